@@ -1,0 +1,94 @@
+#include "imagelib/ImageLibFormat_p.h"
+
+#include "KtKernel.h"
+#include "OdRuntime.h"
+
+#include <QFile>
+#include <QtEndian>
+#include <cstring>
+
+namespace dz {
+namespace imagelib {
+
+void decodeHeader(const char* bytes, ImageLibHeader* header)
+{
+    std::memcpy(header->signature, bytes, sizeof header->signature);
+    header->version = qFromLittleEndian<qint32>(bytes + kVersionOffset);
+    header->count = qFromLittleEndian<qint32>(bytes + kCountOffset);
+}
+
+void encodeHeader(const ImageLibHeader& header, char* bytes)
+{
+    std::memcpy(bytes, header.signature, sizeof header.signature);
+    qToLittleEndian<qint32>(header.version, bytes + kVersionOffset);
+    qToLittleEndian<qint32>(header.count, bytes + kCountOffset);
+}
+
+void decodeEntry(const char* bytes, ImageLibEntry* entry)
+{
+    std::memcpy(entry->name, bytes, kImageLibNameSize);
+    entry->index = qFromLittleEndian<qint32>(bytes + kEntryIndexOffset);
+    entry->size = qFromLittleEndian<quint32>(bytes + kEntrySizeOffset);
+    entry->type = qFromLittleEndian<quint16>(bytes + kEntryTypeOffset);
+    std::memcpy(entry->reserved, bytes + kEntryTypeOffset + 2, sizeof entry->reserved);
+}
+
+void encodeEntry(const ImageLibEntry& entry, char* bytes)
+{
+    std::memcpy(bytes, entry.name, kImageLibNameSize);
+    qToLittleEndian<qint32>(entry.index, bytes + kEntryIndexOffset);
+    qToLittleEndian<quint32>(entry.size, bytes + kEntrySizeOffset);
+    qToLittleEndian<quint16>(entry.type, bytes + kEntryTypeOffset);
+    std::memcpy(bytes + kEntryTypeOffset + 2, entry.reserved, sizeof entry.reserved);
+}
+
+bool readHeaderForReaders(QFile* file, ImageLibHeader* header)
+{
+    char bytes[kImageLibHeaderSize];
+    if (!file || file->read(bytes, kImageLibHeaderSize) != kImageLibHeaderSize)
+        return false;
+    decodeHeader(bytes, header);
+    return header->version == kVersion && header->count > 0;
+}
+
+bool headerPassesWritersTest(const ImageLibHeader& header)
+{
+    return header.version == kVersion && header.count > 0
+        && std::memcmp(header.signature, kSignature, sizeof kSignature) == 0;
+}
+
+QByteArray storedNameBytes(const ImageLibEntry& entry)
+{
+    return QByteArray(entry.name, int(qstrnlen(entry.name, kImageLibNameSize)));
+}
+
+QString readerName(const ImageLibEntry& entry)
+{
+    const QByteArray bytes = storedNameBytes(entry);
+    return CKtString(OdAnsiString(bytes.constData(), bytes.size())).text();
+}
+
+bool walkDirectory(QFile* file, int32_t count, const QString& name, EntryMatch* match)
+{
+    *match = EntryMatch();
+    const CKtString wanted(name);
+    char bytes[kImageLibEntrySize];
+    for (int32_t i = 0; i < count; ++i) {
+        if (file->read(bytes, kImageLibEntrySize) != kImageLibEntrySize)
+            return false;
+        if (match->found)
+            continue;
+        ImageLibEntry entry;
+        decodeEntry(bytes, &entry);
+        if (CKtString(readerName(entry)).compareNoCase(wanted) == 0) {
+            match->found = true;
+            match->entry = entry;
+        } else {
+            match->runningSum += entry.size;
+        }
+    }
+    return true;
+}
+
+} // namespace imagelib
+} // namespace dz

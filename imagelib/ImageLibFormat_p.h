@@ -1,0 +1,59 @@
+#ifndef DOZUVOZE_IMAGELIBFORMAT_P_H
+#define DOZUVOZE_IMAGELIBFORMAT_P_H
+
+// The one home of image library offsets and of the readers' directory walk.
+
+#include "ImageLibrary.h"
+
+#include <QString>
+#include <cstdint>
+
+class QFile;
+
+namespace dz {
+namespace imagelib {
+
+constexpr char kSignature[8] = {'I', 'M', 'G', 'L', 'I', 'B', ' ', '\0'};
+constexpr int32_t kVersion = 1;
+constexpr int kVersionOffset = 8;
+constexpr int kCountOffset = 12;
+constexpr int kEntryIndexOffset = 256;
+constexpr int kEntrySizeOffset = 260;
+constexpr int kEntryTypeOffset = 264;
+
+inline qint64 directoryEnd(int32_t count) { return kImageLibHeaderSize + qint64(kImageLibEntrySize) * count; }
+
+// Byte <-> record conversions, little-endian, no casts of file data.
+void decodeHeader(const char* bytes, ImageLibHeader* header);
+void encodeHeader(const ImageLibHeader& header, char* bytes);
+void decodeEntry(const char* bytes, ImageLibEntry* entry);
+void encodeEntry(const ImageLibEntry& entry, char* bytes);
+
+// Reads 16 header bytes at the file's current position. Readers' test: version 1
+// and count > 0; the signature is not looked at.
+bool readHeaderForReaders(QFile* file, ImageLibHeader* header);
+// The writers' stricter test on a decoded header: also the exact signature.
+bool headerPassesWritersTest(const ImageLibHeader& header);
+
+// The entry's name as the readers see it: the bytes before the first NUL (at most
+// the 256 of the field), decoded with the library's 8-bit encoding.
+QString readerName(const ImageLibEntry& entry);
+// The stored name bytes before the first NUL (at most 256).
+QByteArray storedNameBytes(const ImageLibEntry& entry);
+
+struct EntryMatch
+{
+    bool found = false;
+    uint32_t runningSum = 0; // sizes of the entries before the match
+    ImageLibEntry entry{};   // the matching entry
+};
+
+// Reads all count entries from the file's current position (just after the
+// header), matching name case-blind; the first match wins. False on any short
+// read, also after the match. On true the file stands at the data area.
+bool walkDirectory(QFile* file, int32_t count, const QString& name, EntryMatch* match);
+
+} // namespace imagelib
+} // namespace dz
+
+#endif

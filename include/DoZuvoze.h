@@ -1,0 +1,17 @@
+#ifndef DOZUVOZE_H
+#define DOZUVOZE_H
+
+// Umbrella header of libDoZuvoze: everything the library exports.
+
+#include "DoZuvozeExport.h"
+#include "KtKernel.h"
+#include "OdRuntime.h"
+#include "WinRecords.h"
+#include "Slide.h"
+#include "SlideLibrary.h"
+#include "ImageLibrary.h"
+#include "CDoZuvoze.h"
+
+#define DOZUVOZE_VERSION_MAJOR 1
+
+#endif

@@ -1,0 +1,14 @@
+#ifndef DOZUVOZE_EXPORT_H
+#define DOZUVOZE_EXPORT_H
+
+// Everything the library exports carries DOZUVOZE_EXPORT; the library is built
+// with hidden visibility, so anything without it stays internal.
+#include <QtCore/qglobal.h>
+
+#if defined(DOZUVOZE_BUILDING)
+#  define DOZUVOZE_EXPORT Q_DECL_EXPORT
+#else
+#  define DOZUVOZE_EXPORT Q_DECL_IMPORT
+#endif
+
+#endif

@@ -1,0 +1,189 @@
+#include "TestWriters.h"
+
+#include <QFile>
+
+namespace testwriters {
+
+QByteArray le16(uint16_t v)
+{
+    QByteArray b(2, '\0');
+    b[0] = char(v & 0xFF);
+    b[1] = char(v >> 8);
+    return b;
+}
+
+QByteArray le32(uint32_t v)
+{
+    QByteArray b(4, '\0');
+    for (int i = 0; i < 4; ++i)
+        b[i] = char((v >> (8 * i)) & 0xFF);
+    return b;
+}
+
+SlideWriter::SlideWriter(uint16_t highX, uint16_t highY, bool bigEndian)
+    : m_highX(highX), m_highY(highY), m_bigEndian(bigEndian)
+{
+}
+
+void SlideWriter::put16(uint16_t value)
+{
+    if (m_bigEndian) {
+        m_data.append(char(value >> 8));
+        m_data.append(char(value & 0xFF));
+    } else {
+        m_data.append(char(value & 0xFF));
+        m_data.append(char(value >> 8));
+    }
+}
+
+SlideWriter& SlideWriter::vector(int fromX, int fromY, int toX, int toY)
+{
+    put16(uint16_t(fromX));
+    put16(uint16_t(fromY));
+    put16(uint16_t(toX));
+    put16(uint16_t(toY));
+    return *this;
+}
+
+SlideWriter& SlideWriter::offsetVector(int dx1, int dy1, int dx2, int dy2)
+{
+    put16(uint16_t(0xFB00 | (dx1 & 0xFF)));
+    m_data.append(char(dy1));
+    m_data.append(char(dx2));
+    m_data.append(char(dy2));
+    return *this;
+}
+
+SlideWriter& SlideWriter::commonEndpoint(int dx, int dy)
+{
+    put16(uint16_t(0xFE00 | (dx & 0xFF)));
+    m_data.append(char(dy));
+    return *this;
+}
+
+SlideWriter& SlideWriter::fillVertex(int x, int y)
+{
+    put16(0xFD00);
+    put16(uint16_t(int16_t(x)));
+    put16(uint16_t(int16_t(y)));
+    return *this;
+}
+
+SlideWriter& SlideWriter::fillMarker(int x, int y)
+{
+    return fillVertex(x, y);
+}
+
+SlideWriter& SlideWriter::fill(const QList<QPair<int, int>>& vertices)
+{
+    fillMarker(vertices.size(), -1);
+    for (const auto& v : vertices)
+        fillVertex(v.first, v.second);
+    return fillMarker(0, -1);
+}
+
+SlideWriter& SlideWriter::colour(int number)
+{
+    put16(uint16_t(0xFF00 | (number & 0xFF)));
+    return *this;
+}
+
+SlideWriter& SlideWriter::end()
+{
+    put16(0xFC00);
+    return *this;
+}
+
+SlideWriter& SlideWriter::word(uint16_t w)
+{
+    put16(w);
+    return *this;
+}
+
+SlideWriter& SlideWriter::raw(const QByteArray& bytes)
+{
+    m_data.append(bytes);
+    return *this;
+}
+
+QByteArray SlideWriter::header() const
+{
+    QByteArray h("AutoCAD Slide\r\n\x1a", 17);
+    h.append(char(0x56)); // type
+    h.append(char(2));    // level
+    auto order16 = [this](uint16_t v) {
+        QByteArray b = le16(v);
+        if (m_bigEndian) {
+            const char low = b.at(0);
+            b[0] = b.at(1);
+            b[1] = low;
+        }
+        return b;
+    };
+    h.append(order16(m_highX));
+    h.append(order16(m_highY));
+    h.append(le32(uint32_t(m_highY ? (m_highX * 10000000.0 / m_highY) : 0))); // aspect ratio x 1e7
+    h.append(order16(2));       // hardware fill
+    h.append(order16(0x1234));  // test number in the writer's byte order
+    Q_ASSERT(h.size() == 31);
+    return h;
+}
+
+QByteArray slideLibrary(const QList<NamedBytes>& slides)
+{
+    QByteArray out("AutoCAD Slide Library 1.0\r\n\x1a\0\0\0\0", 32);
+    const uint32_t dataStart = uint32_t(32 + 36 * (slides.size() + 1));
+    uint32_t offset = dataStart;
+    for (const NamedBytes& s : slides) {
+        QByteArray name = s.name.left(32);
+        name.append(QByteArray(32 - name.size(), '\0'));
+        out.append(name);
+        out.append(le32(offset));
+        offset += uint32_t(s.bytes.size());
+    }
+    out.append(QByteArray(32, '\0'));
+    out.append(le32(dataStart));
+    for (const NamedBytes& s : slides)
+        out.append(s.bytes);
+    return out;
+}
+
+QByteArray imageLibEntry(const QByteArray& name, int32_t index, uint32_t size, uint16_t type)
+{
+    QByteArray e = name.left(256);
+    e.append(QByteArray(256 - e.size(), '\0'));
+    e.append(le32(uint32_t(index)));
+    e.append(le32(size));
+    e.append(le16(type));
+    e.append(QByteArray(6, '\0'));
+    return e;
+}
+
+QByteArray imageLibrary(const QList<NamedBytes>& entries, int32_t count, const QByteArray& signature,
+                        int32_t version)
+{
+    QByteArray out = signature.left(8);
+    out.append(QByteArray(8 - out.size(), '\0'));
+    out.append(le32(uint32_t(version)));
+    out.append(le32(uint32_t(count < 0 ? entries.size() : count)));
+    int index = 1;
+    for (const NamedBytes& e : entries)
+        out.append(imageLibEntry(e.name, index++, uint32_t(e.bytes.size()), e.type));
+    for (const NamedBytes& e : entries)
+        out.append(e.bytes);
+    return out;
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size() && f.flush();
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace testwriters

@@ -1,0 +1,71 @@
+#ifndef DOZUVOZE_TESTWRITERS_H
+#define DOZUVOZE_TESTWRITERS_H
+
+// Writers of slide, slide library and image library bytes for tests, so that each
+// test builds its fixture in a few lines and shows the bytes that matter.
+
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <cstdint>
+
+namespace testwriters {
+
+// A slide built record by record. Words are written in the chosen byte order.
+class SlideWriter
+{
+public:
+    explicit SlideWriter(uint16_t highX = 639, uint16_t highY = 349, bool bigEndian = false);
+
+    SlideWriter& vector(int fromX, int fromY, int toX, int toY);            // K 0..127
+    SlideWriter& offsetVector(int dx1, int dy1, int dx2, int dy2);          // K 251
+    SlideWriter& commonEndpoint(int dx, int dy);                            // K 254
+    SlideWriter& fillVertex(int x, int y);                                  // K 253, y >= 0
+    SlideWriter& fillMarker(int x = 0, int y = -1);                         // K 253, y < 0
+    SlideWriter& fill(const QList<QPair<int, int>>& vertices);              // start, vertices, end
+    SlideWriter& colour(int number);                                        // K 255
+    SlideWriter& end();                                                     // K 252
+    SlideWriter& word(uint16_t w);                                          // raw record word
+    SlideWriter& raw(const QByteArray& bytes);                              // raw bytes
+
+    QByteArray header() const;   // the 31 header bytes
+    QByteArray data() const { return m_data; }
+    QByteArray bytes() const { return header() + m_data; }
+
+private:
+    void put16(uint16_t value);
+    uint16_t m_highX;
+    uint16_t m_highY;
+    bool m_bigEndian;
+    QByteArray m_data;
+};
+
+struct NamedBytes
+{
+    QByteArray name;   // 8-bit name as stored
+    QByteArray bytes;
+    uint16_t type = 2; // image library entry type (ignored by slide libraries)
+};
+
+// A slide library as the format lays it out: header, entries, end entry, slides.
+QByteArray slideLibrary(const QList<NamedBytes>& slides);
+
+// An image library: header (signature, version, count), entries, data.
+// count < 0 means "the number of entries".
+QByteArray imageLibrary(const QList<NamedBytes>& entries, int32_t count = -1,
+                        const QByteArray& signature = QByteArray("IMGLIB \0", 8), int32_t version = 1);
+// One 272-byte directory entry.
+QByteArray imageLibEntry(const QByteArray& name, int32_t index, uint32_t size, uint16_t type);
+
+// Little-endian helpers.
+QByteArray le16(uint16_t v);
+QByteArray le32(uint32_t v);
+
+// Writes bytes to path; false on failure.
+bool writeFile(const QString& path, const QByteArray& bytes);
+QByteArray readFile(const QString& path);
+
+} // namespace testwriters
+
+#endif

@@ -1,0 +1,3 @@
+// Placeholder until the tool is written.
+#include "DoZuvoze.h"
+int main() { return 0; }
