@@ -62,6 +62,9 @@ struct Operation
     QStringList inputs;     // files besides the library that must stay as they are
     bool succeeds = true;   // the result of a run without faults
     bool isTool = false;    // the command-line tool: exit 0/1, one stderr line on failure
+    // Slide library creation skips an input that exists but does not open: the
+    // library it then writes, per input.
+    QMap<QString, FileState> withoutInput;
 };
 
 QByteArray slideBytes(int seed)
@@ -263,6 +266,20 @@ bool FaultsTest::setUpScenario(const QString& scenario, Operation* op, FileState
     }
     if (!op->backup.isEmpty() && QFile::exists(op->backup))
         return false;
+    if (op->arguments.value(0) == QLatin1String("create")) {
+        for (const QString& input : op->inputs) {
+            Operation fresh;
+            if (!clearDirectory(m_dir) || !prepare(scenario, m_dir, &fresh))
+                return false;
+            QStringList arguments = op->arguments;
+            arguments.removeOne(input);
+            QProcess process;
+            process.start(op->program, arguments);
+            if (!process.waitForFinished(60000) || process.exitCode() != 0)
+                return false;
+            op->withoutInput.insert(input, stateOf(op->library));
+        }
+    }
     return clean.log.size() > 0;
 }
 
@@ -289,7 +306,8 @@ void FaultsTest::survivesEveryFailure()
 
     QStringList violations;
     for (int n = 1; n <= count; ++n) {
-        QVERIFY(clearDirectory(m_dir) && prepare(scenario, m_dir, &op));
+        Operation fresh;
+        QVERIFY(clearDirectory(m_dir) && prepare(scenario, m_dir, &fresh));
         const RunResult run = runUnderShim(op, m_dir, m_log, "FAULT_FAIL_AT", n, mode);
         const FileState library = stateOf(op.library);
         const FileState backup = op.backup.isEmpty() ? FileState() : stateOf(op.backup);
@@ -305,7 +323,10 @@ void FaultsTest::survivesEveryFailure()
         // The restore's copy back failed: the backup then holds the old content.
         const bool keptBackup = !op.backup.isEmpty() && backup.exists && backup.bytes == oldLibrary.bytes;
         const bool backupRemovalFailed = run.failedOperation.contains(QLatin1String(" unlink ") + op.backup + ' ');
-        if (succeeded && !isNew)
+        const QString skipped = run.failedOperation.section(' ', 2, 2);
+        const bool skippedInput = run.failedOperation.section(' ', 1, 1) == QLatin1String("open")
+            && op.withoutInput.contains(skipped) && library == op.withoutInput.value(skipped);
+        if (succeeded && !isNew && !skippedInput)
             violations << where + "reported success, library " + describe(library) + " is not the new content";
         if (!succeeded && !isOld && !isNew && !keptBackup)
             violations << where + "library " + describe(library) + " is neither old nor new and no whole backup is kept";
@@ -349,7 +370,8 @@ void FaultsTest::keepsOldContentWhenKilled()
     QStringList violations;
     int backupsLeft = 0;
     for (int k = 1; k <= count; ++k) {
-        QVERIFY(clearDirectory(m_dir) && prepare(scenario, m_dir, &op));
+        Operation fresh;
+        QVERIFY(clearDirectory(m_dir) && prepare(scenario, m_dir, &fresh));
         const RunResult run = runUnderShim(op, m_dir, m_log, "FAULT_KILL_AT", k, "error");
         const QString where = QStringLiteral("killed after #%1 (%2): ").arg(k).arg(run.log.value(k - 1));
         if (!run.finished || !run.killed) {
