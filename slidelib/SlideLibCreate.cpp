@@ -181,6 +181,10 @@ int writeLibrary(const ImageList& head, int nodeCount, const QVector<dz::slideli
         report(progress, kCodeProgress, processingText(QFileInfo(inputs.at(i).path).fileName()));
         written = copyInput(input, inputs.at(i).size, library, buffer);
     }
+    // Qt 5's commit() ignores a failure of the last flush and renames a cut file into
+    // place: flush first and check what really reached the file.
+    if (written)
+        written = library.flush() && library.error() == QFileDevice::NoError && library.size() == librarySize;
     if (written)
         written = library.commit();
     else

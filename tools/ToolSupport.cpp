@@ -277,7 +277,7 @@ void loadLibraryTranslation()
         QDir(toolDir).filePath(QStringLiteral("../translations")),
     };
     for (const QString& directory : directories) {
-        if (translator.load(QLocale(), QStringLiteral("DoZuvoze"), QStringLiteral("_"), directory)) {
+        if (translator.load(QLocale(), QStringLiteral("dozuvoze"), QStringLiteral("_"), directory)) {
             QCoreApplication::installTranslator(&translator);
             return;
         }
