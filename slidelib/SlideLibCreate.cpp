@@ -129,15 +129,14 @@ bool copyInput(QFile& input, qint64 measuredSize, QSaveFile& library, QByteArray
     return copied == measuredSize;
 }
 
-// Reads a small input together with its size, so that the second pass need not open
-// it again. An input that does not deliver exactly its size is not held: the second
-// pass reads it again and refuses it if it still disagrees.
+// Reads a small input right after measuring it, so that the second pass need not open
+// it again; the bytes held are exactly the size measured. An input that delivers fewer
+// is not held: the second pass reads it again and refuses it if it still disagrees.
 void holdBytes(QFile& file, dz::slidelib::PreparedInput* input, qint64* heldBytes)
 {
-    QByteArray bytes(int(input->size) + 1, Qt::Uninitialized);
-    if (file.read(bytes.data(), bytes.size()) != input->size)
+    QByteArray bytes(int(input->size), Qt::Uninitialized);
+    if (file.read(bytes.data(), input->size) != input->size)
         return;
-    bytes.resize(int(input->size));
     input->bytes = bytes;
     input->held = true;
     *heldBytes += input->size;
@@ -236,13 +235,15 @@ bool prepareInputs(const QStringList& slidePaths, ImageList& head, int& nodeCoun
     for (const QString& listed : slidePaths) {
         const CKtString path(listed);
         const QFileInfo info(path);
-        if (!info.exists()) {
-            report(progress, kCodeError, cannotOpenText(info.fileName()));
-            return false;
-        }
+        // A path that opens exists; only one that does not is asked whether it exists.
         QFile file(path);
-        if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+            if (!info.exists()) {
+                report(progress, kCodeError, cannotOpenText(info.fileName()));
+                return false;
+            }
             continue; // exists but unreadable (a directory, no permission): left out
+        }
         const qint64 size = file.size();
         PreparedInput input{path, size, false, QByteArray()};
         if (prepared && size <= kHeldInputLimit && heldBytes + size <= kHeldTotalLimit)
