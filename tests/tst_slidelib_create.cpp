@@ -316,9 +316,9 @@ void SlideLibCreateTest::preparingTheChain()
     QList<uint> offsets;
     const ImageList* node = &head;
     for (; node->next; node = node->next) {
-        QCOMPARE(node->type, uint16_t(2));
+        QCOMPARE(uint16_t(node->type), uint16_t(2)); // copied: the node is packed
         names << QByteArray(node->name);
-        offsets << node->offset;
+        offsets << uint(node->offset);
     }
     QCOMPARE(names, (QList<QByteArray>{"A", "B", "C"}));
     QCOMPARE(offsets, (QList<uint>{0, 10, 35})); // relative to the data area

@@ -101,8 +101,8 @@ void SlideLibDirectoryTest::listsEveryEntryWithAbsoluteOffsets()
     const uint32_t offsets[] = {dataStart, dataStart + 40, dataStart + 47};
     int i = 0;
     for (const ImageList* node = &head; node; node = node->next, ++i) {
-        QCOMPARE(node->type, uint16_t(2));
-        QCOMPARE(node->offset, offsets[i]);
+        QCOMPARE(uint16_t(node->type), uint16_t(2)); // copied: the node is packed
+        QCOMPARE(uint32_t(node->offset), offsets[i]);
     }
     // The position is after the last entry read: the end entry.
     QCOMPARE(file.pos(), qint64(dataStart));
