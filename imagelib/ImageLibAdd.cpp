@@ -4,6 +4,7 @@
 #include "imagelib/ImageLibFormat_p.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <algorithm>
 #include <cstring>
 #include <limits>
@@ -77,7 +78,9 @@ bool rewriteWithNewEntry(QFile& library, QFile& backup, QFile& source, qint64 so
 
     if (!copyBytes(backup, library, dataAreaSize))
         return false;
-    if (!copyBytes(source, library, sourceSize))
+    // Everything written so far reaches the file before the source is read, so a
+    // source that is the library under another name is seen to have grown.
+    if (!library.flush() || !copyBytes(source, library, sourceSize))
         return false;
     // A source that grew since it was opened is not stored cut.
     char beyond;
@@ -100,6 +103,9 @@ int CDoZuvoze::KTLB_AddImageLib(const QString& libraryPath, const QString& entry
     if (!change.openLibrary(libraryPath))
         return 0;
 
+    // A library cannot hold itself: it changes while it would be read.
+    if (QFileInfo(sourcePath).canonicalFilePath() == change.canonicalPath())
+        return 0;
     // The source is opened and measured before the backup, so a source that cannot
     // be stored whole is refused before anything is touched.
     QFile source(sourcePath);

@@ -58,6 +58,7 @@ public:
     // flush or close restores instead: 0.
     int finish();
 
+    const QString& canonicalPath() const { return m_canonicalPath; }
     QFile& library() { return m_library; }
     QFile& backup() { return m_backup; }
 
