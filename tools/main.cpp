@@ -7,6 +7,32 @@
 #include <cstdio>
 #include <memory>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define DOZUVOZE_TOOL_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define DOZUVOZE_TOOL_ASAN 1
+#endif
+#endif
+
+#ifdef DOZUVOZE_TOOL_ASAN
+// Qt's offscreen platform plugin never frees its screen. Sanitizer builds of the
+// tool leave that out of their leak report (whole stacks, so that only
+// allocations made from the plugin match) and keep their error line the only one.
+extern "C" __attribute__((used, visibility("default"))) const char* __asan_default_options()
+{
+    return "fast_unwind_on_malloc=0";
+}
+extern "C" __attribute__((used, visibility("default"))) const char* __lsan_default_options()
+{
+    return "print_suppressions=0";
+}
+extern "C" __attribute__((used, visibility("default"))) const char* __lsan_default_suppressions()
+{
+    return "leak:libqoffscreen.so\n";
+}
+#endif
+
 namespace {
 
 // Qt's own warnings (platform plugins, fonts, runtime directories) would break the

@@ -1,4 +1,4 @@
-// slide2png SLIDE OUT.png: draws a slide file into a pixmap of its own size.
+// consumer SLIDE OUT.png: draws a slide file into a pixmap of its own size.
 
 #include <DoZuvoze.h>
 
@@ -10,7 +10,7 @@
 int main(int argc, char** argv)
 {
     if (argc != 3) {
-        std::fprintf(stderr, "usage: slide2png SLIDE OUT.png\n");
+        std::fprintf(stderr, "usage: consumer SLIDE OUT.png\n");
         return 2;
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
@@ -20,7 +20,7 @@ int main(int argc, char** argv)
     SlideStruct slide{};
     if (!CDoZuvoze::OpenSlideFile(QString::fromLocal8Bit(argv[1]), &slide)) {
         CDoZuvoze::DestroySlideData(&slide);
-        std::fprintf(stderr, "slide2png: %s: not a readable slide\n", argv[1]);
+        std::fprintf(stderr, "consumer: %s: not a readable slide\n", argv[1]);
         return 1;
     }
     QPixmap pixmap(800, 600);
@@ -28,7 +28,7 @@ int main(int argc, char** argv)
     const int drawn = CDoZuvoze::DrawSlideToQPixmap(pixmap, 0, 0, pixmap.width(), pixmap.height(), &slide);
     CDoZuvoze::DestroySlideData(&slide);
     if (!drawn || !pixmap.save(QString::fromLocal8Bit(argv[2]))) {
-        std::fprintf(stderr, "slide2png: %s: cannot draw or save\n", argv[2]);
+        std::fprintf(stderr, "consumer: %s: cannot draw or save\n", argv[2]);
         return 1;
     }
     return 0;
