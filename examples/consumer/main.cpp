@@ -1,4 +1,4 @@
-// consumer SLIDE OUT.png: draws a slide file into a pixmap of its own size.
+// consumer SLIDE OUT.png: draws a slide file, fitted and centred, into an 800 x 600 pixmap.
 
 #include <DoZuvoze.h>
 
