@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QtEndian>
+#include <algorithm>
 #include <cstring>
 
 namespace dz {
@@ -68,26 +69,65 @@ QString readerName(const ImageLibEntry& entry)
     return CKtString(OdAnsiString(bytes.constData(), bytes.size())).text();
 }
 
+QByteArray nameFieldBytes(const QString& name)
+{
+    return CKtString::toEightBitLimited(name, kImageLibMaxNameBytes);
+}
+
+bool storedNameIs(const ImageLibEntry& entry, const QByteArray& nameBytes)
+{
+    return storedNameBytes(entry) == nameBytes;
+}
+
+bool storedNameEquals(const ImageLibEntry& entry, const QString& name)
+{
+    const QByteArray bytes = storedNameBytes(entry);
+    return QString::compare(CKtString::fromEightBit(bytes.constData(), bytes.size()), name,
+                            Qt::CaseSensitive) == 0;
+}
+
+namespace {
+
+// Directory records are read this many at a time; a short block means a short
+// directory, which fails the walk just as a short single record would.
+constexpr int32_t kEntriesPerBlock = 64;
+
+} // namespace
+
 bool walkDirectory(QFile* file, int32_t count, const QString& name, EntryMatch* match)
 {
     *match = EntryMatch();
+    if (!file)
+        return false;
     const CKtString wanted(name);
-    char bytes[kImageLibEntrySize];
-    for (int32_t i = 0; i < count; ++i) {
-        if (file->read(bytes, kImageLibEntrySize) != kImageLibEntrySize)
+    char block[kEntriesPerBlock * kImageLibEntrySize];
+    for (int32_t done = 0; done < count;) {
+        const int32_t inBlock = std::min(kEntriesPerBlock, count - done);
+        const qint64 blockBytes = qint64(inBlock) * kImageLibEntrySize;
+        if (file->read(block, blockBytes) != blockBytes)
             return false;
-        if (match->found)
-            continue;
-        ImageLibEntry entry;
-        decodeEntry(bytes, &entry);
-        if (CKtString(readerName(entry)).compareNoCase(wanted) == 0) {
-            match->found = true;
-            match->entry = entry;
-        } else {
-            match->runningSum += entry.size;
+        done += inBlock;
+        for (int32_t i = 0; i < inBlock && !match->found; ++i) {
+            ImageLibEntry entry;
+            decodeEntry(block + qint64(i) * kImageLibEntrySize, &entry);
+            if (CKtString(readerName(entry)).compareNoCase(wanted) == 0) {
+                match->found = true;
+                match->entry = entry;
+            } else {
+                match->runningSum += entry.size;
+            }
         }
     }
     return true;
+}
+
+bool findEntry(QFile* file, const QString& name, EntryMatch* match)
+{
+    *match = EntryMatch();
+    ImageLibHeader header;
+    if (!file || !file->seek(0) || !readHeaderForReaders(file, &header))
+        return false;
+    return walkDirectory(file, header.count, name, match);
 }
 
 } // namespace imagelib

@@ -20,7 +20,10 @@ constexpr int kCountOffset = 12;
 constexpr int kEntryIndexOffset = 256;
 constexpr int kEntrySizeOffset = 260;
 constexpr int kEntryTypeOffset = 264;
+// A new entry's name is at most this many UTF-16 code units (and 255 bytes stored).
+constexpr int kMaxEntryNameLength = 255;
 
+// Where the directory of count entries ends and the data area begins.
 inline qint64 directoryEnd(int32_t count) { return kImageLibHeaderSize + qint64(kImageLibEntrySize) * count; }
 
 // Byte <-> record conversions, little-endian, no casts of file data.
@@ -38,8 +41,18 @@ bool headerPassesWritersTest(const ImageLibHeader& header);
 // The entry's name as the readers see it: the bytes before the first NUL (at most
 // the 256 of the field), decoded with the library's 8-bit encoding.
 QString readerName(const ImageLibEntry& entry);
-// The stored name bytes before the first NUL (at most 256).
+// The stored name bytes before the first NUL; a field without a NUL (never written
+// by this library) gives all of its 256 bytes.
 QByteArray storedNameBytes(const ImageLibEntry& entry);
+
+// The writers' exact matches, letter case significant, in the same 8-bit encoding
+// the readers decode with. nameFieldBytes gives what the add operation stores for
+// a name: its 8-bit form cut to 255 bytes at a character boundary.
+QByteArray nameFieldBytes(const QString& name);
+// True when the stored bytes are exactly the given ones (the add's taken-name test).
+bool storedNameIs(const ImageLibEntry& entry, const QByteArray& nameBytes);
+// True when the stored name decodes to exactly name (the delete's match).
+bool storedNameEquals(const ImageLibEntry& entry, const QString& name);
 
 struct EntryMatch
 {
@@ -52,6 +65,14 @@ struct EntryMatch
 // header), matching name case-blind; the first match wins. False on any short
 // read, also after the match. On true the file stands at the data area.
 bool walkDirectory(QFile* file, int32_t count, const QString& name, EntryMatch* match);
+
+// The readers' whole lookup on a file open for reading: header test at offset 0,
+// then the directory walk. On true the file stands at the data area; match->found
+// tells whether an entry carries the name.
+bool findEntry(QFile* file, const QString& name, EntryMatch* match);
+
+// Entry sizes and their sums are unsigned 32-bit: a data area never reaches 4 GiB.
+constexpr qint64 kMaxDataAreaSize = qint64(0xFFFFFFFFu);
 
 } // namespace imagelib
 } // namespace dz

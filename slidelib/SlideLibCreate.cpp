@@ -1,6 +1,279 @@
-// Placeholder until implemented.
-#include "CDoZuvoze.h"
-#include "SlideLibrary.h"
+#include "slidelib/SlideLibFormat_p.h"
 
-bool PrepareSlidesImageList(QStringList, ImageList&, int&, int (*)(int, QString, void*)) { return false; }
-int CDoZuvoze::createSlideLibrary(QStringList, QString, int (*)(int, QString, void*)) { return 0; }
+#include "CDoZuvoze.h"
+#include "KtKernel.h"
+#include "OdRuntime.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QtEndian>
+#include <cstring>
+#include <limits>
+
+namespace {
+
+using Progress = int (*)(int, QString, void*);
+
+// Message codes handed to the progress callback.
+constexpr int kCodeError = 0;
+constexpr int kCodeProgress = 1;
+
+// Inputs are copied into the library through one buffer of this size.
+constexpr int kCopyChunkSize = 256 * 1024;
+
+void report(Progress progress, int code, const QString& text)
+{
+    // The callback's result cannot change the run.
+    if (progress)
+        progress(code, text, nullptr);
+}
+
+QString afterLineFeed(const QString& text)
+{
+    return QLatin1Char('\n') + text;
+}
+
+// Every text of creation, each a literal for lupdate.
+QString invalidInputText()
+{
+    return afterLineFeed(QCoreApplication::translate("DoZuvoze", "Invalid Input"));
+}
+
+QString cannotOpenText(const QString& fileName)
+{
+    return afterLineFeed(QCoreApplication::translate(
+        "DoZuvoze", "Cannot open file %1. \nAn error occured. Slide library file creation failed.")
+                             .arg(fileName));
+}
+
+QString failedToCreateText(const QString& libraryPath)
+{
+    return afterLineFeed(QCoreApplication::translate("DoZuvoze", "%1 file(s) failed to create.").arg(libraryPath));
+}
+
+QString startedText()
+{
+    return afterLineFeed(QCoreApplication::translate("DoZuvoze", "Slide library creation started..."));
+}
+
+QString creatingHeaderText()
+{
+    return afterLineFeed(QCoreApplication::translate("DoZuvoze", "Creating header"));
+}
+
+QString processingText(const QString& fileName)
+{
+    return QCoreApplication::translate("DoZuvoze", "Processing %1 file").arg(fileName);
+}
+
+ImageList* newClearedNode()
+{
+    auto* node = static_cast<ImageList*>(odrxAlloc(sizeof(ImageList)));
+    if (node)
+        std::memset(node, 0, sizeof *node);
+    return node;
+}
+
+// The 32-byte name field of a directory entry: at most 32 bytes of the name's 8-bit
+// form, the rest zero. A 32-byte name has no terminator; a multibyte character that
+// straddles byte 32 is cut, as the format's fixed field demands.
+void appendNameField(QByteArray& out, const ImageList& node)
+{
+    const CKtString name(CKtString::fromEightBit(node.name));
+    const char* bytes = name.ansi_str();
+    const int length = int(qstrnlen(bytes, kDirectoryNameSize));
+    out.append(bytes, length);
+    out.append(kDirectoryNameSize - length, '\0');
+}
+
+// Header and directory, D bytes; offsets in the chain are relative to D.
+QByteArray headerAndDirectory(const ImageList& head, uint32_t dataStart)
+{
+    using namespace dz::slidelib;
+    QByteArray out;
+    out.reserve(int(dataStart));
+    out.append(kSignature, kSlideLibrarySignatureLength);
+    out.append(kHeaderTail, int(sizeof kHeaderTail));
+    for (const ImageList* node = &head; node; node = node->next) {
+        appendNameField(out, *node);
+        char offset[4];
+        qToLittleEndian<quint32>(node->offset + dataStart, offset);
+        out.append(offset, 4);
+    }
+    return out;
+}
+
+// Copies the input into the library and checks that it still holds exactly the
+// bytes measured by the first pass; the directory's offsets rest on that size.
+bool copyInput(QFile& input, qint64 measuredSize, QSaveFile& library, QByteArray& buffer)
+{
+    qint64 copied = 0;
+    for (;;) {
+        // Asking for one byte more than is left shows a file that has grown.
+        const qint64 wanted = qMin<qint64>(buffer.size(), measuredSize - copied + 1);
+        const qint64 got = input.read(buffer.data(), wanted);
+        if (got < 0)
+            return false;
+        if (got == 0)
+            break;
+        copied += got;
+        if (copied > measuredSize)
+            return false;
+        if (library.write(buffer.constData(), got) != got)
+            return false;
+    }
+    return copied == measuredSize;
+}
+
+// Refusals before anything is written. A slide node without a name would be
+// written as an end entry and hide itself and every slide after it.
+bool chainCanBeWritten(const ImageList& head)
+{
+    if (head.name[0] == '\0')
+        return false; // also what is left when no input opened
+    for (const ImageList* node = &head; node->next; node = node->next) {
+        if (node->name[0] == '\0')
+            return false;
+    }
+    return true;
+}
+
+int writeLibrary(const ImageList& head, int nodeCount, const QVector<dz::slidelib::PreparedInput>& inputs,
+                 const QString& libraryPath, Progress progress)
+{
+    using namespace dz::slidelib;
+    if (!chainCanBeWritten(head))
+        return 0;
+
+    const qint64 dataStart = dataAreaStart(nodeCount);
+    qint64 librarySize = dataStart;
+    for (const PreparedInput& input : inputs)
+        librarySize += input.size;
+    // 32-bit offsets and lengths cannot describe a library of 4 GiB or more; the
+    // header and directory are assembled in one block.
+    if (librarySize > kLargestLibrary || dataStart > std::numeric_limits<int>::max()) {
+        report(progress, kCodeProgress, failedToCreateText(libraryPath));
+        return 0;
+    }
+
+    // The library is written beside its final place and takes that place only when
+    // every byte of it has been written; an existing library stays as it was until then.
+    QSaveFile library(libraryPath);
+    if (!library.open(QIODevice::WriteOnly)) {
+        report(progress, kCodeProgress, failedToCreateText(libraryPath));
+        return 0;
+    }
+    report(progress, kCodeProgress, startedText());
+    report(progress, kCodeProgress, creatingHeaderText());
+
+    const QByteArray directory = headerAndDirectory(head, uint32_t(dataStart));
+    bool written = library.write(directory) == directory.size();
+
+    QByteArray buffer(kCopyChunkSize, Qt::Uninitialized);
+    for (int i = 0; written && i < inputs.size(); ++i) {
+        QFile input(inputs.at(i).path);
+        if (!input.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+            written = false; // it opened in the first pass; its entry is already written
+            break;
+        }
+        report(progress, kCodeProgress, processingText(QFileInfo(inputs.at(i).path).fileName()));
+        written = copyInput(input, inputs.at(i).size, library, buffer);
+    }
+    // Qt 5's commit() ignores a failure of the last flush and renames a cut file into
+    // place: flush first and check what really reached the file.
+    if (written)
+        written = library.flush() && library.error() == QFileDevice::NoError && library.size() == librarySize;
+    if (written)
+        written = library.commit();
+    else
+        library.cancelWriting();
+    if (!written) {
+        report(progress, kCodeProgress, failedToCreateText(libraryPath));
+        return 0;
+    }
+    return 1;
+}
+
+} // namespace
+
+namespace dz {
+namespace slidelib {
+
+bool prepareInputs(const QStringList& slidePaths, ImageList& head, int& nodeCount, Progress progress,
+                   QVector<PreparedInput>* prepared)
+{
+    uint32_t runningOffset = 0;
+    uint32_t previousSize = 0;
+    ImageList* last = nullptr;
+    for (const QString& listed : slidePaths) {
+        const CKtString path(listed);
+        const QFileInfo info(path);
+        if (!info.exists()) {
+            report(progress, kCodeError, cannotOpenText(info.fileName()));
+            return false;
+        }
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            continue; // exists but unreadable (a directory, no permission): left out
+        const qint64 size = file.size();
+        file.close();
+
+        // 32-bit arithmetic as stored; the writer refuses lists that would wrap.
+        const uint32_t offset = runningOffset + previousSize;
+        runningOffset = offset;
+        previousSize = uint32_t(size);
+
+        ImageList* node = last ? newClearedNode() : &head;
+        if (!node)
+            return false;
+        std::memset(node, 0, sizeof *node);
+        if (last)
+            last->next = node;
+        node->type = kSlideEntryType;
+        node->offset = offset;
+        CKtString entryName(info.completeBaseName());
+        entryName.makeUpper();
+        CWin32_StdLib::strcpy_s(node->name, sizeof node->name, entryName.ansi_str());
+        ++nodeCount;
+        last = node;
+        if (prepared)
+            prepared->append(PreparedInput{path, size});
+    }
+    // Nothing opened: no node to link an end node after; the head stays empty.
+    if (!last)
+        return true;
+    ImageList* end = newClearedNode();
+    if (!end)
+        return false;
+    last->next = end;
+    ++nodeCount;
+    return true;
+}
+
+} // namespace slidelib
+} // namespace dz
+
+bool PrepareSlidesImageList(QStringList slidePaths, ImageList& head, int& nodeCount,
+                            int (*progress)(int, QString, void*))
+{
+    return dz::slidelib::prepareInputs(slidePaths, head, nodeCount, progress, nullptr);
+}
+
+int CDoZuvoze::createSlideLibrary(QStringList slidePaths, QString libraryPath,
+                                  int (*progress)(int, QString, void*))
+{
+    if (slidePaths.isEmpty() || libraryPath.isEmpty()) {
+        report(progress, kCodeError, invalidInputText());
+        return 0;
+    }
+    ImageList head;
+    std::memset(&head, 0, sizeof head);
+    int nodeCount = 0;
+    QVector<dz::slidelib::PreparedInput> inputs;
+    const bool prepared = dz::slidelib::prepareInputs(slidePaths, head, nodeCount, progress, &inputs);
+    const int result = prepared ? writeLibrary(head, nodeCount, inputs, libraryPath, progress) : 0;
+    DelEntryLibList(&head);
+    return result;
+}

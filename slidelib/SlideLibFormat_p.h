@@ -1,0 +1,60 @@
+#ifndef DOZUVOZE_SLIDELIBFORMAT_P_H
+#define DOZUVOZE_SLIDELIBFORMAT_P_H
+
+// The one home of the slide library layout.
+//
+//   0            32 bytes   header: "AutoCAD Slide Library 1.0", 0D 0A 1A, 00 00 00 00
+//   32           36 x n     directory: 32-byte name (NUL-terminated when shorter than
+//                           32 bytes, zero filled) and a 32-bit little-endian absolute
+//                           offset of the slide's first byte
+//   32 + 36n     36         end entry: 32 zero name bytes; the writer stores D in its
+//                           offset, readers stop at the zero first name byte
+//   D            ...        the slides back to back, D = 32 + 36 x (n + 1)
+//
+// A slide's length is the next entry's offset minus its own; the last slide runs to
+// the end of the file. Offsets are 32-bit, so a library stays below 4 GiB.
+
+#include "SlideLibrary.h"
+
+#include <QString>
+#include <QVector>
+#include <cstdint>
+
+namespace dz {
+namespace slidelib {
+
+constexpr char kSignature[] = "AutoCAD Slide Library 1.0";
+static_assert(sizeof kSignature - 1 == kSlideLibrarySignatureLength, "signature length");
+// Bytes 25..31 of the header as this library writes them.
+constexpr char kHeaderTail[] = {'\x0D', '\x0A', '\x1A', '\0', '\0', '\0', '\0'};
+static_assert(kSlideLibrarySignatureLength + sizeof kHeaderTail == kSlideLibraryHeaderSize, "header size");
+
+constexpr int kEntryOffsetField = kDirectoryNameSize; // offset field within an entry
+constexpr uint16_t kSlideEntryType = 2;
+// Largest library the 32-bit offsets and lengths can describe.
+constexpr qint64 kLargestLibrary = qint64(UINT32_MAX);
+
+inline qint64 dataAreaStart(qint64 nodeCount)
+{
+    return kSlideLibraryHeaderSize + qint64(kDirectoryEntrySize) * nodeCount;
+}
+
+// True when the 25 signature bytes at the start of header match, ignoring case.
+bool signatureMatches(const char* header);
+
+// An input measured by the first pass of creation.
+struct PreparedInput
+{
+    QString path;
+    qint64 size = 0;
+};
+
+// The first pass of creation. Builds the chain as PrepareSlidesImageList does and, when
+// prepared is given, records every input that became a node with its measured size.
+bool prepareInputs(const QStringList& slidePaths, ImageList& head, int& nodeCount,
+                   int (*progress)(int, QString, void*), QVector<PreparedInput>* prepared);
+
+} // namespace slidelib
+} // namespace dz
+
+#endif

@@ -1,0 +1,30 @@
+#ifndef DOZUVOZE_SLIDERENDERER_P_H
+#define DOZUVOZE_SLIDERENDERER_P_H
+
+#include "Slide.h"
+
+class QPixmap;
+
+namespace dz {
+namespace slides {
+
+// How a slide is drawn. Serial hands every primitive to one painter on the pixmap.
+// Layered splits the records into consecutive runs, draws each run on its own
+// thread into a transparent layer of the pixmap's size and lays the layers over
+// the pixmap in record order; every primitive is opaque and aliased, so the last
+// primitive that covers a pixel decides it, exactly as in Serial. Automatic picks
+// Layered for large work on pixmaps whose format allows it, else Serial.
+enum class RenderMode { Automatic, Serial, Layered };
+
+// The renderer behind C_SLD::DrawSLD. threads (Layered only): 0 for the machine's
+// choice; Layered falls back to Serial when it cannot be used (format, memory).
+int drawSlide(const SlideStruct& slide, QPixmap& pixmap, int left, int top, int right, int bottom,
+              RenderMode mode = RenderMode::Automatic, int threads = 0);
+
+// Whether Automatic would draw this slide into this pixmap in layers.
+bool prefersLayered(const SlideStruct& slide, const QPixmap& pixmap);
+
+} // namespace slides
+} // namespace dz
+
+#endif

@@ -1,0 +1,594 @@
+// Adding and deleting image library entries: the rewritten bytes, the backup
+// beside the library, and the restore after every kind of failure.
+
+#include "DoZuvoze.h"
+#include "TestWriters.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTextCodec>
+#include <QtTest>
+
+#include <atomic>
+#include <csignal>
+#include <functional>
+#include <thread>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+using testwriters::NamedBytes;
+using testwriters::imageLibrary;
+using testwriters::readFile;
+using testwriters::writeFile;
+
+typedef QList<NamedBytes> Entries;
+Q_DECLARE_METATYPE(Entries)
+
+namespace {
+
+NamedBytes entry(const QByteArray& name, int size, uint16_t type = 0, char fill = 0)
+{
+    NamedBytes e;
+    e.name = name;
+    e.bytes = QByteArray(size, fill ? fill : name.isEmpty() ? 'x' : name.at(0));
+    e.type = type;
+    return e;
+}
+
+const Entries kABC = {entry("A", 100, 0), entry("B", 50, 1), entry("C", 30, 2)};
+
+uint32_t le32At(const QByteArray& bytes, int offset)
+{
+    return uint32_t(uchar(bytes.at(offset))) | uint32_t(uchar(bytes.at(offset + 1))) << 8
+        | uint32_t(uchar(bytes.at(offset + 2))) << 16 | uint32_t(uchar(bytes.at(offset + 3))) << 24;
+}
+
+enum class Operation { Add, Delete };
+
+} // namespace
+
+Q_DECLARE_METATYPE(Operation)
+
+class ImageLibWriteTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+
+    void addWorkedLayout();
+    void add_data();
+    void add();
+    void deleteWorkedLayout();
+    void remove_data();
+    void remove();
+    void refusedChangeLeavesLibraryAsItWas_data();
+    void refusedChangeLeavesLibraryAsItWas();
+    void libraryThatIsNotThereOrNotAFile();
+    void backupPath_data();
+    void backupPath();
+    void relativeLibraryPath();
+    void symbolicLinkStaysLink();
+    void namesOutsideAscii();
+    void oversizedSourceRefusedBeforeAnythingIsTouched_data();
+    void oversizedSourceRefusedBeforeAnythingIsTouched();
+    void sourceThatGrowsIsNotStored();
+    void failedCopyBackKeepsBackup();
+    void failedFlushRestores();
+
+private:
+    QString path(const QString& name) const { return m_dir->filePath(name); }
+    QStringList filesInDir() const
+    {
+        return QDir(m_dir->path())
+            .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
+    }
+    QString library() const { return path(QStringLiteral("icons.lib")); }
+    QString source() const { return path(QStringLiteral("source.bin")); }
+
+    QScopedPointer<QTemporaryDir> m_dir;
+};
+
+void ImageLibWriteTest::init()
+{
+    m_dir.reset(new QTemporaryDir);
+    QVERIFY(m_dir->isValid());
+}
+
+void ImageLibWriteTest::addWorkedLayout()
+{
+    QByteArray old = imageLibrary({entry("A", 100, 0)});
+    old.replace(16 + 266, 6, QByteArray(6, '\x5a')); // reserved bytes: copied unchanged
+    QVERIFY(writeFile(library(), old));
+    QVERIFY(writeFile(source(), QByteArray(40, 'b')));
+
+    QCOMPARE(CDoZuvoze::KTLB_AddImageLib(library(), QStringLiteral("B"), source(), 2), 1);
+
+    const QByteArray now = readFile(library());
+    QCOMPARE(now.size(), 700);
+    QCOMPARE(now.left(8), QByteArray("IMGLIB \0", 8));
+    QCOMPARE(le32At(now, 12), 2u);
+    QCOMPARE(now.mid(16, 272), old.mid(16, 272));
+    QCOMPARE(now.mid(288, 272), testwriters::imageLibEntry("B", 2, 40, 2));
+    QCOMPARE(now.mid(560, 100), QByteArray(100, 'A'));
+    QCOMPARE(now.mid(660, 40), QByteArray(40, 'b'));
+    QCOMPARE(filesInDir(), QStringList({"icons.lib", "source.bin"}));
+}
+
+void ImageLibWriteTest::add_data()
+{
+    QTest::addColumn<Entries>("before");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("sourceBytes");
+    QTest::addColumn<int>("type");
+
+    QTest::newRow("bitmap after three") << kABC << "D" << QByteArray(7, 'd') << 0;
+    QTest::newRow("metafile") << kABC << "D" << QByteArray(3, 'd') << 1;
+    QTest::newRow("empty source") << kABC << "D" << QByteArray() << 2;
+    QTest::newRow("after a zero-size entry") << Entries{entry("A", 0), entry("B", 5)} << "C"
+                                             << QByteArray("ccc") << 0;
+    QTest::newRow("255 characters") << kABC << QString(255, QLatin1Char('n')) << QByteArray("n") << 0;
+    QTest::newRow("differs only in case") << kABC << "b" << QByteArray("bb") << 0;
+}
+
+void ImageLibWriteTest::add()
+{
+    QFETCH(Entries, before);
+    QFETCH(QString, name);
+    QFETCH(QByteArray, sourceBytes);
+    QFETCH(int, type);
+    QVERIFY(writeFile(library(), imageLibrary(before)));
+    QVERIFY(writeFile(source(), sourceBytes));
+
+    QCOMPARE(CDoZuvoze::KTLB_AddImageLib(library(), name, source(), ushort(type)), 1);
+
+    NamedBytes added;
+    added.name = name.toLatin1();
+    added.bytes = sourceBytes;
+    added.type = uint16_t(type);
+    QCOMPARE(readFile(library()), imageLibrary(before + Entries{added}));
+    QCOMPARE(filesInDir(), QStringList({"icons.lib", "source.bin"}));
+}
+
+void ImageLibWriteTest::deleteWorkedLayout()
+{
+    QByteArray old = imageLibrary(kABC);
+    old.replace(16 + 2 * 272 + 266, 6, QByteArray("\1\2\3\4\5\6", 6)); // C's reserved bytes
+    QVERIFY(writeFile(library(), old));
+
+    QCOMPARE(CDoZuvoze::KTLB_DelImageLib(library(), QStringLiteral("B")), 1);
+
+    const QByteArray now = readFile(library());
+    QCOMPARE(now.size(), 690);
+    QCOMPARE(le32At(now, 12), 2u);
+    QCOMPARE(now.mid(16, 272), old.mid(16, 272));
+    QByteArray movedC = old.mid(16 + 2 * 272, 272);
+    movedC.replace(256, 4, testwriters::le32(2));
+    QCOMPARE(now.mid(288, 272), movedC);
+    QCOMPARE(now.mid(560, 100), QByteArray(100, 'A'));
+    QCOMPARE(now.mid(660, 30), QByteArray(30, 'C'));
+    QCOMPARE(filesInDir(), QStringList({"icons.lib"}));
+}
+
+void ImageLibWriteTest::remove_data()
+{
+    QTest::addColumn<Entries>("before");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("removed");
+    QTest::addColumn<Entries>("after");
+
+    QTest::newRow("first") << kABC << "A" << true << Entries{kABC[1], kABC[2]};
+    QTest::newRow("last") << kABC << "C" << true << Entries{kABC[0], kABC[1]};
+    QTest::newRow("only entry") << Entries{kABC[0]} << "A" << true << Entries{};
+    QTest::newRow("zero-size entry") << Entries{entry("A", 4), entry("E", 0), entry("C", 2)} << "E" << true
+                                     << Entries{entry("A", 4), entry("C", 2)};
+    const NamedBytes firstA = entry("A", 3, 0, '1');
+    const NamedBytes secondA = entry("A", 5, 1, '2');
+    QTest::newRow("same name twice: first only") << Entries{firstA, kABC[1], secondA} << "A" << true
+                                                 << Entries{kABC[1], secondA};
+    QTest::newRow("exact case: DOOR") << Entries{entry("Door", 3), entry("DOOR", 4)} << "DOOR" << true
+                                      << Entries{entry("Door", 3)};
+    QTest::newRow("case differs") << kABC << "b" << false << kABC;
+    QTest::newRow("no such entry") << kABC << "Z" << false << kABC;
+    QTest::newRow("longer than 255") << Entries{entry(QByteArray(255, 'n'), 2)} << QString(256, QLatin1Char('n'))
+                                     << false << Entries{entry(QByteArray(255, 'n'), 2)};
+}
+
+void ImageLibWriteTest::remove()
+{
+    QFETCH(Entries, before);
+    QFETCH(QString, name);
+    QFETCH(bool, removed);
+    QFETCH(Entries, after);
+    QVERIFY(writeFile(library(), imageLibrary(before)));
+
+    QCOMPARE(CDoZuvoze::KTLB_DelImageLib(library(), name), removed ? 1 : 0);
+
+    // The only entry removed leaves a 16-byte library with count 0.
+    QCOMPARE(readFile(library()), imageLibrary(after, after.size()));
+    QCOMPARE(filesInDir(), QStringList({"icons.lib"}));
+}
+
+void ImageLibWriteTest::refusedChangeLeavesLibraryAsItWas_data()
+{
+    QTest::addColumn<Operation>("operation");
+    QTest::addColumn<QByteArray>("libraryBytes");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("sourceName"); // "": the library itself
+
+    const QByteArray good = imageLibrary(kABC);
+    const QByteArray shortDirectory = good.left(16 + 2 * 272);
+    const struct
+    {
+        const char* tag;
+        QByteArray bytes;
+    } libraries[] = {
+        {"count 0", imageLibrary({}, 0)},
+        {"count negative", imageLibrary(kABC).replace(12, 4, testwriters::le32(uint32_t(-2)))},
+        {"version 2", imageLibrary(kABC, -1, QByteArray("IMGLIB \0", 8), 2)},
+        {"signature in lower case", imageLibrary(kABC, -1, QByteArray("imglib \0", 8))},
+        {"signature without blank", imageLibrary(kABC, -1, QByteArray("IMGLIB\0\0", 8))},
+        {"byte 7 not NUL", imageLibrary(kABC, -1, QByteArray("IMGLIB X", 8))},
+        {"directory shorter than count", shortDirectory},
+        {"shorter than a header", good.left(10)},
+    };
+    for (const auto& l : libraries) {
+        QTest::addRow("add, %s", l.tag) << Operation::Add << l.bytes << "D" << 0 << "source.bin";
+        QTest::addRow("delete, %s", l.tag) << Operation::Delete << l.bytes << "A" << 0 << "source.bin";
+    }
+    // Removing a name that is neither the first nor the last, where the data of
+    // the removed entry run past the end of the file.
+    QTest::newRow("delete, data cut short") << Operation::Delete << good.left(good.size() - 40) << "B" << 0
+                                            << "source.bin";
+    QTest::newRow("delete, empty name") << Operation::Delete << good << "" << 0 << "source.bin";
+    QTest::newRow("add, name taken") << Operation::Add << good << "B" << 0 << "source.bin";
+    QTest::newRow("add, name taken by the last") << Operation::Add << good << "C" << 0 << "source.bin";
+    QTest::newRow("add, empty name") << Operation::Add << good << "" << 0 << "source.bin";
+    QTest::newRow("add, 256 characters") << Operation::Add << good << QString(256, QLatin1Char('n')) << 0
+                                         << "source.bin";
+    QTest::newRow("add, name with NUL") << Operation::Add << good << QString::fromUtf16(u"D\0E", 3) << 0
+                                        << "source.bin";
+    QTest::newRow("add, type 3") << Operation::Add << good << "D" << 3 << "source.bin";
+    QTest::newRow("add, missing source") << Operation::Add << good << "D" << 0 << "missing.bin";
+    QTest::newRow("add, source is the library") << Operation::Add << good << "D" << 0 << "";
+}
+
+void ImageLibWriteTest::refusedChangeLeavesLibraryAsItWas()
+{
+    QFETCH(Operation, operation);
+    QFETCH(QByteArray, libraryBytes);
+    QFETCH(QString, name);
+    QFETCH(int, type);
+    QFETCH(QString, sourceName);
+    QVERIFY(writeFile(library(), libraryBytes));
+    QVERIFY(writeFile(source(), QByteArray(8, 's')));
+    const QString sourcePath = sourceName.isEmpty() ? library() : path(sourceName);
+
+    const int result = operation == Operation::Add
+        ? CDoZuvoze::KTLB_AddImageLib(library(), name, sourcePath, ushort(type))
+        : CDoZuvoze::KTLB_DelImageLib(library(), name);
+
+    QCOMPARE(result, 0);
+    QCOMPARE(readFile(library()), libraryBytes);
+    QCOMPARE(filesInDir(), QStringList({"icons.lib", "source.bin"}));
+}
+
+void ImageLibWriteTest::libraryThatIsNotThereOrNotAFile()
+{
+    QVERIFY(writeFile(source(), QByteArray(8, 's')));
+    QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("folder.lib")));
+    QVERIFY(QFile::link(path(QStringLiteral("gone.lib")), path(QStringLiteral("dangling.lib"))));
+    const QStringList before = filesInDir();
+    for (const QString& name : {QStringLiteral("missing.lib"), QStringLiteral("folder.lib"),
+                                QStringLiteral("dangling.lib")}) {
+        QCOMPARE(CDoZuvoze::KTLB_AddImageLib(path(name), QStringLiteral("D"), source(), 0), 0);
+        QCOMPARE(CDoZuvoze::KTLB_DelImageLib(path(name), QStringLiteral("A")), 0);
+    }
+    QCOMPARE(filesInDir(), before);
+    QVERIFY(QFileInfo(path(QStringLiteral("dangling.lib"))).isSymLink());
+}
+
+void ImageLibWriteTest::backupPath_data()
+{
+    QTest::addColumn<QString>("libraryName");
+    QTest::addColumn<QString>("backupName"); // empty: the library is its own backup path
+
+    QTest::newRow("suffix replaced") << "icons.lib" << "icons.bak";
+    QTest::newRow("last suffix only") << "a.b.lib" << "a.b.bak";
+    QTest::newRow("long suffix") << "icons.library" << "icons.bak";
+    QTest::newRow("no suffix") << "icons" << "iconsbak";
+    QTest::newRow("own suffix bak") << "icons.bak" << "";
+}
+
+void ImageLibWriteTest::backupPath()
+{
+    QFETCH(QString, libraryName);
+    QFETCH(QString, backupName);
+    const QString lib = path(libraryName);
+    const QByteArray old = imageLibrary(kABC);
+    const QByteArray leftOver("a backup left by an interrupted change");
+    QVERIFY(writeFile(lib, old));
+    QVERIFY(writeFile(source(), QByteArray(8, 's')));
+    if (!backupName.isEmpty())
+        QVERIFY(writeFile(path(backupName), leftOver));
+
+    // Whatever stands at the backup path blocks every change and stays as it was.
+    QCOMPARE(CDoZuvoze::KTLB_AddImageLib(lib, QStringLiteral("D"), source(), 0), 0);
+    QCOMPARE(CDoZuvoze::KTLB_DelImageLib(lib, QStringLiteral("A")), 0);
+    QCOMPARE(readFile(lib), old);
+    if (backupName.isEmpty())
+        return;
+    QCOMPARE(readFile(path(backupName)), leftOver);
+
+    QVERIFY(QFile::remove(path(backupName)));
+    QCOMPARE(CDoZuvoze::KTLB_AddImageLib(lib, QStringLiteral("D"), source(), 0), 1);
+    QCOMPARE(CDoZuvoze::KTLB_DelImageLib(lib, QStringLiteral("D")), 1);
+    QCOMPARE(readFile(lib), old);
+    QStringList expected({libraryName, "source.bin"});
+    expected.sort();
+    QCOMPARE(filesInDir(), expected);
+}
+
+void ImageLibWriteTest::relativeLibraryPath()
+{
+    QVERIFY(writeFile(library(), imageLibrary(kABC)));
+    QVERIFY(writeFile(source(), QByteArray(8, 's')));
+    const QString previous = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(m_dir->path()));
+    const int added = CDoZuvoze::KTLB_AddImageLib(QStringLiteral("icons.lib"), QStringLiteral("D"),
+                                                  QStringLiteral("source.bin"), 0);
+    const int removed = CDoZuvoze::KTLB_DelImageLib(QStringLiteral("./icons.lib"), QStringLiteral("A"));
+    QDir::setCurrent(previous);
+    QCOMPARE(added, 1);
+    QCOMPARE(removed, 1);
+    NamedBytes d;
+    d.name = "D";
+    d.bytes = QByteArray(8, 's');
+    d.type = 0;
+    QCOMPARE(readFile(library()), imageLibrary({kABC[1], kABC[2], d}));
+    QCOMPARE(filesInDir(), QStringList({"icons.lib", "source.bin"}));
+}
+
+void ImageLibWriteTest::symbolicLinkStaysLink()
+{
+    // The link's target is backed up, rewritten and restored; the backup lies
+    // beside the target and is named after it.
+    QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("store")));
+    const QString target = path(QStringLiteral("store/pictures.dat"));
+    const QString link = library();
+    const QByteArray old = imageLibrary(kABC);
+    QVERIFY(writeFile(target, old));
+    QVERIFY(QFile::link(target, link));
+    QVERIFY(writeFile(source(), QByteArray(8, 's')));
+    auto linkIntact = [&] { return QFileInfo(link).isSymLink() && QFileInfo(link).symLinkTarget() == target; };
+
+    QCOMPARE(CDoZuvoze::KTLB_AddImageLib(link, QStringLiteral("A"), source(), 0), 0); // name taken
+    QVERIFY(linkIntact());
+    QCOMPARE(readFile(target), old);
+
+    QCOMPARE(CDoZuvoze::KTLB_DelImageLib(link, QStringLiteral("Z")), 0); // restored after recreation
+    QVERIFY(linkIntact());
+    QCOMPARE(readFile(target), old);
+
+    QCOMPARE(CDoZuvoze::KTLB_DelImageLib(link, QStringLiteral("B")), 1);
+    QVERIFY(linkIntact());
+    QCOMPARE(readFile(target), imageLibrary({kABC[0], kABC[2]}));
+
+    QVERIFY(writeFile(path(QStringLiteral("icons.bak")), "not in the way"));
+    QCOMPARE(CDoZuvoze::KTLB_AddImageLib(link, QStringLiteral("B"), source(), 1), 1);
+    QVERIFY(linkIntact());
+    NamedBytes b;
+    b.name = "B";
+    b.bytes = QByteArray(8, 's');
+    b.type = 1;
+    QCOMPARE(readFile(target), imageLibrary({kABC[0], kABC[2], b}));
+    QVERIFY(!QFile::exists(path(QStringLiteral("store/pictures.bak"))));
+
+    QVERIFY(writeFile(path(QStringLiteral("store/pictures.bak")), "in the way"));
+    QCOMPARE(CDoZuvoze::KTLB_DelImageLib(link, QStringLiteral("B")), 0);
+    QCOMPARE(readFile(path(QStringLiteral("store/pictures.bak"))), QByteArray("in the way"));
+}
+
+void ImageLibWriteTest::namesOutsideAscii()
+{
+    QTextCodec* previous = QTextCodec::codecForLocale();
+    QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
+    QVERIFY(writeFile(library(), imageLibrary({entry("A", 4)})));
+    QVERIFY(writeFile(source(), QByteArray(5, 's')));
+    const QString tuer = QStringLiteral("Tür");
+    const QString tuerUpper = QStringLiteral("TÜR");
+    // 255 two-byte characters: stored as the 127 that fit in 255 bytes.
+    const QString longName(255, QChar(0x00FC));
+
+    const int addedTuer = CDoZuvoze::KTLB_AddImageLib(library(), tuer, source(), 1);
+    const int addedAgain = CDoZuvoze::KTLB_AddImageLib(library(), tuer, source(), 0);
+    const int addedUpper = CDoZuvoze::KTLB_AddImageLib(library(), tuerUpper, source(), 2);
+    const int addedLong = CDoZuvoze::KTLB_AddImageLib(library(), longName, source(), 0);
+    const int addedLongAgain = CDoZuvoze::KTLB_AddImageLib(library(), longName.left(200), source(), 0);
+    const QByteArray afterAdds = readFile(library());
+    const ushort typeLower = CDoZuvoze::KTLB_GetImageType(library(), QStringLiteral("tür"));
+    const ushort typeLong = CDoZuvoze::KTLB_GetImageType(library(), longName.left(127));
+    const int removedLower = CDoZuvoze::KTLB_DelImageLib(library(), QStringLiteral("tür"));
+    const int removedUpper = CDoZuvoze::KTLB_DelImageLib(library(), tuerUpper);
+    const QByteArray afterDelete = readFile(library());
+    QTextCodec::setCodecForLocale(previous);
+
+    QCOMPARE(addedTuer, 1);
+    QCOMPARE(addedAgain, 0);
+    QCOMPARE(addedUpper, 1);
+    QCOMPARE(addedLong, 1);
+    QCOMPARE(addedLongAgain, 0); // 200 characters do not fit either: the same 127 are taken
+    QCOMPARE(afterAdds.mid(16 + 272, 5), QByteArray("T\xc3\xbcr\0", 5));
+    QCOMPARE(afterAdds.mid(16 + 3 * 272, 256), QByteArray(127, '\0').replace('\0', "\xc3\xbc") + QByteArray(2, '\0'));
+    QCOMPARE(typeLower, ushort(1));
+    QCOMPARE(typeLong, ushort(0));
+    QCOMPARE(removedLower, 0);
+    QCOMPARE(removedUpper, 1);
+    QCOMPARE(le32At(afterDelete, 12), 3u);
+    QCOMPARE(afterDelete.mid(16 + 2 * 272, 4), QByteArray("\xc3\xbc\xc3\xbc"));
+}
+
+void ImageLibWriteTest::oversizedSourceRefusedBeforeAnythingIsTouched_data()
+{
+    QTest::addColumn<qint64>("dataAreaSize");
+    QTest::addColumn<qint64>("sourceSize");
+
+    const qint64 fourGiB = qint64(1) << 32;
+    QTest::newRow("source of 4 GiB") << qint64(10) << fourGiB;
+    QTest::newRow("source over 4 GiB") << qint64(10) << fourGiB + 5;
+    QTest::newRow("data area would reach 4 GiB") << fourGiB - 256 << qint64(256);
+    QTest::newRow("data area would pass 4 GiB") << fourGiB - 256 << qint64(1000);
+}
+
+void ImageLibWriteTest::oversizedSourceRefusedBeforeAnythingIsTouched()
+{
+    QFETCH(qint64, dataAreaSize);
+    QFETCH(qint64, sourceSize);
+    // Sparse files: sizes without the bytes on disk.
+    QByteArray head = imageLibrary({entry("A", 0)});
+    head.replace(16 + 260, 4, testwriters::le32(uint32_t(dataAreaSize)));
+    QVERIFY(writeFile(library(), head));
+    QFile lib(library());
+    QVERIFY(lib.resize(head.size() + dataAreaSize));
+    QFile src(source());
+    QVERIFY(src.open(QIODevice::WriteOnly));
+    QVERIFY(src.resize(sourceSize));
+    src.close();
+    const QDateTime modified = QFileInfo(library()).lastModified();
+
+    QCOMPARE(CDoZuvoze::KTLB_AddImageLib(library(), QStringLiteral("B"), source(), 0), 0);
+
+    QCOMPARE(QFileInfo(library()).size(), head.size() + dataAreaSize);
+    QCOMPARE(QFileInfo(library()).lastModified(), modified);
+    QVERIFY(lib.open(QIODevice::ReadOnly));
+    QCOMPARE(lib.read(head.size()), head);
+    QCOMPARE(filesInDir(), QStringList({"icons.lib", "source.bin"}));
+}
+
+#ifdef Q_OS_UNIX
+namespace {
+
+// Writes bytes into a FIFO once the operation opened it for reading, after
+// beforeWrite ran; gives up after about ten seconds without a reader.
+void feedFifo(const QString& fifo, const QByteArray& bytes, const std::function<void()>& beforeWrite)
+{
+    const QByteArray name = QFile::encodeName(fifo);
+    int fd = -1;
+    for (int attempt = 0; attempt < 10000 && fd < 0; ++attempt) {
+        fd = ::open(name.constData(), O_WRONLY | O_NONBLOCK);
+        if (fd < 0)
+            ::usleep(1000);
+    }
+    if (fd < 0)
+        return;
+    beforeWrite();
+    const ssize_t written = ::write(fd, bytes.constData(), size_t(bytes.size()));
+    Q_UNUSED(written);
+    ::close(fd);
+}
+
+bool waitFor(const std::function<bool()>& condition)
+{
+    for (int attempt = 0; attempt < 10000; ++attempt) {
+        if (condition())
+            return true;
+        ::usleep(1000);
+    }
+    return false;
+}
+
+} // namespace
+#endif
+
+void ImageLibWriteTest::sourceThatGrowsIsNotStored()
+{
+#ifdef Q_OS_UNIX
+    // A FIFO has size 0 when it is opened and then delivers bytes: a source whose
+    // content differs from its size at opening.
+    const QByteArray old = imageLibrary(kABC);
+    QVERIFY(writeFile(library(), old));
+    QCOMPARE(::mkfifo(QFile::encodeName(source()).constData(), 0600), 0);
+    const auto previousPipe = std::signal(SIGPIPE, SIG_IGN);
+    std::thread writer(feedFifo, source(), QByteArray("grown"), [] {});
+
+    const int result = CDoZuvoze::KTLB_AddImageLib(library(), QStringLiteral("D"), source(), 0);
+    writer.join();
+    std::signal(SIGPIPE, previousPipe);
+
+    QCOMPARE(result, 0);
+    QCOMPARE(readFile(library()), old);
+    QCOMPARE(filesInDir(), QStringList({"icons.lib", "source.bin"}));
+#else
+    QSKIP("needs a FIFO");
+#endif
+}
+
+void ImageLibWriteTest::failedCopyBackKeepsBackup()
+{
+#ifdef Q_OS_UNIX
+    // While the add waits for its source, the library is replaced by a directory:
+    // the add fails, and the restore cannot copy the backup back. The backup is
+    // then the only copy of the library and must stay.
+    const QByteArray old = imageLibrary(kABC);
+    QVERIFY(writeFile(library(), old));
+    QCOMPARE(::mkfifo(QFile::encodeName(source()).constData(), 0600), 0);
+    const QString backup = path(QStringLiteral("icons.bak"));
+    const QString lib = library();
+    std::atomic<bool> blocked(false);
+    const auto previousPipe = std::signal(SIGPIPE, SIG_IGN);
+    std::thread writer(feedFifo, source(), QByteArray("late bytes"), [&] {
+        if (waitFor([&] { return QFileInfo::exists(backup); }))
+            blocked = QFile::remove(lib) && QDir().mkdir(lib);
+    });
+
+    const int result = CDoZuvoze::KTLB_AddImageLib(lib, QStringLiteral("D"), source(), 0);
+    writer.join();
+    std::signal(SIGPIPE, previousPipe);
+
+    QVERIFY(blocked);
+    QCOMPARE(result, 0);
+    QVERIFY(QFileInfo(lib).isDir());
+    QCOMPARE(readFile(backup), old);
+#else
+    QSKIP("needs a FIFO");
+#endif
+}
+
+void ImageLibWriteTest::failedFlushRestores()
+{
+#ifdef Q_OS_UNIX
+    // A file size limit lets the backup and the rewritten header, directory and
+    // data area be written, but not the source's bytes behind them. Those stay in
+    // the file's buffer until the final flush, so only that flush can report it.
+    const QByteArray old = imageLibrary(kABC);
+    QVERIFY(writeFile(library(), old));
+    QVERIFY(writeFile(source(), QByteArray(1000, 's')));
+    rlimit previousLimit;
+    QCOMPARE(::getrlimit(RLIMIT_FSIZE, &previousLimit), 0);
+    rlimit limit = previousLimit;
+    limit.rlim_cur = rlim_t(old.size() + 272 + 100);
+    const auto previousSignal = std::signal(SIGXFSZ, SIG_IGN);
+    QCOMPARE(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+
+    const int result = CDoZuvoze::KTLB_AddImageLib(library(), QStringLiteral("D"), source(), 0);
+
+    ::setrlimit(RLIMIT_FSIZE, &previousLimit);
+    std::signal(SIGXFSZ, previousSignal);
+    QCOMPARE(result, 0);
+    QCOMPARE(readFile(library()), old);
+    QCOMPARE(filesInDir(), QStringList({"icons.lib", "source.bin"}));
+#else
+    QSKIP("needs a file size limit");
+#endif
+}
+
+QTEST_GUILESS_MAIN(ImageLibWriteTest)
+#include "tst_imagelib_write.moc"

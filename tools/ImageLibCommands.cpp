@@ -1,0 +1,280 @@
+// dozuvoze add, delete and type: the entries of image libraries.
+
+#include "Commands.h"
+#include "ImageLibReader.h"
+#include "LibraryInspect.h"
+#include "SlideInfo.h"
+#include "ToolSupport.h"
+
+#include "CDoZuvoze.h"
+#include "ImageLibrary.h"
+#include "KtKernel.h"
+#include "SlideLibrary.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QSaveFile>
+#include <algorithm>
+#include <cstring>
+
+namespace dztool {
+namespace {
+
+constexpr qint64 kMaxDataArea = qint64(1) << 32;
+constexpr uint32_t kAldusKey = 0x9AC6CDD7;
+
+bool entryTypeFromName(const QString& text, unsigned short* type)
+{
+    if (text == QLatin1String("bitmap"))
+        *type = kImageTypeBitmap;
+    else if (text == QLatin1String("metafile"))
+        *type = kImageTypeMetafile;
+    else if (text == QLatin1String("slide"))
+        *type = kImageTypeSlide;
+    else
+        return false;
+    return true;
+}
+
+// The library stores whatever bytes it is given; the tool refuses a source whose
+// content plainly is not what --type says.
+QString contentProblem(const QString& source, unsigned short type)
+{
+    QFile file(source);
+    if (!file.open(QIODevice::ReadOnly))
+        return readProblem(source);
+    if (type == kImageTypeSlide) {
+        const SlideInfo header = describeSlide(file.read(kInfoHeaderSize));
+        return header.isSlide ? QString() : header.problem;
+    }
+    if (type == kImageTypeMetafile) {
+        const QByteArray key = file.read(4);
+        const auto* b = reinterpret_cast<const unsigned char*>(key.constData());
+        const bool placeable = key.size() == 4
+            && (uint32_t(b[0]) | (uint32_t(b[1]) << 8) | (uint32_t(b[2]) << 16) | (uint32_t(b[3]) << 24)) == kAldusKey;
+        return placeable ? QString() : QStringLiteral("not an Aldus placeable metafile (its first four bytes are not the key 0x9AC6CDD7)");
+    }
+    QImageReader reader(&file);
+    return reader.canRead() ? QString() : QStringLiteral("not an image file that can be read as a bitmap");
+}
+
+// Reasons the image library writers can fail that the tool can see for itself.
+// backupExisted: whether a file stood at the backup path before the call.
+QString writerProblem(const QString& library, bool backupExisted)
+{
+    const QString backup = backupPathFor(library);
+    if (backup == QFileInfo(library).canonicalFilePath())
+        return QStringLiteral("a library whose suffix is bak cannot be changed: its backup file would be the library itself");
+    if (backupExisted)
+        return QStringLiteral("a backup file %1 is left from an interrupted change; check it and remove it").arg(backup);
+    if (QFileInfo::exists(backup))
+        return QStringLiteral("the change failed and the library could not be restored; its former content is in %1").arg(backup);
+    QFile file(library);
+    if (!file.open(QIODevice::ReadWrite))
+        return QStringLiteral("cannot open for writing: %1").arg(file.errorString());
+    if (!QFileInfo(QFileInfo(backup).absolutePath()).isWritable())
+        return QStringLiteral("cannot write the backup file %1: its directory is not writable").arg(backup);
+    const ImageLibDirectory dir = readImageLibDirectory(&file);
+    if (!dir.readable || !dir.directoryComplete)
+        return dir.problem;
+    if (!dir.signatureExact)
+        return QStringLiteral("its header does not begin with exactly \"IMGLIB \"; such a library is only read, never changed");
+    return QString();
+}
+
+QString notAnImageLibraryReason(const QString& library)
+{
+    const unsigned short kind = KTLB_GetLibraryType(CKtString(library));
+    if (kind == kLibraryKindSlide)
+        return QStringLiteral("is a slide library; entries are added to and deleted from image libraries only");
+    if (kind == kLibraryKindImage)
+        return QString();
+    const QString problem = readProblem(library);
+    return problem.isEmpty() ? QStringLiteral("not an image library") : problem;
+}
+
+// A new library holding one entry: "IMGLIB " NUL, version 1, count 1, the entry
+// with index 1, then the source's bytes.
+int createImageLibrary(const QString& library, const QString& name, const QString& source, unsigned short type)
+{
+    QFile input(source);
+    if (!input.open(QIODevice::ReadOnly))
+        return fail(source, readProblem(source));
+    ImageLibHeader header{};
+    std::memcpy(header.signature, "IMGLIB \0", sizeof header.signature);
+    header.version = 1;
+    header.count = 1;
+    ImageLibEntry entry{};
+    const QByteArray nameBytes = CKtString::toEightBit(name);
+    std::memcpy(entry.name, nameBytes.constData(), size_t(nameBytes.size()));
+    entry.index = 1;
+    entry.size = uint32_t(input.size());
+    entry.type = type;
+
+    QSaveFile target(library);
+    if (!target.open(QIODevice::WriteOnly))
+        return fail(library, QStringLiteral("cannot write: %1").arg(target.errorString()));
+    const QByteArray start = encodeHeader(header) + encodeEntry(entry);
+    QString error;
+    if (target.write(start) != start.size()) {
+        target.cancelWriting();
+        return fail(library, QStringLiteral("cannot write: %1").arg(target.errorString()));
+    }
+    if (!copyRange(&input, 0, input.size(), &target, &error)) {
+        target.cancelWriting();
+        return fail(error.startsWith(QLatin1String("cannot write")) ? library : source, error);
+    }
+    if (!target.commit())
+        return fail(library, QStringLiteral("cannot write: %1").arg(target.errorString()));
+    printLine(QStringLiteral("%1: new image library with the %2 %3").arg(library, entryTypeName(type), name));
+    return 0;
+}
+
+} // namespace
+
+int addCommand(const QStringList& arguments)
+{
+    CommandParser command(QStringLiteral("add"), QStringLiteral("add LIBRARY NAME FILE --type bitmap|metafile|slide [--create]"),
+                          QStringLiteral("Adds FILE, unchanged, as the entry NAME at the end of an image library. The "
+                                         "library is changed through a backup file beside it."));
+    QCommandLineParser& parser = command.parser();
+    const QCommandLineOption type(QStringLiteral("type"), QStringLiteral("What FILE is: bitmap, metafile or slide."),
+                                  QStringLiteral("TYPE"));
+    const QCommandLineOption create(QStringLiteral("create"),
+                                    QStringLiteral("Make a new image library holding this entry when LIBRARY does not exist."));
+    parser.addOptions({type, create});
+    parser.addPositionalArgument(QStringLiteral("LIBRARY"), QStringLiteral("The image library."));
+    parser.addPositionalArgument(QStringLiteral("NAME"), QStringLiteral("The new entry's name, 1 to 255 bytes."));
+    parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("The bitmap, metafile or slide file to store."));
+    const int parsed = command.parse(arguments, 3, 3);
+    if (parsed >= 0)
+        return parsed;
+    unsigned short entryType = 0;
+    if (!parser.isSet(type))
+        return usageError(QStringLiteral("add: missing --type bitmap|metafile|slide (see dozuvoze add --help)"));
+    if (!entryTypeFromName(parser.value(type), &entryType))
+        return usageError(QStringLiteral("add: --type %1: give bitmap, metafile or slide").arg(parser.value(type)));
+    const QString library = command.positional().at(0);
+    const QString name = command.positional().at(1);
+    const QString source = command.positional().at(2);
+
+    if (name.isEmpty())
+        return fail(library, QStringLiteral("the entry name is empty"));
+    if (CKtString::toEightBit(name).size() > kImageLibMaxNameBytes)
+        return fail(library, QStringLiteral("the entry name is longer than %1 bytes").arg(kImageLibMaxNameBytes));
+    const QString sourceProblem = readProblem(source);
+    if (!sourceProblem.isEmpty())
+        return fail(source, sourceProblem);
+    const qint64 sourceSize = QFileInfo(source).size();
+    if (sourceSize >= kMaxDataArea)
+        return fail(source, QStringLiteral("4 GiB or more; an entry holds less than 4 GiB"));
+    const QString mismatch = contentProblem(source, entryType);
+    if (!mismatch.isEmpty())
+        return fail(source, mismatch + QStringLiteral(" (--type %1)").arg(parser.value(type)));
+
+    if (!QFileInfo::exists(library)) {
+        if (!parser.isSet(create))
+            return fail(library, QStringLiteral("no such file; give --create to make a new image library"));
+        return createImageLibrary(library, name, source, entryType);
+    }
+    const QString kindProblem = notAnImageLibraryReason(library);
+    if (!kindProblem.isEmpty())
+        return fail(library, kindProblem);
+    {
+        QFile file(library);
+        if (file.open(QIODevice::ReadOnly)) {
+            const ImageLibDirectory dir = readImageLibDirectory(&file);
+            if (dir.readable && file.size() - dir.dataStart + sourceSize >= kMaxDataArea)
+                return fail(library, QStringLiteral("adding %1 would make the data reach 4 GiB").arg(source));
+        }
+    }
+    const bool backupExisted = QFileInfo::exists(backupPathFor(library));
+    if (!CDoZuvoze::KTLB_AddImageLib(library, name, source, entryType)) {
+        QString problem = writerProblem(library, backupExisted);
+        if (problem.isEmpty()) {
+            QFile file(library);
+            if (file.open(QIODevice::ReadOnly) && readImageLibDirectory(&file).find(name, Qt::CaseSensitive) >= 0)
+                problem = QStringLiteral("an entry named %1 exists already").arg(name);
+        }
+        return fail(library, problem.isEmpty() ? QStringLiteral("the entry could not be added; the library was restored") : problem);
+    }
+    return 0;
+}
+
+int deleteCommand(const QStringList& arguments)
+{
+    CommandParser command(QStringLiteral("delete"), QStringLiteral("delete LIBRARY NAME"),
+                          QStringLiteral("Removes the entry NAME (letter case counts) and its data from an image "
+                                         "library, through a backup file beside it."));
+    command.parser().addPositionalArgument(QStringLiteral("LIBRARY"), QStringLiteral("The image library."));
+    command.parser().addPositionalArgument(QStringLiteral("NAME"), QStringLiteral("The entry to remove."));
+    const int parsed = command.parse(arguments, 2, 2);
+    if (parsed >= 0)
+        return parsed;
+    const QString library = command.positional().at(0);
+    const QString name = command.positional().at(1);
+    if (name.isEmpty())
+        return fail(library, QStringLiteral("the entry name is empty"));
+    const QString kindProblem = notAnImageLibraryReason(library);
+    if (!kindProblem.isEmpty())
+        return fail(library, kindProblem);
+    const bool backupExisted = QFileInfo::exists(backupPathFor(library));
+    if (!CDoZuvoze::KTLB_DelImageLib(library, name)) {
+        QString problem = writerProblem(library, backupExisted);
+        if (problem.isEmpty()) {
+            QFile file(library);
+            if (file.open(QIODevice::ReadOnly)) {
+                const ImageLibDirectory dir = readImageLibDirectory(&file);
+                if (dir.find(name, Qt::CaseSensitive) < 0) {
+                    const int nearly = dir.find(name, Qt::CaseInsensitive);
+                    problem = nearly < 0 ? QStringLiteral("no entry named %1").arg(name)
+                                         : QStringLiteral("no entry named exactly %1 (letter case counts; there is %2)")
+                                               .arg(name, entryName(dir.items.at(nearly)));
+                }
+            }
+        }
+        return fail(library, problem.isEmpty() ? QStringLiteral("the entry could not be deleted; the library was restored") : problem);
+    }
+    return 0;
+}
+
+int typeCommand(const QStringList& arguments)
+{
+    CommandParser command(QStringLiteral("type"), QStringLiteral("type LIBRARY NAME"),
+                          QStringLiteral("Prints bitmap, metafile or slide: the type of the entry NAME of an image "
+                                         "library or slide library."));
+    command.parser().addPositionalArgument(QStringLiteral("LIBRARY"), QStringLiteral("An image library or slide library."));
+    command.parser().addPositionalArgument(QStringLiteral("NAME"), QStringLiteral("The entry."));
+    const int parsed = command.parse(arguments, 2, 2);
+    if (parsed >= 0)
+        return parsed;
+    const QString library = command.positional().at(0);
+    const QString name = command.positional().at(1);
+    const unsigned short type = CDoZuvoze::KTLB_GetImageType(library, name);
+    const unsigned short kind = KTLB_GetLibraryType(CKtString(library));
+    if (type != kImageTypeUnknown) {
+        // Every entry of a slide library is a slide, so the library answers for any
+        // name; the tool says so only for one that is there.
+        if (kind == kLibraryKindSlide) {
+            QVector<SlideLibItem> items;
+            listSlideLibrary(library, &items);
+            const bool present = std::any_of(items.begin(), items.end(), [&name](const SlideLibItem& item) {
+                return CKtString(item.name).compareNoCase(CKtString(name)) == 0;
+            });
+            if (!present)
+                return fail(library, QStringLiteral("no slide named %1").arg(name));
+        }
+        printLine(entryTypeName(type));
+        return 0;
+    }
+    if (name.isEmpty())
+        return fail(library, QStringLiteral("the entry name is empty"));
+    if (kind != kLibraryKindImage)
+        return fail(library, notALibraryReason(library));
+    const QString problem = imageLibEntryProblem(library, name);
+    return fail(library, problem.isEmpty() ? QStringLiteral("cannot tell the type of the entry %1").arg(name) : problem);
+}
+
+} // namespace dztool

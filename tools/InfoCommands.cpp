@@ -1,0 +1,221 @@
+// dozuvoze info and dozuvoze list: what a slide holds, what a library holds.
+
+#include "Commands.h"
+#include "ImageLibReader.h"
+#include "LibraryInspect.h"
+#include "SlideInfo.h"
+#include "SlideRecord.h"
+#include "ToolSupport.h"
+
+#include "CDoZuvoze.h"
+#include "KtKernel.h"
+#include "Slide.h"
+#include "SlideLibrary.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <limits>
+
+namespace dztool {
+namespace {
+
+QString field(const QString& label, const QString& value)
+{
+    return QStringLiteral("%1 %2").arg(label + QLatin1Char(':'), -25).arg(value);
+}
+
+QString identificationText(const QByteArray& identification)
+{
+    QString text;
+    for (char c : identification) {
+        if (c >= 0x20 && c < 0x7F)
+            text += QLatin1Char(c);
+        else if (c == 0)
+            break;
+    }
+    return text.trimmed();
+}
+
+QString colourList(const QVector<int>& colours)
+{
+    if (colours.isEmpty())
+        return QStringLiteral("none (black)");
+    QStringList parts;
+    for (int colour : colours) {
+        const unsigned int rgb = KTDR_ColorRef(short(colour));
+        parts << QStringLiteral("%1 (%2,%3,%4)").arg(colour).arg(rgb & 0xFF).arg((rgb >> 8) & 0xFF).arg((rgb >> 16) & 0xFF);
+    }
+    return parts.join(QLatin1String(", "));
+}
+
+QString endDescription(const SlideInfo& info)
+{
+    switch (info.end) {
+    case SlideInfo::End::EndRecord:
+        return info.bytesAfterEnd > 0
+            ? QStringLiteral("end record at byte %1, %2 bytes after it").arg(info.endOffset).arg(info.bytesAfterEnd)
+            : QStringLiteral("end record at byte %1").arg(info.endOffset);
+    case SlideInfo::End::CutShort:
+        return QStringLiteral("the record at byte %1 runs past the data; the slide cannot be drawn").arg(info.endOffset);
+    case SlideInfo::End::EndOfData:
+        break;
+    }
+    return QStringLiteral("no end record; the data simply end");
+}
+
+void printSlideInfo(const SlideInfo& info)
+{
+    printLine(field(QStringLiteral("format"), QStringLiteral("\"%1\", type %2, level %3")
+                                                    .arg(identificationText(info.identification))
+                                                    .arg(info.typeIndicator)
+                                                    .arg(info.levelIndicator)));
+    printLine(field(QStringLiteral("byte order"), info.bigEndian ? QStringLiteral("big-endian") : QStringLiteral("little-endian")));
+    printLine(field(QStringLiteral("high X dot"), QString::number(info.highX)));
+    printLine(field(QStringLiteral("high Y dot"), QString::number(info.highY)));
+    printLine(field(QStringLiteral("size"), QStringLiteral("%1x%2").arg(info.highX + 1).arg(info.highY + 1)));
+    printLine(field(QStringLiteral("aspect ratio"), QString::number(info.aspectRatio(), 'f', 4)));
+    printLine(field(QStringLiteral("hardware fill"), QString::number(info.hardwareFill)));
+    printLine(field(QStringLiteral("data length"), QStringLiteral("%1 bytes").arg(info.dataLength)));
+    printLine(field(QStringLiteral("vectors"), QString::number(info.vectors)));
+    printLine(field(QStringLiteral("offset vectors"), QString::number(info.offsetVectors)));
+    printLine(field(QStringLiteral("common-endpoint vectors"), QString::number(info.commonEndpointVectors)));
+    printLine(field(QStringLiteral("fill polygons"), QString::number(info.fillPolygons)));
+    printLine(field(QStringLiteral("colour records"), QString::number(info.colourRecords)));
+    printLine(field(QStringLiteral("skipped"), QString::number(info.skipped)));
+    printLine(field(QStringLiteral("colours"), colourList(info.colours)));
+    printLine(field(QStringLiteral("end"), endDescription(info)));
+    QStringList notes;
+    if (info.lastRecordPartial)
+        notes << QStringLiteral("the last record is cut short");
+    if (info.strayTrailingByte)
+        notes << QStringLiteral("one stray byte after the last record");
+    if (info.unfinishedFill)
+        notes << QStringLiteral("a fill polygon is never closed");
+    if (!notes.isEmpty())
+        printLine(field(QStringLiteral("notes"), notes.join(QLatin1String("; "))));
+}
+
+int infoOfSlideFile(const QString& path)
+{
+    const QString problem = readProblem(path);
+    if (!problem.isEmpty())
+        return fail(path, problem);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return fail(path, readProblem(path));
+    if (file.size() > std::numeric_limits<int32_t>::max())
+        return fail(path, QStringLiteral("too large to be a slide (%1 bytes)").arg(file.size()));
+    const QByteArray bytes = file.readAll();
+    if (bytes.size() != file.size())
+        return fail(path, QStringLiteral("cannot read: %1").arg(file.errorString()));
+    const SlideInfo info = describeSlide(bytes);
+    if (!info.isSlide) {
+        const unsigned short kind = KTLB_GetLibraryType(CKtString(path));
+        if (kind == kLibraryKindSlide || kind == kLibraryKindImage)
+            return fail(path, slideFileProblem(path));
+        return fail(path, info.problem);
+    }
+    printLine(field(QStringLiteral("file"), path));
+    printSlideInfo(info);
+    return 0;
+}
+
+int infoOfLibrarySlide(const QString& library, const QString& name)
+{
+    const QString resolved = resolveLibraryPath(library);
+    if (resolved.isEmpty())
+        return fail(library, readProblem(library));
+    const unsigned short kind = KTLB_GetLibraryType(CKtString(resolved));
+    SlideRecord slide;
+    if (!CDoZuvoze::KTLB_GetSLDandStruct(slide.get(), library, name)) {
+        if (kind == kLibraryKindSlide)
+            return fail(resolved, slideLibEntryProblem(resolved, name));
+        if (kind == kLibraryKindImage) {
+            const QString problem = imageLibEntryProblem(resolved, name);
+            return fail(resolved, problem.isEmpty() ? QStringLiteral("the entry %1 is not a readable slide").arg(name) : problem);
+        }
+        return fail(resolved, notALibraryReason(resolved));
+    }
+    printLine(field(QStringLiteral("file"), QStringLiteral("%1, slide %2").arg(resolved, name)));
+    printSlideInfo(describeSlide(slide.bytes()));
+    return 0;
+}
+
+int listSlideLib(const QString& path)
+{
+    QVector<SlideLibItem> items;
+    listSlideLibrary(path, &items);
+    printLine(QStringLiteral("slide library, %1 slide%2").arg(items.size()).arg(items.size() == 1 ? "" : "s"));
+    if (items.isEmpty())
+        return 0;
+    printLine(QStringLiteral("%1 %2 %3").arg(QStringLiteral("NAME"), -32).arg(QStringLiteral("OFFSET"), 10).arg(QStringLiteral("LENGTH"), 10));
+    for (const SlideLibItem& item : items) {
+        QString line = QStringLiteral("%1 %2 %3").arg(item.name, -32).arg(item.offset, 10).arg(item.length, 10);
+        if (!item.damage.isEmpty())
+            line += QStringLiteral("  corrupt: ") + item.damage;
+        printLine(line);
+    }
+    return 0;
+}
+
+int listImageLib(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return fail(path, readProblem(path));
+    const ImageLibDirectory dir = readImageLibDirectory(&file);
+    printLine(QStringLiteral("image library, %1 entr%2").arg(dir.items.size()).arg(dir.items.size() == 1 ? "y" : "ies"));
+    if (!dir.items.isEmpty())
+        printLine(QStringLiteral("%1 %2 %3").arg(QStringLiteral("NAME"), -32).arg(QStringLiteral("TYPE"), -12).arg(QStringLiteral("SIZE"), 10));
+    for (const ImageLibItem& item : dir.items) {
+        QString line = QStringLiteral("%1 %2 %3").arg(entryName(item), -32).arg(entryTypeName(item.entry.type), -12).arg(item.entry.size, 10);
+        if (!item.dataComplete)
+            line += QStringLiteral("  corrupt: runs past the end of the file");
+        printLine(line);
+    }
+    if (!dir.problem.isEmpty())
+        return fail(path, dir.problem);
+    return 0;
+}
+
+} // namespace
+
+int infoCommand(const QStringList& arguments)
+{
+    CommandParser command(QStringLiteral("info"), QStringLiteral("info SLIDE\n       dozuvoze info LIBRARY NAME"),
+                          QStringLiteral("Shows a slide's header and counts its records: vectors, offset vectors, "
+                                         "common-endpoint vectors, fill polygons, colour records and skipped "
+                                         "words, and the colours it uses."));
+    command.parser().addPositionalArgument(QStringLiteral("SLIDE"), QStringLiteral("A slide file, or a library."));
+    command.parser().addPositionalArgument(QStringLiteral("NAME"), QStringLiteral("A slide of the library."),
+                                           QStringLiteral("[NAME]"));
+    const int parsed = command.parse(arguments, 1, 2);
+    if (parsed >= 0)
+        return parsed;
+    const QStringList positional = command.positional();
+    if (positional.size() == 2) {
+        applySearchPath({});
+        return infoOfLibrarySlide(positional.at(0), positional.at(1));
+    }
+    return infoOfSlideFile(positional.at(0));
+}
+
+int listCommand(const QStringList& arguments)
+{
+    CommandParser command(QStringLiteral("list"), QStringLiteral("list LIBRARY"),
+                          QStringLiteral("Lists the entries of a slide library (name, offset, length) or of an image "
+                                         "library (name, type, size). The kind is told by the content."));
+    command.parser().addPositionalArgument(QStringLiteral("LIBRARY"), QStringLiteral("A slide library or image library."));
+    const int parsed = command.parse(arguments, 1, 1);
+    if (parsed >= 0)
+        return parsed;
+    const QString path = command.positional().at(0);
+    const unsigned short kind = KTLB_GetLibraryType(CKtString(path));
+    if (kind == kLibraryKindSlide)
+        return listSlideLib(path);
+    if (kind == kLibraryKindImage)
+        return listImageLib(path);
+    return fail(path, notALibraryReason(path));
+}
+
+} // namespace dztool
