@@ -1,0 +1,37 @@
+// Slide library directory listing, kind detection and lookup by name, for the
+// names the input's directories hold and a fixed one.
+
+#include "FuzzSupport.h"
+
+#include "DoZuvoze.h"
+
+#include <QFile>
+#include <cstring>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    fuzzsupport::setUp(false);
+    QFile file(fuzzsupport::writeInput(data, size));
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    QStringList names = fuzzsupport::namesFromInput(data, size, 3);
+    names << QStringLiteral("DOOR");
+    ImageList head{};
+    if (GetSlideLibListHandle(&file, &head) == 1) {
+        for (const ImageList* node = &head; node; node = node->next) {
+            if (!std::memchr(node->name, 0, sizeof node->name))
+                __builtin_trap(); // a node name must end within its field
+        }
+    }
+    DelEntryLibList(&head);
+    KTLB_GetLibraryTypeHandle(&file);
+    for (const QString& name : names) {
+        file.seek(0);
+        C_SLD anyKind;
+        CDoZuvoze::KTLB_GetSLDwithHandle(anyKind, &file, name);
+        file.seek(0);
+        C_SLD slideLibraryOnly;
+        CDoZuvoze::KTLB_GetSLDFromSLBwithHandle(slideLibraryOnly, &file, name);
+    }
+    return 0;
+}

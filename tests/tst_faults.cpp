@@ -1,0 +1,408 @@
+// Every writer under injected faults. A preloaded shim counts the file
+// operations that one writer run performs inside a watched directory (open,
+// read, write, fdatasync, sendfile, close, link, rename, unlink, ...). The test
+// learns their number N from a clean run, then for n = 1..N makes the n-th one
+// fail and checks what is left on disk; and for k = 1..N kills the process right
+// after the k-th one and checks that the old content survives somewhere whole.
+
+#include "TestWriters.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace testwriters;
+
+namespace {
+
+const QString kShim = QStringLiteral(DOZUVOZE_FAULTSHIM_PATH);
+const QString kDriver = QStringLiteral(DOZUVOZE_FAULTDRIVER_PATH);
+#ifdef DOZUVOZE_TOOL_PATH
+const QString kTool = QStringLiteral(DOZUVOZE_TOOL_PATH);
+#else
+const QString kTool;
+#endif
+
+// A file's state: absent, or present with these bytes.
+struct FileState
+{
+    bool exists = false;
+    QByteArray bytes;
+    bool operator==(const FileState& other) const
+    {
+        return exists == other.exists && (!exists || bytes == other.bytes);
+    }
+    bool operator!=(const FileState& other) const { return !(*this == other); }
+};
+
+FileState stateOf(const QString& path)
+{
+    FileState state;
+    QFile file(path);
+    state.exists = file.exists();
+    if (state.exists && file.open(QIODevice::ReadOnly))
+        state.bytes = file.readAll();
+    return state;
+}
+
+QString describe(const FileState& state)
+{
+    return state.exists ? QStringLiteral("%1 bytes").arg(state.bytes.size()) : QStringLiteral("absent");
+}
+
+// One writer run and the files it works on, laid out in a watched directory.
+struct Operation
+{
+    QString program;
+    QStringList arguments;
+    QString library;
+    QString backup;         // empty for writers that keep no backup
+    QStringList inputs;     // files besides the library that must stay as they are
+    bool succeeds = true;   // the result of a run without faults
+    bool isTool = false;    // the command-line tool: exit 0/1, one stderr line on failure
+    // Slide library creation skips an input that exists but does not open: the
+    // library it then writes, per input.
+    QMap<QString, FileState> withoutInput;
+};
+
+QByteArray slideBytes(int seed)
+{
+    SlideWriter w(320 + seed, 200);
+    for (int i = 0; i < 6 + seed; ++i)
+        w.colour(i + 1).vector(i, i * 2, 300 - i, 199 - i).commonEndpoint(3, -2);
+    return w.end().bytes();
+}
+
+QByteArray bitmapLikeBytes(int size)
+{
+    QByteArray bytes("BM");
+    while (bytes.size() < size)
+        bytes.append(char(bytes.size() * 7));
+    return bytes;
+}
+
+QList<NamedBytes> pictureEntries(int bigEntrySize)
+{
+    return {{"RED", bitmapLikeBytes(bigEntrySize), 0}, {"PLAN", slideBytes(1), 2}, {"LOGO", slideBytes(2), 2}};
+}
+
+// Writes the fixture of one scenario into dir and describes the run.
+bool prepare(const QString& scenario, const QString& dir, Operation* op)
+{
+    *op = Operation();
+    op->program = kDriver;
+    auto in = [&](const QString& name) { return dir + QLatin1Char('/') + name; };
+    auto input = [&](const QString& name, const QByteArray& bytes) {
+        op->inputs << in(name);
+        return writeFile(in(name), bytes);
+    };
+    bool ok = true;
+    if (scenario.startsWith(QLatin1String("create"))) {
+        ok &= input("door.sld", slideBytes(0)) && input("window.sld", slideBytes(3)) && input("stair.sld", slideBytes(5));
+        op->library = in("lib.slb");
+        if (scenario == QLatin1String("create over old library"))
+            ok &= writeFile(op->library, slideLibrary({{"OLD", slideBytes(9), 2}}));
+        op->arguments << "create" << op->library << in("door.sld") << in("window.sld") << in("stair.sld");
+        return ok;
+    }
+    if (scenario == QLatin1String("tool creates image library")) {
+        ok &= input("new.sld", slideBytes(4));
+        op->program = kTool;
+        op->isTool = true;
+        op->library = in("new.ilb");
+        op->arguments << "add" << op->library << "NEW" << in("new.sld") << "--type" << "slide" << "--create";
+        return ok;
+    }
+    const bool big = scenario.contains(QLatin1String("megabyte"));
+    op->library = in("pictures.ilb");
+    op->backup = in("pictures.bak");
+    ok &= writeFile(op->library, imageLibrary(pictureEntries(big ? 2600 * 1024 : 700)));
+    if (scenario.startsWith(QLatin1String("add"))) {
+        ok &= input("new.sld", slideBytes(4));
+        const QString name = scenario == QLatin1String("add taken name") ? QStringLiteral("PLAN") : QStringLiteral("NEW");
+        op->succeeds = name == QLatin1String("NEW");
+        op->arguments << "add" << op->library << name << in("new.sld") << "2";
+    } else {
+        const QString name = scenario == QLatin1String("delete missing name") ? QStringLiteral("NOPE") : QStringLiteral("PLAN");
+        op->succeeds = name == QLatin1String("PLAN");
+        op->arguments << "delete" << op->library << name;
+    }
+    return ok;
+}
+
+bool clearDirectory(const QString& dir)
+{
+    QDir d(dir);
+    bool ok = true;
+    for (const QString& name : d.entryList(QDir::Files | QDir::Hidden | QDir::System))
+        ok &= d.remove(name);
+    return ok;
+}
+
+struct RunResult
+{
+    bool finished = false;
+    bool killed = false;        // ended by a signal
+    int exitCode = -1;
+    QByteArray standardError;
+    QStringList log;            // one line per counted operation
+    QString failedOperation;    // the log line of the operation made to fail
+};
+
+RunResult runUnderShim(const Operation& op, const QString& dir, const QString& logPath, const char* variable,
+                       int value, const QString& mode)
+{
+    QFile::remove(logPath);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("LD_PRELOAD", kShim);
+    env.insert("FAULT_DIR", dir);
+    env.insert("FAULT_LOG", logPath);
+    env.insert("FAULT_MODE", mode);
+    env.remove("FAULT_FAIL_AT");
+    env.remove("FAULT_KILL_AT");
+    if (variable)
+        env.insert(QString::fromLatin1(variable), QString::number(value));
+    // Sanitizer builds: the shim comes before the sanitizer runtime in the load order.
+    const QString asan = env.value("ASAN_OPTIONS");
+    env.insert("ASAN_OPTIONS", (asan.isEmpty() ? QString() : asan + ':') + "verify_asan_link_order=0");
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.start(op.program, op.arguments);
+    RunResult result;
+    result.finished = process.waitForStarted(30000) && process.waitForFinished(120000);
+    result.killed = process.exitStatus() == QProcess::CrashExit;
+    result.exitCode = process.exitCode();
+    result.standardError = process.readAllStandardError();
+    QFile log(logPath);
+    if (log.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& line : log.readAll().split('\n')) {
+            if (line.isEmpty())
+                continue;
+            result.log << QString::fromLocal8Bit(line);
+            if (line.endsWith(" FAILED"))
+                result.failedOperation = QString::fromLocal8Bit(line);
+        }
+    }
+    return result;
+}
+
+bool toolIsReal()
+{
+    if (kTool.isEmpty() || !QFileInfo(kTool).isExecutable())
+        return false;
+    QProcess process;
+    process.start(kTool, {"--help"});
+    return process.waitForFinished(30000) && process.exitCode() == 0
+        && process.readAllStandardOutput().contains("add");
+}
+
+// Files in dir that are neither the library, its backup nor an input.
+QStringList strayFiles(const QString& dir, const Operation& op)
+{
+    QStringList stray;
+    for (const QFileInfo& info : QDir(dir).entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
+        const QString path = info.absoluteFilePath();
+        if (path != op.library && path != op.backup && !op.inputs.contains(path))
+            stray << info.fileName();
+    }
+    return stray;
+}
+
+const QStringList kScenarios = {
+    "create new library",   "create over old library", "add entry",           "add taken name",
+    "add to megabyte library", "delete entry",         "delete missing name", "delete from megabyte library",
+    "tool creates image library",
+};
+
+} // namespace
+
+class FaultsTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void survivesEveryFailure_data();
+    void survivesEveryFailure();
+    void keepsOldContentWhenKilled_data();
+    void keepsOldContentWhenKilled();
+
+private:
+    bool setUpScenario(const QString& scenario, Operation* op, FileState* oldLibrary, FileState* newLibrary,
+                       int* operationCount);
+    QTemporaryDir m_root;
+    QString m_dir;
+    QString m_log;
+    bool m_toolIsReal = false;
+};
+
+void FaultsTest::initTestCase()
+{
+    QVERIFY(m_root.isValid());
+    QVERIFY(QDir(m_root.path()).mkpath("work"));
+    m_dir = QFileInfo(m_root.filePath("work")).canonicalFilePath();
+    m_log = m_root.filePath("operations.log");
+    QVERIFY(QFileInfo(kShim).exists());
+    m_toolIsReal = toolIsReal();
+}
+
+// Lays out the scenario, runs it once without faults and learns the old and
+// the new content of the library and the number of operations.
+bool FaultsTest::setUpScenario(const QString& scenario, Operation* op, FileState* oldLibrary,
+                               FileState* newLibrary, int* operationCount)
+{
+    if (!clearDirectory(m_dir) || !prepare(scenario, m_dir, op))
+        return false;
+    *oldLibrary = stateOf(op->library);
+    const RunResult clean = runUnderShim(*op, m_dir, m_log, nullptr, 0, "error");
+    *newLibrary = stateOf(op->library);
+    *operationCount = clean.log.size();
+    qInfo().noquote() << scenario << ":" << clean.log.size() << "file operations counted";
+    if (!clean.finished || clean.killed || clean.exitCode != (op->succeeds ? 0 : 1)) {
+        qWarning().noquote() << "run without faults ended with" << clean.exitCode << clean.standardError;
+        return false;
+    }
+    if (!op->backup.isEmpty() && QFile::exists(op->backup))
+        return false;
+    if (op->arguments.value(0) == QLatin1String("create")) {
+        for (const QString& input : op->inputs) {
+            Operation fresh;
+            if (!clearDirectory(m_dir) || !prepare(scenario, m_dir, &fresh))
+                return false;
+            QStringList arguments = op->arguments;
+            arguments.removeOne(input);
+            QProcess process;
+            process.start(op->program, arguments);
+            if (!process.waitForFinished(60000) || process.exitCode() != 0)
+                return false;
+            op->withoutInput.insert(input, stateOf(op->library));
+        }
+    }
+    return clean.log.size() > 0;
+}
+
+void FaultsTest::survivesEveryFailure_data()
+{
+    QTest::addColumn<QString>("scenario");
+    QTest::addColumn<QString>("mode");
+    for (const QString& scenario : kScenarios) {
+        QTest::newRow(qPrintable(scenario + " / errors")) << scenario << QStringLiteral("error");
+        QTest::newRow(qPrintable(scenario + " / short reads")) << scenario << QStringLiteral("short");
+    }
+}
+
+void FaultsTest::survivesEveryFailure()
+{
+    QFETCH(QString, scenario);
+    QFETCH(QString, mode);
+    if (scenario.startsWith(QLatin1String("tool")) && !m_toolIsReal)
+        QSKIP("the dozuvoze tool is not built with its commands");
+    Operation op;
+    FileState oldLibrary, newLibrary;
+    int count = 0;
+    QVERIFY2(setUpScenario(scenario, &op, &oldLibrary, &newLibrary, &count), "the writer fails without faults");
+
+    QStringList violations;
+    for (int n = 1; n <= count; ++n) {
+        Operation fresh;
+        QVERIFY(clearDirectory(m_dir) && prepare(scenario, m_dir, &fresh));
+        const RunResult run = runUnderShim(op, m_dir, m_log, "FAULT_FAIL_AT", n, mode);
+        const FileState library = stateOf(op.library);
+        const FileState backup = op.backup.isEmpty() ? FileState() : stateOf(op.backup);
+        const QString where = QStringLiteral("failing #%1 (%2): ").arg(n).arg(run.failedOperation);
+        if (!run.finished || run.killed || (run.exitCode != 0 && run.exitCode != 1)) {
+            violations << where + QStringLiteral("ended abnormally, exit %1: %2").arg(run.exitCode)
+                                      .arg(QString::fromLocal8Bit(run.standardError.trimmed()));
+            continue;
+        }
+        const bool succeeded = run.exitCode == 0;
+        const bool isOld = library == oldLibrary;
+        const bool isNew = library == newLibrary;
+        // The restore's copy back failed: the backup then holds the old content.
+        const bool keptBackup = !op.backup.isEmpty() && backup.exists && backup.bytes == oldLibrary.bytes;
+        const bool backupRemovalFailed = run.failedOperation.contains(QLatin1String(" unlink ") + op.backup + ' ');
+        const QString skipped = run.failedOperation.section(' ', 2, 2);
+        const bool skippedInput = run.failedOperation.section(' ', 1, 1) == QLatin1String("open")
+            && op.withoutInput.contains(skipped) && library == op.withoutInput.value(skipped);
+        if (succeeded && !isNew && !skippedInput)
+            violations << where + "reported success, library " + describe(library) + " is not the new content";
+        if (!succeeded && !isOld && !isNew && !keptBackup)
+            violations << where + "library " + describe(library) + " is neither old nor new and no whole backup is kept";
+        if (backup.exists && !backupRemovalFailed && !(keptBackup && !isOld && !isNew))
+            violations << where + "backup " + describe(backup) + " left behind, library " + describe(library)
+                              + (isOld ? " (old)" : isNew ? " (new)" : "");
+        for (const QString& input : op.inputs) {
+            if (!QFile::exists(input))
+                violations << where + "input " + input + " is gone";
+        }
+        const QStringList stray = strayFiles(m_dir, op);
+        if (!stray.isEmpty() && !run.failedOperation.contains(QLatin1String(" unlink ")))
+            violations << where + "left behind: " + stray.join(", ");
+        if (op.isTool && !succeeded) {
+            const QList<QByteArray> lines = run.standardError.trimmed().split('\n');
+            if (run.standardError.trimmed().isEmpty() || lines.size() != 1)
+                violations << where + "the tool did not explain its failure in one line: "
+                                  + QString::fromLocal8Bit(run.standardError);
+        }
+    }
+    QVERIFY2(violations.isEmpty(), qPrintable(violations.join('\n')));
+}
+
+void FaultsTest::keepsOldContentWhenKilled_data()
+{
+    QTest::addColumn<QString>("scenario");
+    for (const QString& scenario : kScenarios)
+        QTest::newRow(qPrintable(scenario)) << scenario;
+}
+
+void FaultsTest::keepsOldContentWhenKilled()
+{
+    QFETCH(QString, scenario);
+    if (scenario.startsWith(QLatin1String("tool")) && !m_toolIsReal)
+        QSKIP("the dozuvoze tool is not built with its commands");
+    Operation op;
+    FileState oldLibrary, newLibrary;
+    int count = 0;
+    QVERIFY2(setUpScenario(scenario, &op, &oldLibrary, &newLibrary, &count), "the writer fails without faults");
+
+    QStringList violations;
+    int backupsLeft = 0;
+    for (int k = 1; k <= count; ++k) {
+        Operation fresh;
+        QVERIFY(clearDirectory(m_dir) && prepare(scenario, m_dir, &fresh));
+        const RunResult run = runUnderShim(op, m_dir, m_log, "FAULT_KILL_AT", k, "error");
+        const QString where = QStringLiteral("killed after #%1 (%2): ").arg(k).arg(run.log.value(k - 1));
+        if (!run.finished || !run.killed) {
+            violations << where + QStringLiteral("was not killed (exit %1)").arg(run.exitCode);
+            continue;
+        }
+        const FileState library = stateOf(op.library);
+        const FileState backup = op.backup.isEmpty() ? FileState() : stateOf(op.backup);
+        const bool wholeInBackup = backup.exists && backup.bytes == oldLibrary.bytes;
+        if (library != oldLibrary && library != newLibrary && !wholeInBackup)
+            violations << where + "old content lost: library " + describe(library) + ", backup " + describe(backup);
+        if (!backup.exists || !m_toolIsReal)
+            continue;
+        // The next change through the tool refuses and names the standing backup.
+        ++backupsLeft;
+        QProcess tool;
+        tool.start(kTool, {"delete", op.library, "PLAN"});
+        if (!tool.waitForFinished(60000) || tool.exitCode() != 1) {
+            violations << where + "the tool did not refuse to change a library with a standing backup";
+        } else {
+            const QByteArray message = tool.readAllStandardError();
+            if (!message.contains(op.backup.toLocal8Bit()))
+                violations << where + "the tool's message does not name the backup: " + QString::fromLocal8Bit(message);
+        }
+        if (stateOf(op.library) != library || stateOf(op.backup) != backup)
+            violations << where + "the refused call changed the files";
+    }
+    if (backupsLeft)
+        qInfo().noquote() << scenario << ":" << backupsLeft << "kill points left a backup that the tool named";
+    QVERIFY2(violations.isEmpty(), qPrintable(violations.join('\n')));
+}
+
+QTEST_GUILESS_MAIN(FaultsTest)
+#include "tst_faults.moc"
