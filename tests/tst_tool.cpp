@@ -187,10 +187,17 @@ void ToolTest::badInputs_data()
     QTest::newRow("add a name of 256 bytes")
         << QStringList{"add", "@img.lib", QString(256, 'n'), "@good.sld", "--type", "slide"} << 1 << "255" << QString();
     QTest::newRow("add with a backup left over")
-        << QStringList{"add", "@img.lib", "X", "@good.sld", "--type", "slide", "#backup"} << 1 << "img.bak"
+        << QStringList{"add", "@img.lib", "X", "@good.sld", "--type", "slide", "#file=img.bak"} << 1 << "img.bak"
         << QString();
     QTest::newRow("delete with a backup left over")
-        << QStringList{"delete", "@img.lib", "PLAN", "#backup"} << 1 << "img.bak" << QString();
+        << QStringList{"delete", "@img.lib", "PLAN", "#file=img.bak"} << 1 << "img.bak" << QString();
+    QTest::newRow("delete from a library an interrupted change removed")
+        << QStringList{"delete", "@gone.lib", "PLAN", "#file=gone.bak"} << 1 << "gone.bak" << "@gone.lib";
+    QTest::newRow("create a library where an interrupted change left a backup")
+        << QStringList{"add", "@gone.lib", "X", "@good.sld", "--type", "slide", "--create", "#file=gone.bak"} << 1
+        << "gone.bak" << "@gone.lib";
+    QTest::newRow("change a library named .bak")
+        << QStringList{"delete", "@img.bak", "PLAN", "#file=img.bak"} << 1 << "suffix is bak" << QString();
     QTest::newRow("delete a missing entry") << QStringList{"delete", "@img.lib", "NOPE"} << 1 << "NOPE" << QString();
     QTest::newRow("delete in other letter case")
         << QStringList{"delete", "@img.lib", "plan"} << 1 << "exactly plan" << QString();
@@ -204,16 +211,16 @@ void ToolTest::badInputs()
     QFETCH(QString, notCreated);
 
     const QString dirPrefix = m_dir->path() + QLatin1Char('/');
-    bool withBackup = false;
+    QString standing; // "#file=NAME": a file (a backup, say) that stands there before the run
     QStringList resolved;
     for (const QString& argument : arguments) {
-        if (argument == QLatin1String("#backup"))
-            withBackup = true;
+        if (argument.startsWith(QLatin1String("#file=")))
+            standing = path(argument.mid(6));
         else
             resolved << QString(argument).replace(QLatin1Char('@'), dirPrefix);
     }
-    if (withBackup)
-        QVERIFY(writeFile(path("img.bak"), "an old backup"));
+    if (!standing.isEmpty())
+        QVERIFY(writeFile(standing, "an old backup"));
     const QByteArray libraryBefore = readFile(path("img.lib"));
     const QByteArray slideLibraryBefore = readFile(path("slides.slb"));
     const QStringList filesBefore = QDir(m_dir->path()).entryList(QDir::Files);
@@ -228,8 +235,8 @@ void ToolTest::badInputs()
     QCOMPARE(readFile(path("img.lib")), libraryBefore);
     QCOMPARE(readFile(path("slides.slb")), slideLibraryBefore);
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), filesBefore);
-    if (withBackup)
-        QCOMPARE(readFile(path("img.bak")), QByteArray("an old backup"));
+    if (!standing.isEmpty())
+        QCOMPARE(readFile(standing), QByteArray("an old backup"));
 }
 
 void ToolTest::renderFormats_data()
