@@ -322,17 +322,23 @@ void ToolTest::renderFindsLibraryOnSearchPath()
     QVERIFY(QFileInfo::exists(out));
 }
 
+// No platform chosen: neither without a display nor with one that is gone.
 void ToolTest::renderWithoutDisplayOrPlatform()
 {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove("QT_QPA_PLATFORM");
-    environment.remove("DISPLAY");
-    environment.remove("WAYLAND_DISPLAY");
-    const QString out = path("nodisplay.png");
-    const Run run = runTool({"render", path("good.sld"), "-o", out}, environment);
-    QCOMPARE(run.exitCode, 0);
-    QVERIFY2(run.err.isEmpty(), qPrintable(run.err));
-    QCOMPARE(QImage(out).size(), QSize(100, 100));
+    for (const QString& display : {QString(), QStringLiteral(":4711")}) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove("QT_QPA_PLATFORM");
+        environment.remove("DISPLAY");
+        environment.remove("WAYLAND_DISPLAY");
+        if (!display.isEmpty())
+            environment.insert("DISPLAY", display);
+        const QString out = path("nodisplay.png");
+        QFile::remove(out);
+        const Run run = runTool({"render", path("good.sld"), "-o", out}, environment);
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY2(run.err.isEmpty(), qPrintable(run.err));
+        QCOMPARE(QImage(out).size(), QSize(100, 100));
+    }
 }
 
 // The first command of the README.

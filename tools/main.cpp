@@ -45,12 +45,13 @@ void quietMessageHandler(QtMsgType type, const QMessageLogContext&, const QStrin
     }
 }
 
-// The tool never shows a window: without a display it draws offscreen.
-void chooseOffscreenWithoutDisplay()
+// The tool never shows a window, so it always draws offscreen unless told
+// otherwise: without a display, and also with a DISPLAY that names a server
+// which is gone, where the X11 platform would abort.
+void chooseOffscreenPlatform()
 {
 #if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
-        && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
 #endif
 }
@@ -73,7 +74,7 @@ int main(int argc, char** argv)
     const dztool::Command* command = arguments.isEmpty() ? nullptr : dztool::findCommand(arguments.first());
     std::unique_ptr<QCoreApplication> app;
     if (command && command->needsGui) {
-        chooseOffscreenWithoutDisplay();
+        chooseOffscreenPlatform();
         app = std::make_unique<QGuiApplication>(qtArgc, qtArgv);
     } else {
         app = std::make_unique<QCoreApplication>(qtArgc, qtArgv);
