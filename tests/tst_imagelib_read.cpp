@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QPixmap>
 #include <QTemporaryDir>
+#include <QTextCodec>
 #include <QtTest>
 
 #include <cstring>
@@ -75,6 +76,8 @@ private slots:
     void imageType_data();
     void imageType();
     void imageTypeOfPathsThatAreNoImageLibrary();
+    void namesMatchThroughTheEightBitEncoding_data();
+    void namesMatchThroughTheEightBitEncoding();
 
     void bitmapFromThirdEntry();
     void undecodableBitmapStillCounts();
@@ -147,6 +150,36 @@ void ImageLibReadTest::imageTypeOfPathsThatAreNoImageLibrary()
     QVERIFY(writeFile(slides, testwriters::slideLibrary({named("DOOR", slideBytes(), 2)})));
     QCOMPARE(CDoZuvoze::KTLB_GetImageType(slides, QStringLiteral("DOOR")), ushort(2));
     QCOMPARE(CDoZuvoze::KTLB_GetImageType(slides, QStringLiteral("WINDOW")), ushort(2));
+}
+
+void ImageLibReadTest::namesMatchThroughTheEightBitEncoding_data()
+{
+    QTest::addColumn<QByteArray>("codec");
+    QTest::addColumn<QByteArray>("storedName");
+    QTest::addColumn<QString>("requested");
+    QTest::addColumn<bool>("found");
+
+    QTest::newRow("ASCII, other case") << QByteArray("UTF-8") << QByteArray("Door") << "dOOR" << true;
+    QTest::newRow("ASCII, longer") << QByteArray("UTF-8") << QByteArray("Door") << "Doors" << false;
+    QTest::newRow("ASCII, punctuation") << QByteArray("UTF-8") << QByteArray("a[b") << "A{B" << false;
+    QTest::newRow("Kelvin sign folds to k") << QByteArray("UTF-8") << QByteArray("Kelvin")
+                                            << QString::fromUtf16(u"\u212Aelvin") << true;
+    QTest::newRow("UTF-8, other case") << QByteArray("UTF-8") << QByteArray("T\xc3\xbcr") << "TÜR" << true;
+    QTest::newRow("Latin-1, other case") << QByteArray("ISO-8859-1") << QByteArray("T\xfcr") << "TÜR" << true;
+}
+
+void ImageLibReadTest::namesMatchThroughTheEightBitEncoding()
+{
+    QFETCH(QByteArray, codec);
+    QFETCH(QByteArray, storedName);
+    QFETCH(QString, requested);
+    QFETCH(bool, found);
+    QVERIFY(writeFile(library(), imageLibrary({named("Other", "o", 0), named(storedName, "n", 1)})));
+    QTextCodec* previous = QTextCodec::codecForLocale();
+    QTextCodec::setCodecForLocale(QTextCodec::codecForName(codec));
+    const ushort type = CDoZuvoze::KTLB_GetImageType(library(), requested);
+    QTextCodec::setCodecForLocale(previous);
+    QCOMPARE(type, ushort(found ? 1 : 0xFFFF));
 }
 
 void ImageLibReadTest::bitmapFromThirdEntry()
