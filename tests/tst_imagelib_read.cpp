@@ -415,5 +415,23 @@ void ImageLibReadTest::readPackedFileHeader()
     QCOMPARE(file.pos(), qMin(qint64(start) + 14, qint64(fileBytes.size())));
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+// Qt 5's offscreen platform plugin never frees its screen. Its allocations are
+// told by the plugin's frames, which only the full unwinder finds (Qt is built
+// without frame pointers).
+extern "C" const char* __asan_default_options()
+{
+    return "fast_unwind_on_malloc=0";
+}
+extern "C" const char* __lsan_default_options()
+{
+    return "print_suppressions=0";
+}
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libqoffscreen.so\n";
+}
+#endif
+
 QTEST_MAIN(ImageLibReadTest)
 #include "tst_imagelib_read.moc"
