@@ -21,6 +21,8 @@ using testwriters::imageLibrary;
 using testwriters::readFile;
 using testwriters::writeFile;
 
+Q_DECLARE_METATYPE(QList<NamedBytes>)
+
 namespace {
 
 NamedBytes named(const QByteArray& name, const QByteArray& bytes, uint16_t type)
@@ -85,6 +87,8 @@ private slots:
     void bitmapRefused();
 
     void slideHandedOver();
+    void slideReadAtItsOffset_data();
+    void slideReadAtItsOffset();
     void slideRefused_data();
     void slideRefused();
     void realSlidesThroughImageLibrary();
@@ -245,6 +249,39 @@ void ImageLibReadTest::slideHandedOver()
     QCOMPARE(QByteArray(reinterpret_cast<const char*>(record.header), kSlideHeaderSize), slide.left(kSlideHeaderSize));
     QCOMPARE(record.reserved, uint16_t(0));
     QVERIFY(record.data != nullptr);
+    QCOMPARE(QByteArray(reinterpret_cast<const char*>(record.data), record.dataSize), slide.mid(kSlideHeaderSize));
+    CDoZuvoze::DestroySlideData(&record);
+}
+
+void ImageLibReadTest::slideReadAtItsOffset_data()
+{
+    QTest::addColumn<QList<NamedBytes>>("entries");
+    QTest::addColumn<int>("offset");
+    QTest::addColumn<int>("fileSize");
+
+    // A 50-byte slide: 31 header bytes, 19 bytes of records.
+    const QByteArray b = SlideWriter().vector(0, 0, 10, 10).commonEndpoint(1, 1).commonEndpoint(2, 2)
+                             .commonEndpoint(3, 3).end().bytes();
+    QVERIFY(b.size() == 50);
+    const NamedBytes a = named("A", QByteArray(100, 'a'), 0);
+    QTest::newRow("two entries") << QList<NamedBytes>{a, named("B", b, 2)} << 660 << 710;
+    QTest::newRow("after an empty entry") << QList<NamedBytes>{a, named("E", "", 0), named("B", b, 2)}
+                                          << 16 + 3 * 272 + 100 << 16 + 3 * 272 + 150;
+}
+
+void ImageLibReadTest::slideReadAtItsOffset()
+{
+    QFETCH(QList<NamedBytes>, entries);
+    QFETCH(int, offset);
+    QFETCH(int, fileSize);
+    const QByteArray bytes = imageLibrary(entries);
+    QCOMPARE(bytes.size(), fileSize);
+    const QByteArray slide = entries.last().bytes;
+    QCOMPARE(bytes.mid(offset), slide);
+    QVERIFY(writeFile(library(), bytes));
+
+    SlideStruct record;
+    QCOMPARE(CDoZuvoze::KTLB_GetSlideStructFromILB(&record, library(), QStringLiteral("b")), 1);
     QCOMPARE(QByteArray(reinterpret_cast<const char*>(record.data), record.dataSize), slide.mid(kSlideHeaderSize));
     CDoZuvoze::DestroySlideData(&record);
 }
