@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -34,15 +36,22 @@ public:
     // From last + (dx1, dy1) to last + (dx2, dy2); the last point becomes the start.
     void offsetVector(int dx1, int dy1, int dx2, int dy2)
     {
+        checkOffsets({dx1, dy1, dx2, dy2});
         word(uint16_t(0xFB00 | uint8_t(int8_t(dx1))));
         byte(dy1);
         byte(dx2);
         byte(dy2);
         m_last = {m_last.first + dx1, m_last.second + dy1};
     }
+    // The same with both ends given in slide coordinates.
+    void offsetLine(int x1, int y1, int x2, int y2)
+    {
+        offsetVector(x1 - m_last.first, y1 - m_last.second, x2 - m_last.first, y2 - m_last.second);
+    }
     // From the last point to last + (dx, dy), which becomes the last point.
     void commonEndpoint(int dx, int dy)
     {
+        checkOffsets({dx, dy});
         word(uint16_t(0xFE00 | uint8_t(int8_t(dx))));
         byte(dy);
         m_last = {m_last.first + dx, m_last.second + dy};
@@ -98,6 +107,16 @@ public:
     }
 
 private:
+    // Offsets are signed bytes; anything wider would silently draw elsewhere.
+    static void checkOffsets(std::initializer_list<int> offsets)
+    {
+        for (int offset : offsets) {
+            if (offset < -128 || offset > 127) {
+                std::fprintf(stderr, "make_examples: offset %d does not fit a signed byte\n", offset);
+                std::exit(1);
+            }
+        }
+    }
     void fillRecord(int x, int y)
     {
         word(0xFD00);
@@ -155,12 +174,11 @@ Slide floorPlan()
     s.box(40, 120, 52, 240);
     s.colour(5);
     s.vector(120, 554, 300, 554);
-    s.offsetVector(0, -6, 0, 6);
-    s.offsetVector(90, -6, 90, 6);
-    s.offsetVector(180, -6, 180, 6);
+    s.offsetLine(210, 548, 210, 560);
     s.vector(560, 46, 700, 46);
-    s.offsetVector(70, -6, 70, 6);
+    s.offsetLine(630, 40, 630, 52);
     s.vector(46, 120, 46, 240);
+    s.offsetLine(40, 180, 52, 180);
 
     // Doors and their swings.
     s.colour(1);
@@ -227,7 +245,7 @@ Slide frontDoor()
     s.box(100, 440, 300, 530);
     s.colour(250);
     s.vector(200, 440, 200, 530);
-    s.offsetVector(-100, 45, 100, 45);
+    s.offsetLine(100, 485, 300, 485);
     // Four raised panels: light outline, dark shadow edges drawn as offset vectors.
     const int panels[4][4] = {{90, 250, 190, 410}, {210, 250, 310, 410}, {90, 50, 190, 220}, {210, 50, 310, 220}};
     for (const auto& p : panels) {
@@ -235,7 +253,8 @@ Slide frontDoor()
         s.outline(p[0], p[1], p[2], p[3]);
         s.colour(36);
         s.vector(p[0] + 6, p[1] + 6, p[2] - 6, p[1] + 6);
-        s.offsetVector(0, 0, 0, 100 < p[3] - p[1] - 12 ? 100 : p[3] - p[1] - 12);
+        s.vector(p[2] - 6, p[1] + 6, p[2] - 6, p[3] - 6);
+        s.offsetLine(p[2] - 12, p[1] + 12, p[2] - 6, p[1] + 6);
     }
     // Hinges and the knob.
     s.colour(8);

@@ -162,8 +162,13 @@ void ImageLibWriteTest::deleteWorkedLayout()
     QByteArray old = imageLibrary(kABC);
     old.replace(16 + 2 * 272 + 266, 6, QByteArray("\1\2\3\4\5\6", 6)); // C's reserved bytes
     QVERIFY(writeFile(library(), old));
+    // The library is created anew; it keeps its permissions.
+    const QFile::Permissions permissions = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup;
+    QVERIFY(QFile::setPermissions(library(), permissions));
 
     QCOMPARE(CDoZuvoze::KTLB_DelImageLib(library(), QStringLiteral("B")), 1);
+
+    QCOMPARE(QFileInfo(library()).permissions() & ~(QFile::ReadUser | QFile::WriteUser), permissions);
 
     const QByteArray now = readFile(library());
     QCOMPARE(now.size(), 690);
@@ -565,16 +570,16 @@ void ImageLibWriteTest::failedCopyBackKeepsBackup()
 void ImageLibWriteTest::failedFlushRestores()
 {
 #ifdef Q_OS_UNIX
-    // A file size limit lets the backup (as large as the library) be written but
-    // not the longer rewritten library. Its bytes stay in the file's buffer until
-    // the final flush, so only that flush can report the failure.
+    // A file size limit lets the backup and the rewritten header, directory and
+    // data area be written, but not the source's bytes behind them. Those stay in
+    // the file's buffer until the final flush, so only that flush can report it.
     const QByteArray old = imageLibrary(kABC);
     QVERIFY(writeFile(library(), old));
     QVERIFY(writeFile(source(), QByteArray(1000, 's')));
     rlimit previousLimit;
     QCOMPARE(::getrlimit(RLIMIT_FSIZE, &previousLimit), 0);
     rlimit limit = previousLimit;
-    limit.rlim_cur = rlim_t(old.size() + 100);
+    limit.rlim_cur = rlim_t(old.size() + 272 + 100);
     const auto previousSignal = std::signal(SIGXFSZ, SIG_IGN);
     QCOMPARE(::setrlimit(RLIMIT_FSIZE, &limit), 0);
 

@@ -1,0 +1,529 @@
+// The dozuvoze command-line tool, run as a process.
+
+#include <QtTest>
+
+#ifdef DOZUVOZE_TOOL_PATH
+#include "TestWriters.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+
+using namespace testwriters;
+
+namespace {
+
+struct Run
+{
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+Run runTool(const QStringList& arguments, const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment())
+{
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(DOZUVOZE_TOOL_PATH), arguments);
+    Run run;
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
+        return run;
+    run.exitCode = process.exitCode();
+    run.out = QString::fromLocal8Bit(process.readAllStandardOutput());
+    run.err = QString::fromLocal8Bit(process.readAllStandardError());
+    return run;
+}
+
+// 100 x 100 pixels by default: a red line across at slide y 50, a blue box.
+SlideWriter pictureSlide(bool bigEndian = false)
+{
+    SlideWriter w(99, 99, bigEndian);
+    w.colour(1).vector(0, 50, 99, 50);
+    w.colour(5).fill({{10, 60}, {40, 60}, {40, 90}, {10, 90}});
+    w.end();
+    return w;
+}
+
+QByteArray bmpBytes(const QSize& size, const QColor& colour)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "BMP");
+    return bytes;
+}
+
+QByteArray placeableMetafile()
+{
+    return QByteArray("\xD7\xCD\xC6\x9A", 4) + QByteArray(40, '\0');
+}
+
+int lineCount(const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    return trimmed.isEmpty() ? 0 : trimmed.count(QLatin1Char('\n')) + 1;
+}
+
+} // namespace
+
+class ToolTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+
+    void badInputs_data();
+    void badInputs();
+
+    void renderFormats_data();
+    void renderFormats();
+    void renderSizeAndBackground();
+    void renderLibraryEntries();
+    void renderFindsLibraryOnSearchPath();
+    void renderWithoutDisplayOrPlatform();
+    void renderReadmeExample();
+
+    void infoCounts();
+    void realSlides();
+    void listCreateExtractRoundTrip();
+    void createReportsProgressLines();
+    void imageLibraryAddDeleteType();
+    void extractImageLibraryEntries();
+
+private:
+    QString path(const QString& name) const { return m_dir->filePath(name); }
+    QScopedPointer<QTemporaryDir> m_dir;
+};
+
+void ToolTest::init()
+{
+    m_dir.reset(new QTemporaryDir);
+    QVERIFY(m_dir->isValid());
+    QVERIFY(writeFile(path("good.sld"), pictureSlide().bytes()));
+    QVERIFY(writeFile(path("text.txt"), "just some text, not a slide at all"));
+    QVERIFY(writeFile(path("short.sld"), pictureSlide().bytes().left(20)));
+    QVERIFY(writeFile(path("cut.sld"), SlideWriter(99, 99).vector(1, 1, 5, 5).offsetVector(1, 1, 2, 2).bytes()));
+    QVERIFY(writeFile(path("huge.sld"), SlideWriter(65535, 65535).end().bytes()));
+    QVERIFY(writeFile(path("flat.sld"), SlideWriter(100, 0).end().bytes()));
+    QVERIFY(writeFile(path("slides.slb"), slideLibrary({{"DOOR", pictureSlide().bytes()}})));
+    QVERIFY(writeFile(path("img.lib"), imageLibrary({{"PIC", bmpBytes(QSize(4, 2), Qt::green), 0},
+                                                      {"META", placeableMetafile(), 1},
+                                                      {"PLAN", pictureSlide().bytes(), 2},
+                                                      {"ODD", "????", 9}})));
+}
+
+// Every failure: its exit code, exactly one line on standard error naming the
+// subject, no output file, and the library files as they were.
+void ToolTest::badInputs_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("named");      // text the error line must hold
+    QTest::addColumn<QString>("notCreated"); // file that must not exist afterwards
+
+    const QString out = QStringLiteral("@out.png");
+    auto render = [&](const QStringList& extra) { return QStringList{"render"} + extra; };
+    QTest::newRow("missing slide") << render({"@none.sld", "-o", out}) << 1 << "none.sld" << out;
+    QTest::newRow("not a slide") << render({"@text.txt", "-o", out}) << 1 << "text.txt" << out;
+    QTest::newRow("truncated header") << render({"@short.sld", "-o", out}) << 1 << "short.sld" << out;
+    QTest::newRow("slide cut inside an offset vector") << render({"@cut.sld", "-o", out}) << 1 << "cut.sld" << out;
+    QTest::newRow("slide of zero height") << render({"@flat.sld", "-o", out}) << 1 << "flat.sld" << out;
+    QTest::newRow("own size too large") << render({"@huge.sld", "-o", out}) << 1 << "huge.sld" << out;
+    QTest::newRow("library given as a slide") << render({"@slides.slb", "-o", out}) << 1 << "slide library" << out;
+    QTest::newRow("unwritable output directory")
+        << render({"@good.sld", "-o", "@nodir/out.png"}) << 1 << "out.png" << "@nodir/out.png";
+    QTest::newRow("unknown image format") << render({"@good.sld", "-o", "@out.xyz"}) << 1 << "out.xyz" << "@out.xyz";
+    QTest::newRow("size zero") << render({"@good.sld", "-o", out, "--size", "0x5"}) << 1 << "0x5" << out;
+    QTest::newRow("size beyond 32768") << render({"@good.sld", "-o", out, "--size", "40000x10"}) << 1 << "40000x10" << out;
+    QTest::newRow("size of too many pixels")
+        << render({"@good.sld", "-o", out, "--size", "32768x32768"}) << 1 << "32768x32768" << out;
+    QTest::newRow("size not a size") << render({"@good.sld", "-o", out, "--size", "big"}) << 1 << "big" << out;
+    QTest::newRow("bad colour") << render({"@good.sld", "-o", out, "--background", "nocolour"}) << 1 << "nocolour" << out;
+    QTest::newRow("metafile entry") << render({"@img.lib", "META", "-o", out}) << 1 << "metafile entries cannot be drawn" << out;
+    QTest::newRow("no such entry") << render({"@img.lib", "NOPE", "-o", out}) << 1 << "NOPE" << out;
+    QTest::newRow("unknown entry type") << render({"@img.lib", "ODD", "-o", out}) << 1 << "unknown type code 9" << out;
+    QTest::newRow("no such slide") << render({"@slides.slb", "WINDOW", "-o", out}) << 1 << "WINDOW" << out;
+    QTest::newRow("library missing, no .slb found")
+        << render({"@nolib", "DOOR", "-o", out}) << 1 << "nolib" << out;
+    QTest::newRow("unknown command") << QStringList{"frobnicate"} << 2 << "frobnicate" << QString();
+    QTest::newRow("no command") << QStringList{} << 2 << "no command" << QString();
+    QTest::newRow("render without arguments") << render({}) << 2 << "render" << QString();
+    QTest::newRow("render without -o") << render({"@good.sld"}) << 2 << "-o" << QString();
+    QTest::newRow("unknown option") << render({"@good.sld", "-o", out, "--frob"}) << 2 << "frob" << out;
+    QTest::newRow("extract without name") << QStringList{"extract", "@slides.slb"} << 2 << "extract" << QString();
+    QTest::newRow("add without --type") << QStringList{"add", "@img.lib", "X", "@good.sld"} << 2 << "--type" << QString();
+    QTest::newRow("add with a bad --type") << QStringList{"add", "@img.lib", "X", "@good.sld", "--type", "jpeg"} << 2
+                                           << "jpeg" << QString();
+
+    QTest::newRow("list not a library") << QStringList{"list", "@text.txt"} << 1 << "text.txt" << QString();
+    QTest::newRow("info not a slide") << QStringList{"info", "@text.txt"} << 1 << "text.txt" << QString();
+    QTest::newRow("type of a missing entry") << QStringList{"type", "@img.lib", "NOPE"} << 1 << "NOPE" << QString();
+    QTest::newRow("type of a missing slide") << QStringList{"type", "@slides.slb", "NOPE"} << 1 << "NOPE" << QString();
+    QTest::newRow("extract missing entry")
+        << QStringList{"extract", "@slides.slb", "NOPE", "-o", "@x.sld"} << 1 << "NOPE" << "@x.sld";
+    QTest::newRow("extract entry of unknown type")
+        << QStringList{"extract", "@img.lib", "ODD", "-o", "@x.bin"} << 1 << "ODD" << "@x.bin";
+    QTest::newRow("create from a non-slide")
+        << QStringList{"create", "@new.slb", "@good.sld", "@text.txt"} << 1 << "text.txt" << "@new.slb";
+    QTest::newRow("create from a missing file")
+        << QStringList{"create", "@new.slb", "@good.sld", "@none.sld"} << 1 << "none.sld" << "@new.slb";
+    QTest::newRow("create with two slides of one name")
+        << QStringList{"create", "@new.slb", "@good.sld", "@nodir/../GOOD.sld"} << 1 << "GOOD" << "@new.slb";
+    QTest::newRow("create into a missing directory")
+        << QStringList{"create", "@nodir/new.slb", "@good.sld"} << 1 << "new.slb" << "@nodir/new.slb";
+    QTest::newRow("add a missing source")
+        << QStringList{"add", "@img.lib", "X", "@none.sld", "--type", "slide"} << 1 << "none.sld" << QString();
+    QTest::newRow("add a source unlike its type")
+        << QStringList{"add", "@img.lib", "X", "@text.txt", "--type", "slide"} << 1 << "text.txt" << QString();
+    QTest::newRow("add a taken name")
+        << QStringList{"add", "@img.lib", "PLAN", "@good.sld", "--type", "slide"} << 1 << "exists already" << QString();
+    QTest::newRow("add to a missing library")
+        << QStringList{"add", "@nolib.lib", "X", "@good.sld", "--type", "slide"} << 1 << "--create" << "@nolib.lib";
+    QTest::newRow("add to a slide library")
+        << QStringList{"add", "@slides.slb", "X", "@good.sld", "--type", "slide"} << 1 << "slide library" << QString();
+    QTest::newRow("add a name of 256 bytes")
+        << QStringList{"add", "@img.lib", QString(256, 'n'), "@good.sld", "--type", "slide"} << 1 << "255" << QString();
+    QTest::newRow("add with a backup left over")
+        << QStringList{"add", "@img.lib", "X", "@good.sld", "--type", "slide", "#file=img.bak"} << 1 << "img.bak"
+        << QString();
+    QTest::newRow("delete with a backup left over")
+        << QStringList{"delete", "@img.lib", "PLAN", "#file=img.bak"} << 1 << "img.bak" << QString();
+    QTest::newRow("delete from a library an interrupted change removed")
+        << QStringList{"delete", "@gone.lib", "PLAN", "#file=gone.bak"} << 1 << "gone.bak" << "@gone.lib";
+    QTest::newRow("create a library where an interrupted change left a backup")
+        << QStringList{"add", "@gone.lib", "X", "@good.sld", "--type", "slide", "--create", "#file=gone.bak"} << 1
+        << "gone.bak" << "@gone.lib";
+    QTest::newRow("change a library named .bak")
+        << QStringList{"delete", "@img.bak", "PLAN", "#file=img.bak"} << 1 << "suffix is bak" << QString();
+    QTest::newRow("delete a missing entry") << QStringList{"delete", "@img.lib", "NOPE"} << 1 << "NOPE" << QString();
+    QTest::newRow("delete in other letter case")
+        << QStringList{"delete", "@img.lib", "plan"} << 1 << "exactly plan" << QString();
+}
+
+void ToolTest::badInputs()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, named);
+    QFETCH(QString, notCreated);
+
+    const QString dirPrefix = m_dir->path() + QLatin1Char('/');
+    QString standing; // "#file=NAME": a file (a backup, say) that stands there before the run
+    QStringList resolved;
+    for (const QString& argument : arguments) {
+        if (argument.startsWith(QLatin1String("#file=")))
+            standing = path(argument.mid(6));
+        else
+            resolved << QString(argument).replace(QLatin1Char('@'), dirPrefix);
+    }
+    if (!standing.isEmpty())
+        QVERIFY(writeFile(standing, "an old backup"));
+    const QByteArray libraryBefore = readFile(path("img.lib"));
+    const QByteArray slideLibraryBefore = readFile(path("slides.slb"));
+    const QStringList filesBefore = QDir(m_dir->path()).entryList(QDir::Files);
+
+    const Run run = runTool(resolved);
+    QCOMPARE(run.exitCode, exitCode);
+    QVERIFY2(lineCount(run.err) == 1, qPrintable(run.err));
+    QVERIFY2(run.err.startsWith(QLatin1String("dozuvoze: ")), qPrintable(run.err));
+    QVERIFY2(run.err.contains(named), qPrintable(run.err));
+    if (!notCreated.isEmpty())
+        QVERIFY(!QFileInfo::exists(QString(notCreated).replace(QLatin1Char('@'), dirPrefix)));
+    QCOMPARE(readFile(path("img.lib")), libraryBefore);
+    QCOMPARE(readFile(path("slides.slb")), slideLibraryBefore);
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), filesBefore);
+    if (!standing.isEmpty())
+        QCOMPARE(readFile(standing), QByteArray("an old backup"));
+}
+
+void ToolTest::renderFormats_data()
+{
+    QTest::addColumn<QString>("suffix");
+    QTest::addColumn<bool>("bigEndian");
+    for (const char* suffix : {"png", "ppm", "bmp"}) {
+        QTest::addRow("%s little-endian", suffix) << QString::fromLatin1(suffix) << false;
+        QTest::addRow("%s big-endian", suffix) << QString::fromLatin1(suffix) << true;
+    }
+}
+
+void ToolTest::renderFormats()
+{
+    QFETCH(QString, suffix);
+    QFETCH(bool, bigEndian);
+    QVERIFY(writeFile(path("pic.sld"), pictureSlide(bigEndian).bytes()));
+    const QString out = path("pic." + suffix);
+    const Run run = runTool({"render", path("pic.sld"), "-o", out});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    QVERIFY(run.err.isEmpty());
+    if (suffix == QLatin1String("ppm"))
+        QCOMPARE(readFile(out).left(2), QByteArray("P6"));
+    const QImage image(out, suffix.toLatin1().toUpper());
+    QCOMPARE(image.size(), QSize(100, 100));
+    // Slide y 50 lands on row 100 - trunc(50 x 100/99) = 50.
+    QCOMPARE(image.pixelColor(50, 50), QColor(Qt::red));
+    QCOMPARE(image.pixelColor(50, 51), QColor(Qt::white));
+    QCOMPARE(image.pixelColor(25, 25), QColor(Qt::blue));
+    QCOMPARE(image.pixelColor(80, 80), QColor(Qt::white));
+    QVERIFY(!QFileInfo::exists(out + ".tmp"));
+}
+
+void ToolTest::renderSizeAndBackground()
+{
+    const QString out = path("wide.png");
+    const Run run = runTool({"render", path("good.sld"), "-o", out, "--size", "200x100", "--background", "#000000"});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    const QImage image(out);
+    QCOMPARE(image.size(), QSize(200, 100));
+    // The square slide fills the height, centred: columns 50 to 150.
+    QCOMPARE(image.pixelColor(100, 50), QColor(Qt::red));
+    QCOMPARE(image.pixelColor(20, 50), QColor(Qt::black));
+    QCOMPARE(image.pixelColor(75, 25), QColor(Qt::blue));
+}
+
+void ToolTest::renderLibraryEntries()
+{
+    struct Case { QStringList arguments; QSize size; QPoint at; QColor colour; };
+    const QList<Case> cases = {
+        {{"render", path("slides.slb"), "door"}, QSize(100, 100), QPoint(50, 50), Qt::red},
+        {{"render", path("img.lib"), "plan"}, QSize(100, 100), QPoint(25, 25), Qt::blue},
+        {{"render", path("img.lib"), "PIC"}, QSize(4, 2), QPoint(3, 1), Qt::green},
+        // A bitmap scaled to fit, proportions kept, centred on the background.
+        {{"render", path("img.lib"), "PIC", "--size", "40x40", "--background", "black"}, QSize(40, 40), QPoint(20, 20), Qt::green},
+        {{"render", path("img.lib"), "PIC", "--size", "40x40", "--background", "black"}, QSize(40, 40), QPoint(20, 5), Qt::black},
+    };
+    for (const Case& c : cases) {
+        const QString out = path("entry.png");
+        QFile::remove(out);
+        const Run run = runTool(c.arguments + QStringList{"-o", out});
+        QVERIFY2(run.exitCode == 0, qPrintable(c.arguments.join(' ') + ": " + run.err));
+        const QImage image(out);
+        QCOMPARE(image.size(), c.size);
+        QCOMPARE(image.pixelColor(c.at), c.colour);
+    }
+}
+
+void ToolTest::renderFindsLibraryOnSearchPath()
+{
+    QTemporaryDir elsewhere;
+    QVERIFY(writeFile(QDir(elsewhere.path()).filePath("symbols.slb"), slideLibrary({{"DOOR", pictureSlide().bytes()}})));
+    const QString out = path("found.png");
+    Run run = runTool({"render", "symbols", "DOOR", "-o", out, "--search-path", "/nonexistent", "--search-path", elsewhere.path()});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    QCOMPARE(QImage(out).pixelColor(50, 50), QColor(Qt::red));
+
+    QFile::remove(out);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("DOZUVOZE_SEARCH_PATH", "/nonexistent:" + elsewhere.path());
+    run = runTool({"render", "symbols", "DOOR", "-o", out}, environment);
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    QVERIFY(QFileInfo::exists(out));
+}
+
+// No platform chosen: neither without a display nor with one that is gone.
+void ToolTest::renderWithoutDisplayOrPlatform()
+{
+    for (const QString& display : {QString(), QStringLiteral(":4711")}) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove("QT_QPA_PLATFORM");
+        environment.remove("DISPLAY");
+        environment.remove("WAYLAND_DISPLAY");
+        if (!display.isEmpty())
+            environment.insert("DISPLAY", display);
+        const QString out = path("nodisplay.png");
+        QFile::remove(out);
+        const Run run = runTool({"render", path("good.sld"), "-o", out}, environment);
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY2(run.err.isEmpty(), qPrintable(run.err));
+        QCOMPARE(QImage(out).size(), QSize(100, 100));
+    }
+}
+
+// The first command of the README.
+void ToolTest::renderReadmeExample()
+{
+    const QString out = path("floorplan.png");
+    const Run run = runTool({"render", QStringLiteral(DOZUVOZE_SOURCE_DIR "/examples/floorplan.sld"), "-o", out});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    const QImage image(out);
+    QCOMPARE(image.size(), QSize(800, 600));
+    QCOMPARE(image.pixelColor(200, 554), QColor(Qt::black));        // outer wall, colour 7 on white
+    QCOMPARE(image.pixelColor(350, 150), QColor(Qt::white));        // bedroom floor
+    QCOMPARE(image.pixelColor(170, 510), QColor(255, 127, 0));      // the sofa, colour 30
+}
+
+void ToolTest::infoCounts()
+{
+    SlideWriter slide(639, 349, true);
+    slide.colour(1).vector(10, 10, 50, 50).commonEndpoint(5, 5).commonEndpoint(1, 1).offsetVector(1, 1, 2, 2);
+    slide.fill({{1, 1}, {9, 1}, {9, 9}}).word(0x9000).colour(7).end();
+    QVERIFY(writeFile(path("counted.sld"), slide.bytes()));
+    const Run run = runTool({"info", path("counted.sld")});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    QMap<QString, QString> fields;
+    for (const QString& line : run.out.split('\n', Qt::SkipEmptyParts)) {
+        const int colon = line.indexOf(':');
+        fields.insert(line.left(colon), line.mid(colon + 1).trimmed());
+    }
+    QCOMPARE(fields.value("byte order"), QStringLiteral("big-endian"));
+    QCOMPARE(fields.value("high X dot"), QStringLiteral("639"));
+    QCOMPARE(fields.value("high Y dot"), QStringLiteral("349"));
+    QCOMPARE(fields.value("vectors"), QStringLiteral("1"));
+    QCOMPARE(fields.value("common-endpoint vectors"), QStringLiteral("2"));
+    QCOMPARE(fields.value("offset vectors"), QStringLiteral("1"));
+    QCOMPARE(fields.value("fill polygons"), QStringLiteral("1"));
+    QCOMPARE(fields.value("colour records"), QStringLiteral("2"));
+    QCOMPARE(fields.value("skipped"), QStringLiteral("1"));
+    QCOMPARE(fields.value("colours"), QStringLiteral("1 (255,0,0), 7 (255,255,255)"));
+    QCOMPARE(fields.value("data length"), QStringLiteral("%1 bytes").arg(slide.data().size()));
+    QVERIFY(fields.value("end").startsWith("end record"));
+}
+
+// Slides made by other programs: info counts what their record walk found by
+// hand (the table of SOURCES.md beside them), and each one renders at its size.
+void ToolTest::realSlides()
+{
+    const QDir realData(QStringLiteral(DOZUVOZE_REALDATA_DIR));
+    const QByteArray sources = readFile(realData.filePath("SOURCES.md"));
+    if (sources.isEmpty())
+        QSKIP("no real slides beside the project");
+    int checked = 0;
+    for (const QByteArray& row : sources.split('\n')) {
+        const QList<QByteArray> cells = row.split('|');
+        // | file | bytes | kind | high x,y dot | records | colours | fill encoding |
+        static const QRegularExpression records(QStringLiteral("^V\\d+ O\\d+ C\\d+ F\\d+ K\\d+$"));
+        if (cells.size() < 7 || !cells.at(1).trimmed().endsWith(".sld")
+            || !records.match(QString::fromLatin1(cells.at(5).trimmed())).hasMatch())
+            continue;
+        const QString file = realData.filePath(QString::fromLatin1(cells.at(1).trimmed()));
+        const QStringList expected = QString::fromLatin1(cells.at(5)).split(' ', Qt::SkipEmptyParts).mid(0, 5);
+        const Run info = runTool({"info", file});
+        QVERIFY2(info.exitCode == 0, qPrintable(info.err));
+        QMap<QString, QString> fields;
+        for (const QString& line : info.out.split('\n', Qt::SkipEmptyParts))
+            fields.insert(line.section(':', 0, 0), line.section(':', 1).trimmed());
+        const QStringList counted = {"V" + fields.value("vectors"), "O" + fields.value("offset vectors"),
+                                     "C" + fields.value("common-endpoint vectors"), "F" + fields.value("fill polygons"),
+                                     "K" + fields.value("colour records")};
+        QCOMPARE(counted, expected);
+
+        const QStringList dots = QString::fromLatin1(cells.at(4)).trimmed().split('x');
+        const QString out = path("real.png");
+        const Run render = runTool({"render", file, "-o", out});
+        QVERIFY2(render.exitCode == 0, qPrintable(render.err));
+        QCOMPARE(QImage(out).size(), QSize(dots.value(0).toInt() + 1, dots.value(1).toInt() + 1));
+        ++checked;
+    }
+    QVERIFY(checked > 0);
+}
+
+void ToolTest::listCreateExtractRoundTrip()
+{
+    const QByteArray door = pictureSlide(false).bytes();
+    const QByteArray window = SlideWriter(10, 10, true).vector(1, 1, 9, 9).end().bytes();
+    QVERIFY(writeFile(path("Door.sld"), door));
+    QVERIFY(writeFile(path("window.pane.sld"), window));
+    Run run = runTool({"create", path("house.slb"), path("Door.sld"), path("window.pane.sld")});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    QCOMPARE(readFile(path("house.slb")),
+             slideLibrary({{"DOOR", door}, {"WINDOW.PANE", window}}));
+
+    run = runTool({"list", path("house.slb")});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    const QStringList lines = run.out.split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 4);
+    const int dataStart = 32 + 36 * 3;
+    QCOMPARE(lines.at(2).split(' ', Qt::SkipEmptyParts), (QStringList{"DOOR", QString::number(dataStart), QString::number(door.size())}));
+    QCOMPARE(lines.at(3).split(' ', Qt::SkipEmptyParts),
+             (QStringList{"WINDOW.PANE", QString::number(dataStart + door.size()), QString::number(window.size())}));
+
+    run = runTool({"extract", path("house.slb"), "window.pane", "-o", path("back.sld")});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    QCOMPARE(readFile(path("back.sld")), window);
+    run = runTool({"extract", path("house.slb"), "DOOR", "-o", path("back.sld")});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    QCOMPARE(readFile(path("back.sld")), door);
+}
+
+void ToolTest::createReportsProgressLines()
+{
+    QVERIFY(writeFile(path("a.sld"), pictureSlide().bytes()));
+    QVERIFY(writeFile(path("b.sld"), pictureSlide(true).bytes()));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("LC_ALL", "C");
+    environment.insert("LANG", "C");
+    const Run run = runTool({"create", path("ab.slb"), path("a.sld"), path("b.sld")}, environment);
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    // Not a terminal: one plain line per message.
+    QCOMPARE(run.err.split('\n', Qt::SkipEmptyParts),
+             (QStringList{"Slide library creation started...", "Creating header", "Processing a.sld file",
+                          "Processing b.sld file"}));
+}
+
+void ToolTest::imageLibraryAddDeleteType()
+{
+    const QByteArray slide = pictureSlide().bytes();
+    const QByteArray bitmap = bmpBytes(QSize(3, 3), Qt::red);
+    QVERIFY(writeFile(path("plan.sld"), slide));
+    QVERIFY(writeFile(path("red.bmp"), bitmap));
+    QVERIFY(writeFile(path("logo.wmf"), placeableMetafile()));
+
+    Run run = runTool({"add", path("new.lib"), "Plan", path("plan.sld"), "--type", "slide", "--create"});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    QCOMPARE(readFile(path("new.lib")), imageLibrary({{"Plan", slide, 2}}));
+    run = runTool({"add", path("new.lib"), "Red", path("red.bmp"), "--type", "bitmap"});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    run = runTool({"add", path("new.lib"), "Logo", path("logo.wmf"), "--type", "metafile", "--create"});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    QCOMPARE(readFile(path("new.lib")),
+             imageLibrary({{"Plan", slide, 2}, {"Red", bitmap, 0}, {"Logo", placeableMetafile(), 1}}));
+    QVERIFY(!QFileInfo::exists(path("new.bak")));
+
+    const QList<QPair<QString, QString>> types = {{"plan", "slide"}, {"RED", "bitmap"}, {"Logo", "metafile"}};
+    for (const auto& t : types) {
+        run = runTool({"type", path("new.lib"), t.first});
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        QCOMPARE(run.out.trimmed(), t.second);
+    }
+    run = runTool({"type", path("slides.slb"), "door"});
+    QCOMPARE(run.out.trimmed(), QStringLiteral("slide"));
+
+    run = runTool({"delete", path("new.lib"), "Red"});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    run = runTool({"list", path("new.lib")});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    const QStringList lines = run.out.split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 4);
+    QCOMPARE(lines.at(2).split(' ', Qt::SkipEmptyParts), (QStringList{"Plan", "slide", QString::number(slide.size())}));
+    QCOMPARE(lines.at(3).split(' ', Qt::SkipEmptyParts), (QStringList{"Logo", "metafile", QString::number(placeableMetafile().size())}));
+}
+
+void ToolTest::extractImageLibraryEntries()
+{
+    const QList<QPair<QString, QByteArray>> entries = {
+        {"pic", bmpBytes(QSize(4, 2), Qt::green)}, {"META", placeableMetafile()}, {"Plan", pictureSlide().bytes()}};
+    for (const auto& entry : entries) {
+        const QString out = path("entry.bin");
+        const Run run = runTool({"extract", path("img.lib"), entry.first, "-o", out});
+        QVERIFY2(run.exitCode == 0, qPrintable(entry.first + ": " + run.err));
+        QCOMPARE(readFile(out), entry.second);
+    }
+}
+
+QTEST_GUILESS_MAIN(ToolTest)
+
+#else
+
+class ToolTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void skipped() { QSKIP("the dozuvoze tool is not built"); }
+};
+QTEST_GUILESS_MAIN(ToolTest)
+
+#endif
+
+#include "tst_tool.moc"
