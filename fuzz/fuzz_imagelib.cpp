@@ -14,11 +14,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     QStringList names = fuzzsupport::namesFromInput(data, size, 3);
     names << QStringLiteral("DOOR");
     for (const QString& name : names) {
-        CDoZuvoze::KTLB_GetImageType(path, name);
+        const unsigned short type = CDoZuvoze::KTLB_GetImageType(path, name);
+        if (type > kImageTypeSlide && type != kImageTypeUnknown)
+            __builtin_trap();
         QPixmap bitmap(4, 4);
-        CDoZuvoze::KTLB_DrawBMPFromILB(bitmap, path, name);
+        bitmap.fill(Qt::red);
+        const qint64 untouched = bitmap.cacheKey();
+        if (CDoZuvoze::KTLB_DrawBMPFromILB(bitmap, path, name) == 0 && bitmap.cacheKey() != untouched)
+            __builtin_trap(); // a failed load leaves the pixmap alone
         SlideStruct slide{};
-        if (CDoZuvoze::KTLB_GetSlideStructFromILB(&slide, path, name) == 1) {
+        const int read = CDoZuvoze::KTLB_GetSlideStructFromILB(&slide, path, name);
+        if ((read == 1) != (slide.data != nullptr))
+            __builtin_trap(); // a block exactly when the slide was read
+        if (read == 1) {
             QPixmap pixmap(64, 48);
             pixmap.fill(Qt::black);
             CDoZuvoze::DrawSlideToQPixmap(pixmap, 0, 0, 64, 48, &slide);

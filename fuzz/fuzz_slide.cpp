@@ -7,15 +7,27 @@
 #include "DoZuvoze.h"
 
 #include <QFile>
+#include <QImage>
 #include <QPixmap>
 #include <cstring>
 #include <memory>
 
+// Draws the record; a refused drawing must leave the pixmap as it was, and the
+// record is only borrowed.
 static void draw(SlideStruct* slide, int right, int bottom)
 {
     QPixmap pixmap(64, 48);
     pixmap.fill(Qt::white);
-    CDoZuvoze::DrawSlideToQPixmap(pixmap, 2, 1, right, bottom, slide);
+    const QImage before = pixmap.toImage();
+    unsigned char header[kSlideHeaderSize];
+    std::memcpy(header, slide->header, sizeof header);
+    const int32_t dataSize = slide->dataSize;
+    const unsigned char* block = slide->data;
+    const int result = CDoZuvoze::DrawSlideToQPixmap(pixmap, 2, 1, right, bottom, slide);
+    if (result == 0 && pixmap.toImage() != before)
+        __builtin_trap();
+    if (std::memcmp(header, slide->header, sizeof header) != 0 || slide->dataSize != dataSize || slide->data != block)
+        __builtin_trap();
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -24,8 +36,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     QFile file(fuzzsupport::writeInput(data, size));
     if (file.open(QIODevice::ReadOnly)) {
         SlideStruct whole{};
-        if (OpenSlideFileHandle(&file, &whole) == 1)
+        if (OpenSlideFileHandle(&file, &whole) == 1) {
+            if (!whole.data || whole.dataSize != int32_t(size) - kSlideHeaderSize)
+                __builtin_trap();
             draw(&whole, 62, 47);
+        }
         CDoZuvoze::DestroySlideData(&whole);
         file.seek(0);
         SlideStruct part{};

@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     ImageList head{};
     if (GetSlideLibListHandle(&file, &head) == 1) {
         for (const ImageList* node = &head; node; node = node->next) {
-            if (!std::memchr(node->name, 0, sizeof node->name))
+            if (!std::memchr(node->name, 0, sizeof node->name) || node->type != kImageTypeSlide)
                 __builtin_trap(); // a node name must end within its field
         }
     }
