@@ -8,8 +8,9 @@
  *                  "<number> <operation> <path> <result>" (optional)
  *   FAULT_FAIL_AT  the counted operation with this number fails instead of running
  *   FAULT_MODE     "error" (default): the failing call returns -1 with EIO, or
- *                  ENOSPC for calls that write; "short": reads return 0 (an early
- *                  end of file) and writes store nothing and return -1/ENOSPC
+ *                  ENOSPC for calls that write; "short": reads and in-kernel copies
+ *                  return 0 (an early end of file), writes store nothing and
+ *                  return -1/ENOSPC
  *   FAULT_KILL_AT  the process sends itself SIGKILL right after the counted
  *                  operation with this number has run
  *
@@ -388,8 +389,11 @@ int close(int fd)
 static ssize_t sendfileCommon(int out, int in, void* offset, size_t count, int wide)
 {
     int counted = isTracked(out) || isTracked(in);
-    if (counted && countOperation("sendfile", NULL, isTracked(out) ? out : in))
-        FAIL_WITH(shortMode ? ENOSPC : EIO);
+    if (counted && countOperation("sendfile", NULL, isTracked(out) ? out : in)) {
+        if (shortMode)
+            return 0;
+        FAIL_WITH(EIO);
+    }
     ssize_t result;
     if (wide) {
         RESOLVE(sendfile64);
@@ -417,8 +421,11 @@ ssize_t copy_file_range(int in, loff_t* inOffset, int out, loff_t* outOffset, si
 {
     RESOLVE(copy_file_range);
     int counted = isTracked(out) || isTracked(in);
-    if (counted && countOperation("copy_file_range", NULL, isTracked(out) ? out : in))
+    if (counted && countOperation("copy_file_range", NULL, isTracked(out) ? out : in)) {
+        if (shortMode)
+            return 0;
         FAIL_WITH(EIO);
+    }
     ssize_t result = real_copy_file_range(in, inOffset, out, outOffset, count, flags);
     if (counted)
         afterOperation();
