@@ -11,7 +11,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     fuzzsupport::setUp(false);
-    QFile file(fuzzsupport::writeInput(data, size));
+    const QString path = fuzzsupport::writeInput(data, size);
+    QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return 0;
     QStringList names = fuzzsupport::namesFromInput(data, size, 3);
@@ -33,5 +34,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         C_SLD slideLibraryOnly;
         CDoZuvoze::KTLB_GetSLDFromSLBwithHandle(slideLibraryOnly, &file, name);
     }
+    SlideStruct handedOver{}; // the path form, which hands the record over
+    if (CDoZuvoze::KTLB_GetSLDandStruct(&handedOver, path, names.first()) != (handedOver.data != nullptr))
+        __builtin_trap();
+    CDoZuvoze::DestroySlideData(&handedOver);
     return 0;
 }
