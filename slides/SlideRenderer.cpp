@@ -41,7 +41,7 @@ constexpr int kDrawingLimit = 1 << 29;
 constexpr int kStopped = -1;
 
 // Layered drawing: at most this many layers, and this much memory for them.
-constexpr int kMaxLayers = 8;
+constexpr int kMaxLayers = 16;
 constexpr qint64 kLayerMemoryBudget = qint64(256) << 20;
 // Automatic uses layers only for this much vector data on this many pixels.
 constexpr int32_t kLayeredMinDataBytes = 256 << 10;
