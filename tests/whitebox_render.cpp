@@ -146,7 +146,7 @@ void RenderModesTest::layeredMatchesSerialOnRandomSlides()
         const QPixmap pixmap = randomPixmap(random, size);
         const QRect target(random.bounded(-50, size.width()), random.bounded(-50, size.height()),
                            random.bounded(1, size.width() + 100), random.bounded(1, size.height() + 100));
-        compareModes(slide, pixmap, target, random.bounded(1, 9), QString("round %1").arg(round));
+        compareModes(slide, pixmap, target, random.bounded(1, 17), QString("round %1").arg(round));
     }
 }
 
