@@ -181,7 +181,7 @@ void RenderModesTest::automaticChoosesLayersOnlyForLargeWork()
     std::memset(&slide, 0, sizeof slide);
     const QPixmap thumbnail(128, 96);
     const QPixmap screen(1024, 768);
-    slide.dataSize = 12000;
+    slide.dataSize = 40000;
     QVERIFY(!dz::slides::prefersLayered(slide, thumbnail));
     QVERIFY(!dz::slides::prefersLayered(slide, screen));
     slide.dataSize = 8 << 20;
