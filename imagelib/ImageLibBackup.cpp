@@ -46,9 +46,18 @@ bool LibraryChange::openLibrary(const QString& libraryPath)
 
 bool LibraryChange::makeBackup()
 {
+    const qint64 librarySize = m_library.size();
     // QFile::copy closes the library first and refuses an existing destination,
     // so a backup left by an interrupted change is never overwritten.
-    return m_library.copy(m_backupPath);
+    if (!m_library.copy(m_backupPath))
+        return false;
+    // Qt's in-kernel copy (sendfile) does not check how much it copied: a backup
+    // that came out short must not stand in for the library. It is our own file.
+    if (QFileInfo(m_backupPath).size() != librarySize) {
+        QFile::remove(m_backupPath);
+        return false;
+    }
+    return true;
 }
 
 bool LibraryChange::openBackup()
@@ -78,7 +87,9 @@ int LibraryChange::restore()
     m_library.close();
     m_backup.close();
     QFile::remove(m_canonicalPath);
-    if (QFile::copy(m_backupPath, m_canonicalPath))
+    // The backup goes only when the library is whole again.
+    if (QFile::copy(m_backupPath, m_canonicalPath)
+        && QFileInfo(m_canonicalPath).size() == QFileInfo(m_backupPath).size())
         QFile::remove(m_backupPath);
     return 0;
 }
