@@ -148,9 +148,11 @@ struct RunResult
     int exitCode = -1;
     QByteArray standardError;
     QStringList log;            // one line per counted operation
-    QString failedOperation;    // the log line of the operation made to fail
+    QString failedOperation;    // the log line of the first operation made to fail
+    QStringList failedOperations;
 };
 
+// mode: "error", "short" or "persistent" (errors from the chosen operation on).
 RunResult runUnderShim(const Operation& op, const QString& dir, const QString& logPath, const char* variable,
                        int value, const QString& mode)
 {
@@ -159,7 +161,8 @@ RunResult runUnderShim(const Operation& op, const QString& dir, const QString& l
     env.insert("LD_PRELOAD", kShim);
     env.insert("FAULT_DIR", dir);
     env.insert("FAULT_LOG", logPath);
-    env.insert("FAULT_MODE", mode);
+    env.insert("FAULT_MODE", mode == QLatin1String("short") ? mode : QStringLiteral("error"));
+    env.insert("FAULT_PERSIST", mode == QLatin1String("persistent") ? "1" : "0");
     env.remove("FAULT_FAIL_AT");
     env.remove("FAULT_KILL_AT");
     if (variable)
@@ -183,10 +186,21 @@ RunResult runUnderShim(const Operation& op, const QString& dir, const QString& l
                 continue;
             result.log << QString::fromLocal8Bit(line);
             if (line.endsWith(" FAILED"))
-                result.failedOperation = QString::fromLocal8Bit(line);
+                result.failedOperations << QString::fromLocal8Bit(line);
         }
     }
+    result.failedOperation = result.failedOperations.value(0);
     return result;
+}
+
+bool anyFailed(const RunResult& run, const QString& operation, const QString& path = QString())
+{
+    const QString what = QLatin1Char(' ') + operation + QLatin1Char(' ') + path;
+    for (const QString& line : run.failedOperations) {
+        if (line.contains(what))
+            return true;
+    }
+    return false;
 }
 
 bool toolIsReal()
@@ -290,6 +304,7 @@ void FaultsTest::survivesEveryFailure_data()
     for (const QString& scenario : kScenarios) {
         QTest::newRow(qPrintable(scenario + " / errors")) << scenario << QStringLiteral("error");
         QTest::newRow(qPrintable(scenario + " / short reads")) << scenario << QStringLiteral("short");
+        QTest::newRow(qPrintable(scenario + " / persistent errors")) << scenario << QStringLiteral("persistent");
     }
 }
 
@@ -322,7 +337,7 @@ void FaultsTest::survivesEveryFailure()
         const bool isNew = library == newLibrary;
         // The restore's copy back failed: the backup then holds the old content.
         const bool keptBackup = !op.backup.isEmpty() && backup.exists && backup.bytes == oldLibrary.bytes;
-        const bool backupRemovalFailed = run.failedOperation.contains(QLatin1String(" unlink ") + op.backup + ' ');
+        const bool backupRemovalFailed = anyFailed(run, QStringLiteral("unlink"), op.backup + ' ');
         const QString skipped = run.failedOperation.section(' ', 2, 2);
         const bool skippedInput = run.failedOperation.section(' ', 1, 1) == QLatin1String("open")
             && op.withoutInput.contains(skipped) && library == op.withoutInput.value(skipped);
@@ -330,7 +345,10 @@ void FaultsTest::survivesEveryFailure()
             violations << where + "reported success, library " + describe(library) + " is not the new content";
         if (!succeeded && !isOld && !isNew && !keptBackup)
             violations << where + "library " + describe(library) + " is neither old nor new and no whole backup is kept";
-        if (backup.exists && !backupRemovalFailed && !(keptBackup && !isOld && !isNew))
+        // The restore keeps the backup when it could not put the library back:
+        // the library is damaged, or could not even be removed for the copy back.
+        const bool restoreBlocked = (!isOld && !isNew) || anyFailed(run, QStringLiteral("unlink"), op.library + ' ');
+        if (backup.exists && !backupRemovalFailed && !(keptBackup && !succeeded && restoreBlocked))
             violations << where + "backup " + describe(backup) + " left behind, library " + describe(library)
                               + (isOld ? " (old)" : isNew ? " (new)" : "");
         for (const QString& input : op.inputs) {
@@ -338,7 +356,7 @@ void FaultsTest::survivesEveryFailure()
                 violations << where + "input " + input + " is gone";
         }
         const QStringList stray = strayFiles(m_dir, op);
-        if (!stray.isEmpty() && !run.failedOperation.contains(QLatin1String(" unlink ")))
+        if (!stray.isEmpty() && !anyFailed(run, QStringLiteral("unlink")))
             violations << where + "left behind: " + stray.join(", ");
         if (op.isTool && !succeeded) {
             const QList<QByteArray> lines = run.standardError.trimmed().split('\n');

@@ -11,6 +11,8 @@
  *                  ENOSPC for calls that write; "short": reads and in-kernel copies
  *                  return 0 (an early end of file), writes store nothing and
  *                  return -1/ENOSPC
+ *   FAULT_PERSIST  "1": every counted operation from FAULT_FAIL_AT on fails, as
+ *                  on a disk that stays full or a device that has gone away
  *   FAULT_KILL_AT  the process sends itself SIGKILL right after the counted
  *                  operation with this number has run
  *
@@ -42,6 +44,7 @@ static int active = -1; /* -1: not yet initialised */
 static long failAt;
 static long killAt;
 static int shortMode;
+static int persist;
 static int logFd = -1;
 static atomic_long operationCount;
 static unsigned char trackedFd[MAX_TRACKED_FD];
@@ -110,6 +113,8 @@ static void initialise(void)
     failAt = value ? atol(value) : 0;
     value = getenv("FAULT_KILL_AT");
     killAt = value ? atol(value) : 0;
+    value = getenv("FAULT_PERSIST");
+    persist = value && strcmp(value, "1") == 0;
     value = getenv("FAULT_MODE");
     shortMode = value && strcmp(value, "short") == 0;
     value = getenv("FAULT_LOG");
@@ -190,7 +195,7 @@ static int countOperation(const char* operation, const char* path, int fd)
         describeFd(fd, described, sizeof(described));
         path = described;
     }
-    int fail = failAt > 0 && number == failAt;
+    int fail = failAt > 0 && (number == failAt || (persist && number > failAt));
     logLine(number, operation, path, fail);
     return fail;
 }
