@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QPixmap>
 #include <QTemporaryDir>
+#include <QTextCodec>
 #include <QtTest>
 
 #include <cstring>
@@ -19,6 +20,8 @@ using testwriters::SlideWriter;
 using testwriters::imageLibrary;
 using testwriters::readFile;
 using testwriters::writeFile;
+
+Q_DECLARE_METATYPE(QList<NamedBytes>)
 
 namespace {
 
@@ -75,6 +78,8 @@ private slots:
     void imageType_data();
     void imageType();
     void imageTypeOfPathsThatAreNoImageLibrary();
+    void namesMatchThroughTheEightBitEncoding_data();
+    void namesMatchThroughTheEightBitEncoding();
 
     void bitmapFromThirdEntry();
     void undecodableBitmapStillCounts();
@@ -82,6 +87,8 @@ private slots:
     void bitmapRefused();
 
     void slideHandedOver();
+    void slideReadAtItsOffset_data();
+    void slideReadAtItsOffset();
     void slideRefused_data();
     void slideRefused();
     void realSlidesThroughImageLibrary();
@@ -149,6 +156,36 @@ void ImageLibReadTest::imageTypeOfPathsThatAreNoImageLibrary()
     QCOMPARE(CDoZuvoze::KTLB_GetImageType(slides, QStringLiteral("WINDOW")), ushort(2));
 }
 
+void ImageLibReadTest::namesMatchThroughTheEightBitEncoding_data()
+{
+    QTest::addColumn<QByteArray>("codec");
+    QTest::addColumn<QByteArray>("storedName");
+    QTest::addColumn<QString>("requested");
+    QTest::addColumn<bool>("found");
+
+    QTest::newRow("ASCII, other case") << QByteArray("UTF-8") << QByteArray("Door") << "dOOR" << true;
+    QTest::newRow("ASCII, longer") << QByteArray("UTF-8") << QByteArray("Door") << "Doors" << false;
+    QTest::newRow("ASCII, punctuation") << QByteArray("UTF-8") << QByteArray("a[b") << "A{B" << false;
+    QTest::newRow("Kelvin sign folds to k") << QByteArray("UTF-8") << QByteArray("Kelvin")
+                                            << QString::fromUtf16(u"\u212Aelvin") << true;
+    QTest::newRow("UTF-8, other case") << QByteArray("UTF-8") << QByteArray("T\xc3\xbcr") << "TÜR" << true;
+    QTest::newRow("Latin-1, other case") << QByteArray("ISO-8859-1") << QByteArray("T\xfcr") << "TÜR" << true;
+}
+
+void ImageLibReadTest::namesMatchThroughTheEightBitEncoding()
+{
+    QFETCH(QByteArray, codec);
+    QFETCH(QByteArray, storedName);
+    QFETCH(QString, requested);
+    QFETCH(bool, found);
+    QVERIFY(writeFile(library(), imageLibrary({named("Other", "o", 0), named(storedName, "n", 1)})));
+    QTextCodec* previous = QTextCodec::codecForLocale();
+    QTextCodec::setCodecForLocale(QTextCodec::codecForName(codec));
+    const ushort type = CDoZuvoze::KTLB_GetImageType(library(), requested);
+    QTextCodec::setCodecForLocale(previous);
+    QCOMPARE(type, ushort(found ? 1 : 0xFFFF));
+}
+
 void ImageLibReadTest::bitmapFromThirdEntry()
 {
     // The third entry's bytes start at 16 + 3 x 272 + the first two sizes.
@@ -212,6 +249,39 @@ void ImageLibReadTest::slideHandedOver()
     QCOMPARE(QByteArray(reinterpret_cast<const char*>(record.header), kSlideHeaderSize), slide.left(kSlideHeaderSize));
     QCOMPARE(record.reserved, uint16_t(0));
     QVERIFY(record.data != nullptr);
+    QCOMPARE(QByteArray(reinterpret_cast<const char*>(record.data), record.dataSize), slide.mid(kSlideHeaderSize));
+    CDoZuvoze::DestroySlideData(&record);
+}
+
+void ImageLibReadTest::slideReadAtItsOffset_data()
+{
+    QTest::addColumn<QList<NamedBytes>>("entries");
+    QTest::addColumn<int>("offset");
+    QTest::addColumn<int>("fileSize");
+
+    // A 50-byte slide: 31 header bytes, 19 bytes of records.
+    const QByteArray b = SlideWriter().vector(0, 0, 10, 10).commonEndpoint(1, 1).commonEndpoint(2, 2)
+                             .commonEndpoint(3, 3).end().bytes();
+    QVERIFY(b.size() == 50);
+    const NamedBytes a = named("A", QByteArray(100, 'a'), 0);
+    QTest::newRow("two entries") << QList<NamedBytes>{a, named("B", b, 2)} << 660 << 710;
+    QTest::newRow("after an empty entry") << QList<NamedBytes>{a, named("E", "", 0), named("B", b, 2)}
+                                          << 16 + 3 * 272 + 100 << 16 + 3 * 272 + 150;
+}
+
+void ImageLibReadTest::slideReadAtItsOffset()
+{
+    QFETCH(QList<NamedBytes>, entries);
+    QFETCH(int, offset);
+    QFETCH(int, fileSize);
+    const QByteArray bytes = imageLibrary(entries);
+    QCOMPARE(bytes.size(), fileSize);
+    const QByteArray slide = entries.last().bytes;
+    QCOMPARE(bytes.mid(offset), slide);
+    QVERIFY(writeFile(library(), bytes));
+
+    SlideStruct record;
+    QCOMPARE(CDoZuvoze::KTLB_GetSlideStructFromILB(&record, library(), QStringLiteral("b")), 1);
     QCOMPARE(QByteArray(reinterpret_cast<const char*>(record.data), record.dataSize), slide.mid(kSlideHeaderSize));
     CDoZuvoze::DestroySlideData(&record);
 }
@@ -381,6 +451,24 @@ void ImageLibReadTest::readPackedFileHeader()
     QCOMPARE(read, header);
     QCOMPARE(file.pos(), qMin(qint64(start) + 14, qint64(fileBytes.size())));
 }
+
+#if defined(__SANITIZE_ADDRESS__)
+// Qt 5's offscreen platform plugin never frees its screen. Its allocations are
+// told by the plugin's frames, which only the full unwinder finds (Qt is built
+// without frame pointers).
+extern "C" const char* __asan_default_options()
+{
+    return "fast_unwind_on_malloc=0";
+}
+extern "C" const char* __lsan_default_options()
+{
+    return "print_suppressions=0";
+}
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libqoffscreen.so\n";
+}
+#endif
 
 QTEST_MAIN(ImageLibReadTest)
 #include "tst_imagelib_read.moc"

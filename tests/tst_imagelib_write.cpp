@@ -162,8 +162,13 @@ void ImageLibWriteTest::deleteWorkedLayout()
     QByteArray old = imageLibrary(kABC);
     old.replace(16 + 2 * 272 + 266, 6, QByteArray("\1\2\3\4\5\6", 6)); // C's reserved bytes
     QVERIFY(writeFile(library(), old));
+    // The library is created anew; it keeps its permissions.
+    const QFile::Permissions permissions = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup;
+    QVERIFY(QFile::setPermissions(library(), permissions));
 
     QCOMPARE(CDoZuvoze::KTLB_DelImageLib(library(), QStringLiteral("B")), 1);
+
+    QCOMPARE(QFileInfo(library()).permissions() & ~(QFile::ReadUser | QFile::WriteUser), permissions);
 
     const QByteArray now = readFile(library());
     QCOMPARE(now.size(), 690);

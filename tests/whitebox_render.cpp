@@ -1,0 +1,194 @@
+// Layered drawing must give exactly the pixels of serial drawing. Compiled with the
+// library's sources, so that both modes can be asked for by name.
+
+#include "DoZuvoze.h"
+#include "TestWriters.h"
+#include "slides/SlideRenderer_p.h"
+
+#include <QImage>
+#include <QPixmap>
+#include <QRandomGenerator>
+#include <QtTest>
+
+#include <cstring>
+
+using dz::slides::RenderMode;
+using testwriters::SlideWriter;
+
+namespace {
+
+// Mostly inside the slide's area, now and then anywhere a field can reach. Local
+// coordinates stay near a wandering centre, as in real drawings, which keeps large
+// slides quick to draw.
+struct Coordinates
+{
+    QRandomGenerator& random;
+    bool local;
+    int centre = 0;
+
+    int operator()(int high)
+    {
+        if (random.bounded(local ? 2000 : 20) == 0)
+            return random.bounded(65536);
+        if (!local)
+            return random.bounded(high + 1);
+        centre = qBound(0, centre + random.bounded(-40, 41), high);
+        return qBound(0, centre + random.bounded(-20, 21), high);
+    }
+};
+
+QByteArray randomSlide(QRandomGenerator& random, int records, bool local = false)
+{
+    const int highX = random.bounded(local ? 1000 : 1, 4000);
+    const int highY = random.bounded(local ? 1000 : 1, 4000);
+    SlideWriter writer(uint16_t(highX), uint16_t(highY), random.bounded(2) == 1);
+    Coordinates coordinate{random, local};
+    for (int i = 0; i < records; ++i) {
+        const int choice = random.bounded(100);
+        if (choice < 30) {
+            writer.vector(qMin(coordinate(highX), 32767), coordinate(highY), coordinate(highX),
+                          coordinate(highY));
+        } else if (choice < 45) {
+            writer.offsetVector(random.bounded(-128, 128), random.bounded(-128, 128), random.bounded(-128, 128),
+                                random.bounded(-128, 128));
+        } else if (choice < 65) {
+            writer.commonEndpoint(random.bounded(-128, 128), random.bounded(-128, 128));
+        } else if (choice < 78) {
+            const int corners = random.bounded(1, 13);
+            writer.fillMarker(corners, -1);
+            for (int c = 0; c < corners; ++c)
+                writer.fillVertex(coordinate(highX) - (random.bounded(8) == 0 ? 20000 : 0),
+                                  coordinate(highY) % 32768);
+            if (random.bounded(10) != 0)
+                writer.fillMarker(0, -random.bounded(1, 32768));
+        } else if (choice < 95) {
+            writer.colour(random.bounded(256));
+        } else {
+            writer.word(uint16_t(random.bounded(128, 251) << 8 | random.bounded(256)));
+        }
+    }
+    switch (random.bounded(10)) {
+    case 0: break;                                               // no end record
+    case 1: writer.raw(QByteArray("\x05\xFB\x01\x02\x03", 5)); break; // cut-short offset vector
+    case 2: writer.raw(QByteArray("\x07", 1)); break;            // a trailing byte
+    default: writer.end(); break;
+    }
+    return writer.bytes();
+}
+
+QPixmap randomPixmap(QRandomGenerator& random, QSize size)
+{
+    QPixmap pixmap(size);
+    switch (random.bounded(4)) {
+    case 0: pixmap.fill(Qt::transparent); break;
+    case 1: pixmap.fill(QColor(random.bounded(256), random.bounded(256), random.bounded(256), random.bounded(256))); break;
+    default: {
+        // Colours that the slide may use, so that the complement comes into play.
+        const unsigned int c = KTDR_ColorRef(short(random.bounded(256)));
+        pixmap.fill(QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)));
+        break;
+    }
+    }
+    return pixmap;
+}
+
+struct Drawn
+{
+    int result;
+    QImage image;
+};
+
+Drawn drawIn(RenderMode mode, int threads, const QByteArray& bytes, const QPixmap& original, const QRect& target)
+{
+    SlideStruct slide;
+    std::memset(&slide, 0, sizeof slide);
+    std::memcpy(slide.header, bytes.constData(), kSlideHeaderSize);
+    QByteArray data = bytes.mid(kSlideHeaderSize);
+    slide.data = reinterpret_cast<unsigned char*>(data.data());
+    slide.dataSize = data.size();
+    QPixmap pixmap = original;
+    const int result = dz::slides::drawSlide(slide, pixmap, target.left(), target.top(),
+                                             target.left() + target.width(), target.top() + target.height(), mode,
+                                             threads);
+    return {result, pixmap.toImage()};
+}
+
+void compareModes(const QByteArray& slide, const QPixmap& pixmap, const QRect& target, int threads,
+                  const QString& what)
+{
+    const Drawn serial = drawIn(RenderMode::Serial, 0, slide, pixmap, target);
+    const Drawn layered = drawIn(RenderMode::Layered, threads, slide, pixmap, target);
+    QVERIFY2(serial.result == layered.result, qPrintable(what));
+    QVERIFY2(serial.image.format() == layered.image.format(), qPrintable(what));
+    QVERIFY2(serial.image == layered.image, qPrintable(what));
+    if (serial.result == 0)
+        QVERIFY2(serial.image == pixmap.toImage(), qPrintable(what));
+}
+
+} // namespace
+
+class RenderModesTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void layeredMatchesSerialOnRandomSlides();
+    void layeredMatchesSerialOnLargeSlides();
+    void otherPixmapFormatsFallBack();
+    void automaticChoosesLayersOnlyForLargeWork();
+};
+
+void RenderModesTest::layeredMatchesSerialOnRandomSlides()
+{
+    QRandomGenerator random(0x5eed5);
+    for (int round = 0; round < 200; ++round) {
+        const QByteArray slide = randomSlide(random, random.bounded(1, 3000));
+        const QSize size(random.bounded(2, 700), random.bounded(2, 500));
+        const QPixmap pixmap = randomPixmap(random, size);
+        const QRect target(random.bounded(-50, size.width()), random.bounded(-50, size.height()),
+                           random.bounded(1, size.width() + 100), random.bounded(1, size.height() + 100));
+        compareModes(slide, pixmap, target, random.bounded(1, 9), QString("round %1").arg(round));
+    }
+}
+
+void RenderModesTest::layeredMatchesSerialOnLargeSlides()
+{
+    QRandomGenerator random(0x1a46e);
+    for (int round = 0; round < 4; ++round) {
+        const QByteArray slide = randomSlide(random, 60000, true);
+        const QPixmap pixmap = randomPixmap(random, QSize(1024, 768));
+        compareModes(slide, pixmap, QRect(0, 0, 1024, 768), 8, QString("large %1").arg(round));
+    }
+}
+
+void RenderModesTest::otherPixmapFormatsFallBack()
+{
+    QRandomGenerator random(0xf0a7);
+    QImage image(300, 200, QImage::Format_RGB16);
+    image.fill(QColor(40, 80, 120));
+    const QPixmap pixmap = QPixmap::fromImage(image, Qt::NoFormatConversion);
+    for (int round = 0; round < 5; ++round)
+        compareModes(randomSlide(random, 2000), pixmap, QRect(0, 0, 300, 200), 4, QString("rgb16 %1").arg(round));
+
+    QPixmap scaled(200, 100);
+    scaled.setDevicePixelRatio(2.0);
+    scaled.fill(Qt::white);
+    compareModes(randomSlide(random, 2000), scaled, QRect(0, 0, 100, 50), 4, "device pixel ratio 2");
+}
+
+void RenderModesTest::automaticChoosesLayersOnlyForLargeWork()
+{
+    SlideStruct slide;
+    std::memset(&slide, 0, sizeof slide);
+    const QPixmap thumbnail(128, 96);
+    const QPixmap screen(1024, 768);
+    slide.dataSize = 12000;
+    QVERIFY(!dz::slides::prefersLayered(slide, thumbnail));
+    QVERIFY(!dz::slides::prefersLayered(slide, screen));
+    slide.dataSize = 8 << 20;
+    QVERIFY(!dz::slides::prefersLayered(slide, thumbnail));
+    if (QThread::idealThreadCount() > 1)
+        QVERIFY(dz::slides::prefersLayered(slide, screen));
+}
+
+QTEST_MAIN(RenderModesTest)
+#include "whitebox_render.moc"
