@@ -123,8 +123,23 @@ bool copyInput(QFile& input, qint64 measuredSize, QSaveFile& library, QByteArray
             return false;
         if (library.write(buffer.constData(), got) != got)
             return false;
+        if (got < wanted)
+            break; // an unbuffered read comes back short only at the end of the file
     }
     return copied == measuredSize;
+}
+
+// Reads a small input right after measuring it, so that the second pass need not open
+// it again; the bytes held are exactly the size measured. An input that delivers fewer
+// is not held: the second pass reads it again and refuses it if it still disagrees.
+void holdBytes(QFile& file, dz::slidelib::PreparedInput* input, qint64* heldBytes)
+{
+    QByteArray bytes(int(input->size), Qt::Uninitialized);
+    if (file.read(bytes.data(), input->size) != input->size)
+        return;
+    input->bytes = bytes;
+    input->held = true;
+    *heldBytes += input->size;
 }
 
 // Refusals before anything is written. A slide node without a name would be
@@ -171,15 +186,24 @@ int writeLibrary(const ImageList& head, int nodeCount, const QVector<dz::slideli
     const QByteArray directory = headerAndDirectory(head, uint32_t(dataStart));
     bool written = library.write(directory) == directory.size();
 
-    QByteArray buffer(kCopyChunkSize, Qt::Uninitialized);
+    QByteArray buffer;
     for (int i = 0; written && i < inputs.size(); ++i) {
-        QFile input(inputs.at(i).path);
+        const PreparedInput& prepared = inputs.at(i);
+        const QString fileName = QFileInfo(prepared.path).fileName();
+        if (prepared.held) {
+            report(progress, kCodeProgress, processingText(fileName));
+            written = library.write(prepared.bytes) == prepared.bytes.size();
+            continue;
+        }
+        QFile input(prepared.path);
         if (!input.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
             written = false; // it opened in the first pass; its entry is already written
             break;
         }
-        report(progress, kCodeProgress, processingText(QFileInfo(inputs.at(i).path).fileName()));
-        written = copyInput(input, inputs.at(i).size, library, buffer);
+        report(progress, kCodeProgress, processingText(fileName));
+        if (buffer.isEmpty())
+            buffer = QByteArray(kCopyChunkSize, Qt::Uninitialized);
+        written = copyInput(input, prepared.size, library, buffer);
     }
     // Qt 5's commit() ignores a failure of the last flush and renames a cut file into
     // place: flush first and check what really reached the file.
@@ -206,18 +230,24 @@ bool prepareInputs(const QStringList& slidePaths, ImageList& head, int& nodeCoun
 {
     uint32_t runningOffset = 0;
     uint32_t previousSize = 0;
+    qint64 heldBytes = 0;
     ImageList* last = nullptr;
     for (const QString& listed : slidePaths) {
         const CKtString path(listed);
         const QFileInfo info(path);
-        if (!info.exists()) {
-            report(progress, kCodeError, cannotOpenText(info.fileName()));
-            return false;
-        }
+        // A path that opens exists; only one that does not is asked whether it exists.
         QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
+        if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+            if (!info.exists()) {
+                report(progress, kCodeError, cannotOpenText(info.fileName()));
+                return false;
+            }
             continue; // exists but unreadable (a directory, no permission): left out
+        }
         const qint64 size = file.size();
+        PreparedInput input{path, size, false, QByteArray()};
+        if (prepared && size <= kHeldInputLimit && heldBytes + size <= kHeldTotalLimit)
+            holdBytes(file, &input, &heldBytes);
         file.close();
 
         // 32-bit arithmetic as stored; the writer refuses lists that would wrap.
@@ -239,7 +269,7 @@ bool prepareInputs(const QStringList& slidePaths, ImageList& head, int& nodeCoun
         ++nodeCount;
         last = node;
         if (prepared)
-            prepared->append(PreparedInput{path, size});
+            prepared->append(input);
     }
     // Nothing opened: no node to link an end node after; the head stays empty.
     if (!last)

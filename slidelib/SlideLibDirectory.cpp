@@ -13,9 +13,63 @@ static_assert(sizeof(void*) != 8 || sizeof(ImageList) == 270, "ImageList is 270 
 namespace dz {
 namespace slidelib {
 
+namespace {
+// Entries read per block: few reads for large directories, one for small ones.
+constexpr int kEntriesPerBlock = 1024;
+} // namespace
+
 bool signatureMatches(const char* header)
 {
     return CWin32_StdLib::_strnicmp(header, kSignature, kSlideLibrarySignatureLength) == 0;
+}
+
+bool readHeader(QFile* file)
+{
+    char header[kSlideLibraryHeaderSize];
+    return file->read(header, kSlideLibraryHeaderSize) == kSlideLibraryHeaderSize && signatureMatches(header);
+}
+
+DirectoryReader::DirectoryReader(QFile* file)
+    : m_file(file), m_block(kEntriesPerBlock * kDirectoryEntrySize, Qt::Uninitialized), m_blockStart(file->pos())
+{
+}
+
+void DirectoryReader::refill()
+{
+    // Keep the part of an entry that the last block cut, then read on behind it.
+    const int kept = m_filled - m_used;
+    std::memmove(m_block.data(), m_block.constData() + m_used, size_t(kept));
+    m_blockStart += m_used;
+    m_used = 0;
+    const qint64 wanted = m_block.size() - kept;
+    const qint64 got = m_file->read(m_block.data() + kept, wanted);
+    m_filled = kept + int(qMax<qint64>(got, 0));
+    if (got < wanted)
+        m_atEnd = true;
+}
+
+bool DirectoryReader::next(DirectoryEntry* entry)
+{
+    if (m_filled - m_used < kDirectoryEntrySize && !m_atEnd)
+        refill();
+    if (m_filled - m_used < kDirectoryEntrySize) {
+        m_used = m_filled; // a cut entry's bytes have been read all the same
+        return false;
+    }
+    const char* bytes = m_block.constData() + m_used;
+    m_used += kDirectoryEntrySize;
+    if (bytes[0] == '\0')
+        return false; // the end entry
+    entry->nameField = bytes;
+    entry->offset = qFromLittleEndian<quint32>(bytes + kEntryOffsetField);
+    return true;
+}
+
+void DirectoryReader::settle()
+{
+    const qint64 position = m_blockStart + m_used;
+    if (m_file->pos() != position)
+        m_file->seek(position);
 }
 
 } // namespace slidelib
@@ -27,20 +81,14 @@ int GetSlideLibListHandle(QFile* file, ImageList* head)
 {
     if (!file || !head)
         return 0;
-    char header[kSlideLibraryHeaderSize];
-    if (file->read(header, kSlideLibraryHeaderSize) != kSlideLibraryHeaderSize)
-        return 0;
-    if (!signatureMatches(header))
+    if (!readHeader(file))
         return 0;
 
     int result = 0;
     ImageList* previous = nullptr;
-    char entry[kDirectoryEntrySize];
-    for (;;) {
-        if (file->read(entry, kDirectoryEntrySize) != kDirectoryEntrySize)
-            break;
-        if (entry[0] == '\0')
-            break; // the end entry
+    DirectoryReader directory(file);
+    DirectoryEntry entry;
+    while (directory.next(&entry)) {
         ImageList* node = previous ? static_cast<ImageList*>(odrxAlloc(sizeof(ImageList))) : head;
         if (!node) {
             result = 0;
@@ -50,18 +98,18 @@ int GetSlideLibListHandle(QFile* file, ImageList* head)
         if (previous)
             previous->next = node;
         node->type = kSlideEntryType;
-        node->offset = qFromLittleEndian<quint32>(entry + kEntryOffsetField);
+        node->offset = entry.offset;
         // A name fills its field without a terminator when it is 32 bytes long.
         char name[kDirectoryNameSize + 1];
-        std::memcpy(name, entry, kDirectoryNameSize);
+        std::memcpy(name, entry.nameField, kDirectoryNameSize);
         name[kDirectoryNameSize] = '\0';
         CWin32_StdLib::strcpy_s(node->name, sizeof node->name, name);
         previous = node;
         result = 1;
     }
+    directory.settle();
     return result;
 }
-
 int GetSlideLibList(const wchar_t* path, ImageList* head)
 {
     if (!path || !head)

@@ -16,9 +16,12 @@
 
 #include "SlideLibrary.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QVector>
 #include <cstdint>
+
+class QFile;
 
 namespace dz {
 namespace slidelib {
@@ -34,6 +37,9 @@ constexpr uint16_t kSlideEntryType = 2;
 // Largest library the 32-bit offsets and lengths can describe.
 constexpr qint64 kLargestLibrary = qint64(UINT32_MAX);
 
+constexpr qint64 kHeldInputLimit = 1024 * 1024;
+constexpr qint64 kHeldTotalLimit = 16 * 1024 * 1024;
+
 inline qint64 dataAreaStart(qint64 nodeCount)
 {
     return kSlideLibraryHeaderSize + qint64(kDirectoryEntrySize) * nodeCount;
@@ -41,16 +47,54 @@ inline qint64 dataAreaStart(qint64 nodeCount)
 
 // True when the 25 signature bytes at the start of header match, ignoring case.
 bool signatureMatches(const char* header);
+// Reads the 32-byte header at the file's current position and tests its signature;
+// bytes 25 to 31 are not examined.
+bool readHeader(QFile* file);
+
+// One directory entry as stored.
+struct DirectoryEntry
+{
+    const char* nameField = nullptr; // the 32-byte field; NUL-terminated only when shorter
+    uint32_t offset = 0;             // absolute offset of the slide's first byte
+};
+
+// Hands out the directory's entries one at a time, from the file's current position
+// (just after the header), reading the file in blocks. It stops at the end entry or
+// where no whole entry is left. settle() puts the file where reading one entry at a
+// time would have left it: after the last entry taken (the end entry included), or at
+// the end of the file after a short read.
+class DirectoryReader
+{
+public:
+    explicit DirectoryReader(QFile* file);
+    // The next entry; false at the end entry or when the directory runs out.
+    bool next(DirectoryEntry* entry);
+    void settle();
+
+private:
+    void refill();
+
+    QFile* m_file;
+    QByteArray m_block;
+    qint64 m_blockStart; // file position of the block's first byte
+    int m_used = 0;      // bytes of the block taken
+    int m_filled = 0;    // bytes of the block read
+    bool m_atEnd = false;
+};
 
 // An input measured by the first pass of creation.
 struct PreparedInput
 {
     QString path;
     qint64 size = 0;
+    bool held = false; // its bytes were read with its size and are kept in bytes
+    QByteArray bytes;
 };
 
 // The first pass of creation. Builds the chain as PrepareSlidesImageList does and, when
-// prepared is given, records every input that became a node with its measured size.
+// prepared is given, records every input that became a node with its measured size;
+// small inputs are then read at once and kept, so that the second pass needs not open
+// them again (bounded by kHeldInputLimit each and kHeldTotalLimit in all).
 bool prepareInputs(const QStringList& slidePaths, ImageList& head, int& nodeCount,
                    int (*progress)(int, QString, void*), QVector<PreparedInput>* prepared);
 

@@ -7,6 +7,7 @@
 #include "imagelib/ImageLibFormat_p.h"
 
 #include <QFile>
+#include <algorithm>
 #include <cstring>
 #include <limits>
 
@@ -29,11 +30,56 @@ int readSlideAt(C_SLD& sld, QFile* file, qint64 start, qint64 length)
     return OpenSlideFileHandle(file, &sld.slide) == 1 ? 1 : 0;
 }
 
-// Slide library node names are 8-bit text in the library's encoding.
-bool nodeNameMatches(const ImageList& node, const CKtString& wanted)
+// A requested name, compared with stored 8-bit names as the library's readers do:
+// decoded with the library's encoding, then equal ignoring letter case. ASCII maps to
+// one byte per character in that encoding, so an ASCII request is first compared
+// byte by byte while the stored bytes are ASCII too; only other names are decoded.
+class WantedName
 {
-    return CKtString(CKtString::fromEightBit(node.name)).compareNoCase(wanted) == 0;
-}
+public:
+    explicit WantedName(const QString& name) : m_name(name)
+    {
+        m_ascii = std::all_of(name.cbegin(), name.cend(), [](QChar c) { return c.unicode() < 0x80; });
+        // A stored name has at most 32 bytes: a longer ASCII request matches none.
+        m_length = m_ascii ? qMin(int(name.size()), kDirectoryNameSize + 1) : 0;
+        for (int i = 0; i < m_length && i < kDirectoryNameSize; ++i)
+            m_lowered[i] = asciiLower(static_cast<unsigned char>(name.at(i).unicode()));
+    }
+
+    bool matchesField(const char* field) const
+    {
+        if (!m_ascii)
+            return matchesDecoded(field);
+        // m_lowered ends in zeros, which no stored byte before the NUL equals.
+        for (int i = 0; i < kDirectoryNameSize; ++i) {
+            const auto stored = static_cast<unsigned char>(field[i]);
+            if (stored == 0)
+                return i == m_length;
+            if (stored >= 0x80)
+                return matchesDecoded(field);
+            if (asciiLower(stored) != m_lowered[i])
+                return false; // an ASCII prefix decodes to itself
+        }
+        return m_length == kDirectoryNameSize;
+    }
+
+private:
+    static unsigned char asciiLower(unsigned char c)
+    {
+        return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + ('a' - 'A')) : c;
+    }
+
+    bool matchesDecoded(const char* field) const
+    {
+        const int length = int(qstrnlen(field, kDirectoryNameSize));
+        return CKtString(CKtString::fromEightBit(field, length)).compareNoCase(m_name) == 0;
+    }
+
+    CKtString m_name;
+    bool m_ascii = false;
+    int m_length = 0;
+    unsigned char m_lowered[kDirectoryNameSize] = {};
+};
 
 int readFromImageLibrary(C_SLD& sld, QFile* file, const QString& name)
 {
@@ -63,30 +109,34 @@ int openAndRead(C_SLD& sld, const QString& path, const QString& name,
 
 } // namespace
 
+// The directory is walked as the listing walks it, without building its chain: the
+// first entry that matches wins, and its slide ends where the next listed entry's
+// slide begins, or at the end of the file.
 int CDoZuvoze::KTLB_GetSLDFromSLBwithHandle(C_SLD& sld, QFile* file, QString name)
 {
+    using namespace dz::slidelib;
     if (!file || name.isEmpty())
         return 0;
-    ImageList head;
-    std::memset(&head, 0, sizeof head);
-    if (!GetSlideLibListHandle(file, &head)) {
-        DelEntryLibList(&head);
+    if (!readHeader(file))
+        return 0;
+    DirectoryReader directory(file);
+    DirectoryEntry entry;
+    if (!directory.next(&entry))
+        return 0; // a library without slides lists as a failure
+
+    const WantedName wanted(name);
+    bool found = wanted.matchesField(entry.nameField);
+    while (!found && directory.next(&entry))
+        found = wanted.matchesField(entry.nameField);
+    if (!found) {
+        directory.settle();
         return 0;
     }
-    const CKtString wanted(name);
-    const ImageList* match = &head;
-    while (match && !nodeNameMatches(*match, wanted))
-        match = match->next;
-
-    int result = 0;
-    if (match) {
-        const qint64 start = match->offset;
-        const qint64 end = match->next ? qint64(match->next->offset) : file->size();
-        if (end >= start)
-            result = readSlideAt(sld, file, start, end - start);
-    }
-    DelEntryLibList(&head);
-    return result;
+    const qint64 start = entry.offset;
+    DirectoryEntry following;
+    const qint64 end = directory.next(&following) ? qint64(following.offset) : file->size();
+    directory.settle();
+    return end >= start ? readSlideAt(sld, file, start, end - start) : 0;
 }
 
 int CDoZuvoze::KTLB_GetSLDwithHandle(C_SLD& sld, QFile* file, QString name)

@@ -102,8 +102,9 @@ int OpenSlideFileHandle(QFile* file, SlideStruct* slide)
     // The total length, header included: preset by a library lookup, or else the
     // whole file, which must then fit a signed 32-bit count.
     int32_t totalLength = slide->dataSize;
+    qint64 fileSize = -1;
     if (totalLength <= 0) {
-        const qint64 fileSize = file->size();
+        fileSize = file->size();
         if (fileSize < 0 || fileSize > INT32_MAX)
             return 0;
         totalLength = int32_t(fileSize);
@@ -122,7 +123,9 @@ int OpenSlideFileHandle(QFile* file, SlideStruct* slide)
         return readSequentialData(file, slide, dataLength);
 
     // Never allocate for bytes that the file cannot supply.
-    if (qint64(dataLength) > file->size() - file->pos())
+    if (fileSize < 0)
+        fileSize = file->size();
+    if (qint64(dataLength) > fileSize - file->pos())
         return 0;
     slide->data = static_cast<unsigned char*>(odrxAlloc(size_t(dataLength)));
     if (!slide->data)

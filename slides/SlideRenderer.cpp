@@ -22,6 +22,10 @@
 #include <thread>
 #include <vector>
 
+#if defined(Q_OS_LINUX)
+#include <sched.h>
+#endif
+
 namespace dz {
 namespace slides {
 namespace {
@@ -356,8 +360,7 @@ bool layerableFormat(QImage::Format format)
 
 int machineLayerCount()
 {
-    const unsigned cores = std::thread::hardware_concurrency();
-    return int(std::max(1u, std::min(cores, unsigned(kMaxLayers))));
+    return std::max(1, std::min(availableCores(), kMaxLayers));
 }
 
 // Runs work(0) .. work(count - 1), all but the last on threads of their own, and
@@ -467,6 +470,17 @@ QRgb backgroundSample(const QPixmap& pixmap)
 }
 
 } // namespace
+
+int availableCores()
+{
+#if defined(Q_OS_LINUX)
+    // The cores this thread may run on, which a container or taskset may limit.
+    cpu_set_t allowed;
+    if (sched_getaffinity(0, sizeof allowed, &allowed) == 0)
+        return std::max(1, CPU_COUNT(&allowed));
+#endif
+    return int(std::max(1u, std::thread::hardware_concurrency()));
+}
 
 bool prefersLayered(const SlideStruct& slide, const QPixmap& pixmap)
 {

@@ -21,6 +21,9 @@ enum class RenderMode { Automatic, Serial, Layered };
 int drawSlide(const SlideStruct& slide, QPixmap& pixmap, int left, int top, int right, int bottom,
               RenderMode mode = RenderMode::Automatic, int threads = 0);
 
+// The cores that the calling thread may use.
+int availableCores();
+
 // Whether Automatic would draw this slide into this pixmap in layers.
 bool prefersLayered(const SlideStruct& slide, const QPixmap& pixmap);
 

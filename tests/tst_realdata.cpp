@@ -6,7 +6,9 @@
 #include <QPixmap>
 #include <QtTest>
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 // Slides made by other programs, read from beside the project at run time.
 
@@ -28,25 +30,22 @@ bool drewSomething(const QImage& image)
     return false;
 }
 
-void swapPair(char* bytes)
-{
-    std::swap(bytes[0], bytes[1]);
-}
-
 // The same slide as a big-endian writer would have stored it: every 16-bit field of
 // the header and of the records has its bytes exchanged, single bytes stay.
 QByteArray bigEndianForm(const QByteArray& littleEndian)
 {
-    QByteArray out = littleEndian;
-    char* b = out.data();
+    std::vector<char> b(littleEndian.begin(), littleEndian.end());
+    const int size = int(b.size());
+    if (size < kSlideHeaderSize)
+        return littleEndian;
+    auto swapPair = [&b](int offset) { std::swap(b[size_t(offset)], b[size_t(offset) + 1]); };
     for (int offset : {19, 21, 27, 29})
-        swapPair(b + offset);
-    std::swap(b[23], b[26]);
-    std::swap(b[24], b[25]);
-    int p = 31;
-    while (p + 1 < out.size()) {
-        const unsigned kind = uchar(b[p + 1]);
-        swapPair(b + p);
+        swapPair(offset);
+    std::reverse(b.begin() + 23, b.begin() + 27);
+    int p = kSlideHeaderSize;
+    while (p + 1 < size) {
+        const unsigned kind = uchar(b[size_t(p) + 1]);
+        swapPair(p);
         int words = 0, bytes = 0;
         if (kind <= 127)
             words = 3;
@@ -56,13 +55,13 @@ QByteArray bigEndianForm(const QByteArray& littleEndian)
             words = 2;
         else if (kind == 254)
             bytes = 1;
-        for (int w = 0; w < words && p + 2 + 2 * w + 1 < out.size(); ++w)
-            swapPair(b + p + 2 + 2 * w);
+        for (int w = 0; w < words && p + 2 + 2 * w + 1 < size; ++w)
+            swapPair(p + 2 + 2 * w);
         p += 2 + 2 * words + bytes;
         if (kind == 252)
             break;
     }
-    return out;
+    return QByteArray(b.data(), size);
 }
 
 } // namespace

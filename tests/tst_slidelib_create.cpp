@@ -85,6 +85,7 @@ private slots:
     void entryNames();
     void sameNameTwiceStoresBoth();
     void preparingTheChain();
+    void failedWriteKeepsOldLibrary_data();
     void failedWriteKeepsOldLibrary();
     void inputChangedBetweenPasses_data();
     void inputChangedBetweenPasses();
@@ -315,9 +316,9 @@ void SlideLibCreateTest::preparingTheChain()
     QList<uint> offsets;
     const ImageList* node = &head;
     for (; node->next; node = node->next) {
-        QCOMPARE(node->type, uint16_t(2));
+        QCOMPARE(uint16_t(node->type), uint16_t(2)); // copied: the node is packed
         names << QByteArray(node->name);
-        offsets << node->offset;
+        offsets << uint(node->offset);
     }
     QCOMPARE(names, (QList<QByteArray>{"A", "B", "C"}));
     QCOMPARE(offsets, (QList<uint>{0, 10, 35})); // relative to the data area
@@ -346,10 +347,18 @@ void SlideLibCreateTest::preparingTheChain()
     QVERIFY(std::memcmp(&head, &cleared, sizeof cleared) == 0);
 }
 
+void SlideLibCreateTest::failedWriteKeepsOldLibrary_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::newRow("small inputs") << 3000;
+    QTest::newRow("inputs read again in the second pass") << 1024 * 1024 + 300;
+}
+
 void SlideLibCreateTest::failedWriteKeepsOldLibrary()
 {
-    const QStringList inputs{write("in0.sld", pattern(3000, 'x')), write("in1.sld", pattern(3000, 'y')),
-                             write("in2.sld", pattern(3000, 'z'))};
+    QFETCH(int, size);
+    const QStringList inputs{write("in0.sld", pattern(size, 'x')), write("in1.sld", pattern(size, 'y')),
+                             write("in2.sld", pattern(size, 'z'))};
     write("lib.slb", kOldLibrary);
 
     // Writes past the limit fail with EFBIG instead of raising SIGXFSZ.
@@ -374,16 +383,28 @@ void SlideLibCreateTest::failedWriteKeepsOldLibrary()
 void SlideLibCreateTest::inputChangedBetweenPasses_data()
 {
     QTest::addColumn<QString>("change");
-    QTest::newRow("grown") << "grow";
-    QTest::newRow("shrunk") << "shrink";
-    QTest::newRow("removed") << "remove";
+    QTest::addColumn<int>("size");
+    QTest::addColumn<bool>("created");
+
+    // Inputs above 1 MiB are read again in the second pass and must still hold the
+    // bytes measured in the first.
+    const int large = 1024 * 1024 + 300;
+    QTest::newRow("large input grown") << "grow" << large << false;
+    QTest::newRow("large input shrunk") << "shrink" << large << false;
+    QTest::newRow("large input removed") << "remove" << large << false;
+    // Small inputs are read with their size in the first pass: what was measured is stored.
+    QTest::newRow("small input grown") << "grow" << 300 << true;
+    QTest::newRow("small input removed") << "remove" << 300 << true;
 }
 
 void SlideLibCreateTest::inputChangedBetweenPasses()
 {
     QFETCH(QString, change);
-    const QStringList inputs{write("in0.sld", pattern(100, 'a')), write("in1.sld", pattern(200, 'b')),
-                             write("in2.sld", pattern(300, 'c'))};
+    QFETCH(int, size);
+    QFETCH(bool, created);
+    const QList<QByteArray> contents{pattern(100, 'a'), pattern(size, 'b'), pattern(300, 'c')};
+    const QStringList inputs{write("in0.sld", contents.at(0)), write("in1.sld", contents.at(1)),
+                             write("in2.sld", contents.at(2))};
     write("lib.slb", kOldLibrary);
     // The first pass is over when the library has been opened.
     const QString changed = inputs.at(1);
@@ -396,12 +417,19 @@ void SlideLibCreateTest::inputChangedBetweenPasses()
         else if (change == QLatin1String("grow"))
             QVERIFY(file.open(QIODevice::Append) && file.write("more") == 4);
         else
-            QVERIFY(file.resize(150));
+            QVERIFY(file.resize(size / 2));
     };
-    QCOMPARE(CDoZuvoze::createSlideLibrary(inputs, path("lib.slb"), recordProgress), 0);
+    const int result = CDoZuvoze::createSlideLibrary(inputs, path("lib.slb"), recordProgress);
+    QCOMPARE(sideFiles(), QStringList());
+    if (created) {
+        QCOMPARE(result, 1);
+        QCOMPARE(readFile(path("lib.slb")),
+                 slideLibrary({{"IN0", contents.at(0)}, {"IN1", contents.at(1)}, {"IN2", contents.at(2)}}));
+        return;
+    }
+    QCOMPARE(result, 0);
     QCOMPARE(g_messages.last(), failedToCreate(path("lib.slb")));
     QCOMPARE(readFile(path("lib.slb")), kOldLibrary);
-    QCOMPARE(sideFiles(), QStringList());
 }
 
 void SlideLibCreateTest::librariesOf4GiBAreRefusedUnread_data()

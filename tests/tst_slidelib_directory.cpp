@@ -53,6 +53,8 @@ private slots:
     void init();
 
     void listsEveryEntryWithAbsoluteOffsets();
+    void listingLargeDirectories_data();
+    void listingLargeDirectories();
     void listingAcceptsAndStops_data();
     void listingAcceptsAndStops();
     void listingFailsAndLeavesHead_data();
@@ -99,13 +101,53 @@ void SlideLibDirectoryTest::listsEveryEntryWithAbsoluteOffsets()
     const uint32_t offsets[] = {dataStart, dataStart + 40, dataStart + 47};
     int i = 0;
     for (const ImageList* node = &head; node; node = node->next, ++i) {
-        QCOMPARE(node->type, uint16_t(2));
-        QCOMPARE(node->offset, offsets[i]);
+        QCOMPARE(uint16_t(node->type), uint16_t(2)); // copied: the node is packed
+        QCOMPARE(uint32_t(node->offset), offsets[i]);
     }
     // The position is after the last entry read: the end entry.
     QCOMPARE(file.pos(), qint64(dataStart));
     QCOMPARE(DelEntryLibList(&head), 1);
     QVERIFY(!head.next);
+}
+
+void SlideLibDirectoryTest::listingLargeDirectories_data()
+{
+    QTest::addColumn<int>("entries");
+    QTest::addColumn<bool>("endEntry");
+    QTest::addColumn<int>("cutEntryBytes"); // bytes of one more entry that the file cuts short
+
+    QTest::newRow("2500 entries") << 2500 << true << 0;
+    QTest::newRow("1024 entries, then the end entry") << 1024 << true << 0;
+    QTest::newRow("2049 entries, no end entry, a cut entry") << 2049 << false << 10;
+    QTest::newRow("1024 entries, no end entry") << 1024 << false << 0;
+}
+
+void SlideLibDirectoryTest::listingLargeDirectories()
+{
+    QFETCH(int, entries);
+    QFETCH(bool, endEntry);
+    QFETCH(int, cutEntryBytes);
+
+    QByteArray bytes = libraryHeader();
+    for (int i = 0; i < entries; ++i)
+        bytes += entry("E" + QByteArray::number(i), uint32_t(1000 + i));
+    if (endEntry)
+        bytes += entry("", 0) + "slide data after the directory";
+    bytes += entry("CUT", 1).left(cutEntryBytes);
+
+    QFile file(write("large.slb", bytes));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    ImageList head;
+    std::memset(&head, 0, sizeof head);
+    QCOMPARE(GetSlideLibListHandle(&file, &head), 1);
+    int i = 0;
+    for (const ImageList* node = &head; node; node = node->next, ++i) {
+        if (QByteArray(node->name) != "E" + QByteArray::number(i) || node->offset != uint32_t(1000 + i))
+            QFAIL(qPrintable(QStringLiteral("entry %1 listed wrongly").arg(i)));
+    }
+    QCOMPARE(i, entries);
+    QCOMPARE(file.pos(), endEntry ? qint64(32 + 36 * (entries + 1)) : file.size());
+    DelEntryLibList(&head);
 }
 
 void SlideLibDirectoryTest::listingAcceptsAndStops_data()

@@ -76,7 +76,7 @@ QStringList SlideLibInteropTest::syntheticSlides()
 {
     const QList<QPair<QString, QByteArray>> slides{
         {"Frame.sld", SlideWriter(200, 150).colour(1).vector(0, 0, 200, 150).vector(0, 150, 200, 0).end().bytes()},
-        {"big endian.sld", SlideWriter(100, 100, true).colour(3).vector(10, 10, 90, 10).commonEndpoint(-40, 60).end().bytes()},
+        {"big end.sld", SlideWriter(100, 100, true).colour(3).vector(10, 10, 90, 10).commonEndpoint(-40, 60).end().bytes()},
         {"filled.triangle.sld", SlideWriter(50, 50).colour(5).fill({{0, 0}, {50, 0}, {25, 50}}).end().bytes()},
         {"empty.sld", SlideWriter().end().bytes()},
     };
@@ -203,6 +203,8 @@ void SlideLibInteropTest::sldtoppmReadsCreatedLibrary()
     const QString sldtoppm = QStandardPaths::findExecutable(QStringLiteral("sldtoppm"));
     if (sldtoppm.isEmpty())
         QSKIP("sldtoppm is not installed");
+    // The names are 5 to 15 characters long: sldtoppm's -lib lookup misses, now and
+    // then, names of some other lengths (2, 3, 10, 11, 16, 17) in any library.
     const QStringList inputs = syntheticSlides();
     const QString library = m_dir->filePath("made.slb");
     QCOMPARE(CDoZuvoze::createSlideLibrary(inputs, library, nullptr), 1);

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTextCodec>
 #include <QtTest>
 #include <cstring>
 
@@ -107,11 +108,15 @@ class SlideLibLookupTest : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
 
     void slideLibraryByName_data();
     void slideLibraryByName();
+    void largeSlideLibrary();
+    void namesOutsideAscii_data();
+    void namesOutsideAscii();
     void imageLibraryByName_data();
     void imageLibraryByName();
     void unreadableImageLibraries_data();
@@ -127,6 +132,11 @@ private:
     QString write(const QString& name, const QByteArray& bytes);
     QScopedPointer<QTemporaryDir> m_dir;
 };
+
+void SlideLibLookupTest::initTestCase()
+{
+    QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
+}
 
 void SlideLibLookupTest::init()
 {
@@ -178,6 +188,45 @@ void SlideLibLookupTest::slideLibraryByName()
     const Found found = lookUp(entryPoint, path, name);
     QCOMPARE(found.result, expected.isEmpty() ? 0 : 1);
     QCOMPARE(found.slide, expected);
+}
+
+void SlideLibLookupTest::largeSlideLibrary()
+{
+    QList<NamedBytes> slides;
+    for (int n = 0; n < 3000; ++n)
+        slides << NamedBytes{"SLIDE" + QByteArray::number(n), slideNumber(n % 7)};
+    const QString path = write("large.slb", slideLibrary(slides));
+    for (int n : {0, 1022, 1023, 1024, 2047, 2048, 2999}) {
+        const Found found = lookUp(ByPath, path, "slide" + QString::number(n));
+        QVERIFY2(found.result == 1, qPrintable(QString::number(n)));
+        QCOMPARE(found.slide, slideNumber(n % 7));
+    }
+    QCOMPARE(lookUp(ByPath, path, "slide3000").result, 0);
+}
+
+void SlideLibLookupTest::namesOutsideAscii_data()
+{
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<QString>("asked");
+    QTest::addColumn<bool>("found");
+
+    // Names are decoded from the locale's encoding (UTF-8 here) and compared ignoring case.
+    QTest::newRow("umlaut in other case") << QByteArray("T\xc3\x9cR") << QStringLiteral("t\u00fcr") << true;
+    QTest::newRow("umlaut against plain letter") << QByteArray("T\xc3\x9cR") << QStringLiteral("tur") << false;
+    QTest::newRow("ASCII request, stored Kelvin sign") << QByteArray("\xe2\x84\xaa") << QStringLiteral("k") << true;
+    QTest::newRow("Kelvin sign request, stored ASCII") << QByteArray("K") << QStringLiteral("\u212a") << true;
+    QTest::newRow("ASCII prefix, then other bytes") << QByteArray("AB\xc3\x9c") << QStringLiteral("ab") << false;
+    QTest::newRow("32-byte stored name") << QByteArray(32, 'L') << QString(32, 'l') << true;
+    QTest::newRow("33-byte request") << QByteArray(32, 'L') << QString(33, 'l') << false;
+}
+
+void SlideLibLookupTest::namesOutsideAscii()
+{
+    QFETCH(QByteArray, stored);
+    QFETCH(QString, asked);
+    QFETCH(bool, found);
+    const QString path = write("names.slb", slideLibrary({{"OTHER", slideNumber(2)}, {stored, slideNumber(1)}}));
+    QCOMPARE(lookUp(ByPath, path, asked).slide, found ? slideNumber(1) : QByteArray());
 }
 
 void SlideLibLookupTest::imageLibraryByName_data()

@@ -186,7 +186,7 @@ void RenderModesTest::automaticChoosesLayersOnlyForLargeWork()
     QVERIFY(!dz::slides::prefersLayered(slide, screen));
     slide.dataSize = 8 << 20;
     QVERIFY(!dz::slides::prefersLayered(slide, thumbnail));
-    if (QThread::idealThreadCount() > 1)
+    if (dz::slides::availableCores() > 1)
         QVERIFY(dz::slides::prefersLayered(slide, screen));
 }
 

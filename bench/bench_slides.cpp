@@ -1,0 +1,405 @@
+// Slide reading and drawing speed.
+//
+//   dozuvoze-bench-slides [benchmark options]
+//   dozuvoze-bench-slides --write-big-slide PATH   writes the 1,000,000-record slide
+//
+// Drawing a large slide is measured twice: as callers get it (the renderer may draw
+// in layers on several cores) and held to one core, where it draws serially and is
+// compared with the floor: Qt drawing the same lines and polygons, handed to one
+// QPainter ready-made, with the same pens and brushes switching.
+
+#include "DoZuvoze.h"
+#include "TestWriters.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QPixmap>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include <cstring>
+#include <map>
+#include <memory>
+#include <vector>
+
+#if defined(__linux__)
+#include <sched.h>
+#endif
+
+using testwriters::SlideWriter;
+
+namespace {
+
+// 1023 x 767 dots in 1024 x 768 pixels fit at scale 1 with no offset, so the drawing
+// coordinates of the floor are the slide coordinates themselves.
+constexpr int kScreenWidth = 1024;
+constexpr int kScreenHeight = 768;
+constexpr int kScreenHighX = 1023;
+constexpr int kScreenHighY = 767;
+
+QRgb slideColour(int number, QRgb background)
+{
+    const unsigned int c = KTDR_ColorRef(short(number));
+    const QRgb colour = qRgb(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
+    if ((colour & RGB_MASK) == (background & RGB_MASK))
+        return qRgb(255 - qRed(colour), 255 - qGreen(colour), 255 - qBlue(colour));
+    return colour;
+}
+
+// What the renderer hands to the painter, in order.
+struct Primitive
+{
+    QRgb colour;
+    bool fill;
+    QLine line;
+    QPolygon polygon;
+};
+
+struct BenchSlide
+{
+    QByteArray bytes;
+    std::vector<Primitive> primitives;
+    int records = 0;
+};
+
+// A drawing like a busy plan: strokes wandering about the screen, mostly short,
+// offset and common-endpoint vectors, colour changes and small filled triangles.
+BenchSlide makeSlide(int records, uint32_t seed, int highX, int highY, QRgb background)
+{
+    QRandomGenerator random(seed);
+    SlideWriter writer{uint16_t(highX), uint16_t(highY)};
+    BenchSlide slide;
+    int lastX = highX / 2, lastY = highY / 2;
+    QRgb colour = qRgb(0, 0, 0);
+    auto near = [&](int centre, int spread, int high) {
+        return qBound(0, centre + random.bounded(-spread, spread + 1), high);
+    };
+    while (slide.records < records) {
+        const int choice = random.bounded(100);
+        if (choice < 35) {
+            const int x1 = random.bounded(8) == 0 ? random.bounded(highX + 1) : near(lastX, 30, highX);
+            const int y1 = random.bounded(8) == 0 ? random.bounded(highY + 1) : near(lastY, 30, highY);
+            const int x2 = near(x1, 40, highX), y2 = near(y1, 40, highY);
+            writer.vector(x1, y1, x2, y2);
+            slide.primitives.push_back({colour, false, QLine(x1, y1, x2, y2), {}});
+            lastX = x1;
+            lastY = y1;
+            ++slide.records;
+        } else if (choice < 65) {
+            const int dx = qBound(-lastX, random.bounded(-12, 13), highX - lastX);
+            const int dy = qBound(-lastY, random.bounded(-12, 13), highY - lastY);
+            writer.commonEndpoint(dx, dy);
+            slide.primitives.push_back({colour, false, QLine(lastX, lastY, lastX + dx, lastY + dy), {}});
+            lastX += dx;
+            lastY += dy;
+            ++slide.records;
+        } else if (choice < 75) {
+            const int dx1 = qBound(-lastX, random.bounded(-10, 11), highX - lastX);
+            const int dy1 = qBound(-lastY, random.bounded(-10, 11), highY - lastY);
+            const int dx2 = qBound(-lastX, random.bounded(-10, 11), highX - lastX);
+            const int dy2 = qBound(-lastY, random.bounded(-10, 11), highY - lastY);
+            writer.offsetVector(dx1, dy1, dx2, dy2);
+            slide.primitives.push_back(
+                {colour, false, QLine(lastX + dx1, lastY + dy1, lastX + dx2, lastY + dy2), {}});
+            lastX += dx1;
+            lastY += dy1;
+            ++slide.records;
+        } else if (choice < 85) {
+            QList<QPair<int, int>> corners;
+            QPolygon polygon;
+            for (int i = 0; i < 3; ++i) {
+                const int x = near(lastX, 15, highX), y = near(lastY, 15, highY);
+                corners << qMakePair(x, y);
+                polygon << QPoint(x, y);
+            }
+            writer.fill(corners);
+            slide.primitives.push_back({colour, true, {}, polygon});
+            slide.records += 5;
+        } else {
+            const int number = random.bounded(8);
+            writer.colour(number);
+            colour = slideColour(number, background);
+            ++slide.records;
+        }
+    }
+    writer.end();
+    slide.bytes = writer.bytes();
+    return slide;
+}
+
+// The record in its own block, as the reader leaves it.
+struct Record
+{
+    explicit Record(const QByteArray& bytes)
+    {
+        std::memset(&slide, 0, sizeof slide);
+        std::memcpy(slide.header, bytes.constData(), kSlideHeaderSize);
+        slide.dataSize = bytes.size() - kSlideHeaderSize;
+        slide.data = static_cast<unsigned char*>(odrxAlloc(size_t(slide.dataSize)));
+        std::memcpy(slide.data, bytes.constData() + kSlideHeaderSize, size_t(slide.dataSize));
+    }
+    ~Record() { CDoZuvoze::DestroySlideData(&slide); }
+    SlideStruct slide;
+};
+
+const BenchSlide& bigSlide()
+{
+    static const BenchSlide slide =
+        makeSlide(1000000, 0xB16, kScreenHighX, kScreenHighY, qRgb(255, 255, 255));
+    return slide;
+}
+
+QPixmap whitePixmap(int width, int height)
+{
+    QPixmap pixmap(width, height);
+    pixmap.fill(Qt::white);
+    return pixmap;
+}
+
+// Keeps the calling thread on one core while it lives, so that the renderer finds
+// a single core and draws serially.
+class OneCore
+{
+public:
+    OneCore()
+    {
+#if defined(__linux__)
+        m_pinned = sched_getaffinity(0, sizeof m_saved, &m_saved) == 0;
+        if (m_pinned) {
+            cpu_set_t one;
+            CPU_ZERO(&one);
+            for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+                if (CPU_ISSET(cpu, &m_saved)) {
+                    CPU_SET(cpu, &one);
+                    break;
+                }
+            }
+            m_pinned = sched_setaffinity(0, sizeof one, &one) == 0;
+        }
+#endif
+    }
+    ~OneCore()
+    {
+#if defined(__linux__)
+        if (m_pinned)
+            sched_setaffinity(0, sizeof m_saved, &m_saved);
+#endif
+    }
+    bool pinned() const { return m_pinned; }
+
+private:
+    bool m_pinned = false;
+#if defined(__linux__)
+    cpu_set_t m_saved;
+#endif
+};
+
+void drawBigSlide(benchmark::State& state, bool oneCore)
+{
+    const BenchSlide& big = bigSlide();
+    Record record(big.bytes);
+    const QPixmap base = whitePixmap(kScreenWidth, kScreenHeight);
+    std::unique_ptr<OneCore> pin(oneCore ? new OneCore : nullptr);
+    if (pin && !pin->pinned()) {
+        state.SkipWithError("cannot hold the thread to one core");
+        return;
+    }
+    for (auto _ : state) {
+        QPixmap pixmap = base;
+        benchmark::DoNotOptimize(CDoZuvoze::DrawSlideToQPixmap(pixmap, 0, 0, kScreenWidth, kScreenHeight, &record.slide));
+    }
+    state.SetItemsProcessed(state.iterations() * big.records);
+}
+
+void BM_DrawMillionRecords(benchmark::State& state)
+{
+    drawBigSlide(state, false);
+}
+BENCHMARK(BM_DrawMillionRecords)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_DrawMillionRecordsOneCore(benchmark::State& state)
+{
+    drawBigSlide(state, true);
+}
+BENCHMARK(BM_DrawMillionRecordsOneCore)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The floor: the same primitives, ready-made, on one painter; a pen or a brush is
+// set only where the renderer changes it too.
+void BM_QtFloorMillionRecords(benchmark::State& state)
+{
+    const BenchSlide& big = bigSlide();
+    std::map<QRgb, QPen> linePens, fillPens;
+    std::map<QRgb, QBrush> brushes;
+    for (const Primitive& p : big.primitives) {
+        linePens.emplace(p.colour, QPen(QColor(p.colour), 1, Qt::SolidLine));
+        fillPens.emplace(p.colour, QPen(QColor(p.colour), 0, Qt::SolidLine));
+        brushes.emplace(p.colour, QBrush(QColor(p.colour), Qt::SolidPattern));
+    }
+    struct Step
+    {
+        const QPen* pen;
+        const QBrush* brush;
+        const Primitive* primitive;
+    };
+    std::vector<Step> steps;
+    const QPen* held = nullptr;
+    for (const Primitive& p : big.primitives) {
+        const QPen* pen = p.fill ? &fillPens[p.colour] : &linePens[p.colour];
+        steps.push_back({pen == held ? nullptr : pen, p.fill && pen != held ? &brushes[p.colour] : nullptr, &p});
+        held = pen;
+    }
+    const QPixmap base = whitePixmap(kScreenWidth, kScreenHeight);
+    OneCore pin;
+    for (auto _ : state) {
+        QPixmap pixmap = base;
+        QPainter painter(&pixmap);
+        painter.setWindow(QRect(0, 0, kScreenWidth, kScreenHighY));
+        painter.setViewport(QRect(0, kScreenHighY, kScreenWidth, -kScreenHighY));
+        for (const Step& step : steps) {
+            if (step.pen)
+                painter.setPen(*step.pen);
+            if (step.brush)
+                painter.setBrush(*step.brush);
+            if (step.primitive->fill)
+                painter.drawPolygon(step.primitive->polygon, Qt::OddEvenFill);
+            else
+                painter.drawLines(&step.primitive->line, 1);
+        }
+        painter.end();
+        benchmark::DoNotOptimize(pixmap);
+    }
+    state.SetItemsProcessed(state.iterations() * big.records);
+}
+BENCHMARK(BM_QtFloorMillionRecords)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The exported primitives one by one, each making its own pen: what a loop that
+// called DrawVec and PolygonFill for every record would cost.
+void BM_PrimitivesMillionRecords(benchmark::State& state)
+{
+    const BenchSlide& big = bigSlide();
+    const QPixmap base = whitePixmap(kScreenWidth, kScreenHeight);
+    OneCore pin;
+    for (auto _ : state) {
+        QPixmap pixmap = base;
+        QPainter painter(&pixmap);
+        painter.setWindow(QRect(0, 0, kScreenWidth, kScreenHighY));
+        painter.setViewport(QRect(0, kScreenHighY, kScreenWidth, -kScreenHighY));
+        for (const Primitive& p : big.primitives) {
+            if (p.fill)
+                PolygonFill(&painter, QColor(p.colour), p.polygon);
+            else
+                DrawVec(&painter, QColor(p.colour), p.line.x1(), p.line.y1(), p.line.x2(), p.line.y2());
+        }
+        painter.end();
+        benchmark::DoNotOptimize(pixmap);
+    }
+    state.SetItemsProcessed(state.iterations() * big.records);
+}
+BENCHMARK(BM_PrimitivesMillionRecords)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// 1,000 typical slides of about 2,000 records, each into a fresh 128 x 96 pixmap.
+void BM_Thumbnails(benchmark::State& state)
+{
+    std::vector<std::unique_ptr<Record>> slides;
+    for (int i = 0; i < 1000; ++i)
+        slides.emplace_back(new Record(makeSlide(2000, 1000 + uint32_t(i), 1874, 829, qRgb(255, 255, 255)).bytes));
+    for (auto _ : state) {
+        for (const auto& record : slides) {
+            QPixmap thumbnail = whitePixmap(128, 96);
+            benchmark::DoNotOptimize(CDoZuvoze::DrawSlideToQPixmap(thumbnail, 0, 0, 128, 96, &record->slide));
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * int64_t(slides.size()));
+}
+BENCHMARK(BM_Thumbnails)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The set-up alone: a slide of only an end record into a fresh thumbnail.
+void BM_ThumbnailSetUp(benchmark::State& state)
+{
+    Record empty(SlideWriter(1874, 829).end().bytes());
+    for (auto _ : state) {
+        QPixmap thumbnail = whitePixmap(128, 96);
+        benchmark::DoNotOptimize(CDoZuvoze::DrawSlideToQPixmap(thumbnail, 0, 0, 128, 96, &empty.slide));
+    }
+}
+BENCHMARK(BM_ThumbnailSetUp)->Unit(benchmark::kMicrosecond);
+
+// A fresh thumbnail without any drawing, to set the set-up against.
+void BM_ThumbnailPixmapOnly(benchmark::State& state)
+{
+    for (auto _ : state) {
+        QPixmap thumbnail = whitePixmap(128, 96);
+        benchmark::DoNotOptimize(thumbnail);
+    }
+}
+BENCHMARK(BM_ThumbnailPixmapOnly)->Unit(benchmark::kMicrosecond);
+
+// Reading a slide file against reading the same bytes with a plain QFile::read.
+struct SlideFile
+{
+    QTemporaryDir dir;
+    QString path;
+};
+
+const SlideFile& slideFile(int records)
+{
+    static std::map<int, std::unique_ptr<SlideFile>> files;
+    std::unique_ptr<SlideFile>& file = files[records];
+    if (!file) {
+        file.reset(new SlideFile);
+        file->path = file->dir.filePath("bench.sld");
+        testwriters::writeFile(file->path,
+                               records >= 1000000 ? bigSlide().bytes
+                                                  : makeSlide(records, 7, 1874, 829, qRgb(255, 255, 255)).bytes);
+    }
+    return *file;
+}
+
+void BM_ReadSlide(benchmark::State& state)
+{
+    const SlideFile& file = slideFile(int(state.range(0)));
+    int64_t bytes = 0;
+    for (auto _ : state) {
+        C_SLD sld;
+        benchmark::DoNotOptimize(sld.OpenSLD(file.path));
+        bytes += sld.slide.dataSize + kSlideHeaderSize;
+    }
+    state.SetBytesProcessed(bytes);
+}
+BENCHMARK(BM_ReadSlide)->Arg(2000)->Arg(1000000)->UseRealTime();
+
+void BM_ReadPlainQFile(benchmark::State& state)
+{
+    const SlideFile& file = slideFile(int(state.range(0)));
+    int64_t bytes = 0;
+    for (auto _ : state) {
+        QFile in(file.path);
+        in.open(QIODevice::ReadOnly);
+        const qint64 size = in.size();
+        std::unique_ptr<char[]> buffer(new char[size_t(size)]);
+        benchmark::DoNotOptimize(in.read(buffer.get(), size));
+        bytes += size;
+    }
+    state.SetBytesProcessed(bytes);
+}
+BENCHMARK(BM_ReadPlainQFile)->Arg(2000)->Arg(1000000)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    if (argc == 3 && std::strcmp(argv[1], "--write-big-slide") == 0)
+        return testwriters::writeFile(QString::fromLocal8Bit(argv[2]), bigSlide().bytes) ? 0 : 1;
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
