@@ -68,9 +68,3 @@ QStringList namesFromInput(const uint8_t* data, size_t size, int max)
 
 } // namespace fuzzsupport
 
-// Fontconfig, which Qt's font database starts on first use, keeps allocations it
-// never frees; they are not the code under test.
-extern "C" __attribute__((used)) const char* __lsan_default_suppressions()
-{
-    return "leak:libfontconfig.so\n";
-}

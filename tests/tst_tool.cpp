@@ -87,6 +87,7 @@ private slots:
     void renderReadmeExample();
 
     void infoCounts();
+    void realSlides();
     void listCreateExtractRoundTrip();
     void createReportsProgressLines();
     void imageLibraryAddDeleteType();
@@ -186,10 +187,17 @@ void ToolTest::badInputs_data()
     QTest::newRow("add a name of 256 bytes")
         << QStringList{"add", "@img.lib", QString(256, 'n'), "@good.sld", "--type", "slide"} << 1 << "255" << QString();
     QTest::newRow("add with a backup left over")
-        << QStringList{"add", "@img.lib", "X", "@good.sld", "--type", "slide", "#backup"} << 1 << "img.bak"
+        << QStringList{"add", "@img.lib", "X", "@good.sld", "--type", "slide", "#file=img.bak"} << 1 << "img.bak"
         << QString();
     QTest::newRow("delete with a backup left over")
-        << QStringList{"delete", "@img.lib", "PLAN", "#backup"} << 1 << "img.bak" << QString();
+        << QStringList{"delete", "@img.lib", "PLAN", "#file=img.bak"} << 1 << "img.bak" << QString();
+    QTest::newRow("delete from a library an interrupted change removed")
+        << QStringList{"delete", "@gone.lib", "PLAN", "#file=gone.bak"} << 1 << "gone.bak" << "@gone.lib";
+    QTest::newRow("create a library where an interrupted change left a backup")
+        << QStringList{"add", "@gone.lib", "X", "@good.sld", "--type", "slide", "--create", "#file=gone.bak"} << 1
+        << "gone.bak" << "@gone.lib";
+    QTest::newRow("change a library named .bak")
+        << QStringList{"delete", "@img.bak", "PLAN", "#file=img.bak"} << 1 << "suffix is bak" << QString();
     QTest::newRow("delete a missing entry") << QStringList{"delete", "@img.lib", "NOPE"} << 1 << "NOPE" << QString();
     QTest::newRow("delete in other letter case")
         << QStringList{"delete", "@img.lib", "plan"} << 1 << "exactly plan" << QString();
@@ -203,16 +211,16 @@ void ToolTest::badInputs()
     QFETCH(QString, notCreated);
 
     const QString dirPrefix = m_dir->path() + QLatin1Char('/');
-    bool withBackup = false;
+    QString standing; // "#file=NAME": a file (a backup, say) that stands there before the run
     QStringList resolved;
     for (const QString& argument : arguments) {
-        if (argument == QLatin1String("#backup"))
-            withBackup = true;
+        if (argument.startsWith(QLatin1String("#file=")))
+            standing = path(argument.mid(6));
         else
             resolved << QString(argument).replace(QLatin1Char('@'), dirPrefix);
     }
-    if (withBackup)
-        QVERIFY(writeFile(path("img.bak"), "an old backup"));
+    if (!standing.isEmpty())
+        QVERIFY(writeFile(standing, "an old backup"));
     const QByteArray libraryBefore = readFile(path("img.lib"));
     const QByteArray slideLibraryBefore = readFile(path("slides.slb"));
     const QStringList filesBefore = QDir(m_dir->path()).entryList(QDir::Files);
@@ -227,8 +235,8 @@ void ToolTest::badInputs()
     QCOMPARE(readFile(path("img.lib")), libraryBefore);
     QCOMPARE(readFile(path("slides.slb")), slideLibraryBefore);
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), filesBefore);
-    if (withBackup)
-        QCOMPARE(readFile(path("img.bak")), QByteArray("an old backup"));
+    if (!standing.isEmpty())
+        QCOMPARE(readFile(standing), QByteArray("an old backup"));
 }
 
 void ToolTest::renderFormats_data()
@@ -314,17 +322,23 @@ void ToolTest::renderFindsLibraryOnSearchPath()
     QVERIFY(QFileInfo::exists(out));
 }
 
+// No platform chosen: neither without a display nor with one that is gone.
 void ToolTest::renderWithoutDisplayOrPlatform()
 {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove("QT_QPA_PLATFORM");
-    environment.remove("DISPLAY");
-    environment.remove("WAYLAND_DISPLAY");
-    const QString out = path("nodisplay.png");
-    const Run run = runTool({"render", path("good.sld"), "-o", out}, environment);
-    QCOMPARE(run.exitCode, 0);
-    QVERIFY2(run.err.isEmpty(), qPrintable(run.err));
-    QCOMPARE(QImage(out).size(), QSize(100, 100));
+    for (const QString& display : {QString(), QStringLiteral(":4711")}) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove("QT_QPA_PLATFORM");
+        environment.remove("DISPLAY");
+        environment.remove("WAYLAND_DISPLAY");
+        if (!display.isEmpty())
+            environment.insert("DISPLAY", display);
+        const QString out = path("nodisplay.png");
+        QFile::remove(out);
+        const Run run = runTool({"render", path("good.sld"), "-o", out}, environment);
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY2(run.err.isEmpty(), qPrintable(run.err));
+        QCOMPARE(QImage(out).size(), QSize(100, 100));
+    }
 }
 
 // The first command of the README.
@@ -365,6 +379,44 @@ void ToolTest::infoCounts()
     QCOMPARE(fields.value("colours"), QStringLiteral("1 (255,0,0), 7 (255,255,255)"));
     QCOMPARE(fields.value("data length"), QStringLiteral("%1 bytes").arg(slide.data().size()));
     QVERIFY(fields.value("end").startsWith("end record"));
+}
+
+// Slides made by other programs: info counts what their record walk found by
+// hand (the table of SOURCES.md beside them), and each one renders at its size.
+void ToolTest::realSlides()
+{
+    const QDir realData(QStringLiteral(DOZUVOZE_REALDATA_DIR));
+    const QByteArray sources = readFile(realData.filePath("SOURCES.md"));
+    if (sources.isEmpty())
+        QSKIP("no real slides beside the project");
+    int checked = 0;
+    for (const QByteArray& row : sources.split('\n')) {
+        const QList<QByteArray> cells = row.split('|');
+        // | file | bytes | kind | high x,y dot | records | colours | fill encoding |
+        static const QRegularExpression records(QStringLiteral("^V\\d+ O\\d+ C\\d+ F\\d+ K\\d+$"));
+        if (cells.size() < 7 || !cells.at(1).trimmed().endsWith(".sld")
+            || !records.match(QString::fromLatin1(cells.at(5).trimmed())).hasMatch())
+            continue;
+        const QString file = realData.filePath(QString::fromLatin1(cells.at(1).trimmed()));
+        const QStringList expected = QString::fromLatin1(cells.at(5)).split(' ', Qt::SkipEmptyParts).mid(0, 5);
+        const Run info = runTool({"info", file});
+        QVERIFY2(info.exitCode == 0, qPrintable(info.err));
+        QMap<QString, QString> fields;
+        for (const QString& line : info.out.split('\n', Qt::SkipEmptyParts))
+            fields.insert(line.section(':', 0, 0), line.section(':', 1).trimmed());
+        const QStringList counted = {"V" + fields.value("vectors"), "O" + fields.value("offset vectors"),
+                                     "C" + fields.value("common-endpoint vectors"), "F" + fields.value("fill polygons"),
+                                     "K" + fields.value("colour records")};
+        QCOMPARE(counted, expected);
+
+        const QStringList dots = QString::fromLatin1(cells.at(4)).trimmed().split('x');
+        const QString out = path("real.png");
+        const Run render = runTool({"render", file, "-o", out});
+        QVERIFY2(render.exitCode == 0, qPrintable(render.err));
+        QCOMPARE(QImage(out).size(), QSize(dots.value(0).toInt() + 1, dots.value(1).toInt() + 1));
+        ++checked;
+    }
+    QVERIFY(checked > 0);
 }
 
 void ToolTest::listCreateExtractRoundTrip()

@@ -60,15 +60,26 @@ QString contentProblem(const QString& source, unsigned short type)
     return reader.canRead() ? QString() : QStringLiteral("not an image file that can be read as a bitmap");
 }
 
-// Reasons the image library writers can fail that the tool can see for itself.
-// backupExisted: whether a file stood at the backup path before the call.
-QString writerProblem(const QString& library, bool backupExisted)
+// The library never changes a library while a backup stands beside it: that
+// backup may be the only whole copy left by an interrupted change.
+QString standingBackupProblem(const QString& library)
 {
     const QString backup = backupPathFor(library);
-    if (backup == QFileInfo(library).canonicalFilePath())
+    const QFileInfo info(library);
+    if (info.exists() && backup == info.canonicalFilePath())
         return QStringLiteral("a library whose suffix is bak cannot be changed: its backup file would be the library itself");
-    if (backupExisted)
-        return QStringLiteral("a backup file %1 is left from an interrupted change; check it and remove it").arg(backup);
+    if (!QFileInfo::exists(backup))
+        return QString();
+    if (!info.exists())
+        return QStringLiteral("no such file, but a backup file %1 is left from an interrupted change; it may hold the "
+                              "library: check it, then restore or remove it").arg(backup);
+    return QStringLiteral("a backup file %1 is left from an interrupted change; check it and remove it").arg(backup);
+}
+
+// Reasons, visible from outside, why one of the library's writers answered 0.
+QString writerProblem(const QString& library)
+{
+    const QString backup = backupPathFor(library);
     if (QFileInfo::exists(backup))
         return QStringLiteral("the change failed and the library could not be restored; its former content is in %1").arg(backup);
     QFile file(library);
@@ -126,8 +137,8 @@ int createImageLibrary(const QString& library, const QString& name, const QStrin
         target.cancelWriting();
         return fail(error.startsWith(QLatin1String("cannot write")) ? library : source, error);
     }
-    if (!target.commit())
-        return fail(library, QStringLiteral("cannot write: %1").arg(target.errorString()));
+    if (!commitOutput(&target, &error))
+        return fail(library, error);
     printLine(QStringLiteral("%1: new image library with the %2 %3").arg(library, entryTypeName(type), name));
     return 0;
 }
@@ -174,6 +185,9 @@ int addCommand(const QStringList& arguments)
     if (!mismatch.isEmpty())
         return fail(source, mismatch + QStringLiteral(" (--type %1)").arg(parser.value(type)));
 
+    const QString backupProblem = standingBackupProblem(library);
+    if (!backupProblem.isEmpty())
+        return fail(library, backupProblem);
     if (!QFileInfo::exists(library)) {
         if (!parser.isSet(create))
             return fail(library, QStringLiteral("no such file; give --create to make a new image library"));
@@ -190,9 +204,8 @@ int addCommand(const QStringList& arguments)
                 return fail(library, QStringLiteral("adding %1 would make the data reach 4 GiB").arg(source));
         }
     }
-    const bool backupExisted = QFileInfo::exists(backupPathFor(library));
     if (!CDoZuvoze::KTLB_AddImageLib(library, name, source, entryType)) {
-        QString problem = writerProblem(library, backupExisted);
+        QString problem = writerProblem(library);
         if (problem.isEmpty()) {
             QFile file(library);
             if (file.open(QIODevice::ReadOnly) && readImageLibDirectory(&file).find(name, Qt::CaseSensitive) >= 0)
@@ -217,12 +230,14 @@ int deleteCommand(const QStringList& arguments)
     const QString name = command.positional().at(1);
     if (name.isEmpty())
         return fail(library, QStringLiteral("the entry name is empty"));
+    const QString backupProblem = standingBackupProblem(library);
+    if (!backupProblem.isEmpty())
+        return fail(library, backupProblem);
     const QString kindProblem = notAnImageLibraryReason(library);
     if (!kindProblem.isEmpty())
         return fail(library, kindProblem);
-    const bool backupExisted = QFileInfo::exists(backupPathFor(library));
     if (!CDoZuvoze::KTLB_DelImageLib(library, name)) {
-        QString problem = writerProblem(library, backupExisted);
+        QString problem = writerProblem(library);
         if (problem.isEmpty()) {
             QFile file(library);
             if (file.open(QIODevice::ReadOnly)) {

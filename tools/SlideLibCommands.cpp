@@ -171,8 +171,8 @@ int extractImageLibEntry(const QString& library, const QString& name, const QStr
         target.cancelWriting();
         return fail(error.startsWith(QLatin1String("cannot write")) ? output : library, error);
     }
-    if (!target.commit())
-        return fail(output, QStringLiteral("cannot write: %1").arg(target.errorString()));
+    if (!commitOutput(&target, &error))
+        return fail(output, error);
     return 0;
 }
 
@@ -231,8 +231,8 @@ int createCommand(const QStringList& arguments)
                                      .arg(work.size())
                                      .arg(expectedSize));
     QString error;
-    if (!copyRange(&work, 0, work.size(), &target, &error) || !target.commit())
-        return fail(libraryPath, error.isEmpty() ? QStringLiteral("cannot write: %1").arg(target.errorString()) : error);
+    if (!copyRange(&work, 0, work.size(), &target, &error) || !commitOutput(&target, &error))
+        return fail(libraryPath, error);
     printLine(QStringLiteral("%1: %2 slide%3, %4 bytes")
                   .arg(libraryPath)
                   .arg(inputs.size())

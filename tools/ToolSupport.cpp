@@ -177,11 +177,7 @@ bool saveImage(const QImage& image, const QString& path, const QByteArray& forma
         file.cancelWriting();
         return false;
     }
-    if (!file.commit()) {
-        *error = QStringLiteral("cannot write: %1").arg(file.errorString());
-        return false;
-    }
-    return true;
+    return commitOutput(&file, error);
 }
 
 bool saveBytes(const QByteArray& bytes, const QString& path, QString* error)
@@ -191,9 +187,24 @@ bool saveBytes(const QByteArray& bytes, const QString& path, QString* error)
         *error = QStringLiteral("cannot write: %1").arg(file.errorString());
         return false;
     }
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
+    if (file.write(bytes) != bytes.size()) {
         *error = QStringLiteral("cannot write: %1").arg(file.errorString());
         file.cancelWriting();
+        return false;
+    }
+    return commitOutput(&file, error);
+}
+
+bool commitOutput(QSaveFile* file, QString* error)
+{
+    const qint64 written = file->pos();
+    if (!file->flush() || file->error() != QFileDevice::NoError || file->size() != written) {
+        *error = QStringLiteral("cannot write: %1").arg(file->errorString());
+        file->cancelWriting();
+        return false;
+    }
+    if (!file->commit()) {
+        *error = QStringLiteral("cannot write: %1").arg(file->errorString());
         return false;
     }
     return true;
@@ -241,7 +252,11 @@ QString readProblem(const QString& path)
 QString backupPathFor(const QString& libraryPath)
 {
     const QFileInfo info(libraryPath);
-    const QString canonical = info.canonicalFilePath();
+    // A library that an interrupted change removed still has its backup beside
+    // where it was.
+    const QString canonical = info.exists()
+        ? info.canonicalFilePath()
+        : QDir(QFileInfo(info.absolutePath()).canonicalFilePath()).filePath(info.fileName());
     return canonical.left(canonical.size() - info.suffix().size()) + QStringLiteral("bak");
 }
 

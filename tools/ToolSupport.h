@@ -60,6 +60,9 @@ QString supportedImageSuffixes();
 // was and no partial file remains. error receives the reason.
 bool saveImage(const QImage& image, const QString& path, const QByteArray& format, QString* error);
 bool saveBytes(const QByteArray& bytes, const QString& path, QString* error);
+// Puts a QSaveFile's content in place. Qt 5's commit() would rename a file whose
+// last flush failed, so the flush and the size on disk are checked first.
+bool commitOutput(QSaveFile* file, QString* error);
 // Copies length bytes from offset of source into target in bounded chunks.
 bool copyRange(QIODevice* source, qint64 offset, qint64 length, QIODevice* target, QString* error);
 

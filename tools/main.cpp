@@ -7,6 +7,32 @@
 #include <cstdio>
 #include <memory>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define DOZUVOZE_TOOL_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define DOZUVOZE_TOOL_ASAN 1
+#endif
+#endif
+
+#ifdef DOZUVOZE_TOOL_ASAN
+// Qt's offscreen platform plugin never frees its screen. Sanitizer builds of the
+// tool leave that out of their leak report (whole stacks, so that only
+// allocations made from the plugin match) and keep their error line the only one.
+extern "C" __attribute__((used, visibility("default"))) const char* __asan_default_options()
+{
+    return "fast_unwind_on_malloc=0";
+}
+extern "C" __attribute__((used, visibility("default"))) const char* __lsan_default_options()
+{
+    return "print_suppressions=0";
+}
+extern "C" __attribute__((used, visibility("default"))) const char* __lsan_default_suppressions()
+{
+    return "leak:libqoffscreen.so\n";
+}
+#endif
+
 namespace {
 
 // Qt's own warnings (platform plugins, fonts, runtime directories) would break the
@@ -19,12 +45,13 @@ void quietMessageHandler(QtMsgType type, const QMessageLogContext&, const QStrin
     }
 }
 
-// The tool never shows a window: without a display it draws offscreen.
-void chooseOffscreenWithoutDisplay()
+// The tool never shows a window, so it always draws offscreen unless told
+// otherwise: without a display, and also with a DISPLAY that names a server
+// which is gone, where the X11 platform would abort.
+void chooseOffscreenPlatform()
 {
 #if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
-        && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
 #endif
 }
@@ -47,7 +74,7 @@ int main(int argc, char** argv)
     const dztool::Command* command = arguments.isEmpty() ? nullptr : dztool::findCommand(arguments.first());
     std::unique_ptr<QCoreApplication> app;
     if (command && command->needsGui) {
-        chooseOffscreenWithoutDisplay();
+        chooseOffscreenPlatform();
         app = std::make_unique<QGuiApplication>(qtArgc, qtArgv);
     } else {
         app = std::make_unique<QCoreApplication>(qtArgc, qtArgv);
