@@ -3,9 +3,9 @@
 //   dozuvoze-bench-slides [benchmark options]
 //   dozuvoze-bench-slides --write-big-slide PATH   writes the 1,000,000-record slide
 //
-// Drawing a large slide is measured twice: as callers get it (the renderer may draw
-// in layers on several cores) and held to one core, where it draws serially and is
-// compared with the floor: Qt drawing the same lines and polygons, handed to one
+// Drawing a large slide is measured as callers get it (the renderer may draw in
+// layers on several cores) and held to fewer cores; on one core it draws serially
+// and is compared with the floor: Qt drawing the same lines and polygons, handed to one
 // QPainter ready-made, with the same pens and brushes switching.
 
 #include "DoZuvoze.h"
@@ -160,29 +160,32 @@ QPixmap whitePixmap(int width, int height)
     return pixmap;
 }
 
-// Keeps the calling thread on one core while it lives, so that the renderer finds
-// a single core and draws serially.
-class OneCore
+// Keeps the calling thread on its first cores while it lives, so that the renderer
+// finds only those: on one core it draws serially.
+class FewCores
 {
 public:
-    OneCore()
+    explicit FewCores(int cores)
     {
 #if defined(__linux__)
         m_pinned = sched_getaffinity(0, sizeof m_saved, &m_saved) == 0;
         if (m_pinned) {
-            cpu_set_t one;
-            CPU_ZERO(&one);
-            for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+            cpu_set_t few;
+            CPU_ZERO(&few);
+            int taken = 0;
+            for (int cpu = 0; cpu < CPU_SETSIZE && taken < cores; ++cpu) {
                 if (CPU_ISSET(cpu, &m_saved)) {
-                    CPU_SET(cpu, &one);
-                    break;
+                    CPU_SET(cpu, &few);
+                    ++taken;
                 }
             }
-            m_pinned = sched_setaffinity(0, sizeof one, &one) == 0;
+            m_pinned = taken == cores && sched_setaffinity(0, sizeof few, &few) == 0;
         }
+#else
+        Q_UNUSED(cores);
 #endif
     }
-    ~OneCore()
+    ~FewCores()
     {
 #if defined(__linux__)
         if (m_pinned)
@@ -198,14 +201,15 @@ private:
 #endif
 };
 
-void drawBigSlide(benchmark::State& state, bool oneCore)
+// As callers get it, on all cores (argument 0) or on the first N.
+void BM_DrawMillionRecords(benchmark::State& state)
 {
     const BenchSlide& big = bigSlide();
     Record record(big.bytes);
     const QPixmap base = whitePixmap(kScreenWidth, kScreenHeight);
-    std::unique_ptr<OneCore> pin(oneCore ? new OneCore : nullptr);
+    std::unique_ptr<FewCores> pin(state.range(0) > 0 ? new FewCores(int(state.range(0))) : nullptr);
     if (pin && !pin->pinned()) {
-        state.SkipWithError("cannot hold the thread to one core");
+        state.SkipWithError("not that many cores here");
         return;
     }
     for (auto _ : state) {
@@ -214,18 +218,8 @@ void drawBigSlide(benchmark::State& state, bool oneCore)
     }
     state.SetItemsProcessed(state.iterations() * big.records);
 }
-
-void BM_DrawMillionRecords(benchmark::State& state)
-{
-    drawBigSlide(state, false);
-}
-BENCHMARK(BM_DrawMillionRecords)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-void BM_DrawMillionRecordsOneCore(benchmark::State& state)
-{
-    drawBigSlide(state, true);
-}
-BENCHMARK(BM_DrawMillionRecordsOneCore)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DrawMillionRecords)->ArgName("cores")->Arg(0)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Arg(12)
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The floor: the same primitives, ready-made, on one painter; a pen or a brush is
 // set only where the renderer changes it too.
@@ -253,7 +247,7 @@ void BM_QtFloorMillionRecords(benchmark::State& state)
         held = pen;
     }
     const QPixmap base = whitePixmap(kScreenWidth, kScreenHeight);
-    OneCore pin;
+    FewCores pin(1);
     for (auto _ : state) {
         QPixmap pixmap = base;
         QPainter painter(&pixmap);
@@ -282,7 +276,7 @@ void BM_PrimitivesMillionRecords(benchmark::State& state)
 {
     const BenchSlide& big = bigSlide();
     const QPixmap base = whitePixmap(kScreenWidth, kScreenHeight);
-    OneCore pin;
+    FewCores pin(1);
     for (auto _ : state) {
         QPixmap pixmap = base;
         QPainter painter(&pixmap);

@@ -17,6 +17,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <thread>
@@ -41,11 +42,13 @@ constexpr int kDrawingLimit = 1 << 29;
 constexpr int kStopped = -1;
 
 // Layered drawing: at most this many layers, and this much memory for them.
-constexpr int kMaxLayers = 8;
+constexpr int kMaxLayers = 16;
 constexpr qint64 kLayerMemoryBudget = qint64(256) << 20;
-// Automatic uses layers only for this much vector data on this many pixels.
-constexpr int32_t kLayeredMinDataBytes = 256 << 10;
+// Automatic uses layers only for this much vector data on this many pixels, and
+// one layer for so much data: each layer costs its share of fresh memory.
+constexpr int32_t kLayeredMinDataBytes = 64 << 10;
 constexpr qint64 kLayeredMinPixels = qint64(512) * 384;
+constexpr int32_t kDataBytesPerLayer = 16 << 10;
 
 struct Fit
 {
@@ -259,7 +262,8 @@ struct ResultOnlySink
 
 // Draws on a painter what DrawVec and PolygonFill would draw, setting a pen or a
 // brush only when the painter does not hold an equal one already. Primitives from
-// records before firstOffset are left out; the walk stops at stopOffset.
+// records before firstOffset are left out; the walk stops at stopOffset. Notes the
+// lowest and highest drawing y of what it drew.
 class PainterSink
 {
 public:
@@ -269,6 +273,9 @@ public:
     }
 
     int32_t stopOffset() const { return m_stopOffset; }
+    bool drewAnything() const { return m_lowestY <= m_highestY; }
+    int lowestY() const { return m_lowestY; }
+    int highestY() const { return m_highestY; }
 
     void colour(QRgb rgb)
     {
@@ -294,6 +301,8 @@ public:
         }
         const QLine segment(x1, y1, x2, y2);
         m_painter->drawLines(&segment, 1);
+        noteY(y1);
+        noteY(y2);
     }
 
     void polygon(int32_t offset, const QPoint* points, int count)
@@ -311,10 +320,18 @@ public:
             m_painterHolds = Holds::FillPenAndBrush;
         }
         m_painter->drawPolygon(points, count, Qt::OddEvenFill);
+        for (int i = 0; i < count; ++i)
+            noteY(points[i].y());
     }
 
 private:
     enum class Holds { Nothing, LinePen, FillPenAndBrush };
+
+    void noteY(int y)
+    {
+        m_lowestY = std::min(m_lowestY, y);
+        m_highestY = std::max(m_highestY, y);
+    }
 
     QPainter* m_painter;
     int32_t m_firstOffset;
@@ -326,6 +343,8 @@ private:
     bool m_linePenReady = false;
     bool m_fillReady = false;
     Holds m_painterHolds = Holds::Nothing;
+    int m_lowestY = INT_MAX;
+    int m_highestY = INT_MIN;
 };
 
 struct SlideJob
@@ -358,9 +377,10 @@ bool layerableFormat(QImage::Format format)
     return format == QImage::Format_RGB32 || format == QImage::Format_ARGB32_Premultiplied;
 }
 
-int machineLayerCount()
+int automaticLayerCount(int32_t dataSize)
 {
-    return std::max(1, std::min(availableCores(), kMaxLayers));
+    const int wanted = std::max(2, int(dataSize / kDataBytesPerLayer));
+    return std::max(1, std::min({wanted, availableCores(), kMaxLayers}));
 }
 
 // Runs work(0) .. work(count - 1), all but the last on threads of their own, and
@@ -382,6 +402,26 @@ void runConcurrently(int count, const Work& work)
         thread.join();
 }
 
+// Rows that a primitive can touch beyond its end points' rows.
+constexpr int kRowMargin = 2;
+
+// One run of records drawn into a layer of the pixmap's size. The layer's memory
+// comes zeroed from the allocator: pages that nothing is drawn into are never
+// touched, and only the rows that the run drew into are laid over the pixmap.
+struct Layer
+{
+    QImage image;
+    int firstRow = 0;
+    int lastRow = -1;
+    int result = 0;
+    bool failed = false;
+};
+
+void releaseLayerMemory(void* memory)
+{
+    std::free(memory);
+}
+
 // Draws the records in consecutive runs, each into a transparent layer of its own,
 // then lays the layers over a copy of the pixmap in record order. Returns false,
 // leaving the pixmap alone, when layers cannot be used here.
@@ -394,38 +434,44 @@ bool drawLayered(const SlideJob& job, QPixmap& pixmap, int layerCount, int* resu
         return false;
     const int width = base.width();
     const int height = base.height();
-    const qint64 layerBytes = qint64(width) * height * 4;
+    const qsizetype stride = qsizetype(width) * 4;
+    const qint64 layerBytes = qint64(stride) * height;
     layerCount = int(std::min<qint64>(layerCount, kLayerMemoryBudget / std::max<qint64>(layerBytes, 1)));
     layerCount = std::min(layerCount, std::max(1, job.slide->dataSize / kVectorRecordSize));
     if (layerCount < 1)
         return false;
 
     const int32_t dataSize = job.slide->dataSize;
-    std::vector<QImage> layers(static_cast<size_t>(layerCount));
-    std::vector<int> results(static_cast<size_t>(layerCount), 0);
-    std::vector<char> failed(static_cast<size_t>(layerCount), 0);
+    // The pixel row on which the drawing y 0 lands.
+    const qint64 baseRow = qint64(job.fit.oy) + job.fit.fh;
+    std::vector<Layer> layers(static_cast<size_t>(layerCount));
     runConcurrently(layerCount, [&](int index) {
+        Layer& layer = layers[size_t(index)];
         const int32_t first = int32_t(qint64(dataSize) * index / layerCount);
         const int32_t stop = index == layerCount - 1 ? INT32_MAX : int32_t(qint64(dataSize) * (index + 1) / layerCount);
-        QImage layer(width, height, QImage::Format_ARGB32_Premultiplied);
-        if (layer.isNull()) {
-            failed[size_t(index)] = 1;
+        void* memory = std::calloc(size_t(layerBytes), 1);
+        if (!memory) {
+            layer.failed = true;
             return;
         }
-        layer.fill(0u);
-        {
-            QPainter painter(&layer);
-            setUpPainter(painter, job.fit);
-            PainterSink sink(&painter, first, stop);
-            results[size_t(index)] =
-                interpretRecords(job.slide->data, dataSize, job.swap, job.fit.scale, job.background, sink);
+        layer.image = QImage(static_cast<uchar*>(memory), width, height, stride, QImage::Format_ARGB32_Premultiplied,
+                             releaseLayerMemory, memory);
+        QPainter painter(&layer.image);
+        setUpPainter(painter, job.fit);
+        PainterSink sink(&painter, first, stop);
+        layer.result = interpretRecords(job.slide->data, dataSize, job.swap, job.fit.scale, job.background, sink);
+        painter.end();
+        if (sink.drewAnything()) {
+            layer.firstRow = int(qBound<qint64>(0, baseRow - sink.highestY() - kRowMargin, height));
+            layer.lastRow = int(qBound<qint64>(-1, baseRow - sink.lowestY() + kRowMargin, height - 1));
         }
-        layers[size_t(index)] = std::move(layer);
     });
-    if (std::find(failed.begin(), failed.end(), 1) != failed.end())
-        return false;
+    for (const Layer& layer : layers) {
+        if (layer.failed)
+            return false;
+    }
     // Only the last run walks to the end of the data, so only it knows the result.
-    *result = results.back();
+    *result = layers.back().result;
     if (*result != 1)
         return true;
 
@@ -434,20 +480,15 @@ bool drawLayered(const SlideJob& job, QPixmap& pixmap, int layerCount, int* resu
     if (!canvasBits)
         return false;
     const qsizetype canvasStride = canvas.bytesPerLine();
-    std::vector<const uchar*> layerBits;
-    std::vector<qsizetype> layerStrides;
-    for (const QImage& layer : layers) {
-        layerBits.push_back(layer.constBits());
-        layerStrides.push_back(layer.bytesPerLine());
-    }
     const int bandCount = std::min(layerCount, std::max(1, height));
     runConcurrently(bandCount, [&](int band) {
         const int firstRow = int(qint64(height) * band / bandCount);
         const int endRow = int(qint64(height) * (band + 1) / bandCount);
-        for (int row = firstRow; row < endRow; ++row) {
-            auto* target = reinterpret_cast<uint32_t*>(canvasBits + canvasStride * row);
-            for (size_t layer = 0; layer < layerBits.size(); ++layer) {
-                const auto* source = reinterpret_cast<const uint32_t*>(layerBits[layer] + layerStrides[layer] * row);
+        for (const Layer& layer : layers) {
+            const uchar* layerBits = layer.image.constBits();
+            for (int row = std::max(firstRow, layer.firstRow); row < std::min(endRow, layer.lastRow + 1); ++row) {
+                auto* target = reinterpret_cast<uint32_t*>(canvasBits + canvasStride * row);
+                const auto* source = reinterpret_cast<const uint32_t*>(layerBits + stride * row);
                 // Layer pixels are either untouched (0) or opaque.
                 for (int column = 0; column < width; ++column) {
                     if (source[column])
@@ -485,7 +526,7 @@ int availableCores()
 bool prefersLayered(const SlideStruct& slide, const QPixmap& pixmap)
 {
     return slide.dataSize >= kLayeredMinDataBytes && qint64(pixmap.width()) * pixmap.height() >= kLayeredMinPixels
-        && machineLayerCount() > 1;
+        && availableCores() > 1;
 }
 
 int drawSlide(const SlideStruct& slide, QPixmap& pixmap, int left, int top, int right, int bottom, RenderMode mode,
@@ -511,7 +552,7 @@ int drawSlide(const SlideStruct& slide, QPixmap& pixmap, int left, int top, int 
     const bool layered = mode == RenderMode::Layered || (mode == RenderMode::Automatic && prefersLayered(slide, pixmap));
     if (layered) {
         int result = 0;
-        if (drawLayered(job, pixmap, threads > 0 ? threads : machineLayerCount(), &result))
+        if (drawLayered(job, pixmap, threads > 0 ? threads : automaticLayerCount(slide.dataSize), &result))
             return result;
     }
     return drawSerial(job, pixmap);

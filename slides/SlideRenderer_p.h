@@ -16,8 +16,9 @@ namespace slides {
 // Layered for large work on pixmaps whose format allows it, else Serial.
 enum class RenderMode { Automatic, Serial, Layered };
 
-// The renderer behind C_SLD::DrawSLD. threads (Layered only): 0 for the machine's
-// choice; Layered falls back to Serial when it cannot be used (format, memory).
+// The renderer behind C_SLD::DrawSLD. threads (Layered only): the number of layers,
+// 0 to choose by the data and the cores; Layered falls back to Serial when it
+// cannot be used (pixmap format, device pixel ratio, memory).
 int drawSlide(const SlideStruct& slide, QPixmap& pixmap, int left, int top, int right, int bottom,
               RenderMode mode = RenderMode::Automatic, int threads = 0);
 

@@ -97,5 +97,5 @@ void ColourTest::shadesFollowTheUnitsDigit()
     }
 }
 
-QTEST_MAIN(ColourTest)
+QTEST_GUILESS_MAIN(ColourTest)
 #include "tst_colour.moc"

@@ -167,6 +167,7 @@ private slots:
     void refusesWhatCannotBeFitted_data();
     void refusesWhatCannotBeFitted();
     void emptyDataLeavesPixmap();
+    void nullPixmapGivesResultOnly();
     void borrowsTheCallersRecord();
     void extremeCoordinatesStayDefined();
     void primitivesSetPenAndBrush();
@@ -483,6 +484,17 @@ void RendererTest::emptyDataLeavesPixmap()
     QCOMPARE(headerOnly.IsValid(), 1);
     QCOMPARE(headerOnly.DrawSLD(pixmap, 0, 0, 100, 50, 0), 1);
     QCOMPARE(pixmap.toImage(), before.toImage());
+}
+
+void RendererTest::nullPixmapGivesResultOnly()
+{
+    // Nothing to draw into: no painter is opened, the records still decide the result.
+    const QByteArray whole = SlideWriter(kHighX, kHighY).vector(5, 5, 90, 40).end().bytes();
+    const QByteArray cutShort = SlideWriter(kHighX, kHighY).vector(5, 5, 90, 40).commonEndpoint(1, 1).bytes();
+    const Drawing drawn = draw(whole, QPixmap());
+    QCOMPARE(drawn.result, 1);
+    QVERIFY(drawn.image.isNull());
+    QCOMPARE(draw(cutShort.left(cutShort.size() - 1), QPixmap()).result, 0);
 }
 
 void RendererTest::borrowsTheCallersRecord()

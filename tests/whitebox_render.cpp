@@ -146,7 +146,7 @@ void RenderModesTest::layeredMatchesSerialOnRandomSlides()
         const QPixmap pixmap = randomPixmap(random, size);
         const QRect target(random.bounded(-50, size.width()), random.bounded(-50, size.height()),
                            random.bounded(1, size.width() + 100), random.bounded(1, size.height() + 100));
-        compareModes(slide, pixmap, target, random.bounded(1, 9), QString("round %1").arg(round));
+        compareModes(slide, pixmap, target, random.bounded(1, 17), QString("round %1").arg(round));
     }
 }
 
@@ -181,7 +181,7 @@ void RenderModesTest::automaticChoosesLayersOnlyForLargeWork()
     std::memset(&slide, 0, sizeof slide);
     const QPixmap thumbnail(128, 96);
     const QPixmap screen(1024, 768);
-    slide.dataSize = 12000;
+    slide.dataSize = 40000;
     QVERIFY(!dz::slides::prefersLayered(slide, thumbnail));
     QVERIFY(!dz::slides::prefersLayered(slide, screen));
     slide.dataSize = 8 << 20;
