@@ -2,6 +2,8 @@
 
 #include <QFile>
 
+#include <algorithm>
+
 namespace testwriters {
 
 QByteArray le16(uint16_t v)
@@ -122,7 +124,9 @@ QByteArray SlideWriter::header() const
     };
     h.append(order16(m_highX));
     h.append(order16(m_highY));
-    h.append(le32(uint32_t(m_highY ? (m_highX * 10000000.0 / m_highY) : 0))); // aspect ratio x 1e7
+    // Aspect ratio x 1e7, capped so that very wide test slides still convert cleanly.
+    const double ratio = m_highY ? std::min(m_highX * 10000000.0 / m_highY, 4294967295.0) : 0.0;
+    h.append(le32(uint32_t(ratio)));
     h.append(order16(2));       // hardware fill
     h.append(order16(0x1234));  // test number in the writer's byte order
     Q_ASSERT(h.size() == 31);
