@@ -1,5 +1,6 @@
 #include "TestWriters.h"
 
+#include <QBuffer>
 #include <QFile>
 
 #include <algorithm>
@@ -176,6 +177,27 @@ QByteArray imageLibrary(const QList<NamedBytes>& entries, int32_t count, const Q
     for (const NamedBytes& e : entries)
         out.append(e.bytes);
     return out;
+}
+
+QByteArray bmpFile(const QImage& image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "BMP");
+    return bytes;
+}
+
+QByteArray bmpFile(const QSize& size, QRgb colour)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    return bmpFile(image);
+}
+
+QByteArray placeableMetafile()
+{
+    return QByteArray("\xD7\xCD\xC6\x9A", 4) + QByteArray(40, '\0');
 }
 
 bool writeFile(const QString& path, const QByteArray& bytes)
