@@ -64,17 +64,6 @@ bool writeLargeLibrary(const QString& path)
     return file.flush();
 }
 
-QByteArray smallBmp()
-{
-    QImage image(16, 16, QImage::Format_RGB32);
-    image.fill(qRgb(40, 90, 160));
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "BMP");
-    return bytes;
-}
-
 // kManyEntries small entries; the last one is a bitmap named "last".
 bool writeManyEntryLibrary(const QString& path)
 {
@@ -88,7 +77,7 @@ bool writeManyEntryLibrary(const QString& path)
     }
     testwriters::NamedBytes last;
     last.name = "last";
-    last.bytes = smallBmp();
+    last.bytes = testwriters::bmpFile(QSize(16, 16), qRgb(40, 90, 160));
     last.type = 0;
     entries.append(last);
     return testwriters::writeFile(path, testwriters::imageLibrary(entries));

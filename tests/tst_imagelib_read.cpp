@@ -15,6 +15,7 @@
 
 #include <cstring>
 
+using testwriters::bmpFile;
 using testwriters::NamedBytes;
 using testwriters::SlideWriter;
 using testwriters::imageLibrary;
@@ -43,15 +44,6 @@ QImage smallImage()
     for (int i = 0; i < 6; ++i)
         image.setPixel(i % 3, i / 3, colours[i]);
     return image;
-}
-
-QByteArray bmpBytes(const QImage& image)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "BMP");
-    return bytes;
 }
 
 QByteArray slideBytes()
@@ -192,7 +184,7 @@ void ImageLibReadTest::bitmapFromThirdEntry()
     const QImage image = smallImage();
     QVERIFY(writeFile(library(), imageLibrary({named("Door", QByteArray(17, 'd'), 0),
                                                named("Plan", slideBytes(), 2),
-                                               named("Photo", bmpBytes(image), 0)})));
+                                               named("Photo", bmpFile(image), 0)})));
     QPixmap pixmap = markerPixmap();
     QCOMPARE(CDoZuvoze::KTLB_DrawBMPFromILB(pixmap, library(), QStringLiteral("photo")), 1);
     QCOMPARE(pixmap.toImage().convertToFormat(QImage::Format_RGB32), image);
@@ -210,7 +202,7 @@ void ImageLibReadTest::bitmapRefused_data()
     QTest::addColumn<QByteArray>("libraryBytes");
     QTest::addColumn<QString>("name");
 
-    const QByteArray bmp = bmpBytes(smallImage());
+    const QByteArray bmp = bmpFile(smallImage());
     const QByteArray lib = imageLibrary({named("Photo", bmp, 0), named("Plan", slideBytes(), 2),
                                          named("Meta", QByteArray(30, 'm'), 1), named("Last", bmp, 0)});
     QTest::newRow("slide entry") << lib << "Plan";
@@ -241,7 +233,7 @@ void ImageLibReadTest::bitmapRefused()
 void ImageLibReadTest::slideHandedOver()
 {
     const QByteArray slide = slideBytes();
-    QVERIFY(writeFile(library(), imageLibrary({named("Photo", bmpBytes(smallImage()), 0),
+    QVERIFY(writeFile(library(), imageLibrary({named("Photo", bmpFile(smallImage()), 0),
                                                named("Plan", slide, 0)}))); // the code plays no part
     SlideStruct record;
     std::memset(&record, 0xAB, sizeof record);
@@ -292,7 +284,7 @@ void ImageLibReadTest::slideRefused_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("cleared"); // false: the caller's record is left untouched
 
-    const QByteArray lib = imageLibrary({named("Photo", bmpBytes(smallImage()), 0), named("Plan", slideBytes(), 2)});
+    const QByteArray lib = imageLibrary({named("Photo", bmpFile(smallImage()), 0), named("Plan", slideBytes(), 2)});
     QTest::newRow("empty name") << lib << "" << false;
     QTest::newRow("slide library") << testwriters::slideLibrary({named("PLAN", slideBytes(), 2)}) << "Plan" << false;
     QTest::newRow("not a library") << slideBytes() << "Plan" << false;
@@ -351,7 +343,7 @@ void ImageLibReadTest::realSlidesThroughImageLibrary()
 
 void ImageLibReadTest::holdersHaveFixedResults()
 {
-    QVERIFY(writeFile(library(), imageLibrary({named("Photo", bmpBytes(smallImage()), 0),
+    QVERIFY(writeFile(library(), imageLibrary({named("Photo", bmpFile(smallImage()), 0),
                                                named("Meta", QByteArray(40, 'm'), 1)})));
     const std::wstring lib = library().toStdWString();
 

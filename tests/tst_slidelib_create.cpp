@@ -316,9 +316,11 @@ void SlideLibCreateTest::preparingTheChain()
     QList<uint> offsets;
     const ImageList* node = &head;
     for (; node->next; node = node->next) {
-        QCOMPARE(uint16_t(node->type), uint16_t(2)); // copied: the node is packed
+        const uint16_t type = node->type; // copied: the node is packed
+        const uint offset = node->offset;
+        QCOMPARE(type, uint16_t(2));
         names << QByteArray(node->name);
-        offsets << uint(node->offset);
+        offsets << offset;
     }
     QCOMPARE(names, (QList<QByteArray>{"A", "B", "C"}));
     QCOMPARE(offsets, (QList<uint>{0, 10, 35})); // relative to the data area

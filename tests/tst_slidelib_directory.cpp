@@ -101,8 +101,10 @@ void SlideLibDirectoryTest::listsEveryEntryWithAbsoluteOffsets()
     const uint32_t offsets[] = {dataStart, dataStart + 40, dataStart + 47};
     int i = 0;
     for (const ImageList* node = &head; node; node = node->next, ++i) {
-        QCOMPARE(uint16_t(node->type), uint16_t(2)); // copied: the node is packed
-        QCOMPARE(uint32_t(node->offset), offsets[i]);
+        const uint16_t type = node->type; // copied: the node is packed
+        const uint32_t offset = node->offset;
+        QCOMPARE(type, uint16_t(2));
+        QCOMPARE(offset, offsets[i]);
     }
     // The position is after the last entry read: the end entry.
     QCOMPARE(file.pos(), qint64(dataStart));

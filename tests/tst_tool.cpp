@@ -45,22 +45,6 @@ SlideWriter pictureSlide(bool bigEndian = false)
     return w;
 }
 
-QByteArray bmpBytes(const QSize& size, const QColor& colour)
-{
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "BMP");
-    return bytes;
-}
-
-QByteArray placeableMetafile()
-{
-    return QByteArray("\xD7\xCD\xC6\x9A", 4) + QByteArray(40, '\0');
-}
-
 int lineCount(const QString& text)
 {
     const QString trimmed = text.trimmed();
@@ -109,7 +93,7 @@ void ToolTest::init()
     QVERIFY(writeFile(path("huge.sld"), SlideWriter(65535, 65535).end().bytes()));
     QVERIFY(writeFile(path("flat.sld"), SlideWriter(100, 0).end().bytes()));
     QVERIFY(writeFile(path("slides.slb"), slideLibrary({{"DOOR", pictureSlide().bytes()}})));
-    QVERIFY(writeFile(path("img.lib"), imageLibrary({{"PIC", bmpBytes(QSize(4, 2), Qt::green), 0},
+    QVERIFY(writeFile(path("img.lib"), imageLibrary({{"PIC", bmpFile(QSize(4, 2), qRgb(0, 255, 0)), 0},
                                                       {"META", placeableMetafile(), 1},
                                                       {"PLAN", pictureSlide().bytes(), 2},
                                                       {"ODD", "????", 9}})));
@@ -465,7 +449,7 @@ void ToolTest::createReportsProgressLines()
 void ToolTest::imageLibraryAddDeleteType()
 {
     const QByteArray slide = pictureSlide().bytes();
-    const QByteArray bitmap = bmpBytes(QSize(3, 3), Qt::red);
+    const QByteArray bitmap = bmpFile(QSize(3, 3), qRgb(255, 0, 0));
     QVERIFY(writeFile(path("plan.sld"), slide));
     QVERIFY(writeFile(path("red.bmp"), bitmap));
     QVERIFY(writeFile(path("logo.wmf"), placeableMetafile()));
@@ -503,7 +487,7 @@ void ToolTest::imageLibraryAddDeleteType()
 void ToolTest::extractImageLibraryEntries()
 {
     const QList<QPair<QString, QByteArray>> entries = {
-        {"pic", bmpBytes(QSize(4, 2), Qt::green)}, {"META", placeableMetafile()}, {"Plan", pictureSlide().bytes()}};
+        {"pic", bmpFile(QSize(4, 2), qRgb(0, 255, 0))}, {"META", placeableMetafile()}, {"Plan", pictureSlide().bytes()}};
     for (const auto& entry : entries) {
         const QString out = path("entry.bin");
         const Run run = runTool({"extract", path("img.lib"), entry.first, "-o", out});

@@ -16,7 +16,6 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSaveFile>
-#include <QTemporaryDir>
 
 #include <cstdio>
 #include <unistd.h>
@@ -34,8 +33,6 @@ struct CreationProgress
     bool terminal = false;
     int inputs = 0;
     int processed = 0;
-    QString workPath;    // where the library writes
-    QString targetPath;  // what the user named; replaces workPath in messages
     QString pending;     // last message with a leading line feed, not shown yet
     QString lastMessage;
     bool barShown = false;
@@ -74,8 +71,6 @@ void showPending()
 int creationCallback(int, QString message, void*)
 {
     CreationProgress& state = progress();
-    if (!state.workPath.isEmpty())
-        message.replace(state.workPath, state.targetPath);
     state.lastMessage = message;
     showPending();
     if (message.startsWith(QLatin1Char('\n'))) {
@@ -198,23 +193,13 @@ int createCommand(const QStringList& arguments)
     if (checkCreationInputs(slidePaths, &inputs, &expectedSize) != 0)
         return kExitFailure;
 
-    // The library writes straight into its file; the tool lets it write a work
-    // copy and puts that in place only when it is complete.
-    QSaveFile target(libraryPath);
-    if (!target.open(QIODevice::WriteOnly))
-        return fail(libraryPath, QStringLiteral("cannot write: %1").arg(target.errorString()));
-    QTemporaryDir workDir;
-    if (!workDir.isValid())
-        return fail(libraryPath, QStringLiteral("cannot make a work directory: %1").arg(workDir.errorString()));
-    const QString workPath = workDir.filePath(QFileInfo(libraryPath).fileName());
-
+    // The library writes through a temporary file beside the target and puts it
+    // in place only when every write succeeded.
     loadLibraryTranslation();
     CreationProgress& state = progress();
     state.terminal = isatty(fileno(stderr)) != 0;
     state.inputs = inputs.size();
-    state.workPath = workPath;
-    state.targetPath = libraryPath;
-    const int created = CDoZuvoze::createSlideLibrary(slidePaths, workPath, creationCallback);
+    const int created = CDoZuvoze::createSlideLibrary(slidePaths, libraryPath, creationCallback);
     if (!created) {
         endProgressDisplay();
         const QString reason = state.lastMessage.trimmed();
@@ -222,17 +207,10 @@ int createCommand(const QStringList& arguments)
     }
     showPending();
     endProgressDisplay();
-
-    QFile work(workPath);
-    if (!work.open(QIODevice::ReadOnly))
-        return fail(libraryPath, QStringLiteral("the slide library was not written"));
-    if (work.size() != expectedSize)
+    if (QFileInfo(libraryPath).size() != expectedSize)
         return fail(libraryPath, QStringLiteral("the slide library was not written completely (%1 of %2 bytes)")
-                                     .arg(work.size())
+                                     .arg(QFileInfo(libraryPath).size())
                                      .arg(expectedSize));
-    QString error;
-    if (!copyRange(&work, 0, work.size(), &target, &error) || !commitOutput(&target, &error))
-        return fail(libraryPath, error);
     printLine(QStringLiteral("%1: %2 slide%3, %4 bytes")
                   .arg(libraryPath)
                   .arg(inputs.size())

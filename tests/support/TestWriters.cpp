@@ -1,6 +1,9 @@
 #include "TestWriters.h"
 
+#include <QBuffer>
 #include <QFile>
+
+#include <algorithm>
 
 namespace testwriters {
 
@@ -122,7 +125,9 @@ QByteArray SlideWriter::header() const
     };
     h.append(order16(m_highX));
     h.append(order16(m_highY));
-    h.append(le32(uint32_t(m_highY ? (m_highX * 10000000.0 / m_highY) : 0))); // aspect ratio x 1e7
+    // Aspect ratio x 1e7, capped so that very wide test slides still convert cleanly.
+    const double ratio = m_highY ? std::min(m_highX * 10000000.0 / m_highY, 4294967295.0) : 0.0;
+    h.append(le32(uint32_t(ratio)));
     h.append(order16(2));       // hardware fill
     h.append(order16(0x1234));  // test number in the writer's byte order
     Q_ASSERT(h.size() == 31);
@@ -172,6 +177,27 @@ QByteArray imageLibrary(const QList<NamedBytes>& entries, int32_t count, const Q
     for (const NamedBytes& e : entries)
         out.append(e.bytes);
     return out;
+}
+
+QByteArray bmpFile(const QImage& image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "BMP");
+    return bytes;
+}
+
+QByteArray bmpFile(const QSize& size, QRgb colour)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    return bmpFile(image);
+}
+
+QByteArray placeableMetafile()
+{
+    return QByteArray("\xD7\xCD\xC6\x9A", 4) + QByteArray(40, '\0');
 }
 
 bool writeFile(const QString& path, const QByteArray& bytes)

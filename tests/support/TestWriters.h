@@ -5,6 +5,8 @@
 // test builds its fixture in a few lines and shows the bytes that matter.
 
 #include <QByteArray>
+#include <QColor>
+#include <QImage>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -57,6 +59,12 @@ QByteArray imageLibrary(const QList<NamedBytes>& entries, int32_t count = -1,
                         const QByteArray& signature = QByteArray("IMGLIB \0", 8), int32_t version = 1);
 // One 272-byte directory entry.
 QByteArray imageLibEntry(const QByteArray& name, int32_t index, uint32_t size, uint16_t type);
+
+// A BMP file of the image, or of a size filled with one colour.
+QByteArray bmpFile(const QImage& image);
+QByteArray bmpFile(const QSize& size, QRgb colour);
+// An Aldus placeable metafile header (key, bounding box, units) and a little after it.
+QByteArray placeableMetafile();
 
 // Little-endian helpers.
 QByteArray le16(uint16_t v);
