@@ -6,7 +6,7 @@ include(${CMAKE_CURRENT_LIST_DIR}/FuzzTargets.cmake)
 # Qt's own leaks (offscreen screens, fontconfig) stay out of the sanitizer
 # builds' reports; the programs these tests start inherit the setting.
 set(DOZUVOZE_HARDENING_TEST_ENVIRONMENT
-  "QT_QPA_PLATFORM=offscreen;LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/lsan-qt.supp:print_suppressions=0")
+  "QT_QPA_PLATFORM=offscreen;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0")
 foreach(test dozuvoze-malformed dozuvoze-faults)
   if(TARGET ${test})
     set_tests_properties(${test} PROPERTIES ENVIRONMENT "${DOZUVOZE_HARDENING_TEST_ENVIRONMENT}")

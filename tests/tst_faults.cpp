@@ -167,9 +167,11 @@ RunResult runUnderShim(const Operation& op, const QString& dir, const QString& l
     env.remove("FAULT_KILL_AT");
     if (variable)
         env.insert(QString::fromLatin1(variable), QString::number(value));
-    // Sanitizer builds: the shim comes before the sanitizer runtime in the load order.
+    // Sanitizer builds: the shim comes before the sanitizer runtime in the load
+    // order, and the many short runs keep the fast unwinder.
     const QString asan = env.value("ASAN_OPTIONS");
-    env.insert("ASAN_OPTIONS", (asan.isEmpty() ? QString() : asan + ':') + "verify_asan_link_order=0");
+    env.insert("ASAN_OPTIONS",
+               (asan.isEmpty() ? QString() : asan + ':') + "verify_asan_link_order=0:fast_unwind_on_malloc=1");
     env.insert("QT_QPA_PLATFORM", "offscreen");
     QProcess process;
     process.setProcessEnvironment(env);
