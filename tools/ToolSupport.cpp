@@ -70,7 +70,9 @@ void printLine(const QString& line)
 int fail(const QString& subject, const QString& reason)
 {
     standardOutput().flush();
-    standardError() << "dozuvoze: " << oneLine(subject) << ": " << oneLine(reason) << '\n';
+    // A failure that does not repeat (an I/O error, say) leaves readProblem() nothing to name.
+    const QString said = reason.trimmed().isEmpty() ? QStringLiteral("an input/output operation on it failed") : reason;
+    standardError() << "dozuvoze: " << oneLine(subject) << ": " << oneLine(said) << '\n';
     standardError().flush();
     return kExitFailure;
 }
