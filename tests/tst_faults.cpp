@@ -331,7 +331,6 @@ void FaultsTest::survivesEveryFailure()
     QVERIFY2(setUpScenario(scenario, &op, &oldLibrary, &newLibrary, &count), "the writer fails without faults");
 
     QStringList violations;
-    QStringList knownToolFaults;
     for (int n = 1; n <= count; ++n) {
         Operation fresh;
         QVERIFY(clearDirectory(m_dir) && prepare(scenario, m_dir, &fresh));
@@ -354,8 +353,8 @@ void FaultsTest::survivesEveryFailure()
         const bool skippedInput = run.failedOperation.section(' ', 1, 1) == QLatin1String("open")
             && op.withoutInput.contains(skipped) && library == op.withoutInput.value(skipped);
         if (op.isTool && skippedInput && !succeeded) {
-            // The tool sees the library come out short only after it has replaced the old one.
-            knownToolFaults << where + "the tool reports failure, but the library was replaced without " + skipped;
+            // The tool reports the short library; it must not have replaced the old one.
+            violations << where + "the tool reports failure, but the library was replaced without " + skipped;
             continue;
         }
         if (succeeded && !isNew && !skippedInput)
@@ -389,10 +388,6 @@ void FaultsTest::survivesEveryFailure()
         }
     }
     QVERIFY2(violations.isEmpty(), qPrintable(violations.join('\n')));
-    if (!knownToolFaults.isEmpty()) {
-        QEXPECT_FAIL("", "the tool's create checks the library's size after it has taken the old one's place", Continue);
-        QVERIFY2(knownToolFaults.isEmpty(), qPrintable(knownToolFaults.join('\n')));
-    }
 }
 
 void FaultsTest::keepsOldContentWhenKilled_data()

@@ -17,7 +17,9 @@
 #include <QHash>
 #include <QSaveFile>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <unistd.h>
 
 namespace dztool {
@@ -33,6 +35,8 @@ struct CreationProgress
     bool terminal = false;
     int inputs = 0;
     int processed = 0;
+    QString stagingPath; // where the library writes
+    QString targetPath;  // what the user named; replaces stagingPath in messages
     QString pending;     // last message with a leading line feed, not shown yet
     QString lastMessage;
     bool barShown = false;
@@ -71,6 +75,8 @@ void showPending()
 int creationCallback(int, QString message, void*)
 {
     CreationProgress& state = progress();
+    if (!state.stagingPath.isEmpty())
+        message.replace(state.stagingPath, state.targetPath);
     state.lastMessage = message;
     showPending();
     if (message.startsWith(QLatin1Char('\n'))) {
@@ -87,6 +93,18 @@ void endProgressDisplay()
 {
     if (progress().terminal && progress().barShown)
         printProgress(QStringLiteral("\n"));
+}
+
+// A name beside the target that no file has yet, so that the new library lands
+// on the target's file system and a rename puts it in place.
+QString stagingPathFor(const QString& libraryPath)
+{
+    const QFileInfo target(libraryPath);
+    const QString stem = target.absoluteDir().filePath(QStringLiteral(".%1.%2").arg(target.fileName()).arg(getpid()));
+    QString candidate = stem + QStringLiteral(".new");
+    for (int attempt = 1; QFileInfo::exists(candidate) || QFileInfo(candidate).isSymLink(); ++attempt)
+        candidate = stem + QStringLiteral(".%1.new").arg(attempt);
+    return candidate;
 }
 
 struct CreationInput
@@ -193,24 +211,39 @@ int createCommand(const QStringList& arguments)
     if (checkCreationInputs(slidePaths, &inputs, &expectedSize) != 0)
         return kExitFailure;
 
-    // The library writes through a temporary file beside the target and puts it
-    // in place only when every write succeeded.
+    // The library writes safely, but it skips an input that stops opening between
+    // the tool's check and its own pass. So it writes a staging file beside the
+    // target, which replaces the target only once its size is what the checked
+    // inputs add up to.
+    const QString stagingPath = stagingPathFor(libraryPath);
     loadLibraryTranslation();
     CreationProgress& state = progress();
     state.terminal = isatty(fileno(stderr)) != 0;
     state.inputs = inputs.size();
-    const int created = CDoZuvoze::createSlideLibrary(slidePaths, libraryPath, creationCallback);
+    state.stagingPath = stagingPath;
+    state.targetPath = libraryPath;
+    const int created = CDoZuvoze::createSlideLibrary(slidePaths, stagingPath, creationCallback);
     if (!created) {
         endProgressDisplay();
+        QFile::remove(stagingPath);
         const QString reason = state.lastMessage.trimmed();
         return fail(libraryPath, reason.isEmpty() ? QStringLiteral("the slide library could not be created") : reason);
     }
     showPending();
     endProgressDisplay();
-    if (QFileInfo(libraryPath).size() != expectedSize)
-        return fail(libraryPath, QStringLiteral("the slide library was not written completely (%1 of %2 bytes)")
-                                     .arg(QFileInfo(libraryPath).size())
+    const qint64 writtenSize = QFileInfo(stagingPath).size();
+    if (writtenSize != expectedSize) {
+        QFile::remove(stagingPath);
+        return fail(libraryPath, QStringLiteral("the slide library was not written completely (%1 of %2 bytes); "
+                                                "an input changed while it was being stored")
+                                     .arg(writtenSize)
                                      .arg(expectedSize));
+    }
+    if (std::rename(QFile::encodeName(stagingPath).constData(), QFile::encodeName(libraryPath).constData()) != 0) {
+        const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+        QFile::remove(stagingPath);
+        return fail(libraryPath, QStringLiteral("cannot put the new library in place: %1").arg(reason));
+    }
     printLine(QStringLiteral("%1: %2 slide%3, %4 bytes")
                   .arg(libraryPath)
                   .arg(inputs.size())
