@@ -25,13 +25,7 @@ QByteArray drawingSlide(bool bigEndian)
 
 QByteArray bitmapBytes()
 {
-    QImage image(3, 2, QImage::Format_RGB32);
-    image.fill(qRgb(200, 10, 10));
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "BMP");
-    return bytes;
+    return bmpFile(QSize(3, 2), qRgb(200, 10, 10));
 }
 
 QByteArray metafileBytes()

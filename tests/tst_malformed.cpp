@@ -95,13 +95,7 @@ QByteArray withBytes(QByteArray bytes, int offset, const QByteArray& replacement
 
 QByteArray bmpBytes()
 {
-    QImage image(2, 2, QImage::Format_RGB32);
-    image.fill(qRgb(10, 200, 30));
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "BMP");
-    return bytes;
+    return bmpFile(QSize(2, 2), qRgb(10, 200, 30));
 }
 
 // A slide library whose directory offsets are given as they stand, followed by data.
