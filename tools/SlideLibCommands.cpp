@@ -121,12 +121,11 @@ int checkCreationInputs(const QStringList& paths, QVector<CreationInput>* inputs
     QHash<QString, QString> pathOfName;
     qint64 total = kSlideLibraryHeaderSize + qint64(kDirectoryEntrySize) * (paths.size() + 1);
     for (const QString& path : paths) {
-        const QString problem = readProblem(path);
-        if (!problem.isEmpty())
-            return fail(path, problem);
         QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            return fail(path, readProblem(path));
+        if (!file.open(QIODevice::ReadOnly)) {
+            const QString problem = readProblem(path);
+            return fail(path, problem.isEmpty() ? QStringLiteral("cannot open: %1").arg(file.errorString()) : problem);
+        }
         const SlideInfo header = describeSlide(file.read(kInfoHeaderSize));
         if (!header.isSlide)
             return fail(path, header.problem);
