@@ -18,16 +18,23 @@ namespace {
 // The largest entry a QByteArray can take in one piece, with room for its header.
 constexpr qint64 kMaxBitmapBytes = std::numeric_limits<int>::max() - 64;
 
+// Both loaders take image libraries only, by path and name; opens file on one.
+bool openImageLibrary(QFile& file, const QString& path, const QString& name)
+{
+    if (path.isEmpty() || name.isEmpty())
+        return false;
+    if (KTLB_GetLibraryType(CKtString(path)) != kLibraryKindImage)
+        return false;
+    file.setFileName(path);
+    return file.open(QIODevice::ReadOnly);
+}
+
 } // namespace
 
 int CDoZuvoze::KTLB_DrawBMPFromILB(QPixmap& pixmap, QString path, QString name)
 {
-    if (path.isEmpty() || name.isEmpty())
-        return 0;
-    if (KTLB_GetLibraryType(CKtString(path)) != kLibraryKindImage)
-        return 0;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!openImageLibrary(file, path, name))
         return 0;
 
     // One walk gives the entry's type (a bitmap is required) and where its data lie;
@@ -49,12 +56,8 @@ int CDoZuvoze::KTLB_DrawBMPFromILB(QPixmap& pixmap, QString path, QString name)
 
 int CDoZuvoze::KTLB_GetSlideStructFromILB(SlideStruct* out, QString path, QString name)
 {
-    if (!out || path.isEmpty() || name.isEmpty())
-        return 0;
-    if (KTLB_GetLibraryType(CKtString(path)) != kLibraryKindImage)
-        return 0;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!out || !openImageLibrary(file, path, name))
         return 0;
 
     C_SLD sld;

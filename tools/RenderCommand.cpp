@@ -135,8 +135,7 @@ int renderLibraryEntry(const QString& library, const QString& name, const Render
 {
     const QString resolved = resolveLibraryPath(library);
     if (resolved.isEmpty())
-        return fail(library, QStringLiteral("%1, and no %2.slb on the search path")
-                                 .arg(readProblem(library), QFileInfo(library).fileName()));
+        return fail(library, libraryNotFoundReason(library));
     const unsigned short kind = KTLB_GetLibraryType(CKtString(resolved));
     if (kind == kLibraryKindImage)
         return renderImageLibEntry(resolved, name, target);

@@ -278,8 +278,7 @@ int extractCommand(const QStringList& arguments)
     applySearchPath(parser.values(searchPath));
     const QString resolved = resolveLibraryPath(library);
     if (resolved.isEmpty())
-        return fail(library, QStringLiteral("%1, and no %2.slb on the search path")
-                                 .arg(readProblem(library), QFileInfo(library).fileName()));
+        return fail(library, libraryNotFoundReason(library));
     const unsigned short kind = KTLB_GetLibraryType(CKtString(resolved));
     if (kind == kLibraryKindImage)
         return extractImageLibEntry(resolved, name, outputPath);

@@ -285,6 +285,11 @@ QString resolveLibraryPath(const QString& path)
     return found.text();
 }
 
+QString libraryNotFoundReason(const QString& path)
+{
+    return QStringLiteral("%1, and no %2.slb on the search path").arg(readProblem(path), QFileInfo(path).fileName());
+}
+
 void loadLibraryTranslation()
 {
     static QTranslator translator;

@@ -80,6 +80,8 @@ void applySearchPath(const QStringList& directories);
 // The file a library lookup reads for path: path itself when it opens, otherwise
 // what the ".slb" fallback finds (empty when nothing).
 QString resolveLibraryPath(const QString& path);
+// Why resolveLibraryPath found nothing for path.
+QString libraryNotFoundReason(const QString& path);
 
 // The library's translation for the system locale, when one is installed beside
 // the tool or in the build tree.
