@@ -1,11 +1,43 @@
 #!/usr/bin/env bash
-# Installs what building, testing, benchmarking and fuzzing DoZuvoze need on Debian.
+# Installs the Debian packages DoZuvoze needs. Without options: what building the
+# library and the tool and running the tests need. Options add groups:
+#
+#   --bench    Google Benchmark, for the benchmarks (-DDOZUVOZE_BUILD_BENCH=ON)
+#   --fuzz     clang and its sanitizer and libFuzzer runtimes, for fuzz/
+#   --peers    programs that tests and benchmarks compare the results with;
+#              tests that need one are reported as skipped without it
+#   --package  what `cpack -G DEB` needs, and man to read the installed page
+#   --all      every group
+#
 # Run as root (or with sudo available). Packages already present are not fetched again.
 set -euo pipefail
 
-packages=(cmake ninja-build g++ pkg-config
-          qtbase5-dev qttools5-dev qttools5-dev-tools
-          libbenchmark-dev netpbm clang libclang-rt-14-dev)
+# One list per group: a new need goes into the list of the work that has it.
+default_packages=(cmake ninja-build g++ pkg-config qtbase5-dev qttools5-dev qttools5-dev-tools)
+bench_packages=(libbenchmark-dev)
+fuzz_packages=(clang libclang-rt-14-dev)
+peers_packages=(netpbm)
+package_packages=(dpkg-dev file man-db)
+all_groups=(bench fuzz peers package)
+
+usage() {
+  echo "usage: $0 [--bench] [--fuzz] [--peers] [--package] [--all]" >&2
+  exit 2
+}
+
+packages=("${default_packages[@]}")
+add_group() {
+  local -n group="${1}_packages"
+  packages+=("${group[@]}")
+}
+for option in "$@"; do
+  case $option in
+    --all) for group in "${all_groups[@]}"; do add_group "$group"; done ;;
+    --bench | --fuzz | --peers | --package) add_group "${option#--}" ;;
+    -h | --help) sed -n '2,12s/^# \{0,1\}//p' "$0"; exit 0 ;;
+    *) echo "$0: unknown option '$option'" >&2; usage ;;
+  esac
+done
 
 missing=()
 for p in "${packages[@]}"; do
