@@ -5,7 +5,6 @@
 #include "TestWriters.h"
 
 #include <QBuffer>
-#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QPixmap>
@@ -83,7 +82,6 @@ private slots:
     void slideReadAtItsOffset();
     void slideRefused_data();
     void slideRefused();
-    void realSlidesThroughImageLibrary();
 
     void holdersHaveFixedResults();
     void readPackedFileHeader_data();
@@ -309,36 +307,6 @@ void ImageLibReadTest::slideRefused()
     QCOMPARE(CDoZuvoze::KTLB_GetSlideStructFromILB(&record, library(), name), 0);
 
     QCOMPARE(std::memcmp(&record, cleared ? &empty : &untouched, sizeof record), 0);
-}
-
-void ImageLibReadTest::realSlidesThroughImageLibrary()
-{
-    // Real slides stored with the add operation come back as the slide reader
-    // reads them from their own files.
-    const QDir realdata(QStringLiteral(DOZUVOZE_REALDATA_DIR));
-    if (!realdata.exists())
-        QSKIP("no real data beside the project");
-    const QStringList slides = realdata.entryList({QStringLiteral("*.sld")}, QDir::Files, QDir::Name);
-    QVERIFY(!slides.isEmpty());
-    QVERIFY(writeFile(library(), imageLibrary({named("first", "placeholder", 0)})));
-    for (const QString& name : slides)
-        QCOMPARE(CDoZuvoze::KTLB_AddImageLib(library(), name, realdata.filePath(name), 2), 1);
-
-    for (const QString& name : slides) {
-        SlideStruct fromFile;
-        std::memset(&fromFile, 0, sizeof fromFile);
-        QCOMPARE(CDoZuvoze::OpenSlideFile(realdata.filePath(name), &fromFile), 1);
-        SlideStruct fromLibrary;
-        QCOMPARE(CDoZuvoze::KTLB_GetSlideStructFromILB(&fromLibrary, library(), name.toLower()), 1);
-        QCOMPARE(std::memcmp(fromLibrary.header, fromFile.header, kSlideHeaderSize), 0);
-        QCOMPARE(fromLibrary.dataSize, fromFile.dataSize);
-        QCOMPARE(std::memcmp(fromLibrary.data, fromFile.data, size_t(fromFile.dataSize)), 0);
-        QCOMPARE(CDoZuvoze::KTLB_GetImageType(library(), name), ushort(2));
-        CDoZuvoze::DestroySlideData(&fromFile);
-        CDoZuvoze::DestroySlideData(&fromLibrary);
-    }
-    QCOMPARE(CDoZuvoze::KTLB_DelImageLib(library(), QStringLiteral("first")), 1);
-    QCOMPARE(CDoZuvoze::KTLB_GetImageType(library(), slides.first()), ushort(2));
 }
 
 void ImageLibReadTest::holdersHaveFixedResults()

@@ -1,16 +1,27 @@
 #include "DoZuvoze.h"
+#include "TestRequirements.h"
+#include "TestWriters.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
 #include <QPixmap>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <algorithm>
 #include <cstring>
 #include <vector>
 
-// Slides made by other programs, read from beside the project at run time.
+// Slides and slide libraries made by other programs, read at run time from the
+// real data folder (testsupport::realDataDir()). Without it CTest reports this
+// test as skipped.
+
+using testwriters::NamedBytes;
+using testwriters::imageLibrary;
+using testwriters::le32;
+using testwriters::readFile;
+using testwriters::writeFile;
 
 namespace {
 
@@ -64,6 +75,20 @@ QByteArray bigEndianForm(const QByteArray& littleEndian)
     return QByteArray(b.data(), size);
 }
 
+QByteArray slideBytes(const SlideStruct& record)
+{
+    return QByteArray(reinterpret_cast<const char*>(record.header), kSlideHeaderSize)
+        + QByteArray(reinterpret_cast<const char*>(record.data), record.dataSize);
+}
+
+QString mixedCase(const QString& name)
+{
+    QString mixed = name.toLower();
+    for (int i = 0; i < mixed.size(); i += 2)
+        mixed[i] = mixed.at(i).toUpper();
+    return mixed;
+}
+
 } // namespace
 
 class RealDataTest : public QObject
@@ -71,28 +96,46 @@ class RealDataTest : public QObject
     Q_OBJECT
 private slots:
     void initTestCase();
+    void init();
+
     void readsAndDraws_data();
     void readsAndDraws();
 
+    void createdLibraryGivesBackEverySlide();
+    void linesLibraryAgreesWithOtherTool();
+    void realLibrariesListAndRead_data();
+    void realLibrariesListAndRead();
+
+    void slidesThroughImageLibrary();
+
 private:
+    QStringList slideFiles() const;
     QDir m_dir;
+    QScopedPointer<QTemporaryDir> m_work;
 };
 
 void RealDataTest::initTestCase()
 {
-    m_dir = QDir(QStringLiteral(DOZUVOZE_REALDATA_DIR));
-    if (!m_dir.exists())
-        QSKIP("no real slides beside the project");
+    m_dir = QDir(testsupport::realDataDir());
+    QVERIFY2(!slideFiles().isEmpty(), qPrintable(m_dir.absolutePath()));
+}
+
+void RealDataTest::init()
+{
+    m_work.reset(new QTemporaryDir);
+    QVERIFY(m_work->isValid());
+}
+
+QStringList RealDataTest::slideFiles() const
+{
+    return m_dir.entryList({"*.sld", "*.SLD"}, QDir::Files, QDir::Name);
 }
 
 void RealDataTest::readsAndDraws_data()
 {
     QTest::addColumn<QString>("path");
-    const QStringList names = m_dir.entryList({"*.sld", "*.SLD"}, QDir::Files, QDir::Name);
-    for (const QString& name : names)
+    for (const QString& name : slideFiles())
         QTest::newRow(qPrintable(name)) << m_dir.filePath(name);
-    if (names.isEmpty())
-        QSKIP("no real slides beside the project");
 }
 
 void RealDataTest::readsAndDraws()
@@ -132,5 +175,126 @@ void RealDataTest::readsAndDraws()
     QCOMPARE(bigThumbnail.toImage(), thumbnail.toImage());
 }
 
-QTEST_MAIN(RealDataTest)
+// A library made here from every real slide gives each one back, byte for byte,
+// whatever the letter case of the name asked for.
+void RealDataTest::createdLibraryGivesBackEverySlide()
+{
+    QStringList inputs;
+    for (const QString& name : slideFiles())
+        inputs << m_dir.filePath(name);
+    const QString library = m_work->filePath("made.slb");
+    QCOMPARE(CDoZuvoze::createSlideLibrary(inputs, library, nullptr), 1);
+
+    for (const QString& input : inputs) {
+        const QString name = QFileInfo(input).completeBaseName();
+        SlideStruct original;
+        std::memset(&original, 0, sizeof original);
+        QCOMPARE(CDoZuvoze::OpenSlideFile(input, &original), 1);
+        for (const QString& asked : {name.toUpper(), name.toLower(), mixedCase(name)}) {
+            SlideStruct found;
+            QVERIFY2(CDoZuvoze::KTLB_GetSLDandStruct(&found, library, asked) == 1, qPrintable(asked));
+            const bool same = slideBytes(found) == slideBytes(original);
+            CDoZuvoze::DestroySlideData(&found);
+            QVERIFY2(same, qPrintable(asked));
+        }
+        CDoZuvoze::DestroySlideData(&original);
+    }
+}
+
+void RealDataTest::linesLibraryAgreesWithOtherTool()
+{
+    QVERIFY(m_dir.exists("LINES.slb"));
+    QStringList inputs;
+    for (const char* name : {"D_REZ.sld", "D_CHAMF.sld", "D_OTV.sld", "D_OFF.sld", "R_OFF.sld"})
+        inputs << m_dir.filePath(name);
+    const QString library = m_work->filePath("LINES.slb");
+    QCOMPARE(CDoZuvoze::createSlideLibrary(inputs, library, nullptr), 1);
+
+    // Every byte agrees except the end entry's offset field, which no reader uses:
+    // this library stores the start of the slide data there, the other tool zero.
+    const QByteArray ours = readFile(library);
+    const QByteArray theirs = readFile(m_dir.filePath("LINES.slb"));
+    const int endOffsetField = 32 + 36 * inputs.size() + 32;
+    const int dataStart = endOffsetField + 4;
+    QCOMPARE(ours.size(), theirs.size());
+    QCOMPARE(ours.left(endOffsetField), theirs.left(endOffsetField));
+    QCOMPARE(ours.mid(endOffsetField, 4), le32(uint32_t(dataStart)));
+    QCOMPARE(theirs.mid(endOffsetField, 4), le32(0));
+    QCOMPARE(ours.mid(dataStart), theirs.mid(dataStart));
+}
+
+void RealDataTest::realLibrariesListAndRead_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QStringList>("names");
+    QTest::newRow("CIRCLES") << "CIRCLES.slb" << QStringList{"CL_S", "C_R"};
+    QTest::newRow("LINES") << "LINES.slb" << QStringList{"D_REZ", "D_CHAMF", "D_OTV", "D_OFF", "R_OFF"};
+    QTest::newRow("WELD") << "WELD.SLB" << QStringList{"WELD2", "WELD1"};
+    QTest::newRow("WELDS") << "WELDS.SLB"
+                           << QStringList{"BAWELD", "BWELD", "FILWELD", "FLBWELD", "FLCWELD", "FLEWELD", "FLVWELD",
+                                          "JWELD", "PLWELD", "SQWELD", "SURWELD", "UWELD", "VWELD"};
+    QTest::newRow("mylib") << "mylib.slb" << QStringList{"SLIDE1", "SLIDE2"};
+}
+
+void RealDataTest::realLibrariesListAndRead()
+{
+    QFETCH(QString, file);
+    QFETCH(QStringList, names);
+    const QString path = m_dir.filePath(file);
+    QVERIFY2(QFileInfo::exists(path), qPrintable(path));
+    QCOMPARE(int(KTLB_GetLibraryType(CKtString(path))), 4);
+
+    ImageList head;
+    std::memset(&head, 0, sizeof head);
+    const std::wstring wide = path.toStdWString();
+    QCOMPARE(GetSlideLibList(wide.c_str(), &head), 1);
+    QStringList listed;
+    QList<qint64> lengths;
+    const qint64 fileSize = QFileInfo(path).size();
+    for (const ImageList* node = &head; node; node = node->next) {
+        listed << QString::fromLatin1(node->name);
+        lengths << (node->next ? qint64(node->next->offset) : fileSize) - qint64(node->offset);
+    }
+    DelEntryLibList(&head);
+    QCOMPARE(listed, names);
+
+    for (int i = 0; i < names.size(); ++i) {
+        C_SLD sld;
+        QVERIFY2(CDoZuvoze::KTLB_GetSLD(sld, path, names.at(i).toLower()) == 1, qPrintable(names.at(i)));
+        QCOMPARE(qint64(sld.slide.dataSize) + kSlideHeaderSize, lengths.at(i));
+    }
+}
+
+// Real slides stored with the add operation come back as the slide reader reads
+// them from their own files.
+void RealDataTest::slidesThroughImageLibrary()
+{
+    const QStringList slides = slideFiles();
+    const QString library = m_work->filePath("pictures.lib");
+    NamedBytes placeholder;
+    placeholder.name = "first";
+    placeholder.bytes = "placeholder";
+    placeholder.type = 0;
+    QVERIFY(writeFile(library, imageLibrary({placeholder})));
+    for (const QString& name : slides)
+        QCOMPARE(CDoZuvoze::KTLB_AddImageLib(library, name, m_dir.filePath(name), 2), 1);
+
+    for (const QString& name : slides) {
+        SlideStruct fromFile;
+        std::memset(&fromFile, 0, sizeof fromFile);
+        QCOMPARE(CDoZuvoze::OpenSlideFile(m_dir.filePath(name), &fromFile), 1);
+        SlideStruct fromLibrary;
+        QCOMPARE(CDoZuvoze::KTLB_GetSlideStructFromILB(&fromLibrary, library, name.toLower()), 1);
+        QCOMPARE(std::memcmp(fromLibrary.header, fromFile.header, kSlideHeaderSize), 0);
+        QCOMPARE(fromLibrary.dataSize, fromFile.dataSize);
+        QCOMPARE(std::memcmp(fromLibrary.data, fromFile.data, size_t(fromFile.dataSize)), 0);
+        QCOMPARE(CDoZuvoze::KTLB_GetImageType(library, name), ushort(2));
+        CDoZuvoze::DestroySlideData(&fromFile);
+        CDoZuvoze::DestroySlideData(&fromLibrary);
+    }
+    QCOMPARE(CDoZuvoze::KTLB_DelImageLib(library, QStringLiteral("first")), 1);
+    QCOMPARE(CDoZuvoze::KTLB_GetImageType(library, slides.first()), ushort(2));
+}
+
+DOZUVOZE_TEST_MAIN_REQUIRING(RealDataTest, testsupport::realDataMissing())
 #include "tst_realdata.moc"

@@ -71,7 +71,6 @@ private slots:
     void renderReadmeExample();
 
     void infoCounts();
-    void realSlides();
     void listCreateExtractRoundTrip();
     void createReportsProgressLines();
     void imageLibraryAddDeleteType();
@@ -363,44 +362,6 @@ void ToolTest::infoCounts()
     QCOMPARE(fields.value("colours"), QStringLiteral("1 (255,0,0), 7 (255,255,255)"));
     QCOMPARE(fields.value("data length"), QStringLiteral("%1 bytes").arg(slide.data().size()));
     QVERIFY(fields.value("end").startsWith("end record"));
-}
-
-// Slides made by other programs: info counts what their record walk found by
-// hand (the table of SOURCES.md beside them), and each one renders at its size.
-void ToolTest::realSlides()
-{
-    const QDir realData(QStringLiteral(DOZUVOZE_REALDATA_DIR));
-    const QByteArray sources = readFile(realData.filePath("SOURCES.md"));
-    if (sources.isEmpty())
-        QSKIP("no real slides beside the project");
-    int checked = 0;
-    for (const QByteArray& row : sources.split('\n')) {
-        const QList<QByteArray> cells = row.split('|');
-        // | file | bytes | kind | high x,y dot | records | colours | fill encoding |
-        static const QRegularExpression records(QStringLiteral("^V\\d+ O\\d+ C\\d+ F\\d+ K\\d+$"));
-        if (cells.size() < 7 || !cells.at(1).trimmed().endsWith(".sld")
-            || !records.match(QString::fromLatin1(cells.at(5).trimmed())).hasMatch())
-            continue;
-        const QString file = realData.filePath(QString::fromLatin1(cells.at(1).trimmed()));
-        const QStringList expected = QString::fromLatin1(cells.at(5)).split(' ', Qt::SkipEmptyParts).mid(0, 5);
-        const Run info = runTool({"info", file});
-        QVERIFY2(info.exitCode == 0, qPrintable(info.err));
-        QMap<QString, QString> fields;
-        for (const QString& line : info.out.split('\n', Qt::SkipEmptyParts))
-            fields.insert(line.section(':', 0, 0), line.section(':', 1).trimmed());
-        const QStringList counted = {"V" + fields.value("vectors"), "O" + fields.value("offset vectors"),
-                                     "C" + fields.value("common-endpoint vectors"), "F" + fields.value("fill polygons"),
-                                     "K" + fields.value("colour records")};
-        QCOMPARE(counted, expected);
-
-        const QStringList dots = QString::fromLatin1(cells.at(4)).trimmed().split('x');
-        const QString out = path("real.png");
-        const Run render = runTool({"render", file, "-o", out});
-        QVERIFY2(render.exitCode == 0, qPrintable(render.err));
-        QCOMPARE(QImage(out).size(), QSize(dots.value(0).toInt() + 1, dots.value(1).toInt() + 1));
-        ++checked;
-    }
-    QVERIFY(checked > 0);
 }
 
 void ToolTest::listCreateExtractRoundTrip()

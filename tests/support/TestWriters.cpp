@@ -7,6 +7,16 @@
 
 namespace testwriters {
 
+QList<QPair<QString, QByteArray>> sampleSlideFiles()
+{
+    return {
+        {"Frame.sld", SlideWriter(200, 150).colour(1).vector(0, 0, 200, 150).vector(0, 150, 200, 0).end().bytes()},
+        {"big end.sld", SlideWriter(100, 100, true).colour(3).vector(10, 10, 90, 10).commonEndpoint(-40, 60).end().bytes()},
+        {"filled.triangle.sld", SlideWriter(50, 50).colour(5).fill({{0, 0}, {50, 0}, {25, 50}}).end().bytes()},
+        {"empty.sld", SlideWriter().end().bytes()},
+    };
+}
+
 QByteArray le16(uint16_t v)
 {
     QByteArray b(2, '\0');

@@ -66,6 +66,11 @@ QByteArray bmpFile(const QSize& size, QRgb colour);
 // An Aldus placeable metafile header (key, bounding box, units) and a little after it.
 QByteArray placeableMetafile();
 
+// A few small slide files, named as files (suffix, letter case, a space and a dot
+// in the base name), for tests that build libraries from files: a frame, a
+// big-endian slide with a common-endpoint vector, a filled triangle, an empty slide.
+QList<QPair<QString, QByteArray>> sampleSlideFiles();
+
 // Little-endian helpers.
 QByteArray le16(uint16_t v);
 QByteArray le32(uint32_t v);
