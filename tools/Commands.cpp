@@ -55,6 +55,13 @@ int runTool(const QStringList& arguments)
         printLine(toolHelp().chopped(1));
         return 0;
     }
+    // Hidden query for shell completion and the manual page: the command names,
+    // one per line.
+    if (first == QLatin1String("--commands") && arguments.size() == 1) {
+        for (const Command& command : kCommands)
+            printLine(QLatin1String(command.name));
+        return 0;
+    }
     if (first == QLatin1String("-v") || first == QLatin1String("--version")) {
         printLine(QStringLiteral("dozuvoze %1").arg(QCoreApplication::applicationVersion()));
         return 0;

@@ -141,10 +141,15 @@ int infoOfLibrarySlide(const QString& library, const QString& name)
     return 0;
 }
 
-int listSlideLib(const QString& path)
+int listSlideLib(const QString& path, bool namesOnly)
 {
     QVector<SlideLibItem> items;
     listSlideLibrary(path, &items);
+    if (namesOnly) {
+        for (const SlideLibItem& item : items)
+            printLine(item.name);
+        return 0;
+    }
     printLine(QStringLiteral("slide library, %1 slide%2").arg(items.size()).arg(items.size() == 1 ? "" : "s"));
     if (items.isEmpty())
         return 0;
@@ -158,12 +163,17 @@ int listSlideLib(const QString& path)
     return 0;
 }
 
-int listImageLib(const QString& path)
+int listImageLib(const QString& path, bool namesOnly)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return fail(path, readProblem(path));
     const ImageLibDirectory dir = readImageLibDirectory(&file);
+    if (namesOnly) {
+        for (const ImageLibItem& item : dir.items)
+            printLine(entryName(item));
+        return dir.problem.isEmpty() ? 0 : fail(path, dir.problem);
+    }
     printLine(QStringLiteral("image library, %1 entr%2").arg(dir.items.size()).arg(dir.items.size() == 1 ? "y" : "ies"));
     if (!dir.items.isEmpty())
         printLine(QStringLiteral("%1 %2 %3").arg(QStringLiteral("NAME"), -32).arg(QStringLiteral("TYPE"), -12).arg(QStringLiteral("SIZE"), 10));
@@ -202,19 +212,22 @@ int infoCommand(const QStringList& arguments)
 
 int listCommand(const QStringList& arguments)
 {
-    CommandParser command(QStringLiteral("list"), QStringLiteral("list LIBRARY"),
+    CommandParser command(QStringLiteral("list"), QStringLiteral("list [--names] LIBRARY"),
                           QStringLiteral("Lists the entries of a slide library (name, offset, length) or of an image "
                                          "library (name, type, size). The kind is told by the content."));
+    const QCommandLineOption names(QStringLiteral("names"), QStringLiteral("Print only the entry names, one per line."));
+    command.parser().addOption(names);
     command.parser().addPositionalArgument(QStringLiteral("LIBRARY"), QStringLiteral("A slide library or image library."));
     const int parsed = command.parse(arguments, 1, 1);
     if (parsed >= 0)
         return parsed;
+    const bool namesOnly = command.parser().isSet(names);
     const QString path = command.positional().at(0);
     const unsigned short kind = KTLB_GetLibraryType(CKtString(path));
     if (kind == kLibraryKindSlide)
-        return listSlideLib(path);
+        return listSlideLib(path, namesOnly);
     if (kind == kLibraryKindImage)
-        return listImageLib(path);
+        return listImageLib(path, namesOnly);
     return fail(path, notALibraryReason(path));
 }
 

@@ -59,6 +59,47 @@ QString wrapped(const QString& text)
     return result;
 }
 
+// The names column of one section ("Options:", "Arguments:") of QCommandLineParser's
+// help text: the lines that start with two spaces and a name; longer indents
+// continue a description.
+QStringList helpSectionNames(const QString& help, const QString& heading)
+{
+    QStringList names;
+    bool inSection = false;
+    for (const QString& line : help.split(QLatin1Char('\n'))) {
+        if (!inSection) {
+            inSection = line == heading;
+            continue;
+        }
+        if (line.trimmed().isEmpty())
+            break;
+        if (line.startsWith(QLatin1String("  ")) && line.size() > 2 && line.at(2) != QLatin1Char(' ')) {
+            const int gap = line.indexOf(QLatin1String("  "), 2);
+            names << line.mid(2, gap < 0 ? -1 : gap - 2);
+        }
+    }
+    return names;
+}
+
+// One line per spelling, followed by the value's name when it takes one:
+// "-o, --output <OUT>" becomes "-o OUT" and "--output OUT".
+QStringList optionSpellings(const QString& help)
+{
+    QStringList lines;
+    for (const QString& names : helpSectionNames(help, QStringLiteral("Options:"))) {
+        QString value;
+        QString spellings = names;
+        const int valueStart = names.indexOf(QLatin1String(" <"));
+        if (valueStart >= 0 && names.endsWith(QLatin1Char('>'))) {
+            value = names.mid(valueStart + 2, names.size() - valueStart - 3);
+            spellings = names.left(valueStart);
+        }
+        for (const QString& spelling : spellings.split(QLatin1String(", "), Qt::SkipEmptyParts))
+            lines << (value.isEmpty() ? spelling : spelling + QLatin1Char(' ') + value);
+    }
+    return lines;
+}
+
 } // namespace
 
 void printLine(const QString& line)
@@ -102,6 +143,18 @@ CommandParser::CommandParser(const QString& command, const QString& synopsis, co
 
 int CommandParser::parse(const QStringList& arguments, int minPositional, int maxPositional)
 {
+    // Hidden queries for shell completion and the manual page: the command's
+    // options and its arguments' names, one per line.
+    if (arguments == QStringList{QStringLiteral("--options")}) {
+        for (const QString& line : optionSpellings(m_parser.helpText()))
+            printLine(line);
+        return 0;
+    }
+    if (arguments == QStringList{QStringLiteral("--arguments")}) {
+        for (const QString& name : helpSectionNames(m_parser.helpText(), QStringLiteral("Arguments:")))
+            printLine(name);
+        return 0;
+    }
     const QStringList withProgram = QStringList{QStringLiteral("dozuvoze")} + arguments;
     if (!m_parser.parse(withProgram))
         return usageError(QStringLiteral("%1: %2 (see dozuvoze %1 --help)").arg(m_command, m_parser.errorText()));

@@ -32,6 +32,9 @@ void printProgress(const QString& text);
 
 // Command line of one command. parse() returns -1 when the command goes on,
 // otherwise the exit code: 0 after --help, kExitUsage on a usage error.
+// "COMMAND --options" and "COMMAND --arguments" alone print the command's option
+// spellings ("-o OUT", "--output OUT", "--create") and its arguments' names, one
+// per line, for shell completion and the manual page.
 class CommandParser
 {
 public:
