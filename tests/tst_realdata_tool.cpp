@@ -2,12 +2,12 @@
 // real data folder. Without it, or without the tool, CTest reports this test as
 // skipped.
 
+#include "ProgramRun.h"
 #include "TestRequirements.h"
 #include "TestWriters.h"
 
 #include <QDir>
 #include <QImage>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -22,24 +22,9 @@ const char* const kToolPath = DOZUVOZE_TOOL_PATH;
 const char* const kToolPath = nullptr;
 #endif
 
-struct Run
+testsupport::ProgramRun runTool(const QStringList& arguments)
 {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-Run runTool(const QStringList& arguments)
-{
-    QProcess process;
-    process.start(QString::fromLocal8Bit(kToolPath), arguments);
-    Run run;
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
-        return run;
-    run.exitCode = process.exitCode();
-    run.out = QString::fromLocal8Bit(process.readAllStandardOutput());
-    run.err = QString::fromLocal8Bit(process.readAllStandardError());
-    return run;
+    return testsupport::runProgram(QString::fromLocal8Bit(kToolPath), arguments);
 }
 
 QString missing()
@@ -77,7 +62,7 @@ void RealDataToolTest::infoCountsAndRenderSize()
             continue;
         const QString file = realData.filePath(QString::fromLatin1(cells.at(1).trimmed()));
         const QStringList expected = QString::fromLatin1(cells.at(5)).split(' ', Qt::SkipEmptyParts).mid(0, 5);
-        const Run info = runTool({"info", file});
+        const testsupport::ProgramRun info = runTool({"info", file});
         QVERIFY2(info.exitCode == 0, qPrintable(info.err));
         QMap<QString, QString> fields;
         for (const QString& line : info.out.split('\n', Qt::SkipEmptyParts))
@@ -89,7 +74,7 @@ void RealDataToolTest::infoCountsAndRenderSize()
 
         const QStringList dots = QString::fromLatin1(cells.at(4)).trimmed().split('x');
         const QString out = work.filePath("real.png");
-        const Run render = runTool({"render", file, "-o", out});
+        const testsupport::ProgramRun render = runTool({"render", file, "-o", out});
         QVERIFY2(render.exitCode == 0, qPrintable(render.err));
         QCOMPARE(QImage(out).size(), QSize(dots.value(0).toInt() + 1, dots.value(1).toInt() + 1));
         ++checked;
