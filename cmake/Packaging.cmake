@@ -1,0 +1,26 @@
+# A Debian package of everything the install() rules install, made from the
+# build tree with `cpack -G DEB`. Whatever a later install() rule adds (plugins,
+# data files) goes into the package without an edit here.
+set(CPACK_PACKAGE_NAME dozuvoze)
+set(CPACK_PACKAGE_VENDOR "DoZuvoze")
+set(CPACK_PACKAGE_CONTACT "DoZuvoze developers <dev@dozuvoze.invalid>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Slide and image library picture library and its command-line tool")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
+"DoZuvoze reads AutoCAD slide files and slide libraries and draws slides into
+Qt pixmaps, builds slide libraries, and maintains image libraries of named
+bitmaps, metafiles and slides.
+This package holds libDoZuvoze, its headers, CMake package and pkg-config
+file, the translations of its messages, and the dozuvoze command-line tool
+with its manual page and bash completion.")
+# Run-time dependencies come from the binaries themselves.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
+# Building against the library needs Qt's development files as well.
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "qtbase5-dev, pkg-config")
+
+include(CPack)
