@@ -92,8 +92,9 @@ bool rewriteWithNewEntry(QFile& library, QFile& backup, QFile& source, qint64 so
 int CDoZuvoze::KTLB_AddImageLib(const QString& libraryPath, const QString& entryName,
                                 const QString& sourcePath, unsigned short entryType)
 {
+    // An empty source names no file (and QFile would warn about it).
     if (libraryPath.isEmpty() || entryName.isEmpty() || entryName.length() > kMaxEntryNameLength
-        || entryType > kImageTypeSlide)
+        || entryType > kImageTypeSlide || sourcePath.isEmpty())
         return 0;
     // A NUL would end the stored name early and store another name than asked.
     if (entryName.contains(QChar(0)))

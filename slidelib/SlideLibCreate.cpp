@@ -236,8 +236,9 @@ bool prepareInputs(const QStringList& slidePaths, ImageList& head, int& nodeCoun
         const CKtString path(listed);
         const QFileInfo info(path);
         // A path that opens exists; only one that does not is asked whether it exists.
+        // An empty path names no file; QFile would warn about it.
         QFile file(path);
-        if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+        if (path.isEmpty() || !file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
             if (!info.exists()) {
                 report(progress, kCodeError, cannotOpenText(info.fileName()));
                 return false;
