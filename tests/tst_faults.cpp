@@ -1,9 +1,10 @@
 // Every writer under injected faults. A preloaded shim counts the file
 // operations that one writer run performs inside a watched directory (open,
-// read, write, fdatasync, sendfile, close, link, rename, unlink, ...). The test
-// learns their number N from a clean run, then for n = 1..N makes the n-th one
-// fail and checks what is left on disk; and for k = 1..N kills the process right
-// after the k-th one and checks that the old content survives somewhere whole.
+// read, write, fdatasync, sendfile, close, link, rename, unlink, flock, fchown,
+// ...). The test learns their number N from a clean run, then for n = 1..N
+// makes the n-th one fail and checks what is left on disk; and for k = 1..N
+// kills the process right after the k-th one and checks that the old content
+// survives somewhere whole.
 
 #include "TestWriters.h"
 
