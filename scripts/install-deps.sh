@@ -6,6 +6,8 @@ set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config
           qtbase5-dev qttools5-dev qttools5-dev-tools
           libbenchmark-dev netpbm clang libclang-rt-14-dev)
+# setpriv runs the tool as an unprivileged user in the permission tests.
+packages+=(util-linux)
 
 missing=()
 for p in "${packages[@]}"; do
