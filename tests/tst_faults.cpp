@@ -129,6 +129,17 @@ bool prepare(const QString& scenario, const QString& dir, Operation* op)
     op->library = in("pictures.ilb");
     op->backup = in("pictures.bak");
     ok &= writeFile(op->library, imageLibrary(pictureEntries(big ? 2600 * 1024 : 700)));
+    if (scenario.startsWith(QLatin1String("tool adds")) || scenario.startsWith(QLatin1String("tool deletes"))) {
+        op->program = kTool;
+        op->isTool = true;
+        if (scenario.startsWith(QLatin1String("tool adds"))) {
+            ok &= input("new.sld", slideBytes(4));
+            op->arguments << "add" << op->library << "NEW" << in("new.sld") << "--type" << "slide";
+        } else {
+            op->arguments << "delete" << op->library << "PLAN";
+        }
+        return ok;
+    }
     if (scenario.startsWith(QLatin1String("add"))) {
         ok &= input("new.sld", slideBytes(4));
         const QString name = scenario == QLatin1String("add taken name") ? QStringLiteral("PLAN") : QStringLiteral("NEW");
@@ -240,7 +251,8 @@ QStringList strayFiles(const QString& dir, const Operation& op)
 const QStringList kScenarios = {
     "create new library",   "create over old library", "add entry",           "add taken name",
     "add to megabyte library", "delete entry",         "delete missing name", "delete from megabyte library",
-    "tool creates image library", "tool creates slide library over old one",
+    "tool creates image library", "tool creates slide library over old one", "tool adds entry",
+    "tool deletes entry",
 };
 
 } // namespace
