@@ -111,11 +111,14 @@ bool runAllAtOnce(std::vector<ToolRun>& runs, const std::function<void()>& look)
     return normal;
 }
 
-// A failed run says why in one line; a run never ends otherwise than 0 or 1.
+// Runs on one library fail only when another kept it locked for the whole wait,
+// and say so in one line; a backup of a running change is never taken for one
+// left by an interrupted change.
 QString badEnding(const ToolRun& run)
 {
     const QByteArray message = run.standardError.trimmed();
-    if (run.exitCode == 0 || (run.exitCode == 1 && message.startsWith("dozuvoze: ") && !message.contains('\n')))
+    if (run.exitCode == 0
+        || (run.exitCode == 1 && message.startsWith("dozuvoze: ") && !message.contains('\n') && message.contains("locked")))
         return QString();
     return QStringLiteral("%1 ended with %2: %3")
         .arg(run.arguments.join(' '))
