@@ -26,7 +26,12 @@ using namespace testwriters;
 namespace {
 
 const QString kTool = QStringLiteral(DOZUVOZE_TOOL_PATH);
-constexpr uid_t kNobody = 65534;
+
+// setpriv's arguments that drop to the unprivileged user "nobody".
+QStringList asNobody()
+{
+    return {"--reuid=65534", "--regid=65534", "--clear-groups", "--"};
+}
 
 struct Run
 {
@@ -44,7 +49,7 @@ Run runTool(const QStringList& arguments, bool unprivileged = false, const QStri
     QStringList all = arguments;
     if (unprivileged && ::geteuid() == 0) {
         program = QStringLiteral("setpriv");
-        all = QStringList{"--reuid=65534", "--regid=65534", "--clear-groups", "--", kTool} + arguments;
+        all = asNobody() + QStringList{kTool} + arguments;
     }
     if (!standardOutput.isEmpty())
         process.setStandardOutputFile(standardOutput, QIODevice::Append);
@@ -63,7 +68,7 @@ bool canRunUnprivileged()
     if (::geteuid() != 0)
         return true; // the user is unprivileged already
     QProcess probe;
-    probe.start(QStringLiteral("setpriv"), {"--reuid=65534", "--regid=65534", "--clear-groups", "--", "true"});
+    probe.start(QStringLiteral("setpriv"), asNobody() + QStringList{"true"});
     return probe.waitForFinished(10000) && probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0;
 }
 
