@@ -1,7 +1,8 @@
 // Image library benchmarks.
 //
 // Writers: adding a 1 MiB entry to, and deleting an entry from, a 256 MiB library,
-// against two plain copies of that library file (QFile::copy twice). Their peak
+// against two plain copies of that library file (QFile::copy twice); and one add
+// and one delete on a library of 3 KiB, the fixed cost of a change. Their peak
 // memory is measured in a child process that runs one operation and reports its
 // VmHWM (peak resident set) from /proc/self/status before and after.
 //
@@ -157,6 +158,27 @@ void BM_DeleteEntry(benchmark::State& state)
     }
 }
 
+// The fixed cost of one change of a small library: the lock, the backup, the new
+// file beside the library, its sync and the rename. One add and one delete per
+// iteration.
+void BM_AddAndDeleteSmall(benchmark::State& state)
+{
+    QTemporaryDir dir(benchRoot() + QStringLiteral("/dozuvoze-bench-XXXXXX"));
+    const QString library = dir.filePath(QStringLiteral("small.lib"));
+    const QString source = dir.filePath(QStringLiteral("source.bin"));
+    testwriters::NamedBytes first;
+    first.name = "first";
+    first.bytes = QByteArray(2048, 'f');
+    if (!dir.isValid() || !testwriters::writeFile(library, testwriters::imageLibrary({first}))
+        || !testwriters::writeFile(source, QByteArray(1024, 's')))
+        return state.SkipWithError("fixture");
+    for (auto _ : state) {
+        if (CDoZuvoze::KTLB_AddImageLib(library, QStringLiteral("added"), source, 0) != 1
+            || CDoZuvoze::KTLB_DelImageLib(library, QStringLiteral("added")) != 1)
+            return state.SkipWithError("change");
+    }
+}
+
 qint64 statusKiB(const char* field)
 {
     QFile status(QStringLiteral("/proc/self/status"));
@@ -272,6 +294,7 @@ void BM_DrawBMPFromILBLast(benchmark::State& state)
 BENCHMARK(BM_TwoPlainCopies)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_AddEntry)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_DeleteEntry)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_AddAndDeleteSmall)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_PeakMemory, add, "add")->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK_CAPTURE(BM_PeakMemory, delete, "delete")->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_PlainDirectoryAndEntryReads)->Unit(benchmark::kMicrosecond);

@@ -4,10 +4,10 @@
 #include "imagelib/ImageLibFormat_p.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <sys/stat.h>
 
 using namespace dz::imagelib;
 
@@ -32,10 +32,19 @@ bool fitsDataArea(qint64 dataAreaSize, qint64 sourceSize)
     return sourceSize >= 0 && dataAreaSize >= 0 && sourceSize <= kMaxDataAreaSize - dataAreaSize;
 }
 
-// The library is open for reading and writing at offset 0, the backup open at
-// offset 0 and the source open; writes the new library over the old one.
-bool rewriteWithNewEntry(QFile& library, QFile& backup, QFile& source, qint64 sourceSize,
-                         const QByteArray& nameBytes, unsigned short entryType)
+bool sameFile(const QFile& a, const QFile& b)
+{
+    struct stat first;
+    struct stat second;
+    return ::fstat(a.handle(), &first) == 0 && ::fstat(b.handle(), &second) == 0 && first.st_dev == second.st_dev
+        && first.st_ino == second.st_ino;
+}
+
+// The new library is empty and open for writing, the backup open at offset 0 and
+// the source open; writes the old library with the new entry at the end.
+// nameTaken tells a refusal because an entry carries the name already.
+bool rewriteWithNewEntry(QIODevice& library, QFile& backup, QFile& source, qint64 sourceSize,
+                         const QByteArray& nameBytes, unsigned short entryType, bool* nameTaken)
 {
     char headerBytes[kImageLibHeaderSize];
     if (backup.read(headerBytes, kImageLibHeaderSize) != kImageLibHeaderSize)
@@ -56,8 +65,10 @@ bool rewriteWithNewEntry(QFile& library, QFile& backup, QFile& source, qint64 so
             return false;
         ImageLibEntry entry;
         decodeEntry(entryBytes, &entry);
-        if (storedNameIs(entry, nameBytes))
+        if (storedNameIs(entry, nameBytes)) {
+            *nameTaken = true;
             return false;
+        }
         if (library.write(entryBytes, kImageLibEntrySize) != kImageLibEntrySize)
             return false;
     }
@@ -76,11 +87,7 @@ bool rewriteWithNewEntry(QFile& library, QFile& backup, QFile& source, qint64 so
     if (library.write(entryBytes, kImageLibEntrySize) != kImageLibEntrySize)
         return false;
 
-    if (!copyBytes(backup, library, dataAreaSize))
-        return false;
-    // Everything written so far reaches the file before the source is read, so a
-    // source that is the library under another name is seen to have grown.
-    if (!library.flush() || !copyBytes(source, library, sourceSize))
+    if (!copyBytes(backup, library, dataAreaSize) || !copyBytes(source, library, sourceSize))
         return false;
     // A source that grew since it was opened is not stored cut.
     char beyond;
@@ -89,37 +96,55 @@ bool rewriteWithNewEntry(QFile& library, QFile& backup, QFile& source, qint64 so
 
 } // namespace
 
-int CDoZuvoze::KTLB_AddImageLib(const QString& libraryPath, const QString& entryName,
-                                const QString& sourcePath, unsigned short entryType)
+dz::ChangeResult dz::addImageLibEntry(const QString& libraryPath, const QString& entryName,
+                                      const QString& sourcePath, unsigned short entryType,
+                                      TakenNames takenNames, int waitMilliseconds)
 {
+    // An empty source names no file (and QFile would warn about it).
     if (libraryPath.isEmpty() || entryName.isEmpty() || entryName.length() > kMaxEntryNameLength
-        || entryType > kImageTypeSlide)
-        return 0;
+        || entryType > kImageTypeSlide || sourcePath.isEmpty())
+        return ChangeResult::Failed;
     // A NUL would end the stored name early and store another name than asked.
     if (entryName.contains(QChar(0)))
-        return 0;
+        return ChangeResult::Failed;
 
     LibraryChange change;
-    if (!change.openLibrary(libraryPath))
-        return 0;
+    const ChangeResult opened = change.openLibrary(libraryPath, waitMilliseconds);
+    if (opened != ChangeResult::Done)
+        return opened;
 
-    // A library cannot hold itself: it changes while it would be read.
-    if (QFileInfo(sourcePath).canonicalFilePath() == change.canonicalPath())
-        return 0;
     // The source is opened and measured before the backup, so a source that cannot
     // be stored whole is refused before anything is touched.
     QFile source(sourcePath);
     if (!source.open(QIODevice::ReadOnly))
-        return 0;
+        return ChangeResult::Failed;
+    // A library cannot hold itself, under any of its names.
+    if (sameFile(source, change.library()))
+        return ChangeResult::Failed;
     const qint64 sourceSize = source.size();
     if (!fitsDataArea(currentDataAreaSize(change.library()), sourceSize))
-        return 0;
+        return ChangeResult::Failed;
+    if (takenNames == TakenNames::IgnoringCase) {
+        EntryMatch match;
+        if (findEntry(&change.library(), entryName, &match) && match.found)
+            return ChangeResult::NameTaken;
+    }
 
-    if (!change.makeBackup())
-        return 0;
-    const bool rewritten = change.reopenLibrary() && change.openBackup()
-        && rewriteWithNewEntry(change.library(), change.backup(), source, sourceSize,
-                               nameFieldBytes(entryName), entryType);
+    const ChangeResult backedUp = change.makeBackup();
+    if (backedUp != ChangeResult::Done)
+        return change.abandon(backedUp);
+    bool nameTaken = false;
+    const bool rewritten = change.openBackup() && change.createReplacement()
+        && rewriteWithNewEntry(change.replacement(), change.backup(), source, sourceSize,
+                               nameFieldBytes(entryName), entryType, &nameTaken);
     source.close();
-    return rewritten ? change.finish() : change.restore();
+    if (!rewritten)
+        return change.abandon(nameTaken ? ChangeResult::NameTaken : ChangeResult::Failed);
+    return change.finish();
+}
+
+int CDoZuvoze::KTLB_AddImageLib(const QString& libraryPath, const QString& entryName,
+                                const QString& sourcePath, unsigned short entryType)
+{
+    return dz::addImageLibEntry(libraryPath, entryName, sourcePath, entryType) == dz::ChangeResult::Done ? 1 : 0;
 }

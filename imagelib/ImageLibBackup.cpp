@@ -4,8 +4,27 @@
 #include <QFileInfo>
 #include <algorithm>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace dz {
 namespace imagelib {
+
+namespace {
+
+bool statOf(int descriptor, struct stat* status)
+{
+    return descriptor >= 0 && ::fstat(descriptor, status) == 0;
+}
+
+bool sameFile(const struct stat& a, const struct stat& b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+} // namespace
 
 QString backupPathFor(const QString& canonicalPath)
 {
@@ -29,35 +48,59 @@ bool copyBytes(QIODevice& from, QIODevice& to, qint64 count)
     return true;
 }
 
-bool LibraryChange::openLibrary(const QString& libraryPath)
+ChangeResult LibraryChange::openLibrary(const QString& libraryPath, int waitMilliseconds)
 {
     const QFileInfo info(libraryPath);
     if (!info.exists())
-        return false;
+        return ChangeResult::Failed;
     m_canonicalPath = info.canonicalFilePath();
     if (m_canonicalPath.isEmpty())
-        return false;
+        return ChangeResult::Failed;
     // A link's own name says nothing about the file it points to: the backup
     // belongs beside the target and is named after it.
     m_backupPath = backupPathFor(m_canonicalPath);
+    switch (m_lock.lock(m_canonicalPath, false, waitMilliseconds)) {
+    case LibraryLock::Result::Locked:
+        break;
+    case LibraryLock::Result::Busy:
+        return ChangeResult::Busy;
+    default:
+        return ChangeResult::Failed;
+    }
     m_library.setFileName(m_canonicalPath);
-    return m_library.open(QIODevice::ReadWrite);
+    if (!m_library.open(QIODevice::ReadWrite))
+        return ChangeResult::Failed;
+    // Under the lock nothing that takes it replaces the library; something else
+    // may have in the instant before this open.
+    struct stat opened;
+    struct stat locked;
+    if (!statOf(m_library.handle(), &opened) || !statOf(m_lock.handle(), &locked) || !sameFile(opened, locked))
+        return ChangeResult::Failed;
+    m_librarySize = opened.st_size;
+    return ChangeResult::Done;
 }
 
-bool LibraryChange::makeBackup()
+ChangeResult LibraryChange::makeBackup()
 {
-    const qint64 librarySize = m_library.size();
-    // QFile::copy closes the library first and refuses an existing destination,
-    // so a backup left by an interrupted change is never overwritten.
-    if (!m_library.copy(m_backupPath))
-        return false;
-    // Qt's in-kernel copy (sendfile) does not check how much it copied: a backup
-    // that came out short must not stand in for the library. It is our own file.
-    if (QFileInfo(m_backupPath).size() != librarySize) {
-        QFile::remove(m_backupPath);
-        return false;
+    // Exclusive creation: a backup left by an interrupted change is never
+    // overwritten, and two writers can never both believe they made it.
+    const int descriptor = ::open(QFile::encodeName(m_backupPath).constData(),
+                                  O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (descriptor < 0)
+        return errno == EEXIST ? ChangeResult::BackupStands : ChangeResult::Failed;
+    m_backupMade = true;
+    QFile backup;
+    if (!backup.open(descriptor, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(descriptor);
+        return ChangeResult::Failed;
     }
-    return true;
+    struct stat library;
+    bool copied = statOf(m_library.handle(), &library) && m_library.seek(0)
+        && copyBytes(m_library, backup, library.st_size) && backup.flush()
+        && ::fchmod(descriptor, library.st_mode & 0777) == 0;
+    backup.close();
+    copied = copied && backup.error() == QFileDevice::NoError;
+    return copied ? ChangeResult::Done : ChangeResult::Failed;
 }
 
 bool LibraryChange::openBackup()
@@ -66,43 +109,63 @@ bool LibraryChange::openBackup()
     return m_backup.open(QIODevice::ReadOnly);
 }
 
-bool LibraryChange::reopenLibrary()
+bool LibraryChange::createReplacement()
 {
-    return m_library.open(QIODevice::ReadWrite);
+    m_replacement.setFileName(m_canonicalPath);
+    return m_replacement.open(QIODevice::WriteOnly);
 }
 
-bool LibraryChange::recreateLibrary()
+bool LibraryChange::libraryIsStillLockedFile() const
 {
-    m_library.close();
-    QFile::remove(m_canonicalPath);
-    if (!m_library.open(QIODevice::WriteOnly))
-        return false;
-    // The backup carries the library's permissions (QFile::copy keeps them).
-    m_library.setPermissions(m_backup.permissions());
-    return true;
+    struct stat locked;
+    struct stat named;
+    return statOf(m_lock.handle(), &locked) && ::stat(QFile::encodeName(m_canonicalPath).constData(), &named) == 0
+        && sameFile(locked, named) && named.st_size == m_librarySize;
 }
 
-int LibraryChange::restore()
+ChangeResult LibraryChange::finish()
 {
-    m_library.close();
+    struct stat library;
+    if (!statOf(m_library.handle(), &library))
+        return abandon(ChangeResult::Failed);
+    // The new library keeps the old one's owner and group where the writer may
+    // give them (root; a group it belongs to), and its mode in any case.
+    const int descriptor = m_replacement.handle();
+    const bool ownerKept = ::fchown(descriptor, library.st_uid, library.st_gid) == 0;
+    if (!ownerKept && ::fchown(descriptor, uid_t(-1), library.st_gid) != 0) {
+        // The group is the writer's own then; that is all that can be done.
+    }
+    if (::fchmod(descriptor, library.st_mode & (ownerKept ? 07777 : 0777)) != 0)
+        return abandon(ChangeResult::Failed);
+    // Qt 5's commit() would rename a file whose last flush failed.
+    const qint64 written = m_replacement.pos();
+    if (!m_replacement.flush() || m_replacement.error() != QFileDevice::NoError || m_replacement.size() != written)
+        return abandon(ChangeResult::Failed);
+    if (!libraryIsStillLockedFile())
+        return abandon(ChangeResult::Failed);
+    // The backup goes before the rename, while the old library is whole and still
+    // in place: once the new file is there, the next writer may lock it at once
+    // and must not find this change's backup.
     m_backup.close();
-    QFile::remove(m_canonicalPath);
-    // The backup goes only when the library is whole again.
-    if (QFile::copy(m_backupPath, m_canonicalPath)
-        && QFileInfo(m_canonicalPath).size() == QFileInfo(m_backupPath).size())
-        QFile::remove(m_backupPath);
-    return 0;
+    if (!QFile::remove(m_backupPath))
+        return abandon(ChangeResult::Failed);
+    m_backupMade = false;
+    if (!m_replacement.commit())
+        return ChangeResult::Failed; // the old library is still in place, whole
+    return ChangeResult::Done;
 }
 
-int LibraryChange::finish()
+ChangeResult LibraryChange::abandon(ChangeResult why)
 {
-    const bool flushed = m_library.flush();
-    m_library.close();
-    if (!flushed || m_library.error() != QFileDevice::NoError)
-        return restore();
+    m_replacement.cancelWriting();
     m_backup.close();
-    QFile::remove(m_backupPath);
-    return 1;
+    if (!m_backupMade)
+        return why;
+    if (!libraryIsStillLockedFile())
+        return ChangeResult::BackupKept;
+    if (QFile::remove(m_backupPath))
+        m_backupMade = false;
+    return why;
 }
 
 } // namespace imagelib

@@ -1,17 +1,21 @@
 #ifndef DOZUVOZE_IMAGELIBBACKUP_P_H
 #define DOZUVOZE_IMAGELIBBACKUP_P_H
 
-// What the two image library writers share: the library's canonical path, the
-// backup beside it, the backup copy that never overwrites, the restore, and the
-// bounded copy of file content.
+// What the two image library writers share: the lock, the library's canonical
+// path, the backup beside it made with exclusive creation, the new library built
+// in a temporary file and renamed into place, and the bounded copy of file
+// content. LibraryChange.h tells the whole protocol.
 //
-// The backup is the only copy of the old content while a change runs, so it is
-// removed only when the library is known to be whole again: after the rewritten
-// library was flushed and closed without error, or after the restore copied the
-// backup back. Everything goes by the canonical path, so a symbolic link given
-// as the library path stays a link to the changed (or restored) file.
+// The library file itself is only read: until the rename it stays exactly as it
+// was, so a failure needs no copy back. The backup goes only when the library is
+// known to be whole: replaced by the new one, or still the very file that was
+// backed up. Everything goes by the canonical path, so a symbolic link given as
+// the library path stays a link to the changed file.
+
+#include "LibraryChange.h"
 
 #include <QFile>
+#include <QSaveFile>
 #include <QString>
 
 namespace dz {
@@ -36,37 +40,42 @@ public:
     LibraryChange(const LibraryChange&) = delete;
     LibraryChange& operator=(const LibraryChange&) = delete;
 
-    // The library must exist and open for reading and writing; finds the canonical
-    // and the backup path. On true the library is open for reading and writing.
-    bool openLibrary(const QString& libraryPath);
+    // The library must exist and open for reading and writing. Finds the canonical
+    // and the backup path and locks the library; on Done the library is open for
+    // reading at offset 0 and stays locked until this object goes.
+    ChangeResult openLibrary(const QString& libraryPath, int waitMilliseconds);
 
-    // Copies the library to the backup path, which fails when anything stands
-    // there. Closes the library.
-    bool makeBackup();
+    // Copies the library to the backup path, creating the backup exclusively:
+    // BackupStands when anything stands there.
+    ChangeResult makeBackup();
     // Opens the backup read-only.
     bool openBackup();
-    // Opens the library again for reading and writing, without truncating it.
-    bool reopenLibrary();
-    // Removes the library and creates it anew, empty, open for writing only.
-    bool recreateLibrary();
+    // Opens the temporary file beside the library that becomes the new library.
+    bool createReplacement();
 
-    // Puts the backup's content back at the canonical path and removes the backup,
-    // unless the copy back failed: then the backup stays as the one good copy.
-    // Always 0, the writers' failure result.
-    int restore();
-    // Flushes and closes the rewritten library and removes the backup: 1. A failed
-    // flush or close restores instead: 0.
-    int finish();
+    // Gives the replacement the library's owner, group and mode, syncs it, renames
+    // it over the library and removes the backup: Done. Any failure: abandon().
+    ChangeResult finish();
+    // Drops the replacement; removes the backup when the library is still the file
+    // that was backed up (why is returned), keeps it otherwise (BackupKept).
+    ChangeResult abandon(ChangeResult why);
 
     const QString& canonicalPath() const { return m_canonicalPath; }
     QFile& library() { return m_library; }
     QFile& backup() { return m_backup; }
+    QSaveFile& replacement() { return m_replacement; }
 
 private:
+    bool libraryIsStillLockedFile() const;
+
+    LibraryLock m_lock;
     QString m_canonicalPath;
     QString m_backupPath;
+    qint64 m_librarySize = 0;
+    bool m_backupMade = false;
     QFile m_library;
     QFile m_backup;
+    QSaveFile m_replacement;
 };
 
 } // namespace imagelib

@@ -10,8 +10,9 @@ using namespace dz::imagelib;
 namespace {
 
 // The library is new and empty, the backup open at offset 0; writes the old
-// library without the first entry named exactly entryName.
-bool rewriteWithoutEntry(QFile& library, QFile& backup, const QString& entryName)
+// library without the first entry named exactly entryName. noSuchEntry tells a
+// refusal because no entry carries the name.
+bool rewriteWithoutEntry(QIODevice& library, QFile& backup, const QString& entryName, bool* noSuchEntry)
 {
     char headerBytes[kImageLibHeaderSize];
     if (backup.read(headerBytes, kImageLibHeaderSize) != kImageLibHeaderSize)
@@ -50,8 +51,10 @@ bool rewriteWithoutEntry(QFile& library, QFile& backup, const QString& entryName
         if (library.write(entryBytes, kImageLibEntrySize) != kImageLibEntrySize)
             return false;
     }
-    if (!found)
+    if (!found) {
+        *noSuchEntry = true;
         return false;
+    }
 
     if (!copyBytes(backup, library, runningSum))
         return false;
@@ -64,17 +67,27 @@ bool rewriteWithoutEntry(QFile& library, QFile& backup, const QString& entryName
 
 } // namespace
 
-int CDoZuvoze::KTLB_DelImageLib(const QString& libraryPath, const QString& entryName)
+dz::ChangeResult dz::deleteImageLibEntry(const QString& libraryPath, const QString& entryName, int waitMilliseconds)
 {
     if (libraryPath.isEmpty() || entryName.isEmpty())
-        return 0;
+        return ChangeResult::Failed;
 
     LibraryChange change;
-    if (!change.openLibrary(libraryPath))
-        return 0;
-    if (!change.makeBackup())
-        return 0;
-    const bool rewritten = change.openBackup() && change.recreateLibrary()
-        && rewriteWithoutEntry(change.library(), change.backup(), entryName);
-    return rewritten ? change.finish() : change.restore();
+    const ChangeResult opened = change.openLibrary(libraryPath, waitMilliseconds);
+    if (opened != ChangeResult::Done)
+        return opened;
+    const ChangeResult backedUp = change.makeBackup();
+    if (backedUp != ChangeResult::Done)
+        return change.abandon(backedUp);
+    bool noSuchEntry = false;
+    const bool rewritten = change.openBackup() && change.createReplacement()
+        && rewriteWithoutEntry(change.replacement(), change.backup(), entryName, &noSuchEntry);
+    if (!rewritten)
+        return change.abandon(noSuchEntry ? ChangeResult::NoSuchEntry : ChangeResult::Failed);
+    return change.finish();
+}
+
+int CDoZuvoze::KTLB_DelImageLib(const QString& libraryPath, const QString& entryName)
+{
+    return dz::deleteImageLibEntry(libraryPath, entryName) == dz::ChangeResult::Done ? 1 : 0;
 }

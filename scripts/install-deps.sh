@@ -13,7 +13,8 @@
 set -euo pipefail
 
 # One list per group: a new need goes into the list of the work that has it.
-default_packages=(cmake ninja-build g++ pkg-config qtbase5-dev qttools5-dev qttools5-dev-tools)
+# util-linux: setpriv runs the tool as an unprivileged user in the permission tests.
+default_packages=(cmake ninja-build g++ pkg-config qtbase5-dev qttools5-dev qttools5-dev-tools util-linux)
 bench_packages=(libbenchmark-dev)
 fuzz_packages=(clang libclang-rt-14-dev)
 peers_packages=(netpbm)

@@ -11,6 +11,7 @@
 #include <QtEndian>
 #include <cstring>
 #include <limits>
+#include <memory>
 
 namespace {
 
@@ -107,7 +108,7 @@ QByteArray headerAndDirectory(const ImageList& head, uint32_t dataStart)
 
 // Copies the input into the library and checks that it still holds exactly the
 // bytes measured by the first pass; the directory's offsets rest on that size.
-bool copyInput(QFile& input, qint64 measuredSize, QSaveFile& library, QByteArray& buffer)
+bool copyInput(QFile& input, qint64 measuredSize, QFileDevice& library, QByteArray& buffer)
 {
     qint64 copied = 0;
     for (;;) {
@@ -175,7 +176,16 @@ int writeLibrary(const ImageList& head, int nodeCount, const QVector<dz::slideli
 
     // The library is written beside its final place and takes that place only when
     // every byte of it has been written; an existing library stays as it was until then.
-    QSaveFile library(libraryPath);
+    // A device or FIFO is written into instead, as a shell redirection would: put
+    // in its place, a file would replace the device.
+    const QFileInfo target(libraryPath);
+    const bool intoSpecialFile = target.exists() && !target.isFile() && !target.isDir();
+    std::unique_ptr<QFileDevice> output;
+    if (intoSpecialFile)
+        output = std::make_unique<QFile>(libraryPath);
+    else
+        output = std::make_unique<QSaveFile>(libraryPath);
+    QFileDevice& library = *output;
     if (!library.open(QIODevice::WriteOnly)) {
         report(progress, kCodeProgress, failedToCreateText(libraryPath));
         return 0;
@@ -208,11 +218,18 @@ int writeLibrary(const ImageList& head, int nodeCount, const QVector<dz::slideli
     // Qt 5's commit() ignores a failure of the last flush and renames a cut file into
     // place: flush first and check what really reached the file.
     if (written)
-        written = library.flush() && library.error() == QFileDevice::NoError && library.size() == librarySize;
-    if (written)
-        written = library.commit();
-    else
-        library.cancelWriting();
+        written = library.flush() && library.error() == QFileDevice::NoError
+            && (intoSpecialFile || library.size() == librarySize);
+    if (intoSpecialFile) {
+        library.close();
+        written = written && library.error() == QFileDevice::NoError;
+    } else {
+        auto& saveFile = static_cast<QSaveFile&>(library);
+        if (written)
+            written = saveFile.commit();
+        else
+            saveFile.cancelWriting();
+    }
     if (!written) {
         report(progress, kCodeProgress, failedToCreateText(libraryPath));
         return 0;
@@ -236,8 +253,9 @@ bool prepareInputs(const QStringList& slidePaths, ImageList& head, int& nodeCoun
         const CKtString path(listed);
         const QFileInfo info(path);
         // A path that opens exists; only one that does not is asked whether it exists.
+        // An empty path names no file; QFile would warn about it.
         QFile file(path);
-        if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+        if (path.isEmpty() || !file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
             if (!info.exists()) {
                 report(progress, kCodeError, cannotOpenText(info.fileName()));
                 return false;

@@ -115,6 +115,8 @@ int GetSlideLibList(const wchar_t* path, ImageList* head)
     if (!path || !head)
         return 0;
     const CKtString libraryPath(path);
+    if (libraryPath.isEmpty())
+        return 0; // QFile would warn about the empty name
     QFile file(libraryPath);
     if (!file.open(QIODevice::ReadOnly))
         return 0;

@@ -98,8 +98,9 @@ int readFromImageLibrary(C_SLD& sld, QFile* file, const QString& name)
 int openAndRead(C_SLD& sld, const QString& path, const QString& name,
                 int (*read)(C_SLD&, QFile*, QString), bool* opened)
 {
+    // The search path's miss is an empty name, which QFile would warn about.
     QFile file(path);
-    *opened = file.open(QIODevice::ReadOnly);
+    *opened = !path.isEmpty() && file.open(QIODevice::ReadOnly);
     if (!*opened)
         return 0;
     const int result = read(sld, &file, name);

@@ -79,6 +79,9 @@ CDoZuvoze::~CDoZuvoze() = default;
 int CDoZuvoze::OpenSlideFile(QString path, SlideStruct* slide)
 {
     const CKtString slidePath(path);
+    // QFile warns about an empty name; the library never prints.
+    if (slidePath.isEmpty())
+        return 0;
     QFile file(slidePath.text());
     if (!file.open(QIODevice::ReadOnly))
         return 0;

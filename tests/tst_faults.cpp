@@ -1,9 +1,10 @@
 // Every writer under injected faults. A preloaded shim counts the file
 // operations that one writer run performs inside a watched directory (open,
-// read, write, fdatasync, sendfile, close, link, rename, unlink, ...). The test
-// learns their number N from a clean run, then for n = 1..N makes the n-th one
-// fail and checks what is left on disk; and for k = 1..N kills the process right
-// after the k-th one and checks that the old content survives somewhere whole.
+// read, write, fdatasync, sendfile, close, link, rename, unlink, flock, fchown,
+// ...). The test learns their number N from a clean run, then for n = 1..N
+// makes the n-th one fail and checks what is left on disk; and for k = 1..N
+// kills the process right after the k-th one and checks that the old content
+// survives somewhere whole.
 
 #include "TestWriters.h"
 
@@ -128,6 +129,17 @@ bool prepare(const QString& scenario, const QString& dir, Operation* op)
     op->library = in("pictures.ilb");
     op->backup = in("pictures.bak");
     ok &= writeFile(op->library, imageLibrary(pictureEntries(big ? 2600 * 1024 : 700)));
+    if (scenario.startsWith(QLatin1String("tool adds")) || scenario.startsWith(QLatin1String("tool deletes"))) {
+        op->program = kTool;
+        op->isTool = true;
+        if (scenario.startsWith(QLatin1String("tool adds"))) {
+            ok &= input("new.sld", slideBytes(4));
+            op->arguments << "add" << op->library << "NEW" << in("new.sld") << "--type" << "slide";
+        } else {
+            op->arguments << "delete" << op->library << "PLAN";
+        }
+        return ok;
+    }
     if (scenario.startsWith(QLatin1String("add"))) {
         ok &= input("new.sld", slideBytes(4));
         const QString name = scenario == QLatin1String("add taken name") ? QStringLiteral("PLAN") : QStringLiteral("NEW");
@@ -239,7 +251,8 @@ QStringList strayFiles(const QString& dir, const Operation& op)
 const QStringList kScenarios = {
     "create new library",   "create over old library", "add entry",           "add taken name",
     "add to megabyte library", "delete entry",         "delete missing name", "delete from megabyte library",
-    "tool creates image library", "tool creates slide library over old one",
+    "tool creates image library", "tool creates slide library over old one", "tool adds entry",
+    "tool deletes entry",
 };
 
 } // namespace

@@ -106,8 +106,9 @@ void HostTest::findFileMissReturnsNameThatDoesNotOpen()
 {
     CKtString found(QStringLiteral("stale"));
     QCOMPARE(GetKtSystemServices()->findFile(found, CKtString(QStringLiteral("no-such-library.slb")), 0, 0, 0), 0);
+    // An empty name opens nothing (QFile would only warn about it).
     QFile f(found.text());
-    QVERIFY(!f.open(QIODevice::ReadOnly));
+    QVERIFY(found.isEmpty() || !f.open(QIODevice::ReadOnly));
 }
 
 void HostTest::allocatorGivesBlockForZeroBytes()

@@ -1,5 +1,6 @@
 // Adding and deleting image library entries: the rewritten bytes, the backup
-// beside the library, and the restore after every kind of failure.
+// beside the library, the library left as it was after every kind of failure,
+// the lock that makes writers take turns, and the owner and mode kept.
 
 #include "DoZuvoze.h"
 #include "TestWriters.h"
@@ -52,9 +53,36 @@ uint32_t le32At(const QByteArray& bytes, int offset)
 
 enum class Operation { Add, Delete };
 
+#ifdef Q_OS_UNIX
+struct FileStatus
+{
+    bool ok = false;
+    uid_t owner = 0;
+    gid_t group = 0;
+    mode_t mode = 0;
+    ino_t inode = 0;
+};
+
+FileStatus statusOf(const QString& path)
+{
+    struct stat st;
+    FileStatus status;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return status;
+    status.ok = true;
+    status.owner = st.st_uid;
+    status.group = st.st_gid;
+    status.mode = st.st_mode & 07777;
+    status.inode = st.st_ino;
+    return status;
+}
+#endif
+
 } // namespace
 
 Q_DECLARE_METATYPE(Operation)
+Q_DECLARE_METATYPE(dz::ChangeResult)
+Q_DECLARE_METATYPE(dz::TakenNames)
 
 class ImageLibWriteTest : public QObject
 {
@@ -82,6 +110,14 @@ private slots:
     void sourceThatGrowsIsNotStored();
     void failedCopyBackKeepsBackup();
     void failedFlushRestores();
+    void changeResults_data();
+    void changeResults();
+    void keepsOwnerGroupAndMode_data();
+    void keepsOwnerGroupAndMode();
+    void lockedLibraryMakesWriterWaitThenGiveUp_data();
+    void lockedLibraryMakesWriterWaitThenGiveUp();
+    void waiterChangesWhatTheHolderPutInPlace_data();
+    void waiterChangesWhatTheHolderPutInPlace();
 
 private:
     QString path(const QString& name) const { return m_dir->filePath(name); }
@@ -593,6 +629,190 @@ void ImageLibWriteTest::failedFlushRestores()
 #else
     QSKIP("needs a file size limit");
 #endif
+}
+
+// Why a change was not made, as the extension tells it; the library stays byte
+// for byte as it was whenever the change was not made.
+void ImageLibWriteTest::changeResults_data()
+{
+    QTest::addColumn<Operation>("operation");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<dz::TakenNames>("takenNames");
+    QTest::addColumn<bool>("backupStands");
+    QTest::addColumn<dz::ChangeResult>("expected");
+
+    using dz::ChangeResult;
+    using dz::TakenNames;
+    QTest::newRow("add") << Operation::Add << "D" << TakenNames::Exact << false << ChangeResult::Done;
+    QTest::newRow("add, taken exactly") << Operation::Add << "B" << TakenNames::Exact << false << ChangeResult::NameTaken;
+    QTest::newRow("add, other case, exact rule") << Operation::Add << "b" << TakenNames::Exact << false
+                                                 << ChangeResult::Done;
+    QTest::newRow("add, other case, ignoring case") << Operation::Add << "b" << TakenNames::IgnoringCase << false
+                                                    << ChangeResult::NameTaken;
+    QTest::newRow("add, new name, ignoring case") << Operation::Add << "D" << TakenNames::IgnoringCase << false
+                                                  << ChangeResult::Done;
+    QTest::newRow("add, backup stands") << Operation::Add << "D" << TakenNames::Exact << true
+                                        << ChangeResult::BackupStands;
+    QTest::newRow("delete") << Operation::Delete << "B" << TakenNames::Exact << false << ChangeResult::Done;
+    QTest::newRow("delete, other case") << Operation::Delete << "b" << TakenNames::Exact << false
+                                        << ChangeResult::NoSuchEntry;
+    QTest::newRow("delete, no such name") << Operation::Delete << "Z" << TakenNames::Exact << false
+                                          << ChangeResult::NoSuchEntry;
+    QTest::newRow("delete, backup stands") << Operation::Delete << "B" << TakenNames::Exact << true
+                                           << ChangeResult::BackupStands;
+}
+
+void ImageLibWriteTest::changeResults()
+{
+    QFETCH(Operation, operation);
+    QFETCH(QString, name);
+    QFETCH(dz::TakenNames, takenNames);
+    QFETCH(bool, backupStands);
+    QFETCH(dz::ChangeResult, expected);
+    const QByteArray old = imageLibrary(kABC);
+    QVERIFY(writeFile(library(), old));
+    QVERIFY(writeFile(source(), QByteArray(8, 's')));
+    const QString backup = path(QStringLiteral("icons.bak"));
+    if (backupStands)
+        QVERIFY(writeFile(backup, "left over"));
+
+    const dz::ChangeResult result = operation == Operation::Add
+        ? dz::addImageLibEntry(library(), name, source(), 0, takenNames)
+        : dz::deleteImageLibEntry(library(), name);
+
+    QCOMPARE(result, expected);
+    if (expected != dz::ChangeResult::Done)
+        QCOMPARE(readFile(library()), old);
+    else
+        QVERIFY(readFile(library()) != old);
+    QCOMPARE(QFileInfo::exists(backup), backupStands);
+}
+
+void ImageLibWriteTest::keepsOwnerGroupAndMode_data()
+{
+    QTest::addColumn<Operation>("operation");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("foreignOwner"); // owned by another user and group (needs root)
+    for (const Operation operation : {Operation::Add, Operation::Delete}) {
+        const char* what = operation == Operation::Add ? "add" : "delete";
+        QTest::addRow("%s, 0644", what) << operation << 0644 << false;
+        QTest::addRow("%s, 0600", what) << operation << 0600 << false;
+        QTest::addRow("%s, 0664", what) << operation << 0664 << false;
+        QTest::addRow("%s, 0444, another owner", what) << operation << 0444 << true;
+        QTest::addRow("%s, 0400, another owner", what) << operation << 0400 << true;
+        QTest::addRow("%s, 0640, another owner", what) << operation << 0640 << true;
+    }
+}
+
+void ImageLibWriteTest::keepsOwnerGroupAndMode()
+{
+#ifdef Q_OS_UNIX
+    QFETCH(Operation, operation);
+    QFETCH(int, mode);
+    QFETCH(bool, foreignOwner);
+    if (foreignOwner && ::geteuid() != 0)
+        QSKIP("giving a file to another user needs root");
+    if ((mode & 0200) == 0 && ::geteuid() != 0)
+        QSKIP("a read-only library opens for writing only for root");
+    QVERIFY(writeFile(library(), imageLibrary(kABC)));
+    QVERIFY(writeFile(source(), QByteArray(8, 's')));
+    const QByteArray name = QFile::encodeName(library());
+    if (foreignOwner)
+        QCOMPARE(::chown(name.constData(), 4321, 8765), 0);
+    QCOMPARE(::chmod(name.constData(), mode_t(mode)), 0);
+    const FileStatus before = statusOf(library());
+
+    const int result = operation == Operation::Add
+        ? CDoZuvoze::KTLB_AddImageLib(library(), QStringLiteral("D"), source(), 0)
+        : CDoZuvoze::KTLB_DelImageLib(library(), QStringLiteral("B"));
+
+    QCOMPARE(result, 1);
+    const FileStatus after = statusOf(library());
+    QVERIFY(after.inode != before.inode); // replaced, not rewritten in place
+    QCOMPARE(after.owner, before.owner);
+    QCOMPARE(after.group, before.group);
+    QCOMPARE(after.mode, before.mode);
+#else
+    QSKIP("owners and modes are Unix ones");
+#endif
+}
+
+void ImageLibWriteTest::lockedLibraryMakesWriterWaitThenGiveUp_data()
+{
+    QTest::addColumn<Operation>("operation");
+    QTest::newRow("add") << Operation::Add;
+    QTest::newRow("delete") << Operation::Delete;
+}
+
+void ImageLibWriteTest::lockedLibraryMakesWriterWaitThenGiveUp()
+{
+    QFETCH(Operation, operation);
+    const QByteArray old = imageLibrary(kABC);
+    QVERIFY(writeFile(library(), old));
+    QVERIFY(writeFile(source(), QByteArray(8, 's')));
+    // flock locks belong to an open file, so another descriptor of this very
+    // process is kept out like another process.
+    dz::LibraryLock held;
+    QCOMPARE(held.lock(library(), false), dz::LibraryLock::Result::Locked);
+    QElapsedTimer waited;
+    waited.start();
+
+    const dz::ChangeResult result = operation == Operation::Add
+        ? dz::addImageLibEntry(library(), QStringLiteral("D"), source(), 0, dz::TakenNames::Exact, 300)
+        : dz::deleteImageLibEntry(library(), QStringLiteral("B"), 300);
+
+    QCOMPARE(result, dz::ChangeResult::Busy);
+    QVERIFY(waited.elapsed() >= 300);
+    QCOMPARE(readFile(library()), old);
+    QCOMPARE(filesInDir(), QStringList({"icons.lib", "source.bin"}));
+
+    held.unlock();
+    const int done = operation == Operation::Add
+        ? CDoZuvoze::KTLB_AddImageLib(library(), QStringLiteral("D"), source(), 0)
+        : CDoZuvoze::KTLB_DelImageLib(library(), QStringLiteral("B"));
+    QCOMPARE(done, 1);
+}
+
+void ImageLibWriteTest::waiterChangesWhatTheHolderPutInPlace_data()
+{
+    lockedLibraryMakesWriterWaitThenGiveUp_data();
+}
+
+// The holder of the lock replaces the library by a new file, as every change does,
+// and only then releases the lock: a writer that waited meanwhile must change the
+// new file, or the holder's change would be lost.
+void ImageLibWriteTest::waiterChangesWhatTheHolderPutInPlace()
+{
+    QFETCH(Operation, operation);
+    QVERIFY(writeFile(library(), imageLibrary(kABC)));
+    QVERIFY(writeFile(source(), QByteArray(8, 's')));
+    dz::LibraryLock held;
+    QCOMPARE(held.lock(library(), false), dz::LibraryLock::Result::Locked);
+
+    std::atomic<int> result(-1);
+    std::thread waiter([&] {
+        result = operation == Operation::Add ? CDoZuvoze::KTLB_AddImageLib(library(), QStringLiteral("D"), source(), 0)
+                                             : CDoZuvoze::KTLB_DelImageLib(library(), QStringLiteral("B"));
+    });
+    QTest::qSleep(200);
+    const NamedBytes holders = entry("H", 12, 1);
+    const Entries replaced = {kABC[0], kABC[1], kABC[2], holders};
+    const QString staged = path(QStringLiteral("staged.lib"));
+    const bool putInPlace = writeFile(staged, imageLibrary(replaced))
+        && ::rename(QFile::encodeName(staged).constData(), QFile::encodeName(library()).constData()) == 0;
+    held.unlock();
+    waiter.join();
+
+    QVERIFY(putInPlace);
+    QCOMPARE(result.load(), 1);
+    NamedBytes d;
+    d.name = "D";
+    d.bytes = QByteArray(8, 's');
+    d.type = 0;
+    const Entries expected = operation == Operation::Add ? replaced + Entries{d}
+                                                         : Entries{kABC[0], kABC[2], holders};
+    QCOMPARE(readFile(library()), imageLibrary(expected));
+    QCOMPARE(filesInDir(), QStringList({"icons.lib", "source.bin"}));
 }
 
 QTEST_GUILESS_MAIN(ImageLibWriteTest)

@@ -12,7 +12,11 @@
 #include <csignal>
 #include <cstring>
 #include <functional>
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 using namespace testwriters;
 
@@ -93,6 +97,8 @@ private slots:
     void librariesOf4GiBAreRefusedUnread();
     void runsWithoutCallback();
     void messagesAreTranslated();
+    void specialFileIsWrittenInto_data();
+    void specialFileIsWrittenInto();
 
 private:
     QString path(const QString& relative) const { return m_dir->filePath(relative); }
@@ -501,6 +507,49 @@ void SlideLibCreateTest::messagesAreTranslated()
     QVERIFY(QCoreApplication::removeTranslator(&german));
     QCOMPARE(everyMessage(), (QStringList{QStringLiteral("0:\nInvalid Input"), cannotOpen("missing.sld"),
                                           failedToCreate(nowhere), kStarted, kHeader, processing("a.sld")}));
+}
+
+void SlideLibCreateTest::specialFileIsWrittenInto_data()
+{
+    QTest::addColumn<bool>("fifo"); // otherwise a character device like /dev/null
+    QTest::newRow("FIFO") << true;
+    QTest::newRow("character device") << false;
+}
+
+// A library path that names a device or FIFO is written into, as a shell
+// redirection would; replacing it with a file would destroy the device.
+void SlideLibCreateTest::specialFileIsWrittenInto()
+{
+    QFETCH(bool, fifo);
+    const QString target = path("lib.slb");
+    const QByteArray name = QFile::encodeName(target);
+    if (fifo) {
+        QCOMPARE(::mkfifo(name.constData(), 0600), 0);
+    } else if (::mknod(name.constData(), S_IFCHR | 0666, makedev(1, 3)) != 0) {
+        QSKIP("making a device node needs root");
+    }
+    const QByteArray slide = pattern(40, 's');
+    const QString input = write("in0.sld", slide);
+
+    // The reader is there before the writer, so the library's open does not wait;
+    // the small library fits the pipe's buffer.
+    const int reader = fifo ? ::open(name.constData(), O_RDONLY | O_NONBLOCK) : -1;
+    QVERIFY(!fifo || reader >= 0);
+    const int result = CDoZuvoze::createSlideLibrary({input}, target, recordProgress);
+    QByteArray received;
+    char buffer[4096];
+    for (ssize_t got = 0; reader >= 0 && (got = ::read(reader, buffer, sizeof buffer)) > 0;)
+        received.append(buffer, int(got));
+    if (reader >= 0)
+        ::close(reader);
+
+    QCOMPARE(result, 1);
+    struct stat status;
+    QCOMPARE(::lstat(name.constData(), &status), 0);
+    QVERIFY(fifo ? S_ISFIFO(status.st_mode) : S_ISCHR(status.st_mode));
+    if (fifo)
+        QCOMPARE(received, slideLibrary({{"IN0", slide}}));
+    QVERIFY(sideFiles().isEmpty());
 }
 
 QTEST_GUILESS_MAIN(SlideLibCreateTest)

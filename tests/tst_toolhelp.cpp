@@ -135,7 +135,7 @@ void ToolHelpTest::queriesOfOneCommand_data()
     QTest::addColumn<QStringList>("options");
     QTest::addColumn<QStringList>("arguments");
     QTest::newRow("render") << "render"
-                            << QStringList{"-h", "--help", "-o OUT", "--output OUT", "--size WxH",
+                            << QStringList{"-h", "--help", "-o OUT", "--output OUT", "--format FORMAT", "--size WxH",
                                            "--background COLOUR", "--search-path DIR"}
                             << QStringList{"SLIDE", "NAME"};
     QTest::newRow("add") << "add" << QStringList{"-h", "--help", "--type TYPE", "--create"}

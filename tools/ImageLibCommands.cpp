@@ -9,13 +9,13 @@
 #include "CDoZuvoze.h"
 #include "ImageLibrary.h"
 #include "KtKernel.h"
+#include "LibraryChange.h"
 #include "SlideLibrary.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
-#include <QSaveFile>
 #include <algorithm>
 #include <cstring>
 
@@ -61,27 +61,50 @@ QString contentProblem(const QString& source, unsigned short type)
 }
 
 // The library never changes a library while a backup stands beside it: that
-// backup may be the only whole copy left by an interrupted change.
+// backup may be the only whole copy left by an interrupted change. Whether one
+// stands beside an existing library is told by the library itself, under its
+// lock, where a running change of another process cannot be mistaken for an
+// interrupted one; a backup beside a library that is gone is told here.
 QString standingBackupProblem(const QString& library)
 {
     const QString backup = backupPathFor(library);
     const QFileInfo info(library);
     if (info.exists() && backup == info.canonicalFilePath())
         return QStringLiteral("a library whose suffix is bak cannot be changed: its backup file would be the library itself");
-    if (!QFileInfo::exists(backup))
-        return QString();
-    if (!info.exists())
+    if (!info.exists() && QFileInfo::exists(backup))
         return QStringLiteral("no such file, but a backup file %1 is left from an interrupted change; it may hold the "
                               "library: check it, then restore or remove it").arg(backup);
-    return QStringLiteral("a backup file %1 is left from an interrupted change; check it and remove it").arg(backup);
+    return QString();
+}
+
+QString backupLeftReason(const QString& library)
+{
+    return QStringLiteral("a backup file %1 is left from an interrupted change; check it and remove it")
+        .arg(backupPathFor(library));
+}
+
+// Why a change that the library reports was not made; empty for the outcomes
+// whose reason must be looked for in the library (Failed, and the name cases).
+QString changeResultProblem(dz::ChangeResult result, const QString& library)
+{
+    switch (result) {
+    case dz::ChangeResult::Busy:
+        return busyReason();
+    case dz::ChangeResult::BackupStands:
+        return backupLeftReason(library);
+    case dz::ChangeResult::BackupKept:
+        return QStringLiteral("the change failed and the library was replaced meanwhile by something else; its former "
+                              "content is kept in %1")
+            .arg(backupPathFor(library));
+    default:
+        return QString();
+    }
 }
 
 // Reasons, visible from outside, why one of the library's writers answered 0.
 QString writerProblem(const QString& library)
 {
     const QString backup = backupPathFor(library);
-    if (QFileInfo::exists(backup))
-        return QStringLiteral("the change failed and the library could not be restored; its former content is in %1").arg(backup);
     QFile file(library);
     if (!file.open(QIODevice::ReadWrite))
         return QStringLiteral("cannot open for writing: %1").arg(file.errorString());
@@ -124,20 +147,23 @@ int createImageLibrary(const QString& library, const QString& name, const QStrin
     entry.size = uint32_t(input.size());
     entry.type = type;
 
-    QSaveFile target(library);
-    if (!target.open(QIODevice::WriteOnly))
-        return fail(library, QStringLiteral("cannot write: %1").arg(target.errorString()));
+    OutputTarget output(library, OutputTarget::Content::Library, false);
+    QString error = output.problem({source});
+    if (!error.isEmpty())
+        return fail(library, error);
+    QIODevice* target = output.open(&error);
+    if (!target)
+        return fail(library, error);
     const QByteArray start = encodeHeader(header) + encodeEntry(entry);
-    QString error;
-    if (target.write(start) != start.size()) {
-        target.cancelWriting();
-        return fail(library, QStringLiteral("cannot write: %1").arg(target.errorString()));
+    if (target->write(start) != start.size()) {
+        output.cancel();
+        return fail(library, QStringLiteral("cannot write: %1").arg(target->errorString()));
     }
-    if (!copyRange(&input, 0, input.size(), &target, &error)) {
-        target.cancelWriting();
+    if (!copyRange(&input, 0, input.size(), target, &error)) {
+        output.cancel();
         return fail(error.startsWith(QLatin1String("cannot write")) ? library : source, error);
     }
-    if (!commitOutput(&target, &error))
+    if (!output.commit(&error))
         return fail(library, error);
     printLine(QStringLiteral("%1: new image library with the %2 %3").arg(library, entryTypeName(type), name));
     return 0;
@@ -191,11 +217,23 @@ int addCommand(const QStringList& arguments)
     if (!QFileInfo::exists(library)) {
         if (!parser.isSet(create))
             return fail(library, QStringLiteral("no such file; give --create to make a new image library"));
-        return createImageLibrary(library, name, source, entryType);
+        // Two runs that create the same library take turns; the second one adds to
+        // what the first made.
+        dz::LibraryLock lock;
+        const QString notLocked = lockForChange(&lock, library);
+        if (!notLocked.isEmpty())
+            return fail(library, notLocked);
+        if (lock.isDirectoryLock())
+            return createImageLibrary(library, name, source, entryType);
     }
     const QString kindProblem = notAnImageLibraryReason(library);
     if (!kindProblem.isEmpty())
         return fail(library, kindProblem);
+    const QString notWritable = replaceProblem(QFileInfo(library).canonicalFilePath());
+    if (!notWritable.isEmpty())
+        return fail(library, notWritable);
+    if (isSameFile(source, library))
+        return fail(source, QStringLiteral("is the library itself; a library cannot hold itself"));
     {
         QFile file(library);
         if (file.open(QIODevice::ReadOnly)) {
@@ -204,16 +242,26 @@ int addCommand(const QStringList& arguments)
                 return fail(library, QStringLiteral("adding %1 would make the data reach 4 GiB").arg(source));
         }
     }
-    if (!CDoZuvoze::KTLB_AddImageLib(library, name, source, entryType)) {
-        QString problem = writerProblem(library);
-        if (problem.isEmpty()) {
-            QFile file(library);
-            if (file.open(QIODevice::ReadOnly) && readImageLibDirectory(&file).find(name, Qt::CaseSensitive) >= 0)
-                problem = QStringLiteral("an entry named %1 exists already").arg(name);
-        }
-        return fail(library, problem.isEmpty() ? QStringLiteral("the entry could not be added; the library was restored") : problem);
+    // Readers find names ignoring letter case: a name that only differs so from one
+    // that is there could never be read back.
+    const dz::ChangeResult added = dz::addImageLibEntry(library, name, source, entryType, dz::TakenNames::IgnoringCase);
+    if (added == dz::ChangeResult::Done)
+        return 0;
+    QString problem = changeResultProblem(added, library);
+    if (problem.isEmpty() && added == dz::ChangeResult::NameTaken) {
+        QFile file(library);
+        const ImageLibDirectory dir = file.open(QIODevice::ReadOnly) ? readImageLibDirectory(&file) : ImageLibDirectory();
+        const int taken = dir.find(name, Qt::CaseInsensitive);
+        const QString existing = taken >= 0 ? entryName(dir.items.at(taken)) : name;
+        problem = existing == name
+            ? QStringLiteral("an entry named %1 exists already").arg(name)
+            : QStringLiteral("an entry named %1 exists already; names are found ignoring letter case, so %2 could "
+                             "never be read back")
+                  .arg(existing, name);
     }
-    return 0;
+    if (problem.isEmpty())
+        problem = writerProblem(library);
+    return fail(library, problem.isEmpty() ? QStringLiteral("the entry could not be added; the library is unchanged") : problem);
 }
 
 int deleteCommand(const QStringList& arguments)
@@ -236,8 +284,14 @@ int deleteCommand(const QStringList& arguments)
     const QString kindProblem = notAnImageLibraryReason(library);
     if (!kindProblem.isEmpty())
         return fail(library, kindProblem);
-    if (!CDoZuvoze::KTLB_DelImageLib(library, name)) {
-        QString problem = writerProblem(library);
+    const QString notWritable = replaceProblem(QFileInfo(library).canonicalFilePath());
+    if (!notWritable.isEmpty())
+        return fail(library, notWritable);
+    const dz::ChangeResult deleted = dz::deleteImageLibEntry(library, name);
+    if (deleted != dz::ChangeResult::Done) {
+        QString problem = changeResultProblem(deleted, library);
+        if (problem.isEmpty() && deleted != dz::ChangeResult::NoSuchEntry)
+            problem = writerProblem(library);
         if (problem.isEmpty()) {
             QFile file(library);
             if (file.open(QIODevice::ReadOnly)) {
@@ -250,7 +304,7 @@ int deleteCommand(const QStringList& arguments)
                 }
             }
         }
-        return fail(library, problem.isEmpty() ? QStringLiteral("the entry could not be deleted; the library was restored") : problem);
+        return fail(library, problem.isEmpty() ? QStringLiteral("the entry could not be deleted; the library is unchanged") : problem);
     }
     return 0;
 }

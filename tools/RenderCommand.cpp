@@ -12,6 +12,7 @@
 #include "SlideLibrary.h"
 
 #include <QFileInfo>
+#include <QImageWriter>
 #include <QPainter>
 #include <QPixmap>
 
@@ -21,6 +22,7 @@ namespace {
 struct RenderTarget
 {
     QString path;
+    OutputTarget* output = nullptr;
     QByteArray format;
     bool sizeGiven = false;
     QSize size;
@@ -43,7 +45,7 @@ QPixmap canvas(const QString& subject, const QSize& size, const QColor& backgrou
 int save(const QPixmap& pixmap, const RenderTarget& target)
 {
     QString error;
-    if (!saveImage(pixmap.toImage(), target.path, target.format, &error))
+    if (!saveImage(pixmap.toImage(), target.output, target.format, &error))
         return fail(target.path, error);
     return 0;
 }
@@ -95,8 +97,17 @@ int drawBitmap(const QString& subject, const QPixmap& bitmap, const RenderTarget
     return save(pixmap, target);
 }
 
+// The picture must not land on the file it is drawn from.
+int refuseOutput(const QString& input, const RenderTarget& target)
+{
+    const QString problem = target.output->problem({input});
+    return problem.isEmpty() ? 0 : fail(target.path, problem);
+}
+
 int renderSlideFile(const QString& path, const RenderTarget& target)
 {
+    if (const int refused = refuseOutput(path, target))
+        return refused;
     SlideRecord slide;
     if (!CDoZuvoze::OpenSlideFile(path, slide.get()))
         return fail(path, slideFileProblem(path));
@@ -136,6 +147,8 @@ int renderLibraryEntry(const QString& library, const QString& name, const Render
     const QString resolved = resolveLibraryPath(library);
     if (resolved.isEmpty())
         return fail(library, libraryNotFoundReason(library));
+    if (const int refused = refuseOutput(resolved, target))
+        return refused;
     const unsigned short kind = KTLB_GetLibraryType(CKtString(resolved));
     if (kind == kLibraryKindImage)
         return renderImageLibEntry(resolved, name, target);
@@ -161,8 +174,12 @@ int renderCommand(const QStringList& arguments)
     QCommandLineParser& parser = command.parser();
     const QCommandLineOption output({QStringLiteral("o"), QStringLiteral("output")},
                                     QStringLiteral("The image file to write; its suffix names the format (png, ppm, "
-                                                   "bmp, jpg, ...)."),
+                                                   "bmp, jpg, ...). - writes standard output."),
                                     QStringLiteral("OUT"));
+    const QCommandLineOption format(QStringLiteral("format"),
+                                    QStringLiteral("The image format, where OUT's suffix does not name it (default "
+                                                   "png for -o -)."),
+                                    QStringLiteral("FORMAT"));
     const QCommandLineOption size(QStringLiteral("size"),
                                   QStringLiteral("Picture size WIDTHxHEIGHT (default: the slide's high X and Y dot "
                                                  "plus one; a bitmap's own size, scaled to fit when given)."),
@@ -174,7 +191,7 @@ int renderCommand(const QStringList& arguments)
                                         QStringLiteral("A directory where LIBRARY.slb is looked for when LIBRARY does "
                                                        "not open; repeatable, searched before DOZUVOZE_SEARCH_PATH."),
                                         QStringLiteral("DIR"));
-    parser.addOptions({output, size, background, searchPath});
+    parser.addOptions({output, format, size, background, searchPath});
     parser.addPositionalArgument(QStringLiteral("SLIDE"), QStringLiteral("A slide file, or a library."));
     parser.addPositionalArgument(QStringLiteral("NAME"), QStringLiteral("The entry of the library to draw."),
                                  QStringLiteral("[NAME]"));
@@ -186,9 +203,17 @@ int renderCommand(const QStringList& arguments)
 
     RenderTarget target;
     target.path = parser.value(output);
-    target.format = imageFormatFor(target.path);
+    OutputTarget outputTarget(target.path, OutputTarget::Content::Remakeable);
+    target.output = &outputTarget;
+    if (parser.isSet(format)) {
+        target.format = parser.value(format).toLower().toLatin1();
+        if (!QImageWriter::supportedImageFormats().contains(target.format))
+            return fail(parser.value(format), QStringLiteral("unknown image format; use one of %1").arg(supportedImageSuffixes()));
+    } else {
+        target.format = outputTarget.isStandardOutput() ? QByteArray("png") : imageFormatFor(target.path);
+    }
     if (target.format.isEmpty())
-        return fail(target.path, QStringLiteral("unknown image format '%1'; use one of %2")
+        return fail(target.path, QStringLiteral("unknown image format '%1'; use one of %2, or give --format")
                                      .arg(QFileInfo(target.path).suffix(), supportedImageSuffixes()));
     if (parser.isSet(size)) {
         target.sizeGiven = true;

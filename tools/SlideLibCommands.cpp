@@ -9,17 +9,15 @@
 
 #include "CDoZuvoze.h"
 #include "KtKernel.h"
+#include "LibraryChange.h"
 #include "SlideLibrary.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <unistd.h>
 
 namespace dztool {
@@ -95,16 +93,21 @@ void endProgressDisplay()
         printProgress(QStringLiteral("\n"));
 }
 
-// A name beside the target that no file has yet, so that the new library lands
-// on the target's file system and a rename puts it in place.
-QString stagingPathFor(const QString& libraryPath)
+// A file that stands where the library is to be written must be a slide library:
+// anything else (a slide given first by mistake, an image library) would be lost.
+QString existingTargetProblem(const QString& path)
 {
-    const QFileInfo target(libraryPath);
-    const QString stem = target.absoluteDir().filePath(QStringLiteral(".%1.%2").arg(target.fileName()).arg(getpid()));
-    QString candidate = stem + QStringLiteral(".new");
-    for (int attempt = 1; QFileInfo::exists(candidate) || QFileInfo(candidate).isSymLink(); ++attempt)
-        candidate = stem + QStringLiteral(".%1.new").arg(attempt);
-    return candidate;
+    const unsigned short kind = KTLB_GetLibraryType(CKtString(path));
+    if (kind == kLibraryKindSlide)
+        return QString();
+    if (kind == kLibraryKindImage)
+        return QStringLiteral("is an image library; create replaces slide libraries only");
+    SlideRecord slide;
+    if (CDoZuvoze::OpenSlideFile(path, slide.get()))
+        return QStringLiteral("is a slide, not a slide library; give the library to write first");
+    if (QFileInfo(path).size() == 0)
+        return QStringLiteral("is an empty file, not a slide library; create replaces slide libraries only");
+    return QStringLiteral("is not a slide library; create replaces slide libraries only");
 }
 
 struct CreationInput
@@ -148,7 +151,7 @@ int checkCreationInputs(const QStringList& paths, QVector<CreationInput>* inputs
     return 0;
 }
 
-int extractImageLibEntry(const QString& library, const QString& name, const QString& output)
+int extractImageLibEntry(const QString& library, const QString& name, OutputTarget* output)
 {
     const unsigned short type = CDoZuvoze::KTLB_GetImageType(library, name);
     if (type == kImageTypeSlide) {
@@ -159,7 +162,7 @@ int extractImageLibEntry(const QString& library, const QString& name, const QStr
         }
         QString error;
         if (!saveBytes(slide.bytes(), output, &error))
-            return fail(output, error);
+            return fail(output->path(), error);
         return 0;
     }
     const QString problem = imageLibEntryProblem(library, name);
@@ -175,16 +178,16 @@ int extractImageLibEntry(const QString& library, const QString& name, const QStr
     if (found < 0)
         return fail(library, QStringLiteral("no entry named %1").arg(name));
     const ImageLibItem& item = dir.items.at(found);
-    QSaveFile target(output);
-    if (!target.open(QIODevice::WriteOnly))
-        return fail(output, QStringLiteral("cannot write: %1").arg(target.errorString()));
     QString error;
-    if (!copyRange(&file, item.dataOffset, item.entry.size, &target, &error)) {
-        target.cancelWriting();
-        return fail(error.startsWith(QLatin1String("cannot write")) ? output : library, error);
+    QIODevice* target = output->open(&error);
+    if (!target)
+        return fail(output->path(), error);
+    if (!copyRange(&file, item.dataOffset, item.entry.size, target, &error)) {
+        output->cancel();
+        return fail(error.startsWith(QLatin1String("cannot write")) ? output->path() : library, error);
     }
-    if (!commitOutput(&target, &error))
-        return fail(output, error);
+    if (!output->commit(&error))
+        return fail(output->path(), error);
     return 0;
 }
 
@@ -195,7 +198,9 @@ int createCommand(const QStringList& arguments)
     CommandParser command(QStringLiteral("create"), QStringLiteral("create LIBRARY.slb SLIDE..."),
                           QStringLiteral("Builds a slide library from slide files. Each slide is stored unchanged "
                                          "under its file name without the suffix, in upper case."));
-    command.parser().addPositionalArgument(QStringLiteral("LIBRARY"), QStringLiteral("The slide library to write."));
+    command.parser().addPositionalArgument(QStringLiteral("LIBRARY"),
+                                           QStringLiteral("The slide library to write: a new file, an existing slide "
+                                                          "library to replace, a device, or - for standard output."));
     command.parser().addPositionalArgument(QStringLiteral("SLIDE"), QStringLiteral("The slide files, in library order."),
                                            QStringLiteral("SLIDE..."));
     const int parsed = command.parse(arguments, 2, -1);
@@ -210,11 +215,31 @@ int createCommand(const QStringList& arguments)
     if (checkCreationInputs(slidePaths, &inputs, &expectedSize) != 0)
         return kExitFailure;
 
+    OutputTarget target(libraryPath, OutputTarget::Content::Library);
+    QString refused = target.problem(slidePaths);
+    if (!refused.isEmpty())
+        return fail(libraryPath, refused);
+    // Two runs on one target take turns; what stands there is judged under the lock.
+    dz::LibraryLock lock;
+    if (target.replacesFile()) {
+        const QString notLocked = lockForChange(&lock, libraryPath);
+        if (!notLocked.isEmpty())
+            return fail(libraryPath, notLocked);
+        refused = target.problem(slidePaths);
+        if (refused.isEmpty() && target.replacesFile() && QFileInfo::exists(libraryPath))
+            refused = existingTargetProblem(libraryPath);
+        if (!refused.isEmpty())
+            return fail(libraryPath, refused);
+    }
+
     // The library writes safely, but it skips an input that stops opening between
-    // the tool's check and its own pass. So it writes a staging file beside the
-    // target, which replaces the target only once its size is what the checked
-    // inputs add up to.
-    const QString stagingPath = stagingPathFor(libraryPath);
+    // the tool's check and its own pass. So it writes a staging file, which takes
+    // the target's place (or is copied into a device) only once its size is what
+    // the checked inputs add up to.
+    QString error;
+    const QString stagingPath = target.stagingPath(&error);
+    if (stagingPath.isEmpty())
+        return fail(libraryPath, error);
     loadLibraryTranslation();
     CreationProgress& state = progress();
     state.terminal = isatty(fileno(stderr)) != 0;
@@ -224,7 +249,7 @@ int createCommand(const QStringList& arguments)
     const int created = CDoZuvoze::createSlideLibrary(slidePaths, stagingPath, creationCallback);
     if (!created) {
         endProgressDisplay();
-        QFile::remove(stagingPath);
+        target.cancel();
         const QString reason = state.lastMessage.trimmed();
         return fail(libraryPath, reason.isEmpty() ? QStringLiteral("the slide library could not be created") : reason);
     }
@@ -232,17 +257,16 @@ int createCommand(const QStringList& arguments)
     endProgressDisplay();
     const qint64 writtenSize = QFileInfo(stagingPath).size();
     if (writtenSize != expectedSize) {
-        QFile::remove(stagingPath);
+        target.cancel();
         return fail(libraryPath, QStringLiteral("the slide library was not written completely (%1 of %2 bytes); "
                                                 "an input changed while it was being stored")
                                      .arg(writtenSize)
                                      .arg(expectedSize));
     }
-    if (std::rename(QFile::encodeName(stagingPath).constData(), QFile::encodeName(libraryPath).constData()) != 0) {
-        const QString reason = QString::fromLocal8Bit(std::strerror(errno));
-        QFile::remove(stagingPath);
-        return fail(libraryPath, QStringLiteral("cannot put the new library in place: %1").arg(reason));
-    }
+    if (!target.commitStaged(&error))
+        return fail(libraryPath, error);
+    if (target.isStandardOutput())
+        return 0; // the library itself went there
     printLine(QStringLiteral("%1: %2 slide%3, %4 bytes")
                   .arg(libraryPath)
                   .arg(inputs.size())
@@ -258,7 +282,7 @@ int extractCommand(const QStringList& arguments)
                                          "it is stored: a slide with its header, a bitmap or metafile as its file."));
     QCommandLineParser& parser = command.parser();
     const QCommandLineOption output({QStringLiteral("o"), QStringLiteral("output")},
-                                    QStringLiteral("The file to write."), QStringLiteral("OUT"));
+                                    QStringLiteral("The file to write; - writes standard output."), QStringLiteral("OUT"));
     const QCommandLineOption searchPath(QStringLiteral("search-path"),
                                         QStringLiteral("A directory where LIBRARY.slb is looked for when LIBRARY does "
                                                        "not open; repeatable, searched before DOZUVOZE_SEARCH_PATH."),
@@ -279,16 +303,20 @@ int extractCommand(const QStringList& arguments)
     const QString resolved = resolveLibraryPath(library);
     if (resolved.isEmpty())
         return fail(library, libraryNotFoundReason(library));
+    OutputTarget target(outputPath, OutputTarget::Content::Remakeable);
+    const QString refused = target.problem({resolved});
+    if (!refused.isEmpty())
+        return fail(outputPath, refused);
     const unsigned short kind = KTLB_GetLibraryType(CKtString(resolved));
     if (kind == kLibraryKindImage)
-        return extractImageLibEntry(resolved, name, outputPath);
+        return extractImageLibEntry(resolved, name, &target);
     if (kind != kLibraryKindSlide)
         return fail(resolved, notALibraryReason(resolved));
     SlideRecord slide;
     if (!CDoZuvoze::KTLB_GetSLDandStruct(slide.get(), library, name))
         return fail(resolved, slideLibEntryProblem(resolved, name));
     QString error;
-    if (!saveBytes(slide.bytes(), outputPath, &error))
+    if (!saveBytes(slide.bytes(), &target, &error))
         return fail(outputPath, error);
     return 0;
 }

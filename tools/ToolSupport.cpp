@@ -1,6 +1,7 @@
 #include "ToolSupport.h"
 
 #include "KtKernel.h"
+#include "LibraryChange.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -9,16 +10,83 @@
 #include <QImage>
 #include <QImageWriter>
 #include <QLocale>
-#include <QSaveFile>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
 #include <QTextStream>
 #include <QTranslator>
 
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace dztool {
 namespace {
 
 constexpr qint64 kCopyChunk = 1 << 20;
+
+QString errnoText(int error = errno)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+QByteArray encoded(const QString& path)
+{
+    return QFile::encodeName(path);
+}
+
+bool statOf(const QString& path, struct stat* status)
+{
+    return !path.isEmpty() && ::stat(encoded(path).constData(), status) == 0;
+}
+
+bool sameFile(const struct stat& a, const struct stat& b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// The first input that is the file described by status, or empty.
+QString inputThatIs(const struct stat& status, const QStringList& inputs)
+{
+    for (const QString& input : inputs) {
+        struct stat inputStatus;
+        if (statOf(input, &inputStatus) && sameFile(status, inputStatus))
+            return input;
+    }
+    return QString();
+}
+
+// Why no new file can be made in directory, or empty.
+QString directoryProblem(const QString& directory)
+{
+    struct stat status;
+    if (!statOf(directory, &status))
+        return QStringLiteral("no such directory %1").arg(directory);
+    if (!S_ISDIR(status.st_mode))
+        return QStringLiteral("%1 is not a directory").arg(directory);
+    if (::faccessat(AT_FDCWD, encoded(directory).constData(), W_OK | X_OK, AT_EACCESS) != 0)
+        return QStringLiteral("no file can be made in its directory %1: %2").arg(directory, errnoText());
+    return QString();
+}
+
+// Writes all of bytes to descriptor, going on after short writes.
+bool writeAll(int descriptor, const char* bytes, qint64 length)
+{
+    while (length > 0) {
+        const ssize_t written = ::write(descriptor, bytes, size_t(std::min(length, kCopyChunk)));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        bytes += written;
+        length -= written;
+    }
+    return true;
+}
 
 QTextStream& standardOutput()
 {
@@ -219,50 +287,326 @@ QString supportedImageSuffixes()
     return names.join(QLatin1String(", "));
 }
 
-bool saveImage(const QImage& image, const QString& path, const QByteArray& format, QString* error)
+OutputTarget::OutputTarget(const QString& path, Content content, bool dashIsStandardOutput)
+    : m_path(path), m_content(content)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        *error = QStringLiteral("cannot write: %1").arg(file.errorString());
-        return false;
-    }
-    QImageWriter writer(&file, format);
-    if (!writer.write(image)) {
-        *error = QStringLiteral("cannot write the image: %1").arg(writer.errorString());
-        file.cancelWriting();
-        return false;
-    }
-    return commitOutput(&file, error);
+    if (dashIsStandardOutput && path == QLatin1String("-"))
+        m_kind = Kind::StandardOutput;
 }
 
-bool saveBytes(const QByteArray& bytes, const QString& path, QString* error)
+OutputTarget::~OutputTarget()
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        *error = QStringLiteral("cannot write: %1").arg(file.errorString());
-        return false;
-    }
-    if (file.write(bytes) != bytes.size()) {
-        *error = QStringLiteral("cannot write: %1").arg(file.errorString());
-        file.cancelWriting();
-        return false;
-    }
-    return commitOutput(&file, error);
+    if (!m_committed)
+        cancel();
 }
 
-bool commitOutput(QSaveFile* file, QString* error)
+QString OutputTarget::problem(const QStringList& inputs)
 {
-    const qint64 written = file->pos();
-    if (!file->flush() || file->error() != QFileDevice::NoError || file->size() != written) {
-        *error = QStringLiteral("cannot write: %1").arg(file->errorString());
-        file->cancelWriting();
+    struct stat status;
+    if (m_kind == Kind::StandardOutput) {
+        // "cat a >> a" would read what it writes.
+        if (::fstat(STDOUT_FILENO, &status) == 0 && S_ISREG(status.st_mode)) {
+            const QString input = inputThatIs(status, inputs);
+            if (!input.isEmpty())
+                return QStringLiteral("standard output is the input %1 itself").arg(input);
+        }
+        return QString();
+    }
+
+    m_finalPath.clear();
+    m_targetExists = false;
+    m_kind = Kind::File;
+    if (m_path.isEmpty())
+        return QStringLiteral("no file name given");
+    struct stat linkStatus;
+    if (::lstat(encoded(m_path).constData(), &linkStatus) != 0) {
+        if (errno != ENOENT)
+            return QStringLiteral("cannot look at it: %1").arg(errnoText());
+        m_finalPath = QFileInfo(m_path).absoluteFilePath();
+        return directoryProblem(QFileInfo(m_finalPath).absolutePath());
+    }
+    if (!statOf(m_path, &status))
+        return QStringLiteral("is a symbolic link to a missing file");
+    if (S_ISDIR(status.st_mode))
+        return QStringLiteral("is a directory");
+    if (S_ISSOCK(status.st_mode))
+        return QStringLiteral("is a socket, which cannot be written like a file");
+    const QString input = inputThatIs(status, inputs);
+    if (!input.isEmpty())
+        return input == m_path ? QStringLiteral("is also an input of this command; it is not written over")
+                               : QStringLiteral("is the same file as the input %1; it is not written over").arg(input);
+    m_targetExists = true;
+    if (!S_ISREG(status.st_mode)) {
+        m_kind = Kind::Special;
+        return notWritableReason(m_path);
+    }
+    // A link stays a link: its target is replaced.
+    m_finalPath = QFileInfo(m_path).canonicalFilePath();
+    return replaceProblem(m_finalPath);
+}
+
+bool OutputTarget::createTemporaryBeside(QString* error)
+{
+    const QFileInfo target(m_finalPath);
+    const QString stem = target.absoluteDir().filePath(QStringLiteral(".%1.").arg(target.fileName()));
+    // A new file gets the usual mode (the umask applies); one that replaces a file
+    // is private until it has been given the old file's mode.
+    const mode_t mode = m_targetExists ? 0600 : 0666;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QString candidate = stem + QString::number(QRandomGenerator::global()->generate(), 36) + QStringLiteral(".tmp");
+        const int descriptor = ::open(encoded(candidate).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (descriptor < 0 && errno == EEXIST)
+            continue;
+        if (descriptor < 0) {
+            *error = QStringLiteral("cannot write: cannot make a file beside it: %1").arg(errnoText());
+            return false;
+        }
+        m_temporaryPath = candidate;
+        m_file.open(descriptor, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle);
+        return true;
+    }
+    *error = QStringLiteral("cannot write: no free name for a file beside it");
+    return false;
+}
+
+bool OutputTarget::takeOverOwnerAndMode(int descriptor, QString* error) const
+{
+    if (!m_targetExists)
+        return true;
+    struct stat old;
+    if (!statOf(m_finalPath, &old)) {
+        *error = QStringLiteral("cannot write: it went away: %1").arg(errnoText());
         return false;
     }
-    if (!file->commit()) {
-        *error = QStringLiteral("cannot write: %1").arg(file->errorString());
+    // As sed -i and rsync do: owner and group where permitted, the mode always,
+    // without set-id bits when the owner could not be kept.
+    const bool ownerKept = ::fchown(descriptor, old.st_uid, old.st_gid) == 0;
+    if (!ownerKept && ::fchown(descriptor, uid_t(-1), old.st_gid) != 0) {
+        // The group is the user's own then.
+    }
+    if (::fchmod(descriptor, old.st_mode & (ownerKept ? 07777 : 0777)) != 0) {
+        *error = QStringLiteral("cannot write: cannot give the new file the old one's mode: %1").arg(errnoText());
         return false;
     }
     return true;
+}
+
+bool OutputTarget::openSpecial(QString* error)
+{
+    // As a shell redirection opens it; a FIFO waits here for its reader.
+    const int descriptor = ::open(encoded(m_path).constData(), O_WRONLY | O_TRUNC | O_NOCTTY | O_CLOEXEC);
+    if (descriptor < 0) {
+        *error = QStringLiteral("cannot write: %1").arg(errnoText());
+        return false;
+    }
+    m_file.open(descriptor, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle);
+    return true;
+}
+
+QIODevice* OutputTarget::open(QString* error)
+{
+    // A reader that goes away is reported like any failed write, not by a signal.
+    if (m_kind != Kind::File)
+        std::signal(SIGPIPE, SIG_IGN);
+    bool opened = false;
+    switch (m_kind) {
+    case Kind::StandardOutput:
+        opened = m_file.open(STDOUT_FILENO, QIODevice::WriteOnly, QFileDevice::DontCloseHandle);
+        if (!opened)
+            *error = QStringLiteral("cannot write to standard output: %1").arg(m_file.errorString());
+        break;
+    case Kind::Special:
+        opened = openSpecial(error);
+        break;
+    case Kind::File:
+        opened = createTemporaryBeside(error);
+        break;
+    }
+    return opened ? &m_file : nullptr;
+}
+
+bool OutputTarget::commit(QString* error)
+{
+    const qint64 written = m_file.pos();
+    bool ok = m_file.flush() && m_file.error() == QFileDevice::NoError;
+    if (ok && m_kind == Kind::File) {
+        // What reached the file, not what the buffer took.
+        ok = m_file.size() == written && takeOverOwnerAndMode(m_file.handle(), error);
+        if (ok && m_content == Content::Library && ::fdatasync(m_file.handle()) != 0) {
+            *error = QStringLiteral("cannot write: %1").arg(errnoText());
+            ok = false;
+        }
+    }
+    if (!ok && error->isEmpty())
+        *error = QStringLiteral("cannot write: %1").arg(m_file.errorString());
+    m_file.close();
+    if (ok && m_file.error() != QFileDevice::NoError) {
+        *error = QStringLiteral("cannot write: %1").arg(m_file.errorString());
+        ok = false;
+    }
+    if (ok && m_kind == Kind::File
+        && ::rename(encoded(m_temporaryPath).constData(), encoded(m_finalPath).constData()) != 0) {
+        *error = QStringLiteral("cannot put the new file in place: %1").arg(errnoText());
+        ok = false;
+    }
+    if (!ok) {
+        cancel();
+        return false;
+    }
+    m_temporaryPath.clear();
+    m_committed = true;
+    return true;
+}
+
+void OutputTarget::cancel()
+{
+    m_file.close();
+    if (!m_temporaryPath.isEmpty())
+        QFile::remove(m_temporaryPath);
+    m_temporaryPath.clear();
+    m_stagingDir.reset();
+}
+
+QString OutputTarget::stagingPath(QString* error)
+{
+    if (m_kind == Kind::File) {
+        // A fresh file reserves the name; the writer replaces it whole.
+        if (!createTemporaryBeside(error))
+            return QString();
+        m_file.close();
+        return m_temporaryPath;
+    }
+    m_stagingDir = std::make_unique<QTemporaryDir>();
+    if (!m_stagingDir->isValid()) {
+        *error = QStringLiteral("cannot make a temporary directory: %1").arg(m_stagingDir->errorString());
+        m_stagingDir.reset();
+        return QString();
+    }
+    m_temporaryPath = m_stagingDir->filePath(QFileInfo(m_path).fileName().isEmpty()
+                                                 ? QStringLiteral("output")
+                                                 : QFileInfo(m_path).fileName());
+    return m_temporaryPath;
+}
+
+bool OutputTarget::commitStaged(QString* error)
+{
+    if (m_kind == Kind::File) {
+        const int descriptor = ::open(encoded(m_temporaryPath).constData(), O_RDONLY | O_CLOEXEC);
+        bool ok = descriptor >= 0 && takeOverOwnerAndMode(descriptor, error);
+        if (descriptor < 0)
+            *error = QStringLiteral("cannot write: %1").arg(errnoText());
+        if (descriptor >= 0)
+            ::close(descriptor);
+        if (ok && ::rename(encoded(m_temporaryPath).constData(), encoded(m_finalPath).constData()) != 0) {
+            *error = QStringLiteral("cannot put the new file in place: %1").arg(errnoText());
+            ok = false;
+        }
+        if (!ok) {
+            cancel();
+            return false;
+        }
+        m_temporaryPath.clear();
+        m_committed = true;
+        return true;
+    }
+
+    // Standard output or a device: the finished file is copied into it.
+    QFile staged(m_temporaryPath);
+    if (!staged.open(QIODevice::ReadOnly)) {
+        *error = QStringLiteral("cannot read what was made: %1").arg(staged.errorString());
+        cancel();
+        return false;
+    }
+    QIODevice* device = open(error);
+    if (!device) {
+        cancel();
+        return false;
+    }
+    const int descriptor = m_file.handle();
+    QByteArray chunk;
+    bool ok = true;
+    while (ok && !(chunk = staged.read(kCopyChunk)).isEmpty())
+        ok = writeAll(descriptor, chunk.constData(), chunk.size());
+    if (!ok)
+        *error = QStringLiteral("cannot write: %1").arg(errnoText());
+    else if (staged.error() != QFileDevice::NoError) {
+        *error = QStringLiteral("cannot read what was made: %1").arg(staged.errorString());
+        ok = false;
+    }
+    m_file.close();
+    cancel();
+    m_committed = ok;
+    return ok;
+}
+
+QString notWritableReason(const QString& path)
+{
+    if (::faccessat(AT_FDCWD, encoded(path).constData(), W_OK, AT_EACCESS) == 0)
+        return QString();
+    return QStringLiteral("is not writable: %1").arg(errnoText());
+}
+
+QString replaceProblem(const QString& path)
+{
+    const QString notWritable = notWritableReason(path);
+    if (!notWritable.isEmpty())
+        return notWritable;
+    return directoryProblem(QFileInfo(path).absolutePath());
+}
+
+bool isSameFile(const QString& a, const QString& b)
+{
+    struct stat first;
+    struct stat second;
+    return statOf(a, &first) && statOf(b, &second) && sameFile(first, second);
+}
+
+QString lockForChange(dz::LibraryLock* lock, const QString& path)
+{
+    switch (lock->lock(path, true)) {
+    case dz::LibraryLock::Result::Locked:
+    case dz::LibraryLock::Result::NotLockable:
+        return QString();
+    case dz::LibraryLock::Result::Busy:
+        return busyReason();
+    case dz::LibraryLock::Result::Failed:
+        break;
+    }
+    return QStringLiteral("cannot lock it for the change: %1").arg(lock->errorString());
+}
+
+QString busyReason()
+{
+    return QStringLiteral("another process kept it locked for %1 seconds while changing it; nothing was changed, "
+                          "try again")
+        .arg(dz::kLibraryLockWaitMilliseconds / 1000);
+}
+
+bool saveImage(const QImage& image, OutputTarget* target, const QByteArray& format, QString* error)
+{
+    QIODevice* device = target->open(error);
+    if (!device)
+        return false;
+    QImageWriter writer(device, format);
+    if (!writer.write(image)) {
+        *error = QStringLiteral("cannot write the image: %1").arg(writer.errorString());
+        target->cancel();
+        return false;
+    }
+    return target->commit(error);
+}
+
+bool saveBytes(const QByteArray& bytes, OutputTarget* target, QString* error)
+{
+    QIODevice* device = target->open(error);
+    if (!device)
+        return false;
+    if (device->write(bytes) != bytes.size()) {
+        *error = QStringLiteral("cannot write: %1").arg(device->errorString());
+        target->cancel();
+        return false;
+    }
+    return target->commit(error);
 }
 
 bool copyRange(QIODevice* source, qint64 offset, qint64 length, QIODevice* target, QString* error)

@@ -6,13 +6,20 @@
 
 #include <QColor>
 #include <QCommandLineParser>
+#include <QFile>
 #include <QSize>
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 class QIODevice;
 class QImage;
-class QSaveFile;
+class QTemporaryDir;
+
+namespace dz {
+class LibraryLock;
+}
 
 namespace dztool {
 
@@ -59,13 +66,87 @@ bool parseColour(const QString& text, QColor* colour);
 QByteArray imageFormatFor(const QString& path);
 QString supportedImageSuffixes();
 
-// Output files go through QSaveFile: on any failure the target is left as it
-// was and no partial file remains. error receives the reason.
-bool saveImage(const QImage& image, const QString& path, const QByteArray& format, QString* error);
-bool saveBytes(const QByteArray& bytes, const QString& path, QString* error);
-// Puts a QSaveFile's content in place. Qt 5's commit() would rename a file whose
-// last flush failed, so the flush and the size on disk are checked first.
-bool commitOutput(QSaveFile* file, QString* error);
+// Where a command writes, with the rules every command shares:
+//  - "-" is standard output (for commands that allow it);
+//  - a device, FIFO or other file that is not a regular one is opened and written
+//    into, as a shell redirection would, and never replaced;
+//  - a regular file, or none yet, is written as a temporary file beside it, which
+//    is renamed into place once complete, so that a failure leaves the old file
+//    as it was; the new file takes over the old one's mode, and its owner and
+//    group where the user may give them;
+//  - a target that is one of the command's inputs (the same file, however it is
+//    spelt or linked), a directory, a socket, or that the user may not write is
+//    refused before anything is written.
+class OutputTarget
+{
+public:
+    enum class Content
+    {
+        Remakeable, // a picture or an extracted entry: made again if lost
+        Library,    // synced before it replaces anything
+    };
+
+    OutputTarget(const QString& path, Content content, bool dashIsStandardOutput = true);
+    ~OutputTarget();
+    OutputTarget(const OutputTarget&) = delete;
+    OutputTarget& operator=(const OutputTarget&) = delete;
+
+    const QString& path() const { return m_path; }
+    bool isStandardOutput() const { return m_kind == Kind::StandardOutput; }
+    // True when a regular file (or none) is replaced: what a library lock guards.
+    bool replacesFile() const { return m_kind == Kind::File; }
+
+    // Why nothing may be written: empty when writing may go ahead. Looks at the
+    // target afresh each time, so it is asked again after waiting for a lock.
+    QString problem(const QStringList& inputs);
+
+    // Written as a stream: open(), write into the device, commit() or cancel().
+    QIODevice* open(QString* error);
+    bool commit(QString* error);
+    void cancel();
+
+    // Written by someone else as a file: the name to write it under (a fresh file
+    // beside a regular target, else one in a temporary directory), then
+    // commitStaged() puts it in place or copies it into the device.
+    QString stagingPath(QString* error);
+    bool commitStaged(QString* error);
+
+private:
+    enum class Kind { StandardOutput, Special, File };
+    bool createTemporaryBeside(QString* error);
+    bool takeOverOwnerAndMode(int descriptor, QString* error) const;
+    bool openSpecial(QString* error);
+
+    QString m_path;
+    Content m_content;
+    Kind m_kind = Kind::File;
+    QString m_finalPath;        // a regular target with its links resolved
+    bool m_targetExists = false;
+    QString m_temporaryPath;
+    QFile m_file;
+    std::unique_ptr<QTemporaryDir> m_stagingDir;
+    bool m_committed = false;
+};
+
+// Why the user may not write path, an existing file: "is not writable: ...", or
+// empty. Every command asks this of a file it would change.
+QString notWritableReason(const QString& path);
+// Why a regular file at path cannot be replaced by a new one: it is not
+// writable, or no file can be made in its directory; empty when it can.
+QString replaceProblem(const QString& path);
+// True when both paths name one existing file (same device and inode).
+bool isSameFile(const QString& a, const QString& b);
+
+// Takes the lock under which a library file is changed (see LibraryChange.h): on
+// the file, or on its directory while there is none. Empty when it is held,
+// otherwise the reason; a path that names a device or the like needs no lock.
+QString lockForChange(dz::LibraryLock* lock, const QString& path);
+// The reason given when another process kept a library locked for the whole wait.
+QString busyReason();
+
+// A picture or bytes written to an output target; error receives the reason.
+bool saveImage(const QImage& image, OutputTarget* target, const QByteArray& format, QString* error);
+bool saveBytes(const QByteArray& bytes, OutputTarget* target, QString* error);
 // Copies length bytes from offset of source into target in bounded chunks.
 bool copyRange(QIODevice* source, qint64 offset, qint64 length, QIODevice* target, QString* error);
 

@@ -31,6 +31,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/file.h>
 #include <sys/sendfile.h>
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -82,6 +83,8 @@ DECLARE_REAL(ssize_t, sendfile64, int, int, off64_t*, size_t);
 DECLARE_REAL(ssize_t, copy_file_range, int, loff_t*, int, loff_t*, size_t, unsigned int);
 DECLARE_REAL(int, chmod, const char*, mode_t);
 DECLARE_REAL(int, fchmod, int, mode_t);
+DECLARE_REAL(int, fchown, int, uid_t, gid_t);
+DECLARE_REAL(int, flock, int, int);
 
 static void* lookup(const char* name)
 {
@@ -374,6 +377,17 @@ int ftruncate64(int fd, off64_t length)
 int fchmod(int fd, mode_t mode)
 {
     FD_OPERATION(fchmod, FAIL_WITH(EIO), real_fchmod(fd, mode));
+}
+
+int fchown(int fd, uid_t owner, gid_t group)
+{
+    FD_OPERATION(fchown, FAIL_WITH(EPERM), real_fchown(fd, owner, group));
+}
+
+/* A lock that cannot be had; a failing flock never blocks. */
+int flock(int fd, int operation)
+{
+    FD_OPERATION(flock, FAIL_WITH(EIO), real_flock(fd, operation));
 }
 
 /* A failing close still releases the descriptor, as the kernel does. */

@@ -1,0 +1,109 @@
+#ifndef DOZUVOZE_LIBRARYCHANGE_H
+#define DOZUVOZE_LIBRARYCHANGE_H
+
+// Extension beside the image library writers (CDoZuvoze::KTLB_AddImageLib and
+// KTLB_DelImageLib): the lock under which a library file is changed, and the two
+// writers with a result that tells why a change was not made.
+//
+// How an image library is changed, by these functions and by the KTLB_ writers
+// alike:
+//   1. The library file is locked (flock, exclusive). A second writer waits for
+//      the lock, at most kLibraryLockWaitMilliseconds, and then gives up.
+//   2. The library is copied to its backup beside it (suffix "bak"); the copy is
+//      created exclusively and never overwrites a file that stands there.
+//   3. The new library is written to a temporary file beside the old one, given
+//      the old file's owner, group and mode, synced, and renamed over the
+//      library. A reader that opens the library at any moment therefore sees the
+//      old or the new content, never a mix.
+//   4. The backup is removed and the lock released.
+// A failure before the rename leaves the library as it was and removes the
+// backup, unless the library meanwhile stopped being the file that was backed up
+// (something that ignores the lock replaced it): then the backup is kept.
+//
+// The lock is taken on the library file itself rather than on a lock file beside
+// it: no file is left over, and a process that dies releases its lock with its
+// descriptors. Since every change renames a new file into place, a writer that
+// waited checks after locking that the path still names the file it locked, and
+// otherwise starts over on the file that is there now.
+
+#include "DoZuvozeExport.h"
+
+#include <QString>
+
+namespace dz {
+
+constexpr int kLibraryLockWaitMilliseconds = 5000;
+
+// An exclusive advisory lock on a library file, held until unlock() or
+// destruction. Only processes that take the same lock are kept out.
+class DOZUVOZE_EXPORT LibraryLock
+{
+public:
+    enum class Result
+    {
+        Locked,      // the lock is held
+        Busy,        // another process held it for the whole wait
+        NotLockable, // the path names something else than a regular file (a directory, a device, ...)
+        Failed,      // the file (or its directory) could not be opened or locked; see errorString()
+    };
+
+    LibraryLock() = default;
+    ~LibraryLock();
+    LibraryLock(const LibraryLock&) = delete;
+    LibraryLock& operator=(const LibraryLock&) = delete;
+
+    // Locks the regular file that path names, through symbolic links. When nothing
+    // stands at path and mayBeAbsent is set, the directory that would hold it is
+    // locked instead, so that processes creating the same file take turns; the
+    // lock is then on the directory for as long as it is held (isDirectoryLock()).
+    Result lock(const QString& path, bool mayBeAbsent, int waitMilliseconds = kLibraryLockWaitMilliseconds);
+    void unlock();
+
+    bool isLocked() const { return m_descriptor >= 0; }
+    bool isDirectoryLock() const { return m_directory; }
+    // The descriptor the lock is held on, -1 when none.
+    int handle() const { return m_descriptor; }
+    // Why lock() failed.
+    QString errorString() const { return m_error; }
+
+private:
+    int m_descriptor = -1;
+    bool m_directory = false;
+    QString m_error;
+};
+
+// How a change of an image library ended.
+enum class ChangeResult
+{
+    Done,         // the change was made (the KTLB_ writers' 1)
+    Busy,         // another process kept the library locked for the whole wait
+    BackupStands, // a file stands at the backup path; no change that runs could
+                  // have left it (it would hold the lock), so an interrupted one did
+    NameTaken,    // add: an entry already carries the name
+    NoSuchEntry,  // delete: no entry carries the name exactly
+    BackupKept,   // failed after the backup was made, and the library is no longer
+                  // the file that was backed up: the backup holds its old content
+    Failed,       // anything else; the library is as it was and no backup is left
+};
+
+// Which existing names make an add refuse.
+enum class TakenNames
+{
+    Exact,        // byte for byte, as KTLB_AddImageLib compares
+    IgnoringCase, // as the readers match names; an entry that only differs in
+                  // letter case could never be found again
+};
+
+// CDoZuvoze::KTLB_AddImageLib, with a wait of one's own choosing and a result
+// that tells why the entry was not added.
+DOZUVOZE_EXPORT ChangeResult addImageLibEntry(const QString& libraryPath, const QString& entryName,
+                                              const QString& sourcePath, unsigned short entryType,
+                                              TakenNames takenNames = TakenNames::Exact,
+                                              int waitMilliseconds = kLibraryLockWaitMilliseconds);
+// CDoZuvoze::KTLB_DelImageLib, likewise.
+DOZUVOZE_EXPORT ChangeResult deleteImageLibEntry(const QString& libraryPath, const QString& entryName,
+                                                 int waitMilliseconds = kLibraryLockWaitMilliseconds);
+
+} // namespace dz
+
+#endif

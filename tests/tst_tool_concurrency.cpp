@@ -1,0 +1,276 @@
+// Many tool processes changing one library at the same time: every run that
+// reports success really made its change, none is lost, and a reader that looks
+// at the library meanwhile always finds a whole library, the old or a new one.
+
+#include <QtTest>
+
+#ifdef DOZUVOZE_TOOL_PATH
+#include "TestWriters.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtEndian>
+
+#include <memory>
+
+using namespace testwriters;
+
+namespace {
+
+const QString kTool = QStringLiteral(DOZUVOZE_TOOL_PATH);
+
+// A small slide of its own for every name, so that data can be told apart.
+QByteArray slideFor(const QByteArray& name)
+{
+    const int seed = int(qHash(name) % 97);
+    SlideWriter w(uint16_t(60 + seed), 40);
+    for (int i = 0; i <= seed % 5; ++i)
+        w.colour(1 + i).vector(i, i, 50 - i, 30 - i);
+    return w.end().bytes();
+}
+
+struct Parsed
+{
+    bool whole = false;
+    QString problem;
+    QList<QByteArray> names; // in directory order
+};
+
+// Reads an image library as a reader would and checks that it is whole: its
+// size is exactly what the directory describes, and every entry holds the
+// bytes its name stands for.
+Parsed parseImageLibrary(const QByteArray& bytes)
+{
+    Parsed parsed;
+    if (bytes.size() < 16 || bytes.left(8) != QByteArray("IMGLIB \0", 8)) {
+        parsed.problem = QStringLiteral("no image library header (%1 bytes)").arg(bytes.size());
+        return parsed;
+    }
+    const qint32 count = qFromLittleEndian<qint32>(bytes.constData() + 12);
+    const qint64 dataStart = 16 + 272 * qint64(count);
+    if (count < 0 || dataStart > bytes.size()) {
+        parsed.problem = QStringLiteral("directory of %1 entries cut short").arg(count);
+        return parsed;
+    }
+    qint64 at = dataStart;
+    for (qint32 i = 0; i < count; ++i) {
+        const char* record = bytes.constData() + 16 + 272 * qint64(i);
+        const QByteArray name(record, int(qstrnlen(record, 256)));
+        const quint32 size = qFromLittleEndian<quint32>(record + 260);
+        if (qFromLittleEndian<qint32>(record + 256) != i + 1 || at + size > bytes.size()
+            || bytes.mid(int(at), int(size)) != slideFor(name)) {
+            parsed.problem = QStringLiteral("entry %1 (%2) is not as it was stored").arg(i + 1).arg(QString::fromLatin1(name));
+            return parsed;
+        }
+        at += size;
+        parsed.names << name;
+    }
+    if (at != bytes.size()) {
+        parsed.problem = QStringLiteral("%1 bytes where the directory describes %2").arg(bytes.size()).arg(at);
+        return parsed;
+    }
+    parsed.whole = true;
+    return parsed;
+}
+
+struct ToolRun
+{
+    QStringList arguments;
+    std::unique_ptr<QProcess> process;
+    int exitCode = -1;
+    QByteArray standardError;
+};
+
+// Starts every run at once; while they run, calls look() over and over.
+// Returns false when a run did not end normally.
+bool runAllAtOnce(std::vector<ToolRun>& runs, const std::function<void()>& look)
+{
+    for (ToolRun& run : runs) {
+        run.process = std::make_unique<QProcess>();
+        run.process->start(kTool, run.arguments);
+    }
+    QElapsedTimer clock;
+    clock.start();
+    bool allEnded = false;
+    while (!allEnded && clock.elapsed() < 240000) {
+        look();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        allEnded = true;
+        for (ToolRun& run : runs)
+            allEnded &= run.process->state() == QProcess::NotRunning;
+    }
+    bool normal = true;
+    for (ToolRun& run : runs) {
+        if (run.process->state() != QProcess::NotRunning)
+            run.process->waitForFinished(1000);
+        normal &= run.process->state() == QProcess::NotRunning && run.process->exitStatus() == QProcess::NormalExit
+            && run.process->error() != QProcess::FailedToStart;
+        run.exitCode = run.process->exitCode();
+        run.standardError = run.process->readAllStandardError();
+    }
+    return normal;
+}
+
+// Runs on one library fail only when another kept it locked for the whole wait,
+// and say so in one line; a backup of a running change is never taken for one
+// left by an interrupted change.
+QString badEnding(const ToolRun& run)
+{
+    const QByteArray message = run.standardError.trimmed();
+    if (run.exitCode == 0
+        || (run.exitCode == 1 && message.startsWith("dozuvoze: ") && !message.contains('\n') && message.contains("locked")))
+        return QString();
+    return QStringLiteral("%1 ended with %2: %3")
+        .arg(run.arguments.join(' '))
+        .arg(run.exitCode)
+        .arg(QString::fromLocal8Bit(run.standardError));
+}
+
+} // namespace
+
+class ToolConcurrencyTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void parallelAddsAndDeletesLoseNothing();
+    void parallelCreatesOfOneLibraryTakeTurns();
+    void parallelAddsThatCreateTheLibraryAllLand();
+};
+
+void ToolConcurrencyTest::parallelAddsAndDeletesLoseNothing()
+{
+    constexpr int kRuns = 10; // of each kind, per round
+    constexpr int kRounds = 2;
+    for (int round = 0; round < kRounds; ++round) {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString library = dir.filePath("shared.lib");
+        QList<NamedBytes> entries{{"BASE", slideFor("BASE"), 2}};
+        QStringList inputs;
+        for (int i = 0; i < kRuns; ++i) {
+            const QByteArray doomed = "d" + QByteArray::number(i);
+            entries.append({doomed, slideFor(doomed), 2});
+            const QByteArray added = "a" + QByteArray::number(i);
+            inputs << dir.filePath(QString::fromLatin1(added) + ".sld");
+            QVERIFY(writeFile(inputs.last(), slideFor(added)));
+        }
+        QVERIFY(writeFile(library, imageLibrary(entries)));
+
+        std::vector<ToolRun> runs;
+        for (int i = 0; i < kRuns; ++i) {
+            runs.push_back({{"add", library, "a" + QString::number(i), inputs.at(i), "--type", "slide"}, {}, -1, {}});
+            runs.push_back({{"delete", library, "d" + QString::number(i)}, {}, -1, {}});
+        }
+        int snapshots = 0;
+        QStringList torn;
+        const bool ended = runAllAtOnce(runs, [&] {
+            const Parsed seen = parseImageLibrary(readFile(library));
+            ++snapshots;
+            if (!seen.whole && torn.size() < 5)
+                torn << seen.problem;
+        });
+        QVERIFY(ended);
+        QVERIFY2(torn.isEmpty(), qPrintable("a reader saw a library that was not whole: " + torn.join("; ")));
+
+        // What the runs that reported success imply, and nothing else.
+        QSet<QByteArray> expected{"BASE"};
+        int succeeded = 0;
+        for (const ToolRun& run : runs) {
+            QVERIFY2(badEnding(run).isEmpty(), qPrintable(badEnding(run)));
+            const QByteArray name = run.arguments.at(2).toLatin1();
+            const bool done = run.exitCode == 0;
+            succeeded += done ? 1 : 0;
+            if (run.arguments.first() == QLatin1String("add") ? done : !done)
+                expected.insert(name);
+        }
+        const Parsed final = parseImageLibrary(readFile(library));
+        QVERIFY2(final.whole, qPrintable(final.problem));
+        const QSet<QByteArray> present(final.names.begin(), final.names.end());
+        QCOMPARE(present, expected);
+        QCOMPARE(final.names.size(), expected.size());
+        QStringList leftOver = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+        leftOver.removeOne("shared.lib");
+        for (const QString& input : inputs)
+            leftOver.removeOne(QFileInfo(input).fileName());
+        QVERIFY2(leftOver.isEmpty(), qPrintable(leftOver.join(' ')));
+        QVERIFY(succeeded > 0);
+        qInfo("round %d: %d of %d runs succeeded; %d snapshots read while they ran", round + 1, succeeded,
+              int(runs.size()), snapshots);
+    }
+}
+
+void ToolConcurrencyTest::parallelCreatesOfOneLibraryTakeTurns()
+{
+    constexpr int kRuns = 8;
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString library = dir.filePath("plans.slb");
+    QVERIFY(writeFile(library, slideLibrary({{"OLD", slideFor("OLD")}})));
+    QList<QByteArray> possible{slideLibrary({{"OLD", slideFor("OLD")}})};
+    std::vector<ToolRun> runs;
+    for (int i = 0; i < kRuns; ++i) {
+        const QByteArray name = "S" + QByteArray::number(i);
+        const QString input = dir.filePath(QString::fromLatin1(name) + ".sld");
+        QVERIFY(writeFile(input, slideFor(name)));
+        possible << slideLibrary({{name, slideFor(name)}});
+        runs.push_back({{"create", library, input}, {}, -1, {}});
+    }
+    QStringList torn;
+    QVERIFY(runAllAtOnce(runs, [&] {
+        if (!possible.contains(readFile(library)) && torn.isEmpty())
+            torn << QStringLiteral("a reader saw %1 bytes that are no library made by a run").arg(readFile(library).size());
+    }));
+    QVERIFY2(torn.isEmpty(), qPrintable(torn.join(' ')));
+    QList<QByteArray> made;
+    for (int i = 0; i < kRuns; ++i) {
+        QVERIFY2(badEnding(runs[size_t(i)]).isEmpty(), qPrintable(badEnding(runs[size_t(i)])));
+        if (runs[size_t(i)].exitCode == 0)
+            made << possible.at(i + 1);
+    }
+    QVERIFY(!made.isEmpty());
+    QVERIFY(made.contains(readFile(library)));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), kRuns + 1); // no staging file left
+}
+
+void ToolConcurrencyTest::parallelAddsThatCreateTheLibraryAllLand()
+{
+    constexpr int kRuns = 8;
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString library = dir.filePath("new.lib");
+    std::vector<ToolRun> runs;
+    for (int i = 0; i < kRuns; ++i) {
+        const QByteArray name = "e" + QByteArray::number(i);
+        const QString input = dir.filePath(QString::fromLatin1(name) + ".sld");
+        QVERIFY(writeFile(input, slideFor(name)));
+        runs.push_back({{"add", library, QString::fromLatin1(name), input, "--type", "slide", "--create"}, {}, -1, {}});
+    }
+    QVERIFY(runAllAtOnce(runs, [] {}));
+    QSet<QByteArray> expected;
+    for (const ToolRun& run : runs) {
+        QVERIFY2(badEnding(run).isEmpty(), qPrintable(badEnding(run)));
+        if (run.exitCode == 0)
+            expected.insert(run.arguments.at(2).toLatin1());
+    }
+    const Parsed final = parseImageLibrary(readFile(library));
+    QVERIFY2(final.whole, qPrintable(final.problem));
+    QCOMPARE(QSet<QByteArray>(final.names.begin(), final.names.end()), expected);
+    QCOMPARE(final.names.size(), expected.size());
+    QVERIFY(!expected.isEmpty());
+}
+
+QTEST_GUILESS_MAIN(ToolConcurrencyTest)
+
+#else
+
+class ToolConcurrencyTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void skipped() { QSKIP("the dozuvoze tool is not built"); }
+};
+QTEST_GUILESS_MAIN(ToolConcurrencyTest)
+
+#endif
+
+#include "tst_tool_concurrency.moc"

@@ -1,0 +1,524 @@
+// The tool never damages a file: outputs that are inputs are refused, devices
+// and FIFOs are written into rather than replaced, "-" is standard output, create
+// replaces nothing but a slide library, every command refuses what the user may
+// not write, and a changed library keeps its owner, group and mode.
+
+#include <QtTest>
+
+#ifdef DOZUVOZE_TOOL_PATH
+#include "DoZuvoze.h"
+#include "TestWriters.h"
+
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <cstring>
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+using namespace testwriters;
+
+namespace {
+
+const QString kTool = QStringLiteral(DOZUVOZE_TOOL_PATH);
+
+// setpriv's arguments that drop to the unprivileged user "nobody".
+QStringList asNobody()
+{
+    return {"--reuid=65534", "--regid=65534", "--clear-groups", "--"};
+}
+
+struct Run
+{
+    int exitCode = -1;
+    QByteArray out;
+    QString err;
+};
+
+// Runs the tool; as the unprivileged user when asked and this test runs as root.
+// standardOutput, when given, is the file the tool's standard output is appended to.
+Run runTool(const QStringList& arguments, bool unprivileged = false, const QString& standardOutput = QString())
+{
+    QProcess process;
+    QString program = kTool;
+    QStringList all = arguments;
+    if (unprivileged && ::geteuid() == 0) {
+        program = QStringLiteral("setpriv");
+        all = asNobody() + QStringList{kTool} + arguments;
+    }
+    if (!standardOutput.isEmpty())
+        process.setStandardOutputFile(standardOutput, QIODevice::Append);
+    process.start(program, all);
+    Run run;
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
+        return run;
+    run.exitCode = process.exitCode();
+    run.out = process.readAllStandardOutput();
+    run.err = QString::fromLocal8Bit(process.readAllStandardError());
+    return run;
+}
+
+bool canRunUnprivileged()
+{
+    if (::geteuid() != 0)
+        return true; // the user is unprivileged already
+    QProcess probe;
+    probe.start(QStringLiteral("setpriv"), asNobody() + QStringList{"true"});
+    return probe.waitForFinished(10000) && probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0;
+}
+
+int lineCount(const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    return trimmed.isEmpty() ? 0 : trimmed.count(QLatin1Char('\n')) + 1;
+}
+
+QByteArray doorSlide()
+{
+    SlideWriter w(99, 99);
+    w.colour(1).vector(0, 50, 99, 50).end();
+    return w.bytes();
+}
+
+QByteArray windowSlide()
+{
+    return SlideWriter(49, 49, true).vector(1, 1, 40, 40).end().bytes();
+}
+
+// Every file of dir (following no links) with its bytes and its kind.
+QMap<QString, QByteArray> snapshot(const QString& dir)
+{
+    QMap<QString, QByteArray> files;
+    for (const QFileInfo& info : QDir(dir).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)) {
+        struct stat status;
+        if (::lstat(QFile::encodeName(info.absoluteFilePath()).constData(), &status) != 0)
+            continue;
+        QByteArray state = QByteArray::number(status.st_mode, 8) + ':';
+        if (S_ISREG(status.st_mode))
+            state += readFile(info.absoluteFilePath());
+        else if (S_ISLNK(status.st_mode))
+            state += QFile::encodeName(info.symLinkTarget());
+        files.insert(info.fileName(), state);
+    }
+    return files;
+}
+
+// A Unix domain socket bound at path; its descriptor, -1 on failure.
+int bindSocket(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    sockaddr_un address{};
+    if (name.size() >= int(sizeof address.sun_path))
+        return -1;
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
+    const int descriptor = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    if (descriptor >= 0 && ::bind(descriptor, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        ::close(descriptor);
+        return -1;
+    }
+    return descriptor;
+}
+
+struct FileStatus
+{
+    uid_t owner = 0;
+    gid_t group = 0;
+    mode_t mode = 0;
+};
+
+FileStatus statusOf(const QString& path)
+{
+    struct stat st;
+    FileStatus status;
+    if (::stat(QFile::encodeName(path).constData(), &st) == 0)
+        status = {st.st_uid, st.st_gid, mode_t(st.st_mode & 07777)};
+    return status;
+}
+
+} // namespace
+
+class ToolSafetyTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+
+    void outputThatIsAnInputIsRefused_data();
+    void outputThatIsAnInputIsRefused();
+    void devicesAndFifosAreWrittenInto_data();
+    void devicesAndFifosAreWrittenInto();
+    void standardOutput_data();
+    void standardOutput();
+    void targetsThatCannotBeWrittenAreRefused_data();
+    void targetsThatCannotBeWrittenAreRefused();
+    void createReplacesOnlyASlideLibrary_data();
+    void createReplacesOnlyASlideLibrary();
+    void unwritableTargetsAreRefusedAlike_data();
+    void unwritableTargetsAreRefusedAlike();
+    void replacedFilesKeepOwnerGroupAndMode_data();
+    void replacedFilesKeepOwnerGroupAndMode();
+    void addRefusesNameThatOnlyDiffersInCase();
+
+private:
+    QString path(const QString& name) const { return m_dir->filePath(name); }
+    QStringList resolved(const QStringList& arguments) const
+    {
+        QStringList out;
+        for (const QString& argument : arguments)
+            out << QString(argument).replace(QLatin1Char('@'), m_dir->path() + QLatin1Char('/'));
+        return out;
+    }
+    QScopedPointer<QTemporaryDir> m_dir;
+};
+
+void ToolSafetyTest::init()
+{
+    m_dir.reset(new QTemporaryDir);
+    QVERIFY(m_dir->isValid());
+    // Open to the unprivileged user of the permission tests, like a shared folder.
+    QVERIFY(QFile::setPermissions(m_dir->path(), QFileDevice::Permissions(0x7777)));
+    QVERIFY(writeFile(path("door.sld"), doorSlide()));
+    QVERIFY(writeFile(path("window.sld"), windowSlide()));
+    QVERIFY(writeFile(path("door.png"), doorSlide())); // a slide under an image's name
+    QVERIFY(writeFile(path("lib.slb"), slideLibrary({{"DOOR", doorSlide()}, {"WINDOW", windowSlide()}})));
+    QVERIFY(writeFile(path("img.lib"), imageLibrary({{"first", doorSlide(), 2}, {"PIC", bmpFile(QSize(3, 2), qRgb(0, 0, 255)), 0}})));
+    QVERIFY(QFile::link(path("lib.slb"), path("link.slb")));
+    QVERIFY(QFile::link(path("door.sld"), path("doorlink.sld")));
+    QCOMPARE(::link(QFile::encodeName(path("lib.slb")).constData(), QFile::encodeName(path("hard.slb")).constData()), 0);
+}
+
+void ToolSafetyTest::outputThatIsAnInputIsRefused_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("named");      // the target as the error line names it
+    QTest::addColumn<QString>("stdoutFile"); // standard output appended to this file, or none
+
+    QTest::newRow("extract over its library")
+        << QStringList{"extract", "@lib.slb", "DOOR", "-o", "@lib.slb"} << "lib.slb" << QString();
+    QTest::newRow("extract over its library, spelt otherwise")
+        << QStringList{"extract", "@lib.slb", "DOOR", "-o", "@X/../lib.slb"} << "lib.slb" << QString();
+    QTest::newRow("extract through a symbolic link")
+        << QStringList{"extract", "@lib.slb", "DOOR", "-o", "@link.slb"} << "link.slb" << QString();
+    QTest::newRow("extract onto a hard link")
+        << QStringList{"extract", "@link.slb", "WINDOW", "-o", "@hard.slb"} << "hard.slb" << QString();
+    QTest::newRow("extract an image library's entry over it")
+        << QStringList{"extract", "@img.lib", "PIC", "-o", "@img.lib"} << "img.lib" << QString();
+    QTest::newRow("extract appended to its library by the shell")
+        << QStringList{"extract", "@lib.slb", "DOOR", "-o", "-"} << "standard output" << "lib.slb";
+    QTest::newRow("create over one of its slides")
+        << QStringList{"create", "@door.sld", "@door.sld"} << "door.sld" << QString();
+    QTest::newRow("create over a slide through a link")
+        << QStringList{"create", "@doorlink.sld", "@door.sld"} << "doorlink.sld" << QString();
+    QTest::newRow("render over its slide")
+        << QStringList{"render", "@door.png", "-o", "@door.png"} << "door.png" << QString();
+    QTest::newRow("render over its library")
+        << QStringList{"render", "@lib.slb", "DOOR", "-o", "@hard.slb", "--format", "png"} << "hard.slb" << QString();
+}
+
+void ToolSafetyTest::outputThatIsAnInputIsRefused()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, named);
+    QFETCH(QString, stdoutFile);
+    QVERIFY(QDir(m_dir->path()).mkdir("X"));
+    const QMap<QString, QByteArray> before = snapshot(m_dir->path());
+
+    const Run run = runTool(resolved(arguments), false, stdoutFile.isEmpty() ? QString() : path(stdoutFile));
+
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(lineCount(run.err) == 1 && run.err.contains(named) && run.err.contains("input"), qPrintable(run.err));
+    QCOMPARE(snapshot(m_dir->path()), before);
+}
+
+void ToolSafetyTest::devicesAndFifosAreWrittenInto_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("expected"); // "slide", "library" or "png": what the target receives
+    QTest::addColumn<bool>("fifo");        // otherwise a character device like /dev/null
+
+    for (const bool fifo : {true, false}) {
+        const char* kind = fifo ? "FIFO" : "device";
+        QTest::addRow("extract into a %s", kind) << QStringList{"extract", "@lib.slb", "WINDOW", "-o", "@target"}
+                                                 << "slide" << fifo;
+        QTest::addRow("extract a bitmap into a %s", kind) << QStringList{"extract", "@img.lib", "PIC", "-o", "@target"}
+                                                          << "bitmap" << fifo;
+        QTest::addRow("create into a %s", kind) << QStringList{"create", "@target", "@door.sld"} << "library" << fifo;
+        QTest::addRow("render into a %s", kind) << QStringList{"render", "@door.sld", "-o", "@target", "--format", "png"}
+                                                << "png" << fifo;
+    }
+}
+
+void ToolSafetyTest::devicesAndFifosAreWrittenInto()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, expected);
+    QFETCH(bool, fifo);
+    const QByteArray target = QFile::encodeName(path("target"));
+    if (fifo)
+        QCOMPARE(::mkfifo(target.constData(), 0666), 0);
+    else if (::mknod(target.constData(), S_IFCHR | 0666, makedev(1, 3)) != 0)
+        QSKIP("making a device node needs root");
+    struct stat status;
+    QCOMPARE(::lstat(target.constData(), &status), 0);
+    const mode_t modeBefore = status.st_mode;
+    // The reader is there first, so that the tool's open does not wait; what it
+    // writes fits the pipe's buffer.
+    const int reader = fifo ? ::open(target.constData(), O_RDONLY | O_NONBLOCK) : -1;
+
+    const Run run = runTool(resolved(arguments));
+
+    QByteArray received;
+    char buffer[4096];
+    for (ssize_t got = 0; reader >= 0 && (got = ::read(reader, buffer, sizeof buffer)) > 0;)
+        received.append(buffer, int(got));
+    if (reader >= 0)
+        ::close(reader);
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    QCOMPARE(::lstat(target.constData(), &status), 0);
+    QCOMPARE(status.st_mode, modeBefore); // still the FIFO or device it was
+    QCOMPARE(status.st_rdev, fifo ? dev_t(0) : makedev(1, 3));
+    const QStringList stray = QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden).filter(".tmp");
+    QVERIFY2(stray.isEmpty(), qPrintable(stray.join(' ')));
+    if (!fifo)
+        return;
+    if (expected == QLatin1String("slide"))
+        QCOMPARE(received, windowSlide());
+    else if (expected == QLatin1String("bitmap"))
+        QCOMPARE(received, bmpFile(QSize(3, 2), qRgb(0, 0, 255)));
+    else if (expected == QLatin1String("library"))
+        QCOMPARE(received, slideLibrary({{"DOOR", doorSlide()}}));
+    else
+        QCOMPARE(QImage::fromData(received, "PNG").size(), QSize(100, 100));
+}
+
+void ToolSafetyTest::standardOutput_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("extract") << QStringList{"extract", "@lib.slb", "door", "-o", "-"} << "slide";
+    QTest::newRow("create") << QStringList{"create", "-", "@door.sld"} << "library";
+    QTest::newRow("render, PNG unless told") << QStringList{"render", "@door.sld", "-o", "-"} << "png";
+    QTest::newRow("render, --format") << QStringList{"render", "@door.sld", "-o", "-", "--format", "bmp"} << "bmp";
+}
+
+void ToolSafetyTest::standardOutput()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, expected);
+    const QMap<QString, QByteArray> before = snapshot(m_dir->path());
+    const Run run = runTool(resolved(arguments));
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    if (expected == QLatin1String("slide"))
+        QCOMPARE(run.out, doorSlide());
+    else if (expected == QLatin1String("library"))
+        QCOMPARE(run.out, slideLibrary({{"DOOR", doorSlide()}}));
+    else
+        QCOMPARE(QImage::fromData(run.out, expected.toLatin1().toUpper().constData()).size(), QSize(100, 100));
+    QCOMPARE(snapshot(m_dir->path()), before);
+}
+
+void ToolSafetyTest::targetsThatCannotBeWrittenAreRefused_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("what"); // directory, socket, dangling link
+    QTest::addColumn<QString>("reason");
+    for (const char* command : {"render", "extract", "create"}) {
+        QTest::addRow("%s, a directory", command) << command << "directory" << "is a directory";
+        QTest::addRow("%s, a socket", command) << command << "socket" << "is a socket";
+        QTest::addRow("%s, a link to nothing", command) << command << "dangling link" << "is a symbolic link to a missing file";
+    }
+}
+
+void ToolSafetyTest::targetsThatCannotBeWrittenAreRefused()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, what);
+    QFETCH(QString, reason);
+    int socket = -1;
+    if (what == QLatin1String("directory"))
+        QVERIFY(QDir(m_dir->path()).mkdir("target"));
+    else if (what == QLatin1String("socket"))
+        QVERIFY((socket = bindSocket(path("target"))) >= 0);
+    else
+        QVERIFY(QFile::link(path("nowhere"), path("target")));
+    const QMap<QString, QByteArray> before = snapshot(m_dir->path());
+    const QStringList arguments = command == QLatin1String("render")
+        ? QStringList{"render", "@door.sld", "-o", "@target", "--format", "png"}
+        : command == QLatin1String("extract") ? QStringList{"extract", "@lib.slb", "DOOR", "-o", "@target"}
+                                              : QStringList{"create", "@target", "@door.sld"};
+
+    const Run run = runTool(resolved(arguments));
+    if (socket >= 0)
+        ::close(socket);
+
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(lineCount(run.err) == 1 && run.err.contains("target: " + reason), qPrintable(run.err));
+    QCOMPARE(snapshot(m_dir->path()), before);
+}
+
+void ToolSafetyTest::createReplacesOnlyASlideLibrary_data()
+{
+    QTest::addColumn<QByteArray>("existing");
+    QTest::addColumn<QString>("refusal"); // empty: replaced
+    QTest::newRow("a slide library") << slideLibrary({{"OLD", windowSlide()}}) << QString();
+    QTest::newRow("a slide") << doorSlide() << "is a slide";
+    QTest::newRow("an image library") << imageLibrary({{"PIC", doorSlide(), 2}}) << "is an image library";
+    QTest::newRow("an empty file") << QByteArray() << "is an empty file";
+    QTest::newRow("some text") << QByteArray("notes about the plan\n") << "is not a slide library";
+}
+
+void ToolSafetyTest::createReplacesOnlyASlideLibrary()
+{
+    QFETCH(QByteArray, existing);
+    QFETCH(QString, refusal);
+    QVERIFY(writeFile(path("target.slb"), existing));
+    const Run run = runTool(resolved({"create", "@target.slb", "@door.sld"}));
+    if (refusal.isEmpty()) {
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        QCOMPARE(readFile(path("target.slb")), slideLibrary({{"DOOR", doorSlide()}}));
+        return;
+    }
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(lineCount(run.err) == 1 && run.err.contains("target.slb: " + refusal), qPrintable(run.err));
+    QCOMPARE(readFile(path("target.slb")), existing);
+}
+
+void ToolSafetyTest::unwritableTargetsAreRefusedAlike_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("named");
+    QTest::addColumn<QString>("reason");
+
+    // ro.* are read-only files in a folder the user may write: a rename would
+    // succeed, but the file is not the user's to replace.
+    QTest::newRow("render") << QStringList{"render", "@door.sld", "-o", "@ro.png"} << "ro.png" << "not writable";
+    QTest::newRow("extract") << QStringList{"extract", "@lib.slb", "DOOR", "-o", "@ro.sld"} << "ro.sld" << "not writable";
+    QTest::newRow("create") << QStringList{"create", "@ro.slb", "@door.sld"} << "ro.slb" << "not writable";
+    QTest::newRow("add") << QStringList{"add", "@ro.lib", "NEW", "@door.sld", "--type", "slide"} << "ro.lib"
+                         << "not writable";
+    QTest::newRow("delete") << QStringList{"delete", "@ro.lib", "first"} << "ro.lib" << "not writable";
+    QTest::newRow("render into a closed folder")
+        << QStringList{"render", "@door.sld", "-o", "@closed/new.png"} << "new.png" << "no file can be made";
+    QTest::newRow("create in a closed folder")
+        << QStringList{"create", "@closed/new.slb", "@door.sld"} << "new.slb" << "no file can be made";
+    QTest::newRow("add --create in a closed folder")
+        << QStringList{"add", "@closed/new.lib", "NEW", "@door.sld", "--type", "slide", "--create"} << "new.lib"
+        << "no file can be made";
+    QTest::newRow("add in a closed folder")
+        << QStringList{"add", "@closed/rw.lib", "NEW", "@door.sld", "--type", "slide"} << "rw.lib" << "no file can be made";
+}
+
+void ToolSafetyTest::unwritableTargetsAreRefusedAlike()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, named);
+    QFETCH(QString, reason);
+    if (!canRunUnprivileged())
+        QSKIP("cannot run the tool as an unprivileged user (setpriv)");
+    QVERIFY(writeFile(path("ro.png"), "an old picture"));
+    QVERIFY(writeFile(path("ro.sld"), windowSlide()));
+    QVERIFY(writeFile(path("ro.slb"), slideLibrary({{"OLD", windowSlide()}})));
+    QVERIFY(writeFile(path("ro.lib"), imageLibrary({{"first", windowSlide(), 2}})));
+    for (const char* name : {"ro.png", "ro.sld", "ro.slb", "ro.lib"})
+        QVERIFY(QFile::setPermissions(path(name), QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    QVERIFY(QDir(m_dir->path()).mkdir("closed"));
+    QVERIFY(writeFile(path("closed/rw.lib"), imageLibrary({{"first", windowSlide(), 2}})));
+    QVERIFY(QFile::setPermissions(path("closed/rw.lib"), QFileDevice::Permissions(0x6666)));
+    QVERIFY(QFile::setPermissions(path("closed"), QFileDevice::Permissions(0x5555)));
+    const QMap<QString, QByteArray> before = snapshot(m_dir->path());
+    const QMap<QString, QByteArray> closedBefore = snapshot(path("closed"));
+
+    const Run run = runTool(resolved(arguments), true);
+
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(lineCount(run.err) == 1 && run.err.contains(named) && run.err.contains(reason), qPrintable(run.err));
+    QCOMPARE(snapshot(m_dir->path()), before);
+    QCOMPARE(snapshot(path("closed")), closedBefore);
+    QFile::setPermissions(path("closed"), QFileDevice::Permissions(0x7777));
+}
+
+void ToolSafetyTest::replacedFilesKeepOwnerGroupAndMode_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("foreignOwner"); // given to another user first (needs root)
+    for (const int mode : {0640, 0400}) {
+        for (const bool foreign : {false, true}) {
+            const QByteArray row = QByteArray::number(mode, 8) + (foreign ? ", another owner" : "");
+            QTest::addRow("delete, %s", row.constData())
+                << QStringList{"delete", "@img.lib", "PIC"} << "img.lib" << mode << foreign;
+            QTest::addRow("add, %s", row.constData())
+                << QStringList{"add", "@img.lib", "NEW", "@window.sld", "--type", "slide"} << "img.lib" << mode << foreign;
+            QTest::addRow("create, %s", row.constData())
+                << QStringList{"create", "@lib.slb", "@door.sld"} << "lib.slb" << mode << foreign;
+            QTest::addRow("render, %s", row.constData())
+                << QStringList{"render", "@door.sld", "-o", "@pic.png"} << "pic.png" << mode << foreign;
+        }
+    }
+}
+
+void ToolSafetyTest::replacedFilesKeepOwnerGroupAndMode()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, file);
+    QFETCH(int, mode);
+    QFETCH(bool, foreignOwner);
+    if (::geteuid() != 0 && (foreignOwner || (mode & 0200) == 0))
+        QSKIP("needs root: another user's file, or a read-only one that root may still write");
+    if (!QFileInfo::exists(path(file)))
+        QVERIFY(writeFile(path(file), "an old picture"));
+    const QByteArray name = QFile::encodeName(path(file));
+    if (foreignOwner)
+        QCOMPARE(::chown(name.constData(), 4321, 8765), 0);
+    QCOMPARE(::chmod(name.constData(), mode_t(mode)), 0);
+    const FileStatus before = statusOf(path(file));
+    const QByteArray old = readFile(path(file));
+
+    const Run run = runTool(resolved(arguments));
+
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    QVERIFY(readFile(path(file)) != old);
+    const FileStatus after = statusOf(path(file));
+    QCOMPARE(after.owner, before.owner);
+    QCOMPARE(after.group, before.group);
+    QCOMPARE(after.mode, before.mode);
+}
+
+// Readers match names ignoring letter case: FIRST beside first could never be
+// extracted, typed or drawn. The library's own add keeps matching exactly.
+void ToolSafetyTest::addRefusesNameThatOnlyDiffersInCase()
+{
+    const QByteArray before = readFile(path("img.lib"));
+    const Run refused = runTool(resolved({"add", "@img.lib", "FIRST", "@window.sld", "--type", "slide"}));
+    QCOMPARE(refused.exitCode, 1);
+    QVERIFY2(lineCount(refused.err) == 1 && refused.err.contains("img.lib: an entry named first exists already"),
+             qPrintable(refused.err));
+    QCOMPARE(readFile(path("img.lib")), before);
+
+    const Run added = runTool(resolved({"add", "@img.lib", "second", "@window.sld", "--type", "slide"}));
+    QVERIFY2(added.exitCode == 0, qPrintable(added.err));
+    QCOMPARE(CDoZuvoze::KTLB_AddImageLib(path("img.lib"), QStringLiteral("SECOND"), path("door.sld"), 2), 1);
+}
+
+QTEST_GUILESS_MAIN(ToolSafetyTest)
+
+#else
+
+class ToolSafetyTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void skipped() { QSKIP("the dozuvoze tool is not built"); }
+};
+QTEST_GUILESS_MAIN(ToolSafetyTest)
+
+#endif
+
+#include "tst_tool_safety.moc"
