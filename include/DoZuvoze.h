@@ -11,6 +11,7 @@
 #include "SlideLibrary.h"
 #include "ImageLibrary.h"
 #include "CDoZuvoze.h"
+#include "DzSlide.h"
 
 #define DOZUVOZE_VERSION_MAJOR 1
 
