@@ -12,6 +12,7 @@
 #include "ImageLibrary.h"
 #include "CDoZuvoze.h"
 #include "DzSlide.h"
+#include "DzDrawing.h"
 
 #define DOZUVOZE_VERSION_MAJOR 1
 
