@@ -13,6 +13,7 @@
 #include "CDoZuvoze.h"
 #include "DzSlide.h"
 #include "DzDrawing.h"
+#include "DzLibraries.h"
 
 #define DOZUVOZE_VERSION_MAJOR 1
 
