@@ -1,12 +1,11 @@
 // dozuvoze add, delete and type: the entries of image libraries.
 
 #include "Commands.h"
-#include "ImageLibReader.h"
 #include "LibraryInspect.h"
-#include "SlideInfo.h"
 #include "ToolSupport.h"
 
 #include "CDoZuvoze.h"
+#include "DzLibraries.h"
 #include "ImageLibrary.h"
 #include "KtKernel.h"
 #include "SlideLibrary.h"
@@ -45,10 +44,8 @@ QString contentProblem(const QString& source, unsigned short type)
     QFile file(source);
     if (!file.open(QIODevice::ReadOnly))
         return readProblem(source);
-    if (type == kImageTypeSlide) {
-        const SlideInfo header = describeSlide(file.read(kInfoHeaderSize));
-        return header.isSlide ? QString() : header.problem;
-    }
+    if (type == kImageTypeSlide)
+        return slideHeaderProblem(file.read(kSlideHeaderSize));
     if (type == kImageTypeMetafile) {
         const QByteArray key = file.read(4);
         const auto* b = reinterpret_cast<const unsigned char*>(key.constData());
@@ -87,9 +84,10 @@ QString writerProblem(const QString& library)
         return QStringLiteral("cannot open for writing: %1").arg(file.errorString());
     if (!QFileInfo(QFileInfo(backup).absolutePath()).isWritable())
         return QStringLiteral("cannot write the backup file %1: its directory is not writable").arg(backup);
-    const ImageLibDirectory dir = readImageLibDirectory(&file);
-    if (!dir.readable || !dir.directoryComplete)
-        return dir.problem;
+    const dz::LibraryDirectory dir = dz::readLibraryDirectory(&file);
+    const QString directoryProblem = imageLibraryProblem(dir);
+    if (!directoryProblem.isEmpty())
+        return directoryProblem;
     if (!dir.signatureExact)
         return QStringLiteral("its header does not begin with exactly \"IMGLIB \"; such a library is only read, never changed");
     return QString();
@@ -113,21 +111,10 @@ int createImageLibrary(const QString& library, const QString& name, const QStrin
     QFile input(source);
     if (!input.open(QIODevice::ReadOnly))
         return fail(source, readProblem(source));
-    ImageLibHeader header{};
-    std::memcpy(header.signature, "IMGLIB \0", sizeof header.signature);
-    header.version = 1;
-    header.count = 1;
-    ImageLibEntry entry{};
-    const QByteArray nameBytes = CKtString::toEightBit(name);
-    std::memcpy(entry.name, nameBytes.constData(), size_t(nameBytes.size()));
-    entry.index = 1;
-    entry.size = uint32_t(input.size());
-    entry.type = type;
-
     QSaveFile target(library);
     if (!target.open(QIODevice::WriteOnly))
         return fail(library, QStringLiteral("cannot write: %1").arg(target.errorString()));
-    const QByteArray start = encodeHeader(header) + encodeEntry(entry);
+    const QByteArray start = dz::newImageLibraryHead(name, type, uint32_t(input.size()));
     QString error;
     if (target.write(start) != start.size()) {
         target.cancelWriting();
@@ -199,7 +186,7 @@ int addCommand(const QStringList& arguments)
     {
         QFile file(library);
         if (file.open(QIODevice::ReadOnly)) {
-            const ImageLibDirectory dir = readImageLibDirectory(&file);
+            const dz::LibraryDirectory dir = dz::readLibraryDirectory(&file);
             if (dir.readable && file.size() - dir.dataStart + sourceSize >= kMaxDataArea)
                 return fail(library, QStringLiteral("adding %1 would make the data reach 4 GiB").arg(source));
         }
@@ -208,7 +195,7 @@ int addCommand(const QStringList& arguments)
         QString problem = writerProblem(library);
         if (problem.isEmpty()) {
             QFile file(library);
-            if (file.open(QIODevice::ReadOnly) && readImageLibDirectory(&file).find(name, Qt::CaseSensitive) >= 0)
+            if (file.open(QIODevice::ReadOnly) && dz::readLibraryDirectory(&file).find(name, Qt::CaseSensitive) >= 0)
                 problem = QStringLiteral("an entry named %1 exists already").arg(name);
         }
         return fail(library, problem.isEmpty() ? QStringLiteral("the entry could not be added; the library was restored") : problem);
@@ -241,12 +228,12 @@ int deleteCommand(const QStringList& arguments)
         if (problem.isEmpty()) {
             QFile file(library);
             if (file.open(QIODevice::ReadOnly)) {
-                const ImageLibDirectory dir = readImageLibDirectory(&file);
+                const dz::LibraryDirectory dir = dz::readLibraryDirectory(&file);
                 if (dir.find(name, Qt::CaseSensitive) < 0) {
                     const int nearly = dir.find(name, Qt::CaseInsensitive);
                     problem = nearly < 0 ? QStringLiteral("no entry named %1").arg(name)
                                          : QStringLiteral("no entry named exactly %1 (letter case counts; there is %2)")
-                                               .arg(name, entryName(dir.items.at(nearly)));
+                                               .arg(name, dir.entries.at(nearly).name);
                 }
             }
         }
