@@ -191,7 +191,8 @@ struct FittedHandler
     Sink& sink;
 
     int32_t stopOffset() const { return sink.stopOffset(); }
-    void line(SlideLineKind, int32_t offset, SlidePoint from, SlidePoint to)
+    // Inlined into the walk, as the record loop's own drawing was.
+    Q_ALWAYS_INLINE void line(SlideLineKind, int32_t offset, SlidePoint from, SlidePoint to)
     {
         sink.line(offset, ox + map(from.x), baseRow - map(from.y), ox + map(to.x), baseRow - map(to.y));
     }
