@@ -30,12 +30,13 @@ void listImageLibraryEntries(QIODevice* file, const char* headerBytes, qint64 fi
     directory->dataStart = directoryEnd(header.count);
 
     // Never more entries than the file can hold, whatever count claims.
-    const qint64 present = std::min<qint64>(header.count, std::max<qint64>(0, fileSize - kImageLibHeaderSize) / kImageLibEntrySize);
+    const qint64 listed = std::min<qint64>(header.count, kMaxListedEntries);
+    const qint64 present = std::min<qint64>(listed, std::max<qint64>(0, fileSize - kImageLibHeaderSize) / kImageLibEntrySize);
     directory->entries.reserve(int(present));
     QByteArray block(int(kEntriesPerBlock * kImageLibEntrySize), Qt::Uninitialized);
     qint64 runningSum = 0;
-    while (directory->entries.size() < header.count) {
-        const qint64 wanted = std::min<qint64>(kEntriesPerBlock, header.count - directory->entries.size());
+    while (directory->entries.size() < listed) {
+        const qint64 wanted = std::min<qint64>(kEntriesPerBlock, listed - directory->entries.size());
         const qint64 got = file->read(block.data(), wanted * kImageLibEntrySize);
         const qint64 whole = std::max<qint64>(got, 0) / kImageLibEntrySize;
         for (qint64 i = 0; i < whole; ++i) {

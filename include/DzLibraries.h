@@ -47,6 +47,11 @@ enum : unsigned {
 };
 }
 
+// No directory lists more entries than this (about 150 MiB of entries in memory);
+// a longer one reads as incomplete (image library) or without its end entry (slide
+// library).
+constexpr int kMaxListedEntries = 1 << 20;
+
 // Entry type codes of both kinds (slide library entries are all slides).
 constexpr uint16_t kEntryTypeBitmap = 0;
 constexpr uint16_t kEntryTypeMetafile = 1;
@@ -98,7 +103,8 @@ struct DOZUVOZE_EXPORT LibraryDirectory
 // Reads the directory of the file at path.
 DOZUVOZE_EXPORT LibraryDirectory readLibraryDirectory(const QString& path);
 // Reads the directory of an open, readable device from its start; a random-access
-// device is left at the position it had. A sequential device is read to its end.
+// device is left at the position it had. A sequential device is read to its end,
+// of which the first 256 MiB are kept for the directory.
 DOZUVOZE_EXPORT LibraryDirectory readLibraryDirectory(QIODevice* device);
 
 // The first bytes of a new image library holding one entry: the 16-byte header

@@ -7,27 +7,35 @@
 #include <QBuffer>
 #include <QFile>
 #include <QtEndian>
+#include <algorithm>
 
 namespace dz {
 
 namespace {
 
-// Sequential devices are collected in bounded chunks: memory grows only with the
-// bytes that really arrive.
+// Sequential devices are read to their end in bounded chunks. Only their first
+// kSequentialKept bytes are kept, enough for any directory worth listing; the rest
+// is counted, so that entries are still judged against the whole size.
 constexpr qint64 kSequentialChunk = 1 << 20;
+constexpr qint64 kSequentialKept = qint64(256) << 20;
 
-QByteArray readToEnd(QIODevice* device)
+QByteArray readToEnd(QIODevice* device, qint64* total)
 {
-    QByteArray bytes;
+    QByteArray kept;
     QByteArray chunk(int(kSequentialChunk), Qt::Uninitialized);
+    *total = 0;
     for (;;) {
         const qint64 got = device->read(chunk.data(), kSequentialChunk);
         if (got <= 0 && !device->waitForReadyRead(-1))
             break;
-        if (got > 0)
-            bytes.append(chunk.constData(), int(got));
+        if (got <= 0)
+            continue;
+        const qint64 keep = std::min(got, kSequentialKept - kept.size());
+        if (keep > 0)
+            kept.append(chunk.constData(), int(keep));
+        *total += got;
     }
-    return bytes;
+    return kept;
 }
 
 // The kind from the file's first bytes, by the rule of KTLB_GetLibraryTypeHandle.
@@ -81,10 +89,11 @@ LibraryDirectory readLibraryDirectory(QIODevice* device)
     if (!device || !device->isReadable())
         return LibraryDirectory();
     if (device->isSequential()) {
+        qint64 total = 0;
         QBuffer buffer;
-        buffer.setData(readToEnd(device));
+        buffer.setData(readToEnd(device, &total));
         buffer.open(QIODevice::ReadOnly);
-        return readFromStart(&buffer, buffer.size());
+        return readFromStart(&buffer, total);
     }
     const qint64 position = device->pos();
     LibraryDirectory directory;

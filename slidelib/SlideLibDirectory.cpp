@@ -79,7 +79,7 @@ void listSlideLibraryEntries(QIODevice* file, qint64 fileSize, LibraryDirectory*
 {
     DirectoryReader reader(file);
     DirectoryEntry stored;
-    while (reader.next(&stored)) {
+    while (directory->entries.size() < kMaxListedEntries && reader.next(&stored)) {
         LibraryEntry entry;
         entry.storedName = QByteArray(stored.nameField, int(qstrnlen(stored.nameField, kDirectoryNameSize)));
         entry.name = CKtString::fromEightBit(entry.storedName.constData(), entry.storedName.size());
