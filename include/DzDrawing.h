@@ -17,10 +17,10 @@
 // centre it in the target rectangle, an odd leftover pixel going right or below;
 // y points up in the slide and down on the device.
 //   Host:        what the host application's functions do. The fitted size is the
-//                rectangle's width (or height), and the slide's x = high X lands on
-//                the column just right of the fitted area, its y = 0 on the row just
-//                below it: the picture takes one column and one row more than the
-//                rectangle, outside it when the rectangle is filled.
+//                rectangle's width (or height); slide x from 0 to high X reaches up to
+//                the column just right of the fitted area, and y = 0 lands on the row
+//                just below it: the picture takes one column and one row more than
+//                the fitted area, outside the rectangle where the fit fills it.
 //   WholeExtent: the whole extent, x from 0 to high X and y from 0 to high Y, lands
 //                inside the rectangle. A rectangle of high X + 1 by high Y + 1
 //                pixels shows the slide at scale 1, slide point (x, y) on the pixel
@@ -57,13 +57,14 @@
 // alpha ignored. The background decides the visibility rule and what erasing paints.
 //
 // Transparency. With transparentBackground, on a target with an alpha channel
-// (QImage formats ARGB32 and ARGB32_Premultiplied, or a painter on such an image),
+// (a QImage such as ARGB32 or ARGB32_Premultiplied, or a painter on such an image),
 // erasing sets pixels to transparent (alpha 0) instead of painting the background,
 // and fillTarget clears the rectangle to transparent. The background colour is still
 // the one the picture is meant to be seen on, for the visibility rule.
 //
 // Nothing here needs a QGuiApplication when drawing into a QImage: a
-// QCoreApplication is enough (no fonts, no pixmaps are used).
+// QCoreApplication is enough (no fonts, no pixmaps are used). Calls keep no state:
+// different targets may be drawn from different threads at once.
 
 #include "DoZuvozeExport.h"
 #include "Slide.h"
@@ -120,13 +121,17 @@ enum class SlideDrawResult {
 
 // Draws into image. On any result other than Drawn the image is left exactly as it
 // was. Large slides on large images are drawn in layers on several cores, with the
-// same pixels as one painter would give.
+// same pixels as one painter would give. Every entry point only reads the slide
+// record, whose block must hold dataSize bytes (as after a successful read).
 DOZUVOZE_EXPORT SlideDrawResult drawSlide(const SlideStruct& slide, QImage& image, const SlideDrawOptions& options);
 
 // Draws with painter, in its current coordinates (the target rectangle too): any
-// QPaintDevice, such as an image, an SVG generator or a PDF writer. The painter's
-// pen, brush and composition mode are restored afterwards. The data are walked
-// once before drawing, so that a slide that cannot be drawn draws nothing.
+// QPaintDevice, such as an image, an SVG generator or a PDF writer. Pens are those
+// of the host's DrawVec and PolygonFill (width 1 and 0 in the painter's
+// coordinates), antialiasing off; a writer that wants hairlines at any zoom takes
+// the primitives from visitSlideDrawing instead. The painter's state is restored
+// afterwards. The data are walked once before drawing, so that a slide that cannot
+// be drawn draws nothing.
 DOZUVOZE_EXPORT SlideDrawResult drawSlide(const SlideStruct& slide, QPainter& painter,
                                           const SlideDrawOptions& options);
 
