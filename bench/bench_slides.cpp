@@ -332,6 +332,68 @@ void BM_ThumbnailPixmapOnly(benchmark::State& state)
 }
 BENCHMARK(BM_ThumbnailPixmapOnly)->Unit(benchmark::kMicrosecond);
 
+// The extension API's entry point with readable options (whole extent, colour 0
+// erasing, colours kept visible, the rectangle filled) into an image, on all cores
+// (argument 0) or on one.
+void BM_DrawMillionRecordsReadable(benchmark::State& state)
+{
+    const BenchSlide& big = bigSlide();
+    Record record(big.bytes);
+    const QImage base(kScreenWidth, kScreenHeight, QImage::Format_RGB32);
+    const dz::SlideDrawOptions options =
+        dz::SlideDrawOptions::readable(QRect(0, 0, kScreenWidth, kScreenHeight), Qt::white);
+    std::unique_ptr<FewCores> pin(state.range(0) > 0 ? new FewCores(int(state.range(0))) : nullptr);
+    if (pin && !pin->pinned()) {
+        state.SkipWithError("not that many cores here");
+        return;
+    }
+    for (auto _ : state) {
+        QImage image = base;
+        benchmark::DoNotOptimize(dz::drawSlide(record.slide, image, options));
+    }
+    state.SetItemsProcessed(state.iterations() * big.records);
+}
+BENCHMARK(BM_DrawMillionRecordsReadable)->ArgName("cores")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The record walk alone, through the public visitor, counting what it is handed.
+void BM_WalkMillionRecords(benchmark::State& state)
+{
+    struct Counter : dz::SlideRecordVisitor
+    {
+        int64_t lines = 0, polygons = 0, colours = 0;
+        void line(dz::SlideLineKind, int32_t, dz::SlidePoint, dz::SlidePoint) override { ++lines; }
+        void fillPolygon(int32_t, const dz::SlidePoint*, int) override { ++polygons; }
+        void colour(int32_t, int) override { ++colours; }
+    };
+    const BenchSlide& big = bigSlide();
+    Record record(big.bytes);
+    for (auto _ : state) {
+        Counter counter;
+        benchmark::DoNotOptimize(dz::walkSlideRecords(record.slide, counter));
+        benchmark::DoNotOptimize(counter.lines);
+    }
+    state.SetItemsProcessed(state.iterations() * big.records);
+    state.SetBytesProcessed(state.iterations() * int64_t(big.bytes.size()));
+}
+BENCHMARK(BM_WalkMillionRecords)->Unit(benchmark::kMillisecond);
+
+// 1,000 typical slides into fresh 128 x 96 images with readable options.
+void BM_ThumbnailsReadable(benchmark::State& state)
+{
+    std::vector<std::unique_ptr<Record>> slides;
+    for (int i = 0; i < 1000; ++i)
+        slides.emplace_back(new Record(makeSlide(2000, 1000 + uint32_t(i), 1874, 829, qRgb(255, 255, 255)).bytes));
+    const dz::SlideDrawOptions options = dz::SlideDrawOptions::readable(QRect(0, 0, 128, 96), Qt::white);
+    for (auto _ : state) {
+        for (const auto& record : slides) {
+            QImage thumbnail(128, 96, QImage::Format_RGB32);
+            benchmark::DoNotOptimize(dz::drawSlide(record->slide, thumbnail, options));
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * int64_t(slides.size()));
+}
+BENCHMARK(BM_ThumbnailsReadable)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // Reading a slide file against reading the same bytes with a plain QFile::read.
 struct SlideFile
 {

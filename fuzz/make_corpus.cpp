@@ -95,13 +95,15 @@ int main(int argc, char** argv)
     bool ok = true;
     for (const auto& file : slides) {
         ok &= put(root + "/slide", file.first, file.second);
-        ok &= put(root + "/toolparse", file.first, file.second);
+        ok &= put(root + "/extension", file.first, file.second);
     }
-    for (const auto& file : libraries)
+    for (const auto& file : libraries) {
         ok &= put(root + "/slidelib", file.first, file.second);
+        ok &= put(root + "/extension", file.first, file.second);
+    }
     for (const auto& file : imageLibraries) {
         ok &= put(root + "/imagelib", file.first, file.second);
-        ok &= put(root + "/toolparse", file.first, file.second);
+        ok &= put(root + "/extension", file.first, file.second);
     }
     return ok ? 0 : 1;
 }

@@ -3,12 +3,14 @@
 
 // The one home of image library offsets and of the readers' directory walk.
 
+#include "DzLibraries.h"
 #include "ImageLibrary.h"
 
 #include <QString>
 #include <cstdint>
 
 class QFile;
+class QIODevice;
 
 namespace dz {
 namespace imagelib {
@@ -70,6 +72,11 @@ bool walkDirectory(QFile* file, int32_t count, const QString& name, EntryMatch* 
 // then the directory walk. On true the file stands at the data area; match->found
 // tells whether an entry carries the name.
 bool findEntry(QFile* file, const QString& name, EntryMatch* match);
+
+// The header and the entries that the file holds, with their data offsets and
+// damage, for a device positioned just after the 16 header bytes; fileSize bounds
+// every entry and what is read.
+void listImageLibraryEntries(QIODevice* file, const char* headerBytes, qint64 fileSize, LibraryDirectory* directory);
 
 // Entry sizes and their sums are unsigned 32-bit: a data area never reaches 4 GiB.
 constexpr qint64 kMaxDataAreaSize = qint64(0xFFFFFFFFu);

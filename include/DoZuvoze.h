@@ -12,6 +12,9 @@
 #include "ImageLibrary.h"
 #include "CDoZuvoze.h"
 #include "LibraryChange.h"
+#include "DzSlide.h"
+#include "DzDrawing.h"
+#include "DzLibraries.h"
 
 #define DOZUVOZE_VERSION_MAJOR 1
 

@@ -2,6 +2,7 @@
 
 #include "KtKernel.h"
 #include "OdRuntime.h"
+#include "Slide.h"
 
 #include <QFile>
 #include <QtEndian>
@@ -23,13 +24,13 @@ bool signatureMatches(const char* header)
     return CWin32_StdLib::_strnicmp(header, kSignature, kSlideLibrarySignatureLength) == 0;
 }
 
-bool readHeader(QFile* file)
+bool readHeader(QIODevice* file)
 {
     char header[kSlideLibraryHeaderSize];
     return file->read(header, kSlideLibraryHeaderSize) == kSlideLibraryHeaderSize && signatureMatches(header);
 }
 
-DirectoryReader::DirectoryReader(QFile* file)
+DirectoryReader::DirectoryReader(QIODevice* file)
     : m_file(file), m_block(kEntriesPerBlock * kDirectoryEntrySize, Qt::Uninitialized), m_blockStart(file->pos())
 {
 }
@@ -58,8 +59,10 @@ bool DirectoryReader::next(DirectoryEntry* entry)
     }
     const char* bytes = m_block.constData() + m_used;
     m_used += kDirectoryEntrySize;
-    if (bytes[0] == '\0')
-        return false; // the end entry
+    if (bytes[0] == '\0') {
+        m_reachedEndEntry = true;
+        return false;
+    }
     entry->nameField = bytes;
     entry->offset = qFromLittleEndian<quint32>(bytes + kEntryOffsetField);
     return true;
@@ -70,6 +73,39 @@ void DirectoryReader::settle()
     const qint64 position = m_blockStart + m_used;
     if (m_file->pos() != position)
         m_file->seek(position);
+}
+
+void listSlideLibraryEntries(QIODevice* file, qint64 fileSize, LibraryDirectory* directory)
+{
+    DirectoryReader reader(file);
+    DirectoryEntry stored;
+    while (directory->entries.size() < kMaxListedEntries && reader.next(&stored)) {
+        LibraryEntry entry;
+        entry.storedName = QByteArray(stored.nameField, int(qstrnlen(stored.nameField, kDirectoryNameSize)));
+        entry.name = CKtString::fromEightBit(entry.storedName.constData(), entry.storedName.size());
+        entry.type = kSlideEntryType;
+        entry.index = directory->entries.size() + 1;
+        entry.dataOffset = stored.offset;
+        directory->entries.append(entry);
+    }
+    directory->endEntryPresent = reader.reachedEndEntry();
+
+    // A slide's length is the next entry's offset, or the file's end, minus its own.
+    QVector<LibraryEntry>& entries = directory->entries;
+    for (int i = 0; i < entries.size(); ++i) {
+        LibraryEntry& entry = entries[i];
+        const bool last = i + 1 == entries.size();
+        const qint64 end = last ? fileSize : entries.at(i + 1).dataOffset;
+        entry.size = end - entry.dataOffset;
+        if (entry.dataOffset > fileSize)
+            entry.damage |= EntryDamage::StartsPastEnd;
+        if (!last && end < entry.dataOffset)
+            entry.damage |= EntryDamage::NextEntryBeforeIt;
+        if (end > fileSize)
+            entry.damage |= EntryDamage::RunsPastEnd;
+        if (end >= entry.dataOffset && entry.size < kSlideHeaderSize)
+            entry.damage |= EntryDamage::ShorterThanSlideHeader;
+    }
 }
 
 } // namespace slidelib

@@ -14,6 +14,7 @@
 // A slide's length is the next entry's offset minus its own; the last slide runs to
 // the end of the file. Offsets are 32-bit, so a library stays below 4 GiB.
 
+#include "DzLibraries.h"
 #include "SlideLibrary.h"
 
 #include <QByteArray>
@@ -22,6 +23,7 @@
 #include <cstdint>
 
 class QFile;
+class QIODevice;
 
 namespace dz {
 namespace slidelib {
@@ -49,7 +51,7 @@ inline qint64 dataAreaStart(qint64 nodeCount)
 bool signatureMatches(const char* header);
 // Reads the 32-byte header at the file's current position and tests its signature;
 // bytes 25 to 31 are not examined.
-bool readHeader(QFile* file);
+bool readHeader(QIODevice* file);
 
 // One directory entry as stored.
 struct DirectoryEntry
@@ -66,21 +68,28 @@ struct DirectoryEntry
 class DirectoryReader
 {
 public:
-    explicit DirectoryReader(QFile* file);
+    explicit DirectoryReader(QIODevice* file);
     // The next entry; false at the end entry or when the directory runs out.
     bool next(DirectoryEntry* entry);
+    // Whether next() stopped at the end entry (rather than at the end of the file).
+    bool reachedEndEntry() const { return m_reachedEndEntry; }
     void settle();
 
 private:
     void refill();
 
-    QFile* m_file;
+    QIODevice* m_file;
     QByteArray m_block;
     qint64 m_blockStart; // file position of the block's first byte
     int m_used = 0;      // bytes of the block taken
     int m_filled = 0;    // bytes of the block read
     bool m_atEnd = false;
+    bool m_reachedEndEntry = false;
 };
+
+// The directory's entries with their lengths and damage, for a device positioned
+// just after a header that passed readHeader(); fileSize bounds every entry.
+void listSlideLibraryEntries(QIODevice* file, qint64 fileSize, LibraryDirectory* directory);
 
 // An input measured by the first pass of creation.
 struct PreparedInput

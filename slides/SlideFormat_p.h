@@ -3,8 +3,10 @@
 
 // Facts of the slide file format shared by the reader and the renderer.
 //
-// Header (31 bytes): high X dot at 19 and high Y dot at 21 (unsigned 16-bit), test
-// number at 29. The test number reads 0x1234 little-endian in a slide written
+// Header (31 bytes): identification text (17 bytes), type and level indicators
+// (one byte each), high X dot at 19 and high Y dot at 21 (unsigned 16-bit), aspect
+// ratio x 10^7 at 23 (32-bit, always least significant byte first), hardware fill
+// at 27, test number at 29. The test number reads 0x1234 little-endian in a slide written
 // little-endian and 0x3412 in one written big-endian; every 16-bit quantity of the
 // slide, header and vector data alike, is in that order.
 //
@@ -25,8 +27,13 @@
 namespace dz {
 namespace slides {
 
+constexpr int kIdentificationSize = 17;
+constexpr int kTypeIndicatorOffset = 17;
+constexpr int kLevelIndicatorOffset = 18;
 constexpr int kHighXDotOffset = 19;
 constexpr int kHighYDotOffset = 21;
+constexpr int kAspectRatioOffset = 23;
+constexpr int kHardwareFillOffset = 27;
 constexpr uint16_t kTestNumberSameOrder = 0x1234;
 constexpr uint16_t kTestNumberSwapped = 0x3412;
 

@@ -1,10 +1,14 @@
 #include "CDoZuvoze.h"
+#include "DzDrawing.h"
 #include "SlideFormat_p.h"
 #include "SlideRenderer_p.h"
+#include "slides/SlideColours_p.h"
+#include "slides/SlideWalk_p.h"
 
 #include <QBrush>
 #include <QImage>
 #include <QLine>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPen>
 #include <QPixmap>
@@ -13,7 +17,6 @@
 #include <QRect>
 
 #include <algorithm>
-#include <array>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -27,19 +30,22 @@
 #include <sched.h>
 #endif
 
+// The drawing pipeline: the record walk (SlideWalk_p.h) in slide coordinates, a
+// fitting that maps them to device coordinates, the colour rules of the drawing
+// (SlideColours_p.h), and a sink that receives device-coordinate lines and
+// polygons with their resolved colour. The host's functions and the drawing
+// options of DzDrawing.h differ only in the fitting, the rules and the target.
+
 namespace dz {
 namespace slides {
 namespace {
 
-// Target rectangles beyond this are refused: their arithmetic, and Qt's on the
-// painter's viewport, would leave the int range.
+// Target rectangles beyond this are refused: their arithmetic would leave the
+// int range.
 constexpr int kRectangleLimit = (1 << 30) - 1;
 // Drawing coordinates are clamped here, far outside any pixmap, so that converting
-// a scaled coordinate to int stays defined.
+// a scaled coordinate to int stays defined and device coordinates stay in range.
 constexpr int kDrawingLimit = 1 << 29;
-
-// Returned by the record loop when a sink asked it to stop early.
-constexpr int kStopped = -1;
 
 // Layered drawing: at most this many layers, and this much memory for them.
 constexpr int kMaxLayers = 16;
@@ -50,6 +56,9 @@ constexpr int32_t kLayeredMinDataBytes = 64 << 10;
 constexpr qint64 kLayeredMinPixels = qint64(512) * 384;
 constexpr int32_t kDataBytesPerLayer = 16 << 10;
 
+// Where the slide lands: slide point (x, y) on the device point
+// (ox + map(x), oy + fh - map(y)), map being the host's scaling (trunc(x * scale))
+// or, for the whole extent, the exact ratio x * numerator / denominator.
 struct Fit
 {
     int fw = 0;
@@ -57,6 +66,11 @@ struct Fit
     int ox = 0;
     int oy = 0;
     double scale = 0;
+    bool exact = false;
+    int64_t numerator = 0;
+    int64_t denominator = 1;
+
+    int baseRow() const { return oy + fh; } // where slide y 0 lands
 };
 
 bool withinRectangleLimit(int value)
@@ -64,15 +78,16 @@ bool withinRectangleLimit(int value)
     return value >= -kRectangleLimit && value <= kRectangleLimit;
 }
 
-// The slide keeps its proportions, slide units counting as square, and is centred
-// in the rectangle; an odd leftover pixel goes right or below.
-bool fitSlide(const SlideStruct& slide, bool swap, int left, int top, int right, int bottom, Fit* fit)
+bool withinRectangleLimit(int left, int top, int right, int bottom)
 {
-    if (!withinRectangleLimit(left) || !withinRectangleLimit(top) || !withinRectangleLimit(right)
-        || !withinRectangleLimit(bottom))
-        return false;
-    const double highX = readWord(slide.header + kHighXDotOffset, swap);
-    const double highY = readWord(slide.header + kHighYDotOffset, swap);
+    return withinRectangleLimit(left) && withinRectangleLimit(top) && withinRectangleLimit(right)
+        && withinRectangleLimit(bottom);
+}
+
+// The host's fit: the fitted size is the rectangle's width or height, and the
+// slide's extent reaches one pixel beyond it.
+bool fitHost(double highX, double highY, int left, int top, int right, int bottom, Fit* fit)
+{
     const int w = right - left;
     const int h = bottom - top;
     if (highX <= 0 || highY <= 0 || w <= 0 || h <= 0)
@@ -97,191 +112,166 @@ bool fitSlide(const SlideStruct& slide, bool swap, int left, int top, int right,
     return true;
 }
 
-// Window (0, 0, fw, fh) on the viewport (ox, oy + fh, fw, -fh): the drawing
-// coordinate (u, v) lands on the pixel (ox + u, oy + fh - v).
-void setUpPainter(QPainter& painter, const Fit& fit)
+// The whole extent 0..high X by 0..high Y inside the rectangle: its last column and
+// row are the spans w - 1 and h - 1, and the scale is their exact ratio to the
+// slide's extent on the side that binds.
+bool fitWholeExtent(int64_t highX, int64_t highY, int left, int top, int right, int bottom, Fit* fit)
 {
-    painter.setWindow(QRect(0, 0, fit.fw, fit.fh));
-    painter.setViewport(QRect(fit.ox, fit.oy + fit.fh, fit.fw, -fit.fh));
-}
-
-inline int drawingCoordinate(double slideCoordinate, double scale)
-{
-    const double scaled = slideCoordinate * scale;
-    if (scaled >= kDrawingLimit)
-        return kDrawingLimit;
-    if (scaled <= -kDrawingLimit)
-        return -kDrawingLimit;
-    return int(scaled);
-}
-
-inline int signedByte(unsigned char value)
-{
-    return int(int8_t(value));
-}
-
-// Offsets accumulate over up to hundreds of millions of records: wrap like the
-// 32-bit integers they are instead of overflowing.
-inline int32_t addWrapping(int32_t point, int offset)
-{
-    return int32_t(uint32_t(point) + uint32_t(offset));
-}
-
-const std::array<QRgb, 256>& colourTable()
-{
-    static const std::array<QRgb, 256> table = [] {
-        std::array<QRgb, 256> colours{};
-        for (int number = 0; number < 256; ++number) {
-            const unsigned int c = KTDR_ColorRef(short(number));
-            colours[size_t(number)] = qRgb(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
-        }
-        return colours;
-    }();
-    return table;
-}
-
-// A colour equal to the background is drawn in its complement, so that the picture
-// stays visible on any background.
-inline QRgb visibleColour(unsigned number, QRgb background)
-{
-    const QRgb colour = colourTable()[number];
-    if ((colour & RGB_MASK) == (background & RGB_MASK))
-        return qRgb(255 - qRed(colour), 255 - qGreen(colour), 255 - qBlue(colour));
-    return colour;
-}
-
-// The record loop. The sink receives each line and each filled polygon in drawing
-// coordinates, with the offset of the record that produced it, and every colour.
-// Never reads outside data[0, size): a field cut off by the end counts as 0.
-template <class Sink>
-int interpretRecords(const unsigned char* data, int32_t size, bool swap, double scale, QRgb background,
-                     Sink& sink)
-{
-    const unsigned char* const start = data;
-    const unsigned char* p = data;
-    int32_t remaining = size;
-    int32_t lastX = 0;
-    int32_t lastY = 0;
-    QPoint pending[kMaxFillVertices];
-    int pendingCount = 0;
-
-    auto field = [&](int offset) -> uint16_t {
-        return remaining >= offset + 2 ? readWord(p + offset, swap) : uint16_t(0);
-    };
-    auto consume = [&](int recordSize) {
-        p += std::min(recordSize, remaining);
-        remaining -= recordSize;
-    };
-    auto toDrawing = [scale](int32_t slideCoordinate) { return drawingCoordinate(slideCoordinate, scale); };
-
-    while (remaining > 0) {
-        // Every record needs its word: a single trailing byte ends the data.
-        if (remaining < 2)
-            return 1;
-        const int32_t offset = int32_t(p - start);
-        if (offset >= sink.stopOffset())
-            return kStopped;
-        const uint16_t word = readWord(p, swap);
-        const unsigned kind = word >> 8;
-        const unsigned low = word & 0xFF;
-
-        if (kind <= kLastVectorKind) {
-            const int32_t fromX = word;
-            const int32_t fromY = field(2);
-            const int32_t toX = field(4);
-            const int32_t toY = field(6);
-            sink.line(offset, toDrawing(fromX), toDrawing(fromY), toDrawing(toX), toDrawing(toY));
-            lastX = fromX;
-            lastY = fromY;
-            consume(kVectorRecordSize);
-            continue;
-        }
-        if (kind <= kLastSkippedKind) {
-            consume(kShortRecordSize);
-            continue;
-        }
-        switch (kind) {
-        case kOffsetVectorKind: {
-            // Checked against one byte more than the record holds.
-            if (remaining < kOffsetVectorRecordSize + 1)
-                return 0;
-            const int32_t fromX = addWrapping(lastX, signedByte(uint8_t(low)));
-            const int32_t fromY = addWrapping(lastY, signedByte(p[2]));
-            const int32_t toX = addWrapping(lastX, signedByte(p[3]));
-            const int32_t toY = addWrapping(lastY, signedByte(p[4]));
-            sink.line(offset, toDrawing(fromX), toDrawing(fromY), toDrawing(toX), toDrawing(toY));
-            lastX = fromX;
-            lastY = fromY;
-            consume(kOffsetVectorRecordSize);
-            break;
-        }
-        case kEndKind:
-            return 1;
-        case kSolidFillKind: {
-            const int x = int16_t(field(2));
-            const int y = int16_t(field(4));
-            if (y < 0) {
-                if (pendingCount > 0) {
-                    sink.polygon(offset, pending, pendingCount);
-                    pendingCount = 0;
-                }
-            } else if (pendingCount < kMaxFillVertices) {
-                pending[pendingCount++] = QPoint(toDrawing(x), toDrawing(y));
-            }
-            consume(kSolidFillRecordSize);
-            break;
-        }
-        case kCommonEndpointKind: {
-            if (remaining < kCommonEndpointRecordSize + 1)
-                return 0;
-            const int32_t toX = addWrapping(lastX, signedByte(uint8_t(low)));
-            const int32_t toY = addWrapping(lastY, signedByte(p[2]));
-            sink.line(offset, toDrawing(lastX), toDrawing(lastY), toDrawing(toX), toDrawing(toY));
-            lastX = toX;
-            lastY = toY;
-            consume(kCommonEndpointRecordSize);
-            break;
-        }
-        default: // kColourKind
-            sink.colour(visibleColour(low, background));
-            consume(kShortRecordSize);
-            break;
-        }
+    const int64_t w = int64_t(right) - left;
+    const int64_t h = int64_t(bottom) - top;
+    if (highX <= 0 || highY <= 0 || w <= 0 || h <= 0)
+        return false;
+    const int64_t spanW = w - 1;
+    const int64_t spanH = h - 1;
+    if (spanW * highY <= spanH * highX) {
+        fit->numerator = spanW;
+        fit->denominator = highX;
+    } else {
+        fit->numerator = spanH;
+        fit->denominator = highY;
     }
-    return 1;
+    fit->fw = int(highX * fit->numerator / fit->denominator);
+    fit->fh = int(highY * fit->numerator / fit->denominator);
+    fit->ox = left + int((spanW - fit->fw) / 2);
+    fit->oy = top + int((spanH - fit->fh) / 2);
+    fit->scale = double(fit->numerator) / double(fit->denominator);
+    fit->exact = true;
+    return true;
 }
 
-// Walks the records for their result only (a pixmap with nothing to draw into).
-struct ResultOnlySink
+bool fitSlide(const SlideStruct& slide, bool swap, SlideFitting fitting, int left, int top, int right, int bottom,
+              Fit* fit)
 {
-    int32_t stopOffset() const { return INT32_MAX; }
-    void colour(QRgb) {}
-    void line(int32_t, int, int, int, int) {}
-    void polygon(int32_t, const QPoint*, int) {}
+    if (!withinRectangleLimit(left, top, right, bottom))
+        return false;
+    const uint16_t highX = readWord(slide.header + kHighXDotOffset, swap);
+    const uint16_t highY = readWord(slide.header + kHighYDotOffset, swap);
+    if (fitting == SlideFitting::WholeExtent)
+        return fitWholeExtent(highX, highY, left, top, right, bottom, fit);
+    return fitHost(highX, highY, left, top, right, bottom, fit);
+}
+
+struct HostMapping
+{
+    double scale;
+    int operator()(int32_t slideCoordinate) const
+    {
+        const double scaled = slideCoordinate * scale;
+        if (scaled >= kDrawingLimit)
+            return kDrawingLimit;
+        if (scaled <= -kDrawingLimit)
+            return -kDrawingLimit;
+        return int(scaled);
+    }
 };
 
-// Draws on a painter what DrawVec and PolygonFill would draw, setting a pen or a
-// brush only when the painter does not hold an equal one already. Primitives from
-// records before firstOffset are left out; the walk stops at stopOffset. Notes the
-// lowest and highest drawing y of what it drew.
+struct ExactMapping
+{
+    int64_t numerator;
+    int64_t denominator;
+    int operator()(int32_t slideCoordinate) const
+    {
+        return int(qBound<int64_t>(-kDrawingLimit, slideCoordinate * numerator / denominator, kDrawingLimit));
+    }
+};
+
+// Turns the walk's slide-coordinate records into device-coordinate primitives
+// with resolved colours for a sink, which provides
+//   int32_t stopOffset() const;
+//   void colour(const ResolvedColour&);
+//   void line(int32_t offset, int x1, int y1, int x2, int y2);
+//   void polygon(int32_t offset, const QPoint* points, int count);
+template <class Mapping, class Sink>
+struct FittedHandler
+{
+    Mapping map;
+    int ox;
+    int baseRow;
+    const ColourRules& rules;
+    Sink& sink;
+
+    int32_t stopOffset() const { return sink.stopOffset(); }
+    // Inlined into the walk, as the record loop's own drawing was.
+    Q_ALWAYS_INLINE void line(SlideLineKind, int32_t offset, SlidePoint from, SlidePoint to)
+    {
+        sink.line(offset, ox + map(from.x), baseRow - map(from.y), ox + map(to.x), baseRow - map(to.y));
+    }
+    void polygon(int32_t offset, const SlidePoint* vertices, int count)
+    {
+        QPoint points[kMaxFillVertices];
+        for (int i = 0; i < count; ++i)
+            points[i] = QPoint(ox + map(vertices[i].x), baseRow - map(vertices[i].y));
+        sink.polygon(offset, points, count);
+    }
+    void colour(int32_t, unsigned number) { sink.colour(rules[number]); }
+    void skipped(int32_t, uint16_t) {}
+};
+
+struct DrawJob
+{
+    const SlideStruct* slide;
+    bool swap;
+    Fit fit;
+    const ColourRules* rules;
+};
+
+// 1 when the data were walked to their end (or to an end record), 0 when cut short.
+template <class Sink>
+WalkResult walkFitted(const DrawJob& job, Sink& sink)
+{
+    const Fit& fit = job.fit;
+    if (fit.exact) {
+        FittedHandler<ExactMapping, Sink> handler{{fit.numerator, fit.denominator}, fit.ox, fit.baseRow(),
+                                                  *job.rules, sink};
+        return walkRecords(job.slide->data, job.slide->dataSize, job.swap, handler);
+    }
+    FittedHandler<HostMapping, Sink> handler{{fit.scale}, fit.ox, fit.baseRow(), *job.rules, sink};
+    return walkRecords(job.slide->data, job.slide->dataSize, job.swap, handler);
+}
+
+int resultOf(const WalkResult& walk)
+{
+    return walk.end.how == SlideDataEnd::How::CutShort ? 0 : 1;
+}
+
+// Walks the records for their result only (nothing to draw into).
+struct ResultOnlyHandler
+{
+    int32_t stopOffset() const { return INT32_MAX; }
+    void line(SlideLineKind, int32_t, SlidePoint, SlidePoint) {}
+    void polygon(int32_t, const SlidePoint*, int) {}
+    void colour(int32_t, unsigned) {}
+    void skipped(int32_t, uint16_t) {}
+};
+
+int resultOnly(const SlideStruct& slide, bool swap)
+{
+    ResultOnlyHandler handler;
+    return resultOf(walkRecords(slide.data, slide.dataSize, swap, handler));
+}
+
+// Draws on a painter what DrawVec and PolygonFill would draw, in device
+// coordinates, setting a pen or a brush only when the painter does not hold an
+// equal one already. Primitives from records before firstOffset are left out; the
+// walk stops at stopOffset. Notes the lowest and highest row of what it drew.
 class PainterSink
 {
 public:
-    PainterSink(QPainter* painter, int32_t firstOffset = 0, int32_t stopOffset = INT32_MAX)
-        : m_painter(painter), m_firstOffset(firstOffset), m_stopOffset(stopOffset)
+    PainterSink(QPainter* painter, QRgb startPaint, int32_t firstOffset = 0, int32_t stopOffset = INT32_MAX)
+        : m_painter(painter), m_firstOffset(firstOffset), m_stopOffset(stopOffset), m_paint(startPaint)
     {
     }
 
     int32_t stopOffset() const { return m_stopOffset; }
-    bool drewAnything() const { return m_lowestY <= m_highestY; }
-    int lowestY() const { return m_lowestY; }
-    int highestY() const { return m_highestY; }
+    bool drewAnything() const { return m_lowestRow <= m_highestRow; }
+    int lowestRow() const { return m_lowestRow; }
+    int highestRow() const { return m_highestRow; }
 
-    void colour(QRgb rgb)
+    void colour(const ResolvedColour& colour)
     {
-        if (rgb == m_rgb)
+        if (colour.paint == m_paint)
             return;
-        m_rgb = rgb;
+        m_paint = colour.paint;
         m_linePenReady = false;
         m_fillReady = false;
         m_painterHolds = Holds::Nothing;
@@ -293,7 +283,7 @@ public:
             return;
         if (m_painterHolds != Holds::LinePen) {
             if (!m_linePenReady) {
-                m_linePen = QPen(QColor(m_rgb), 1, Qt::SolidLine);
+                m_linePen = QPen(QColor::fromRgba(m_paint), 1, Qt::SolidLine);
                 m_linePenReady = true;
             }
             m_painter->setPen(m_linePen);
@@ -301,8 +291,8 @@ public:
         }
         const QLine segment(x1, y1, x2, y2);
         m_painter->drawLines(&segment, 1);
-        noteY(y1);
-        noteY(y2);
+        noteRow(y1);
+        noteRow(y2);
     }
 
     void polygon(int32_t offset, const QPoint* points, int count)
@@ -311,8 +301,8 @@ public:
             return;
         if (m_painterHolds != Holds::FillPenAndBrush) {
             if (!m_fillReady) {
-                m_fillPen = QPen(QColor(m_rgb), 0, Qt::SolidLine);
-                m_fillBrush = QBrush(QColor(m_rgb), Qt::SolidPattern);
+                m_fillPen = QPen(QColor::fromRgba(m_paint), 0, Qt::SolidLine);
+                m_fillBrush = QBrush(QColor::fromRgba(m_paint), Qt::SolidPattern);
                 m_fillReady = true;
             }
             m_painter->setPen(m_fillPen);
@@ -321,60 +311,70 @@ public:
         }
         m_painter->drawPolygon(points, count, Qt::OddEvenFill);
         for (int i = 0; i < count; ++i)
-            noteY(points[i].y());
+            noteRow(points[i].y());
     }
 
 private:
     enum class Holds { Nothing, LinePen, FillPenAndBrush };
 
-    void noteY(int y)
+    void noteRow(int y)
     {
-        m_lowestY = std::min(m_lowestY, y);
-        m_highestY = std::max(m_highestY, y);
+        m_lowestRow = std::min(m_lowestRow, y);
+        m_highestRow = std::max(m_highestRow, y);
     }
 
     QPainter* m_painter;
     int32_t m_firstOffset;
     int32_t m_stopOffset;
-    QRgb m_rgb = qRgb(0, 0, 0);
+    QRgb m_paint;
     QPen m_linePen;
     QPen m_fillPen;
     QBrush m_fillBrush;
     bool m_linePenReady = false;
     bool m_fillReady = false;
     Holds m_painterHolds = Holds::Nothing;
-    int m_lowestY = INT_MAX;
-    int m_highestY = INT_MIN;
+    int m_lowestRow = INT_MAX;
+    int m_highestRow = INT_MIN;
 };
 
-struct SlideJob
+// Hands the primitives to a public visitor.
+class VisitorSink
 {
-    const SlideStruct* slide;
-    bool swap;
-    Fit fit;
-    QRgb background;
-};
+public:
+    VisitorSink(SlideDrawingVisitor& visitor, const ResolvedColour& start) : m_visitor(visitor), m_colour(start) {}
 
-int drawSerial(const SlideJob& job, QPixmap& pixmap)
-{
-    // Drawing goes into a copy, so that a slide that fails leaves the pixmap as it was.
-    QPixmap canvas = pixmap;
-    int result;
+    int32_t stopOffset() const { return INT32_MAX; }
+    void colour(const ResolvedColour& colour) { m_colour = colour; }
+    void line(int32_t offset, int x1, int y1, int x2, int y2)
     {
-        QPainter painter(&canvas);
-        setUpPainter(painter, job.fit);
-        PainterSink sink(&painter);
-        result = interpretRecords(job.slide->data, job.slide->dataSize, job.swap, job.fit.scale,
-                                  job.background, sink);
+        m_visitor.line(offset, QLine(x1, y1, x2, y2), m_colour.rgb, m_colour.erases);
     }
-    if (result == 1)
-        pixmap = canvas;
-    return result;
+    void polygon(int32_t offset, const QPoint* points, int count)
+    {
+        m_visitor.polygon(offset, points, count, m_colour.rgb, m_colour.erases);
+    }
+
+private:
+    SlideDrawingVisitor& m_visitor;
+    ResolvedColour m_colour;
+};
+
+// Draws into canvas, which the caller has detached from anything it must keep.
+int drawSerial(const DrawJob& job, QPaintDevice* canvas, bool transparent)
+{
+    QPainter painter(canvas);
+    if (!painter.isActive())
+        return -1;
+    if (transparent)
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+    PainterSink sink(&painter, job.rules->start().paint);
+    return resultOf(walkFitted(job, sink));
 }
 
 bool layerableFormat(QImage::Format format)
 {
-    return format == QImage::Format_RGB32 || format == QImage::Format_ARGB32_Premultiplied;
+    return format == QImage::Format_RGB32 || format == QImage::Format_ARGB32_Premultiplied
+        || format == QImage::Format_ARGB32;
 }
 
 int automaticLayerCount(int32_t dataSize)
@@ -405,9 +405,9 @@ void runConcurrently(int count, const Work& work)
 // Rows that a primitive can touch beyond its end points' rows.
 constexpr int kRowMargin = 2;
 
-// One run of records drawn into a layer of the pixmap's size. The layer's memory
+// One run of records drawn into a layer of the canvas's size. The layer's memory
 // comes zeroed from the allocator: pages that nothing is drawn into are never
-// touched, and only the rows that the run drew into are laid over the pixmap.
+// touched, and only the rows that the run drew into are laid over the canvas.
 struct Layer
 {
     QImage image;
@@ -423,17 +423,17 @@ void releaseLayerMemory(void* memory)
 }
 
 // Draws the records in consecutive runs, each into a transparent layer of its own,
-// then lays the layers over a copy of the pixmap in record order. Returns false,
-// leaving the pixmap alone, when layers cannot be used here.
-bool drawLayered(const SlideJob& job, QPixmap& pixmap, int layerCount, int* result)
+// then lays the layers over canvas in record order. Every primitive is opaque and
+// aliased, so the last one that covers a pixel decides it, as with one painter.
+// Erasing to transparency paints a marker colour in the layers, which becomes
+// alpha 0 on the canvas. Returns false, leaving canvas alone, when layers cannot be
+// used here; canvas is detached only when the drawing succeeds.
+bool drawLayered(const DrawJob& job, QImage& canvas, bool transparent, int layerCount, int* result)
 {
-    if (pixmap.devicePixelRatio() != 1.0)
+    if (!layerableFormat(canvas.format()) || canvas.devicePixelRatio() != 1.0)
         return false;
-    const QImage base = pixmap.toImage();
-    if (!layerableFormat(base.format()))
-        return false;
-    const int width = base.width();
-    const int height = base.height();
+    const int width = canvas.width();
+    const int height = canvas.height();
     const qsizetype stride = qsizetype(width) * 4;
     const qint64 layerBytes = qint64(stride) * height;
     layerCount = int(std::min<qint64>(layerCount, kLayerMemoryBudget / std::max<qint64>(layerBytes, 1)));
@@ -441,9 +441,18 @@ bool drawLayered(const SlideJob& job, QPixmap& pixmap, int layerCount, int* resu
     if (layerCount < 1)
         return false;
 
+    // Threads share the rules: every number is resolved before they start.
+    job.rules->resolveAll();
+    QRgb erasedMarker = 0;
+    ColourRules layerRules = *job.rules;
+    DrawJob layerJob = job;
+    if (transparent) {
+        erasedMarker = layerRules.unusedPaint();
+        layerRules.setErasePaint(erasedMarker);
+        layerJob.rules = &layerRules;
+    }
+
     const int32_t dataSize = job.slide->dataSize;
-    // The pixel row on which the drawing y 0 lands.
-    const qint64 baseRow = qint64(job.fit.oy) + job.fit.fh;
     std::vector<Layer> layers(static_cast<size_t>(layerCount));
     runConcurrently(layerCount, [&](int index) {
         Layer& layer = layers[size_t(index)];
@@ -457,13 +466,12 @@ bool drawLayered(const SlideJob& job, QPixmap& pixmap, int layerCount, int* resu
         layer.image = QImage(static_cast<uchar*>(memory), width, height, stride, QImage::Format_ARGB32_Premultiplied,
                              releaseLayerMemory, memory);
         QPainter painter(&layer.image);
-        setUpPainter(painter, job.fit);
-        PainterSink sink(&painter, first, stop);
-        layer.result = interpretRecords(job.slide->data, dataSize, job.swap, job.fit.scale, job.background, sink);
+        PainterSink sink(&painter, layerRules.start().paint, first, stop);
+        layer.result = resultOf(walkFitted(layerJob, sink));
         painter.end();
         if (sink.drewAnything()) {
-            layer.firstRow = int(qBound<qint64>(0, baseRow - sink.highestY() - kRowMargin, height));
-            layer.lastRow = int(qBound<qint64>(-1, baseRow - sink.lowestY() + kRowMargin, height - 1));
+            layer.firstRow = int(qBound<qint64>(0, qint64(sink.lowestRow()) - kRowMargin, height));
+            layer.lastRow = int(qBound<qint64>(-1, qint64(sink.highestRow()) + kRowMargin, height - 1));
         }
     });
     for (const Layer& layer : layers) {
@@ -475,11 +483,11 @@ bool drawLayered(const SlideJob& job, QPixmap& pixmap, int layerCount, int* resu
     if (*result != 1)
         return true;
 
-    QImage canvas = base;
-    uchar* canvasBits = canvas.bits(); // detaches: the pixmap keeps its pixels
+    uchar* canvasBits = canvas.bits(); // detaches from whatever shares the pixels
     if (!canvasBits)
         return false;
     const qsizetype canvasStride = canvas.bytesPerLine();
+    const uint32_t marker = erasedMarker;
     const int bandCount = std::min(layerCount, std::max(1, height));
     runConcurrently(bandCount, [&](int band) {
         const int firstRow = int(qint64(height) * band / bandCount);
@@ -491,14 +499,19 @@ bool drawLayered(const SlideJob& job, QPixmap& pixmap, int layerCount, int* resu
                 const auto* source = reinterpret_cast<const uint32_t*>(layerBits + stride * row);
                 // Layer pixels are either untouched (0) or opaque.
                 for (int column = 0; column < width; ++column) {
-                    if (source[column])
-                        target[column] = source[column];
+                    const uint32_t pixel = source[column];
+                    if (pixel)
+                        target[column] = transparent && pixel == marker ? 0 : pixel;
                 }
             }
         }
     });
-    pixmap = QPixmap::fromImage(std::move(canvas), Qt::NoFormatConversion);
     return true;
+}
+
+QRgb opaque(QRgb colour)
+{
+    return qRgb(qRed(colour), qGreen(colour), qBlue(colour));
 }
 
 QRgb backgroundSample(const QPixmap& pixmap)
@@ -506,8 +519,58 @@ QRgb backgroundSample(const QPixmap& pixmap)
     if (pixmap.width() < 2 || pixmap.height() < 2)
         return qRgb(0, 0, 0);
     // One pixel, not the whole pixmap, is converted.
-    const QRgb pixel = pixmap.copy(1, 1, 1, 1).toImage().pixel(0, 0);
-    return qRgb(qRed(pixel), qGreen(pixel), qBlue(pixel));
+    return opaque(pixmap.copy(1, 1, 1, 1).toImage().pixel(0, 0));
+}
+
+QRgb backgroundSample(const QImage& image)
+{
+    if (image.width() < 2 || image.height() < 2)
+        return qRgb(0, 0, 0);
+    return opaque(image.pixel(1, 1));
+}
+
+bool wantsLayers(RenderMode mode, const SlideStruct& slide, qint64 pixels)
+{
+    return mode == RenderMode::Layered
+        || (mode == RenderMode::Automatic && slide.dataSize >= kLayeredMinDataBytes && pixels >= kLayeredMinPixels
+            && availableCores() > 1);
+}
+
+// The checks every target shares: a slide, and a fit.
+SlideDrawResult prepareJob(const SlideStruct& slide, SlideFitting fitting, const QRect& target, DrawJob* job)
+{
+    if (!slide.data)
+        return SlideDrawResult::NoSlide;
+    const uint16_t test = testNumber(slide);
+    if (!isSlideTestNumber(test))
+        return SlideDrawResult::NoSlide;
+    job->slide = &slide;
+    job->swap = test == kTestNumberSwapped;
+    // QRect's right() is one less than the edge the rectangle's width reaches.
+    const qint64 right = qint64(target.left()) + target.width();
+    const qint64 bottom = qint64(target.top()) + target.height();
+    if (right > kRectangleLimit || bottom > kRectangleLimit
+        || !fitSlide(slide, job->swap, fitting, target.left(), target.top(), int(right), int(bottom), &job->fit))
+        return SlideDrawResult::EmptyArea;
+    return SlideDrawResult::Drawn;
+}
+
+bool erasesToTransparent(const SlideDrawOptions& options, const QImage& image)
+{
+    return options.transparentBackground && image.hasAlphaChannel();
+}
+
+// An opaque fill needs no composition mode, which vector devices do not have.
+void fillTarget(QPainter& painter, const SlideDrawOptions& options, QRgb background, bool transparent)
+{
+    if (!transparent) {
+        painter.fillRect(options.target, QColor(background));
+        return;
+    }
+    painter.save();
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.fillRect(options.target, Qt::transparent);
+    painter.restore();
 }
 
 } // namespace
@@ -525,8 +588,7 @@ int availableCores()
 
 bool prefersLayered(const SlideStruct& slide, const QPixmap& pixmap)
 {
-    return slide.dataSize >= kLayeredMinDataBytes && qint64(pixmap.width()) * pixmap.height() >= kLayeredMinPixels
-        && availableCores() > 1;
+    return wantsLayers(RenderMode::Automatic, slide, qint64(pixmap.width()) * pixmap.height());
 }
 
 int drawSlide(const SlideStruct& slide, QPixmap& pixmap, int left, int top, int right, int bottom, RenderMode mode,
@@ -537,28 +599,183 @@ int drawSlide(const SlideStruct& slide, QPixmap& pixmap, int left, int top, int 
     const uint16_t test = testNumber(slide);
     if (!isSlideTestNumber(test))
         return 0;
-    SlideJob job{&slide, test == kTestNumberSwapped, Fit{}, qRgb(0, 0, 0)};
-    if (!fitSlide(slide, job.swap, left, top, right, bottom, &job.fit))
+    DrawJob job{&slide, test == kTestNumberSwapped, Fit{}, nullptr};
+    if (!fitSlide(slide, job.swap, SlideFitting::Host, left, top, right, bottom, &job.fit))
         return 0;
     // Nothing to interpret: the pixmap keeps its content.
     if (slide.dataSize <= 0)
         return 1;
-    if (pixmap.isNull()) {
-        ResultOnlySink sink;
-        return interpretRecords(slide.data, slide.dataSize, job.swap, job.fit.scale, job.background, sink);
-    }
-    job.background = backgroundSample(pixmap);
+    if (pixmap.isNull())
+        return resultOnly(slide, job.swap);
+    const ColourRules rules = ColourRules::host(backgroundSample(pixmap));
+    job.rules = &rules;
 
-    const bool layered = mode == RenderMode::Layered || (mode == RenderMode::Automatic && prefersLayered(slide, pixmap));
-    if (layered) {
+    if (wantsLayers(mode, slide, qint64(pixmap.width()) * pixmap.height()) && pixmap.devicePixelRatio() == 1.0) {
+        QImage canvas = pixmap.toImage();
         int result = 0;
-        if (drawLayered(job, pixmap, threads > 0 ? threads : automaticLayerCount(slide.dataSize), &result))
+        if (drawLayered(job, canvas, false, threads > 0 ? threads : automaticLayerCount(slide.dataSize), &result)) {
+            if (result == 1)
+                pixmap = QPixmap::fromImage(std::move(canvas), Qt::NoFormatConversion);
             return result;
+        }
     }
-    return drawSerial(job, pixmap);
+    // Drawing goes into a copy, so that a slide that fails leaves the pixmap as it was.
+    QPixmap canvas = pixmap;
+    const int result = drawSerial(job, &canvas, false);
+    if (result == 1)
+        pixmap = canvas;
+    return std::max(result, 0);
+}
+
+SlideDrawResult drawSlideImage(const SlideStruct& slide, QImage& image, const SlideDrawOptions& options,
+                               RenderMode mode, int threads)
+{
+    DrawJob job{};
+    const SlideDrawResult prepared = prepareJob(slide, options.fitting, options.target, &job);
+    if (prepared != SlideDrawResult::Drawn)
+        return prepared;
+    // QPainter refuses indexed images, with a warning.
+    if (image.isNull() || image.format() == QImage::Format_Indexed8)
+        return SlideDrawResult::UnusableTarget;
+
+    const bool transparent = erasesToTransparent(options, image);
+    const QRgb background = options.sampleBackground ? backgroundSample(image) : opaque(options.background.rgb());
+    const ColourRules rules(options.colourZero, options.visibility, background,
+                            transparent ? QRgb(0) : background);
+    job.rules = &rules;
+
+    QImage canvas = image;
+    if (options.fillTarget) {
+        QPainter painter(&canvas);
+        if (!painter.isActive())
+            return SlideDrawResult::UnusableTarget;
+        fillTarget(painter, options, background, transparent);
+    }
+    int result = 1;
+    if (slide.dataSize > 0) {
+        bool drawn = false;
+        if (wantsLayers(mode, slide, qint64(image.width()) * image.height()))
+            drawn = drawLayered(job, canvas, transparent, threads > 0 ? threads : automaticLayerCount(slide.dataSize),
+                                &result);
+        if (!drawn)
+            result = drawSerial(job, &canvas, transparent);
+    }
+    if (result < 0)
+        return SlideDrawResult::UnusableTarget;
+    if (result == 0)
+        return SlideDrawResult::CutShort;
+    image = canvas;
+    return SlideDrawResult::Drawn;
 }
 
 } // namespace slides
+
+SlideDrawOptions SlideDrawOptions::host(const QRect& target)
+{
+    SlideDrawOptions options;
+    options.target = target;
+    return options;
+}
+
+SlideDrawOptions SlideDrawOptions::readable(const QRect& target, const QColor& background, bool transparent)
+{
+    SlideDrawOptions options;
+    options.target = target;
+    options.fitting = SlideFitting::WholeExtent;
+    options.colourZero = ColourZero::Background;
+    options.visibility = ColourVisibility::KeepVisible;
+    options.sampleBackground = false;
+    options.background = background;
+    options.transparentBackground = transparent;
+    options.fillTarget = true;
+    return options;
+}
+
+SlideDrawResult drawSlide(const SlideStruct& slide, QImage& image, const SlideDrawOptions& options)
+{
+    return slides::drawSlideImage(slide, image, options, slides::RenderMode::Automatic, 0);
+}
+
+SlideDrawResult drawSlide(const SlideStruct& slide, QPainter& painter, const SlideDrawOptions& options)
+{
+    using namespace slides;
+    DrawJob job{};
+    const SlideDrawResult prepared = prepareJob(slide, options.fitting, options.target, &job);
+    if (prepared != SlideDrawResult::Drawn)
+        return prepared;
+    if (!painter.isActive() || !painter.device())
+        return SlideDrawResult::UnusableTarget;
+    QPaintDevice* device = painter.device();
+    if (slide.dataSize > 0 && resultOnly(slide, job.swap) == 0)
+        return SlideDrawResult::CutShort;
+
+    const QImage* image = device->devType() == QInternal::Image ? static_cast<const QImage*>(device) : nullptr;
+    QRgb background = opaque(options.background.rgb());
+    if (options.sampleBackground) {
+        if (image)
+            background = backgroundSample(*image);
+        else if (device->devType() == QInternal::Pixmap)
+            background = backgroundSample(*static_cast<const QPixmap*>(device));
+        else
+            return SlideDrawResult::BackgroundUnknown;
+    }
+    const bool transparent = options.transparentBackground && image && image->hasAlphaChannel()
+        && painter.paintEngine() && painter.paintEngine()->hasFeature(QPaintEngine::PorterDuff);
+    const ColourRules rules(options.colourZero, options.visibility, background,
+                            transparent ? QRgb(0) : background);
+    job.rules = &rules;
+
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    if (options.fillTarget)
+        fillTarget(painter, options, background, transparent);
+    if (transparent)
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+    PainterSink sink(&painter, rules.start().paint);
+    walkFitted(job, sink);
+    painter.restore();
+    return SlideDrawResult::Drawn;
+}
+
+SlideDrawingVisitor::~SlideDrawingVisitor() = default;
+void SlideDrawingVisitor::begin(const SlideDrawingFrame&) {}
+void SlideDrawingVisitor::line(int32_t, const QLine&, QRgb, bool) {}
+void SlideDrawingVisitor::polygon(int32_t, const QPoint*, int, QRgb, bool) {}
+
+SlideDrawResult visitSlideDrawing(const SlideStruct& slide, const SlideDrawOptions& options,
+                                  SlideDrawingVisitor& visitor)
+{
+    using namespace slides;
+    DrawJob job{};
+    const SlideDrawResult prepared = prepareJob(slide, options.fitting, options.target, &job);
+    if (prepared != SlideDrawResult::Drawn)
+        return prepared;
+    if (options.sampleBackground)
+        return SlideDrawResult::BackgroundUnknown;
+    const QRgb background = opaque(options.background.rgb());
+    const ColourRules rules(options.colourZero, options.visibility, background, background);
+    job.rules = &rules;
+
+    const Fit& fit = job.fit;
+    const uint16_t highX = readWord(slide.header + kHighXDotOffset, job.swap);
+    const uint16_t highY = readWord(slide.header + kHighYDotOffset, job.swap);
+    auto farPoint = [&](auto map) { return QPoint(fit.ox + map(highX), fit.baseRow() - map(highY)); };
+    SlideDrawingFrame frame;
+    frame.target = options.target;
+    frame.origin = QPoint(fit.ox, fit.baseRow());
+    frame.farCorner = fit.exact ? farPoint(ExactMapping{fit.numerator, fit.denominator}) : farPoint(HostMapping{fit.scale});
+    frame.scale = fit.scale;
+    frame.background = background;
+    frame.transparent = options.transparentBackground;
+    frame.startColour = rules.start().rgb;
+    visitor.begin(frame);
+
+    if (slide.dataSize <= 0)
+        return SlideDrawResult::Drawn;
+    VisitorSink sink(visitor, rules.start());
+    return resultOf(walkFitted(job, sink)) == 1 ? SlideDrawResult::Drawn : SlideDrawResult::CutShort;
+}
+
 } // namespace dz
 
 int C_SLD::DrawSLD(QPixmap& pixmap, int left, int top, int right, int bottom, int)

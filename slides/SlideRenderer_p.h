@@ -1,19 +1,21 @@
 #ifndef DOZUVOZE_SLIDERENDERER_P_H
 #define DOZUVOZE_SLIDERENDERER_P_H
 
+#include "DzDrawing.h"
 #include "Slide.h"
 
+class QImage;
 class QPixmap;
 
 namespace dz {
 namespace slides {
 
-// How a slide is drawn. Serial hands every primitive to one painter on the pixmap.
+// How a slide is drawn. Serial hands every primitive to one painter on the target.
 // Layered splits the records into consecutive runs, draws each run on its own
-// thread into a transparent layer of the pixmap's size and lays the layers over
-// the pixmap in record order; every primitive is opaque and aliased, so the last
+// thread into a transparent layer of the target's size and lays the layers over
+// the target in record order; every primitive is opaque and aliased, so the last
 // primitive that covers a pixel decides it, exactly as in Serial. Automatic picks
-// Layered for large work on pixmaps whose format allows it, else Serial.
+// Layered for large work on targets whose format allows it, else Serial.
 enum class RenderMode { Automatic, Serial, Layered };
 
 // The renderer behind C_SLD::DrawSLD. threads (Layered only): the number of layers,
@@ -21,6 +23,10 @@ enum class RenderMode { Automatic, Serial, Layered };
 // cannot be used (pixmap format, device pixel ratio, memory).
 int drawSlide(const SlideStruct& slide, QPixmap& pixmap, int left, int top, int right, int bottom,
               RenderMode mode = RenderMode::Automatic, int threads = 0);
+
+// The renderer behind dz::drawSlide into a QImage, in the same modes.
+SlideDrawResult drawSlideImage(const SlideStruct& slide, QImage& image, const SlideDrawOptions& options,
+                               RenderMode mode, int threads);
 
 // The cores that the calling thread may use.
 int availableCores();

@@ -3,7 +3,9 @@
 // without NUL, zero drawing extents, big-endian slides of odd length. Each must
 // give its failure result without a crash, a leak, a read outside its buffers or
 // an allocation larger than the file can supply (the calls that see huge
-// declared sizes run under an allocation ceiling).
+// declared sizes run under an allocation ceiling). The extension API's readers
+// (header decoder, record walk, drawing with options, directory reader) go
+// through the same rows and must agree with the exported functions.
 
 #include "DoZuvoze.h"
 #include "TestWriters.h"
@@ -299,6 +301,30 @@ void MalformedTest::renderer()
         QCOMPARE(pixmap.toImage(), before);
     QCOMPARE(slide.data, block.get()); // only borrowed
     QCOMPARE(slide.dataSize, data.size());
+
+    // The walk refuses what the renderer refuses for its data; drawing with
+    // options, into an image and as primitives, gives the renderer's verdict.
+    dz::SlideRecordVisitor ignore;
+    const dz::SlideDataEnd end = dz::walkSlideRecords(slide, ignore);
+    QCOMPARE(end.how == dz::SlideDataEnd::How::NotWalked, !dz::decodeSlideHeader(slide).isSlide);
+    if (!end.drawable())
+        QCOMPARE(result, 0);
+    const QRect target(2, 2, width, 44);
+    for (const dz::SlideDrawOptions& options : {dz::SlideDrawOptions::host(target),
+                                                dz::SlideDrawOptions::readable(target, Qt::black, true)}) {
+        QImage image(64, 48, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        const QImage untouched = image;
+        const dz::SlideDrawResult drawn = dz::drawSlide(slide, image, options);
+        QCOMPARE(drawn == dz::SlideDrawResult::Drawn, result == 1);
+        if (drawn != dz::SlideDrawResult::Drawn)
+            QCOMPARE(image, untouched);
+        dz::SlideDrawingVisitor primitives;
+        dz::SlideDrawOptions given = options;
+        given.sampleBackground = false;
+        QCOMPARE(dz::visitSlideDrawing(slide, given, primitives) == dz::SlideDrawResult::Drawn, result == 1);
+    }
+    QCOMPARE(slide.data, block.get());
 }
 
 // ---- library kind ------------------------------------------------------------------
@@ -330,6 +356,10 @@ void MalformedTest::libraryKind()
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(int(KTLB_GetLibraryTypeHandle(&file)), kind);
+    const dz::LibraryKind expected = kind == kLibraryKindImage ? dz::LibraryKind::ImageLibrary
+        : kind == kLibraryKindSlide                         ? dz::LibraryKind::SlideLibrary
+                                                            : dz::LibraryKind::Neither;
+    QCOMPARE(dz::readLibraryDirectory(path).kind, expected);
 }
 
 // ---- slide library directory ------------------------------------------------------
@@ -381,6 +411,12 @@ void MalformedTest::slideLibraryListing()
         QCOMPARE(QByteArray(last->name), lastName);
     }
     DelEntryLibList(&head);
+
+    // The directory reader lists what the exported lister lists.
+    const dz::LibraryDirectory directory = dz::readLibraryDirectory(file.fileName());
+    QCOMPARE(directory.entries.size(), count);
+    if (count > 0)
+        QCOMPARE(directory.entries.last().storedName, lastName);
 }
 
 // ---- slide lookup ------------------------------------------------------------------
@@ -518,6 +554,25 @@ void MalformedTest::imageLibraryReaders()
     if (slide != kAny)
         QCOMPARE(gotLookup, slide);
     QCOMPARE(sld.IsValid(), gotLookup);
+
+    // The directory reader, bounded by the file whatever the count and sizes claim,
+    // lists an entry exactly when the readers find it, sound where they read it.
+    const dz::LibraryDirectory directory = dz::readLibraryDirectory(path);
+    if (directory.kind == dz::LibraryKind::ImageLibrary) {
+        QVERIFY(qint64(directory.entries.size()) * kImageLibEntrySize <= bytes.size());
+        const int found = directory.find(name);
+        const bool listed = directory.readable && directory.directoryComplete && found >= 0;
+        if (gotType != int(kImageTypeUnknown)) {
+            QVERIFY(listed);
+            QCOMPARE(int(directory.entries.at(found).type), gotType);
+        } else {
+            QVERIFY(!listed || directory.entries.at(found).type > kImageTypeSlide);
+        }
+        if (gotBitmap == 1 || gotSlide == 1) {
+            QVERIFY(listed);
+            QVERIFY(!(directory.entries.at(found).damage & dz::EntryDamage::RunsPastEnd));
+        }
+    }
 }
 
 // ---- image library writers ---------------------------------------------------------

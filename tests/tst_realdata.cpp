@@ -100,6 +100,8 @@ private slots:
 
     void readsAndDraws_data();
     void readsAndDraws();
+    void readableDrawingsSwapWithTheBackground_data();
+    void readableDrawingsSwapWithTheBackground();
 
     void createdLibraryGivesBackEverySlide();
     void linesLibraryAgreesWithOtherTool();
@@ -295,6 +297,52 @@ void RealDataTest::slidesThroughImageLibrary()
     QCOMPARE(CDoZuvoze::KTLB_DelImageLib(library, QStringLiteral("first")), 1);
     QCOMPARE(CDoZuvoze::KTLB_GetImageType(library, slides.first()), ushort(2));
 }
+
+void RealDataTest::readableDrawingsSwapWithTheBackground_data()
+{
+    readsAndDraws_data();
+}
+
+// Drawn readable at its own size, a slide that uses only colours 0 and 7 (ANNO_STCK
+// among them, which erases with colour 0) is on white the exact black and white
+// swap of its drawing on black, and on a transparent background it is transparent
+// exactly where it is black on black.
+void RealDataTest::readableDrawingsSwapWithTheBackground()
+{
+    QFETCH(QString, path);
+    C_SLD sld;
+    QCOMPARE(sld.OpenSLD(path), 1);
+    struct Colours : dz::SlideRecordVisitor
+    {
+        bool onlyBlackAndWhite = true;
+        void colour(int32_t, int number) override { onlyBlackAndWhite &= number == 0 || number == 7; }
+    } colours;
+    dz::walkSlideRecords(sld.slide, colours);
+    if (!colours.onlyBlackAndWhite)
+        QSKIP("uses other colours");
+
+    const dz::SlideHeader header = dz::decodeSlideHeader(sld.slide);
+    const QRect target(0, 0, header.highX + 1, header.highY + 1);
+    auto drawn = [&](const QColor& background, bool transparent, QImage::Format format) {
+        QImage image(target.size(), format);
+        const dz::SlideDrawResult result =
+            dz::drawSlide(sld.slide, image, dz::SlideDrawOptions::readable(target, background, transparent));
+        return result == dz::SlideDrawResult::Drawn ? image : QImage();
+    };
+    const QImage onBlack = drawn(Qt::black, false, QImage::Format_RGB32);
+    QImage onWhite = drawn(Qt::white, false, QImage::Format_RGB32);
+    const QImage clear = drawn(Qt::black, true, QImage::Format_ARGB32);
+    QVERIFY(!onBlack.isNull() && !onWhite.isNull() && !clear.isNull());
+    onWhite.invertPixels();
+    QCOMPARE(onWhite, onBlack);
+    for (int y = 0; y < clear.height(); ++y) {
+        for (int x = 0; x < clear.width(); ++x) {
+            const bool black = onBlack.pixel(x, y) == qRgb(0, 0, 0);
+            QCOMPARE(clear.pixel(x, y), black ? QRgb(0) : qRgb(255, 255, 255));
+        }
+    }
+}
+
 
 DOZUVOZE_TEST_MAIN_REQUIRING(RealDataTest, testsupport::realDataMissing())
 #include "tst_realdata.moc"

@@ -1,5 +1,7 @@
-// Layered drawing must give exactly the pixels of serial drawing. Compiled with the
-// library's sources, so that both modes can be asked for by name.
+// Layered drawing must give exactly the pixels of serial drawing, for the host's
+// functions and for drawing with options; and the options that describe the host
+// give its pixels in a QImage. Compiled with the library's sources, so that both
+// modes can be asked for by name.
 
 #include "DoZuvoze.h"
 #include "TestWriters.h"
@@ -125,6 +127,51 @@ void compareModes(const QByteArray& slide, const QPixmap& pixmap, const QRect& t
         QVERIFY2(serial.image == pixmap.toImage(), qPrintable(what));
 }
 
+dz::SlideDrawOptions randomOptions(QRandomGenerator& random, const QRect& target)
+{
+    dz::SlideDrawOptions options;
+    options.target = target;
+    options.fitting = random.bounded(2) ? dz::SlideFitting::WholeExtent : dz::SlideFitting::Host;
+    options.colourZero = dz::ColourZero(random.bounded(3));
+    options.visibility = dz::ColourVisibility(random.bounded(3));
+    options.sampleBackground = random.bounded(4) == 0;
+    const unsigned c = KTDR_ColorRef(short(random.bounded(256)));
+    options.background = random.bounded(2) ? QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF))
+                                           : QColor(random.bounded(256), random.bounded(256), random.bounded(256));
+    options.transparentBackground = random.bounded(2) == 1;
+    options.fillTarget = random.bounded(2) == 1;
+    return options;
+}
+
+QImage randomImage(QRandomGenerator& random, QSize size)
+{
+    static const QImage::Format formats[] = {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied,
+                                             QImage::Format_ARGB32};
+    QImage image(size, formats[random.bounded(3)]);
+    image.fill(QColor(random.bounded(256), random.bounded(256), random.bounded(256), random.bounded(256)));
+    return image;
+}
+
+void compareImageModes(const QByteArray& bytes, const QImage& original, const dz::SlideDrawOptions& options,
+                       int threads, const QString& what)
+{
+    SlideStruct slide;
+    std::memset(&slide, 0, sizeof slide);
+    std::memcpy(slide.header, bytes.constData(), kSlideHeaderSize);
+    QByteArray data = bytes.mid(kSlideHeaderSize);
+    slide.data = reinterpret_cast<unsigned char*>(data.data());
+    slide.dataSize = data.size();
+    QImage serial = original;
+    QImage layered = original;
+    const dz::SlideDrawResult serialResult = dz::slides::drawSlideImage(slide, serial, options, RenderMode::Serial, 0);
+    const dz::SlideDrawResult layeredResult =
+        dz::slides::drawSlideImage(slide, layered, options, RenderMode::Layered, threads);
+    QVERIFY2(serialResult == layeredResult, qPrintable(what));
+    QVERIFY2(serial == layered, qPrintable(what));
+    if (serialResult != dz::SlideDrawResult::Drawn)
+        QVERIFY2(serial == original, qPrintable(what));
+}
+
 } // namespace
 
 class RenderModesTest : public QObject
@@ -135,6 +182,8 @@ private slots:
     void layeredMatchesSerialOnLargeSlides();
     void otherPixmapFormatsFallBack();
     void automaticChoosesLayersOnlyForLargeWork();
+    void layeredMatchesSerialWithOptions();
+    void hostOptionsGiveThePixmapsPixels();
 };
 
 void RenderModesTest::layeredMatchesSerialOnRandomSlides()
@@ -188,6 +237,48 @@ void RenderModesTest::automaticChoosesLayersOnlyForLargeWork()
     QVERIFY(!dz::slides::prefersLayered(slide, thumbnail));
     if (dz::slides::availableCores() > 1)
         QVERIFY(dz::slides::prefersLayered(slide, screen));
+}
+
+// Random options too: both fittings, every colour rule, transparency with its
+// marker colour in the layers, filled targets, all three layerable formats.
+void RenderModesTest::layeredMatchesSerialWithOptions()
+{
+    QRandomGenerator random(0x0971);
+    for (int round = 0; round < 150; ++round) {
+        const QByteArray slide = randomSlide(random, random.bounded(1, 3000));
+        const QSize size(random.bounded(2, 600), random.bounded(2, 400));
+        const QRect target(random.bounded(-50, size.width()), random.bounded(-50, size.height()),
+                           random.bounded(1, size.width() + 100), random.bounded(1, size.height() + 100));
+        compareImageModes(slide, randomImage(random, size), randomOptions(random, target), random.bounded(1, 17),
+                          QString("round %1").arg(round));
+    }
+}
+
+// The options of the host's functions, drawn into an image of the pixmap's format,
+// set the pixels the pixmap gets.
+void RenderModesTest::hostOptionsGiveThePixmapsPixels()
+{
+    QRandomGenerator random(0x4057);
+    for (int round = 0; round < 60; ++round) {
+        const QByteArray bytes = randomSlide(random, random.bounded(1, round % 10 == 0 ? 30000 : 2000), round % 2 == 0);
+        const QSize size(random.bounded(2, 800), random.bounded(2, 600));
+        const QPixmap pixmap = randomPixmap(random, size);
+        const QRect target(random.bounded(-50, size.width()), random.bounded(-50, size.height()),
+                           random.bounded(1, size.width() + 100), random.bounded(1, size.height() + 100));
+        const Drawn host = drawIn(RenderMode::Automatic, 0, bytes, pixmap, target);
+
+        SlideStruct slide;
+        std::memset(&slide, 0, sizeof slide);
+        std::memcpy(slide.header, bytes.constData(), kSlideHeaderSize);
+        QByteArray data = bytes.mid(kSlideHeaderSize);
+        slide.data = reinterpret_cast<unsigned char*>(data.data());
+        slide.dataSize = data.size();
+        QImage image = pixmap.toImage();
+        const dz::SlideDrawResult result = dz::drawSlide(slide, image, dz::SlideDrawOptions::host(target));
+        const QString what = QString("round %1").arg(round);
+        QVERIFY2((result == dz::SlideDrawResult::Drawn) == (host.result == 1), qPrintable(what));
+        QVERIFY2(image == host.image, qPrintable(what));
+    }
 }
 
 QTEST_MAIN(RenderModesTest)

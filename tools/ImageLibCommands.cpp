@@ -1,12 +1,11 @@
 // dozuvoze add, delete and type: the entries of image libraries.
 
 #include "Commands.h"
-#include "ImageLibReader.h"
 #include "LibraryInspect.h"
-#include "SlideInfo.h"
 #include "ToolSupport.h"
 
 #include "CDoZuvoze.h"
+#include "DzLibraries.h"
 #include "ImageLibrary.h"
 #include "KtKernel.h"
 #include "LibraryChange.h"
@@ -45,10 +44,8 @@ QString contentProblem(const QString& source, unsigned short type)
     QFile file(source);
     if (!file.open(QIODevice::ReadOnly))
         return readProblem(source);
-    if (type == kImageTypeSlide) {
-        const SlideInfo header = describeSlide(file.read(kInfoHeaderSize));
-        return header.isSlide ? QString() : header.problem;
-    }
+    if (type == kImageTypeSlide)
+        return slideHeaderProblem(file.read(kSlideHeaderSize));
     if (type == kImageTypeMetafile) {
         const QByteArray key = file.read(4);
         const auto* b = reinterpret_cast<const unsigned char*>(key.constData());
@@ -110,9 +107,10 @@ QString writerProblem(const QString& library)
         return QStringLiteral("cannot open for writing: %1").arg(file.errorString());
     if (!QFileInfo(QFileInfo(backup).absolutePath()).isWritable())
         return QStringLiteral("cannot write the backup file %1: its directory is not writable").arg(backup);
-    const ImageLibDirectory dir = readImageLibDirectory(&file);
-    if (!dir.readable || !dir.directoryComplete)
-        return dir.problem;
+    const dz::LibraryDirectory dir = dz::readLibraryDirectory(&file);
+    const QString directoryProblem = imageLibraryProblem(dir);
+    if (!directoryProblem.isEmpty())
+        return directoryProblem;
     if (!dir.signatureExact)
         return QStringLiteral("its header does not begin with exactly \"IMGLIB \"; such a library is only read, never changed");
     return QString();
@@ -136,17 +134,6 @@ int createImageLibrary(const QString& library, const QString& name, const QStrin
     QFile input(source);
     if (!input.open(QIODevice::ReadOnly))
         return fail(source, readProblem(source));
-    ImageLibHeader header{};
-    std::memcpy(header.signature, "IMGLIB \0", sizeof header.signature);
-    header.version = 1;
-    header.count = 1;
-    ImageLibEntry entry{};
-    const QByteArray nameBytes = CKtString::toEightBit(name);
-    std::memcpy(entry.name, nameBytes.constData(), size_t(nameBytes.size()));
-    entry.index = 1;
-    entry.size = uint32_t(input.size());
-    entry.type = type;
-
     OutputTarget output(library, OutputTarget::Content::Library, false);
     QString error = output.problem({source});
     if (!error.isEmpty())
@@ -154,7 +141,7 @@ int createImageLibrary(const QString& library, const QString& name, const QStrin
     QIODevice* target = output.open(&error);
     if (!target)
         return fail(library, error);
-    const QByteArray start = encodeHeader(header) + encodeEntry(entry);
+    const QByteArray start = dz::newImageLibraryHead(name, type, uint32_t(input.size()));
     if (target->write(start) != start.size()) {
         output.cancel();
         return fail(library, QStringLiteral("cannot write: %1").arg(target->errorString()));
@@ -237,7 +224,7 @@ int addCommand(const QStringList& arguments)
     {
         QFile file(library);
         if (file.open(QIODevice::ReadOnly)) {
-            const ImageLibDirectory dir = readImageLibDirectory(&file);
+            const dz::LibraryDirectory dir = dz::readLibraryDirectory(&file);
             if (dir.readable && file.size() - dir.dataStart + sourceSize >= kMaxDataArea)
                 return fail(library, QStringLiteral("adding %1 would make the data reach 4 GiB").arg(source));
         }
@@ -250,9 +237,9 @@ int addCommand(const QStringList& arguments)
     QString problem = changeResultProblem(added, library);
     if (problem.isEmpty() && added == dz::ChangeResult::NameTaken) {
         QFile file(library);
-        const ImageLibDirectory dir = file.open(QIODevice::ReadOnly) ? readImageLibDirectory(&file) : ImageLibDirectory();
+        const dz::LibraryDirectory dir = file.open(QIODevice::ReadOnly) ? dz::readLibraryDirectory(&file) : dz::LibraryDirectory();
         const int taken = dir.find(name, Qt::CaseInsensitive);
-        const QString existing = taken >= 0 ? entryName(dir.items.at(taken)) : name;
+        const QString existing = taken >= 0 ? dir.entries.at(taken).name : name;
         problem = existing == name
             ? QStringLiteral("an entry named %1 exists already").arg(name)
             : QStringLiteral("an entry named %1 exists already; names are found ignoring letter case, so %2 could "
@@ -295,12 +282,12 @@ int deleteCommand(const QStringList& arguments)
         if (problem.isEmpty()) {
             QFile file(library);
             if (file.open(QIODevice::ReadOnly)) {
-                const ImageLibDirectory dir = readImageLibDirectory(&file);
+                const dz::LibraryDirectory dir = dz::readLibraryDirectory(&file);
                 if (dir.find(name, Qt::CaseSensitive) < 0) {
                     const int nearly = dir.find(name, Qt::CaseInsensitive);
                     problem = nearly < 0 ? QStringLiteral("no entry named %1").arg(name)
                                          : QStringLiteral("no entry named exactly %1 (letter case counts; there is %2)")
-                                               .arg(name, entryName(dir.items.at(nearly)));
+                                               .arg(name, dir.entries.at(nearly).name);
                 }
             }
         }

@@ -1,23 +1,64 @@
 // dozuvoze info and dozuvoze list: what a slide holds, what a library holds.
 
 #include "Commands.h"
-#include "ImageLibReader.h"
 #include "LibraryInspect.h"
-#include "SlideInfo.h"
 #include "SlideRecord.h"
 #include "ToolSupport.h"
 
 #include "CDoZuvoze.h"
+#include "DzLibraries.h"
+#include "DzSlide.h"
 #include "KtKernel.h"
 #include "Slide.h"
 #include "SlideLibrary.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <limits>
 
 namespace dztool {
 namespace {
+
+// Counts the records as the renderer meets them.
+struct RecordCounts : dz::SlideRecordVisitor
+{
+    qint64 vectors = 0;
+    qint64 offsetVectors = 0;
+    qint64 commonEndpointVectors = 0;
+    qint64 fillPolygons = 0;
+    qint64 colourRecords = 0;
+    qint64 skippedWords = 0;
+    bool coloursUsed[256] = {};
+    dz::SlideDataEnd dataEnd;
+
+    void line(dz::SlideLineKind kind, int32_t, dz::SlidePoint, dz::SlidePoint) override
+    {
+        switch (kind) {
+        case dz::SlideLineKind::Vector: ++vectors; break;
+        case dz::SlideLineKind::OffsetVector: ++offsetVectors; break;
+        case dz::SlideLineKind::CommonEndpoint: ++commonEndpointVectors; break;
+        }
+    }
+    void fillPolygon(int32_t, const dz::SlidePoint*, int) override { ++fillPolygons; }
+    void colour(int32_t, int number) override
+    {
+        ++colourRecords;
+        coloursUsed[number & 0xFF] = true;
+    }
+    void skipped(int32_t, uint16_t) override { ++skippedWords; }
+    void end(const dz::SlideDataEnd& end) override { dataEnd = end; }
+
+    QVector<int> colours() const
+    {
+        QVector<int> numbers;
+        for (int number = 0; number < 256; ++number) {
+            if (coloursUsed[number])
+                numbers.append(number);
+        }
+        return numbers;
+    }
+};
 
 QString field(const QString& label, const QString& value)
 {
@@ -48,48 +89,57 @@ QString colourList(const QVector<int>& colours)
     return parts.join(QLatin1String(", "));
 }
 
-QString endDescription(const SlideInfo& info)
+QString endDescription(const dz::SlideDataEnd& end)
 {
-    switch (info.end) {
-    case SlideInfo::End::EndRecord:
-        return info.bytesAfterEnd > 0
-            ? QStringLiteral("end record at byte %1, %2 bytes after it").arg(info.endOffset).arg(info.bytesAfterEnd)
-            : QStringLiteral("end record at byte %1").arg(info.endOffset);
-    case SlideInfo::End::CutShort:
-        return QStringLiteral("the record at byte %1 runs past the data; the slide cannot be drawn").arg(info.endOffset);
-    case SlideInfo::End::EndOfData:
+    const qint64 fileOffset = qint64(end.offset) + kSlideHeaderSize;
+    switch (end.how) {
+    case dz::SlideDataEnd::How::EndRecord:
+        return end.bytesAfterEnd > 0
+            ? QStringLiteral("end record at byte %1, %2 bytes after it").arg(fileOffset).arg(end.bytesAfterEnd)
+            : QStringLiteral("end record at byte %1").arg(fileOffset);
+    case dz::SlideDataEnd::How::CutShort:
+        return QStringLiteral("the record at byte %1 runs past the data; the slide cannot be drawn").arg(fileOffset);
+    case dz::SlideDataEnd::How::EndOfData:
+    case dz::SlideDataEnd::How::NotWalked:
         break;
     }
     return QStringLiteral("no end record; the data simply end");
 }
 
-void printSlideInfo(const SlideInfo& info)
+// The header and the record counts of a whole slide, whose header is a slide's.
+void printSlideInfo(const QByteArray& slideBytes)
 {
+    const dz::SlideHeader header = dz::decodeSlideHeader(slideBytes);
+    RecordCounts counts;
+    dz::walkSlideFile(slideBytes, counts);
+    const dz::SlideDataEnd& end = counts.dataEnd;
     printLine(field(QStringLiteral("format"), QStringLiteral("\"%1\", type %2, level %3")
-                                                    .arg(identificationText(info.identification))
-                                                    .arg(info.typeIndicator)
-                                                    .arg(info.levelIndicator)));
-    printLine(field(QStringLiteral("byte order"), info.bigEndian ? QStringLiteral("big-endian") : QStringLiteral("little-endian")));
-    printLine(field(QStringLiteral("high X dot"), QString::number(info.highX)));
-    printLine(field(QStringLiteral("high Y dot"), QString::number(info.highY)));
-    printLine(field(QStringLiteral("size"), QStringLiteral("%1x%2").arg(info.highX + 1).arg(info.highY + 1)));
-    printLine(field(QStringLiteral("aspect ratio"), QString::number(info.aspectRatio(), 'f', 4)));
-    printLine(field(QStringLiteral("hardware fill"), QString::number(info.hardwareFill)));
-    printLine(field(QStringLiteral("data length"), QStringLiteral("%1 bytes").arg(info.dataLength)));
-    printLine(field(QStringLiteral("vectors"), QString::number(info.vectors)));
-    printLine(field(QStringLiteral("offset vectors"), QString::number(info.offsetVectors)));
-    printLine(field(QStringLiteral("common-endpoint vectors"), QString::number(info.commonEndpointVectors)));
-    printLine(field(QStringLiteral("fill polygons"), QString::number(info.fillPolygons)));
-    printLine(field(QStringLiteral("colour records"), QString::number(info.colourRecords)));
-    printLine(field(QStringLiteral("skipped"), QString::number(info.skipped)));
-    printLine(field(QStringLiteral("colours"), colourList(info.colours)));
-    printLine(field(QStringLiteral("end"), endDescription(info)));
+                                                    .arg(identificationText(header.identification))
+                                                    .arg(header.typeIndicator)
+                                                    .arg(header.levelIndicator)));
+    printLine(field(QStringLiteral("byte order"), header.bigEndian() ? QStringLiteral("big-endian") : QStringLiteral("little-endian")));
+    printLine(field(QStringLiteral("high X dot"), QString::number(header.highX)));
+    printLine(field(QStringLiteral("high Y dot"), QString::number(header.highY)));
+    printLine(field(QStringLiteral("size"), QStringLiteral("%1x%2").arg(header.highX + 1).arg(header.highY + 1)));
+    printLine(field(QStringLiteral("aspect ratio"), QString::number(header.aspectRatio(), 'f', 4)));
+    printLine(field(QStringLiteral("hardware fill"), QString::number(header.hardwareFill)));
+    printLine(field(QStringLiteral("data length"), QStringLiteral("%1 bytes").arg(slideBytes.size() - kSlideHeaderSize)));
+    printLine(field(QStringLiteral("vectors"), QString::number(counts.vectors)));
+    printLine(field(QStringLiteral("offset vectors"), QString::number(counts.offsetVectors)));
+    printLine(field(QStringLiteral("common-endpoint vectors"), QString::number(counts.commonEndpointVectors)));
+    printLine(field(QStringLiteral("fill polygons"), QString::number(counts.fillPolygons)));
+    printLine(field(QStringLiteral("colour records"), QString::number(counts.colourRecords)));
+    printLine(field(QStringLiteral("skipped"), QString::number(counts.skippedWords)));
+    printLine(field(QStringLiteral("colours"), colourList(counts.colours())));
+    printLine(field(QStringLiteral("end"), endDescription(end)));
     QStringList notes;
-    if (info.lastRecordPartial)
+    if (!header.isWritersLevel2Header())
+        notes << QStringLiteral("the header is not the level-2 header that slide writers write");
+    if (end.lastRecordCut)
         notes << QStringLiteral("the last record is cut short");
-    if (info.strayTrailingByte)
+    if (end.strayTrailingByte)
         notes << QStringLiteral("one stray byte after the last record");
-    if (info.unfinishedFill)
+    if (end.unfinishedFill)
         notes << QStringLiteral("a fill polygon is never closed");
     if (!notes.isEmpty())
         printLine(field(QStringLiteral("notes"), notes.join(QLatin1String("; "))));
@@ -97,9 +147,9 @@ void printSlideInfo(const SlideInfo& info)
 
 int infoOfSlideFile(const QString& path)
 {
-    const QString problem = readProblem(path);
-    if (!problem.isEmpty())
-        return fail(path, problem);
+    const QString unreadable = readProblem(path);
+    if (!unreadable.isEmpty())
+        return fail(path, unreadable);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return fail(path, readProblem(path));
@@ -108,15 +158,15 @@ int infoOfSlideFile(const QString& path)
     const QByteArray bytes = file.readAll();
     if (bytes.size() != file.size())
         return fail(path, QStringLiteral("cannot read: %1").arg(file.errorString()));
-    const SlideInfo info = describeSlide(bytes);
-    if (!info.isSlide) {
+    const QString problem = slideHeaderProblem(bytes);
+    if (!problem.isEmpty()) {
         const unsigned short kind = KTLB_GetLibraryType(CKtString(path));
         if (kind == kLibraryKindSlide || kind == kLibraryKindImage)
             return fail(path, slideFileProblem(path));
-        return fail(path, info.problem);
+        return fail(path, problem);
     }
     printLine(field(QStringLiteral("file"), path));
-    printSlideInfo(info);
+    printSlideInfo(bytes);
     return 0;
 }
 
@@ -137,7 +187,7 @@ int infoOfLibrarySlide(const QString& library, const QString& name)
         return fail(resolved, notALibraryReason(resolved));
     }
     printLine(field(QStringLiteral("file"), QStringLiteral("%1, slide %2").arg(resolved, name)));
-    printSlideInfo(describeSlide(slide.bytes()));
+    printSlideInfo(slide.bytes());
     return 0;
 }
 
@@ -168,23 +218,27 @@ int listImageLib(const QString& path, bool namesOnly)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return fail(path, readProblem(path));
-    const ImageLibDirectory dir = readImageLibDirectory(&file);
+    const dz::LibraryDirectory directory = dz::readLibraryDirectory(&file);
+    const QVector<dz::LibraryEntry>& entries = directory.entries;
     if (namesOnly) {
-        for (const ImageLibItem& item : dir.items)
-            printLine(entryName(item));
-        return dir.problem.isEmpty() ? 0 : fail(path, dir.problem);
+        for (const dz::LibraryEntry& entry : entries)
+            printLine(entry.name);
+        const QString problem = imageLibraryProblem(directory);
+        return problem.isEmpty() ? 0 : fail(path, problem);
     }
-    printLine(QStringLiteral("image library, %1 entr%2").arg(dir.items.size()).arg(dir.items.size() == 1 ? "y" : "ies"));
-    if (!dir.items.isEmpty())
+    printLine(QStringLiteral("image library, %1 entr%2").arg(entries.size()).arg(entries.size() == 1 ? "y" : "ies"));
+    if (!entries.isEmpty())
         printLine(QStringLiteral("%1 %2 %3").arg(QStringLiteral("NAME"), -32).arg(QStringLiteral("TYPE"), -12).arg(QStringLiteral("SIZE"), 10));
-    for (const ImageLibItem& item : dir.items) {
-        QString line = QStringLiteral("%1 %2 %3").arg(entryName(item), -32).arg(entryTypeName(item.entry.type), -12).arg(item.entry.size, 10);
-        if (!item.dataComplete)
-            line += QStringLiteral("  corrupt: runs past the end of the file");
+    for (const dz::LibraryEntry& entry : entries) {
+        QString line = QStringLiteral("%1 %2 %3").arg(entry.name, -32).arg(entryTypeName(entry.type), -12).arg(entry.size, 10);
+        const QString damage = imageLibEntryDamage(entry);
+        if (!damage.isEmpty())
+            line += QStringLiteral("  corrupt: ") + damage;
         printLine(line);
     }
-    if (!dir.problem.isEmpty())
-        return fail(path, dir.problem);
+    const QString problem = imageLibraryProblem(directory);
+    if (!problem.isEmpty())
+        return fail(path, problem);
     return 0;
 }
 

@@ -1,45 +1,50 @@
 #include "LibraryInspect.h"
 
-#include "ImageLibReader.h"
-#include "SlideInfo.h"
 #include "ToolSupport.h"
 
+#include "DzLibraries.h"
+#include "DzSlide.h"
 #include "KtKernel.h"
+#include "Slide.h"
 #include "SlideLibrary.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <limits>
 
 namespace dztool {
 
+namespace {
+
+QString slideLibDamageText(unsigned damage)
+{
+    if (damage & dz::EntryDamage::StartsPastEnd)
+        return QStringLiteral("starts past the end of the file");
+    if (damage & dz::EntryDamage::NextEntryBeforeIt)
+        return QStringLiteral("the next entry starts before it");
+    if (damage & dz::EntryDamage::RunsPastEnd)
+        return QStringLiteral("runs past the end of the file");
+    if (damage & dz::EntryDamage::ShorterThanSlideHeader)
+        return QStringLiteral("shorter than a slide header");
+    return QString();
+}
+
+} // namespace
+
 bool listSlideLibrary(const QString& path, QVector<SlideLibItem>* items)
 {
     items->clear();
-    ImageList head{};
-    const std::wstring widePath = path.toStdWString();
-    const int listed = GetSlideLibList(widePath.c_str(), &head);
-    if (listed) {
-        const qint64 fileSize = QFileInfo(path).size();
-        for (const ImageList* node = &head; node; node = node->next) {
-            SlideLibItem item;
-            item.name = CKtString::fromEightBit(node->name);
-            item.offset = node->offset;
-            const uint64_t end = node->next ? uint64_t(node->next->offset) : uint64_t(fileSize);
-            item.length = uint32_t(end - node->offset);
-            if (node->offset > uint64_t(fileSize))
-                item.damage = QStringLiteral("starts past the end of the file");
-            else if (end < node->offset)
-                item.damage = QStringLiteral("the next entry starts before it");
-            else if (end > uint64_t(fileSize))
-                item.damage = QStringLiteral("runs past the end of the file");
-            else if (end - node->offset < uint64_t(kInfoHeaderSize))
-                item.damage = QStringLiteral("shorter than a slide header");
-            items->append(item);
-        }
+    const dz::LibraryDirectory directory = dz::readLibraryDirectory(path);
+    if (directory.kind != dz::LibraryKind::SlideLibrary)
+        return false;
+    for (const dz::LibraryEntry& entry : directory.entries) {
+        SlideLibItem item;
+        item.name = entry.name;
+        item.offset = uint32_t(entry.dataOffset);
+        item.length = uint32_t(entry.size);
+        item.damage = slideLibDamageText(entry.damage);
+        items->append(item);
     }
-    DelEntryLibList(&head);
-    return listed != 0;
+    return !items->isEmpty();
 }
 
 QString notALibraryReason(const QString& path)
@@ -65,23 +70,61 @@ QString slideLibEntryProblem(const QString& path, const QString& name)
     return QStringLiteral("no slide named %1").arg(name);
 }
 
+QString imageLibraryProblem(const dz::LibraryDirectory& directory)
+{
+    if (directory.kind != dz::LibraryKind::ImageLibrary)
+        return directory.notALibrary == dz::NotALibraryReason::TooShort
+            ? QStringLiteral("not an image library: shorter than its 16-byte header")
+            : QStringLiteral("not an image library");
+    if (!directory.readable)
+        return QStringLiteral("the image library holds no entries (count %1)").arg(directory.count);
+    if (!directory.directoryComplete)
+        return QStringLiteral("the directory ends early: %1 of %2 entries are in the file")
+            .arg(directory.entries.size())
+            .arg(directory.count);
+    return QString();
+}
+
+QString imageLibEntryDamage(const dz::LibraryEntry& entry)
+{
+    if (entry.damage & dz::EntryDamage::RunsPastEnd)
+        return QStringLiteral("runs past the end of the file");
+    return QString();
+}
+
 QString imageLibEntryProblem(const QString& path, const QString& name)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return readProblem(path);
-    const ImageLibDirectory dir = readImageLibDirectory(&file);
-    if (!dir.readable || !dir.directoryComplete)
-        return dir.problem;
-    const int found = dir.find(name, Qt::CaseInsensitive);
+    const dz::LibraryDirectory directory = dz::readLibraryDirectory(&file);
+    const QString problem = imageLibraryProblem(directory);
+    if (!problem.isEmpty())
+        return problem;
+    const int found = directory.find(name, Qt::CaseInsensitive);
     if (found < 0)
         return QStringLiteral("no entry named %1").arg(name);
-    const ImageLibItem& item = dir.items.at(found);
-    if (item.entry.type > kImageTypeSlide)
-        return QStringLiteral("the entry %1 has the unknown type code %2").arg(entryName(item)).arg(item.entry.type);
-    if (!item.dataComplete)
-        return QStringLiteral("the data of the entry %1 run past the end of the file").arg(entryName(item));
+    const dz::LibraryEntry& entry = directory.entries.at(found);
+    if (entry.type > dz::kEntryTypeSlide)
+        return QStringLiteral("the entry %1 has the unknown type code %2").arg(entry.name).arg(entry.type);
+    if (entry.damage & dz::EntryDamage::RunsPastEnd)
+        return QStringLiteral("the data of the entry %1 run past the end of the file").arg(entry.name);
     return QString();
+}
+
+QString slideHeaderProblem(const QByteArray& firstBytes)
+{
+    const dz::SlideHeader header = dz::decodeSlideHeader(firstBytes);
+    switch (header.problem) {
+    case dz::SlideHeaderProblem::None:
+        return QString();
+    case dz::SlideHeaderProblem::TooShort:
+        return QStringLiteral("not a slide: %1 bytes, shorter than the 31-byte slide header").arg(header.availableBytes);
+    case dz::SlideHeaderProblem::BadTestNumber:
+        break;
+    }
+    return QStringLiteral("not a slide: byte-order test number 0x%1, expected 0x1234 or 0x3412")
+        .arg(header.testNumber, 4, 16, QLatin1Char('0'));
 }
 
 QString slideFileProblem(const QString& path)
@@ -98,10 +141,24 @@ QString slideFileProblem(const QString& path)
         return readProblem(path);
     if (file.size() > std::numeric_limits<int32_t>::max())
         return QStringLiteral("too large to be a slide (%1 bytes)").arg(file.size());
-    const SlideInfo header = describeSlide(file.read(kInfoHeaderSize));
-    if (!header.isSlide)
-        return header.problem;
+    const QString headerProblem = slideHeaderProblem(file.read(kSlideHeaderSize));
+    if (!headerProblem.isEmpty())
+        return headerProblem;
     return QStringLiteral("cannot read the slide: %1").arg(file.errorString());
+}
+
+QString entryTypeName(unsigned int type)
+{
+    switch (type) {
+    case dz::kEntryTypeBitmap:
+        return QStringLiteral("bitmap");
+    case dz::kEntryTypeMetafile:
+        return QStringLiteral("metafile");
+    case dz::kEntryTypeSlide:
+        return QStringLiteral("slide");
+    default:
+        return QStringLiteral("unknown %1").arg(type);
+    }
 }
 
 } // namespace dztool

@@ -1,13 +1,13 @@
 // dozuvoze create and dozuvoze extract: building slide libraries, taking entries out.
 
 #include "Commands.h"
-#include "ImageLibReader.h"
 #include "LibraryInspect.h"
-#include "SlideInfo.h"
 #include "SlideRecord.h"
 #include "ToolSupport.h"
 
 #include "CDoZuvoze.h"
+#include "DzLibraries.h"
+#include "ImageLibrary.h"
 #include "KtKernel.h"
 #include "LibraryChange.h"
 #include "SlideLibrary.h"
@@ -129,9 +129,9 @@ int checkCreationInputs(const QStringList& paths, QVector<CreationInput>* inputs
             const QString problem = readProblem(path);
             return fail(path, problem.isEmpty() ? QStringLiteral("cannot open: %1").arg(file.errorString()) : problem);
         }
-        const SlideInfo header = describeSlide(file.read(kInfoHeaderSize));
-        if (!header.isSlide)
-            return fail(path, header.problem);
+        const QString headerProblem = slideHeaderProblem(file.read(kSlideHeaderSize));
+        if (!headerProblem.isEmpty())
+            return fail(path, headerProblem);
         CKtString name(QFileInfo(path).completeBaseName());
         name.makeUpper();
         const QByteArray stored = CKtString::toEightBit(name.text());
@@ -173,16 +173,16 @@ int extractImageLibEntry(const QString& library, const QString& name, OutputTarg
     QFile file(library);
     if (!file.open(QIODevice::ReadOnly))
         return fail(library, readProblem(library));
-    const ImageLibDirectory dir = readImageLibDirectory(&file);
+    const dz::LibraryDirectory dir = dz::readLibraryDirectory(&file);
     const int found = dir.find(name, Qt::CaseInsensitive);
     if (found < 0)
         return fail(library, QStringLiteral("no entry named %1").arg(name));
-    const ImageLibItem& item = dir.items.at(found);
+    const dz::LibraryEntry& entry = dir.entries.at(found);
     QString error;
     QIODevice* target = output->open(&error);
     if (!target)
         return fail(output->path(), error);
-    if (!copyRange(&file, item.dataOffset, item.entry.size, target, &error)) {
+    if (!copyRange(&file, entry.dataOffset, entry.size, target, &error)) {
         output->cancel();
         return fail(error.startsWith(QLatin1String("cannot write")) ? output->path() : library, error);
     }

@@ -4,6 +4,7 @@
 // A slide record the tool owns: cleared at the start, its block released at the end.
 
 #include "CDoZuvoze.h"
+#include "DzSlide.h"
 #include "Slide.h"
 
 #include <QByteArray>
@@ -20,15 +21,8 @@ public:
     SlideRecord& operator=(const SlideRecord&) = delete;
 
     SlideStruct* get() { return &m_slide; }
-    bool bigEndian() const { return m_slide.header[kSlideTestNumberOffset] == 0x12; }
-    uint16_t header16(int offset) const
-    {
-        const unsigned char a = m_slide.header[offset];
-        const unsigned char b = m_slide.header[offset + 1];
-        return bigEndian() ? uint16_t((a << 8) | b) : uint16_t(a | (b << 8));
-    }
-    uint16_t highX() const { return header16(19); }
-    uint16_t highY() const { return header16(21); }
+    uint16_t highX() const { return dz::decodeSlideHeader(m_slide).highX; }
+    uint16_t highY() const { return dz::decodeSlideHeader(m_slide).highY; }
     // The slide as a file holds it: header and vector data.
     QByteArray bytes() const
     {

@@ -1,0 +1,180 @@
+#ifndef DOZUVOZE_DZDRAWING_H
+#define DOZUVOZE_DZDRAWING_H
+
+// Extension API: drawing a slide with options, into a QImage, onto any QPainter,
+// or as resolved primitives for writers of other formats.
+//
+// One pipeline serves every way of showing a slide, and CDoZuvoze::DrawSlideToQPixmap
+// and C_SLD::DrawSLD go through it too (with SlideDrawOptions::host()):
+//
+//   record walk (DzSlide.h) -> fitting -> colour rules -> a sink
+//
+// The sink gets lines and polygons in device coordinates with their final colour.
+// Lines are one pixel wide and aliased; polygons are filled with the odd-even rule
+// and outlined in their colour with a one-pixel line.
+//
+// Fitting. Both fittings keep the slide's proportions (slide units are square) and
+// centre it in the target rectangle, an odd leftover pixel going right or below;
+// y points up in the slide and down on the device.
+//   Host:        what the host application's functions do. The fitted size is the
+//                rectangle's width (or height); slide x from 0 to high X reaches up to
+//                the column just right of the fitted area, and y = 0 lands on the row
+//                just below it: the picture takes one column and one row more than
+//                the fitted area, outside the rectangle where the fit fills it.
+//   WholeExtent: the whole extent, x from 0 to high X and y from 0 to high Y, lands
+//                inside the rectangle. A rectangle of high X + 1 by high Y + 1
+//                pixels shows the slide at scale 1, slide point (x, y) on the pixel
+//                (left + x, top + high Y - y). The scale is exact (integer ratio), so
+//                the far edges land on the rectangle's last column or row.
+//
+// Colour 0.
+//   AsColour:    the colour table's black, under the visibility rule like any colour
+//                (what the host application draws).
+//   Background:  the background: colour 0 erases. Slides made on a dark screen erase
+//                with colour 0: they paint the sheet and the holes of letters in it.
+//                On a transparent background, erased pixels get alpha 0.
+//   Black:       always pure black, exempt from the visibility rule.
+//
+// Visibility, for every colour number other than an erasing colour 0:
+//   ComplementEqual: a colour exactly equal to the background is drawn in its
+//                complement (255 - r, 255 - g, 255 - b); the black in force before
+//                the first colour record is never compared (what the host draws).
+//   KeepVisible: a colour whose contrast against the background is below
+//                kMinimumContrast is replaced by its complement when that reaches
+//                kMinimumContrast, otherwise by black or white, whichever contrasts
+//                more. Contrast is the ratio (L1 + 0.05) / (L2 + 0.05) of relative
+//                luminances (sRGB, L = 0.2126 R + 0.7152 G + 0.0722 B of the
+//                linearised channels), 1 for equal colours, 21 for black on white.
+//                The black before the first colour record follows the rule too.
+//                So colour 7 shows black on white, #fefefe and #ffff80, yellow shows
+//                blue on white, and every colour is visible on any background, while
+//                colours that are visible keep their own value.
+//   Exact:       every colour as the colour table gives it.
+//
+// Background. Sampled: the colour of the target's pixel (1, 1) before drawing, alpha
+// ignored, black when the target is smaller than 2 by 2 (what the host does);
+// possible on QImage and QPixmap targets only. Otherwise the colour the caller gives,
+// alpha ignored. The background decides the visibility rule and what erasing paints.
+//
+// Transparency. With transparentBackground, on a target with an alpha channel
+// (a QImage such as ARGB32 or ARGB32_Premultiplied, or a painter on such an image),
+// erasing sets pixels to transparent (alpha 0) instead of painting the background,
+// and fillTarget clears the rectangle to transparent. The background colour is still
+// the one the picture is meant to be seen on, for the visibility rule.
+//
+// Nothing here needs a QGuiApplication when drawing into a QImage: a
+// QCoreApplication is enough (no fonts, no pixmaps are used). Calls keep no state:
+// different targets may be drawn from different threads at once.
+
+#include "DoZuvozeExport.h"
+#include "Slide.h"
+
+#include <QColor>
+#include <QLine>
+#include <QPoint>
+#include <QRect>
+#include <QRgb>
+#include <cstdint>
+
+class QImage;
+class QPainter;
+
+namespace dz {
+
+enum class SlideFitting { Host, WholeExtent };
+enum class ColourZero { AsColour, Background, Black };
+enum class ColourVisibility { ComplementEqual, KeepVisible, Exact };
+
+// Below this contrast ratio, KeepVisible replaces a colour. A one-pixel line of
+// lower contrast is hard to make out: white on #fefefe (1.01) or on #ffff80 (1.06),
+// yellow on white (1.07), cyan on white (1.25). Green on white (1.37) and blue on
+// black (2.44) are clear enough to keep their own colour; the 3:1 asked of graphics
+// in accessibility guidelines would recolour those and most dark shades on black.
+constexpr double kMinimumContrast = 1.3;
+
+struct DOZUVOZE_EXPORT SlideDrawOptions
+{
+    QRect target;                      // the rectangle, in the target's coordinates
+    SlideFitting fitting = SlideFitting::Host;
+    ColourZero colourZero = ColourZero::AsColour;
+    ColourVisibility visibility = ColourVisibility::ComplementEqual;
+    bool sampleBackground = true;      // else background below
+    QColor background = Qt::white;
+    bool transparentBackground = false;
+    bool fillTarget = false;           // fill the rectangle with the background first
+
+    // What the host application's functions draw into the rectangle.
+    static SlideDrawOptions host(const QRect& target);
+    // A readable picture on the given background: whole extent, colour 0 erasing,
+    // every colour kept visible, the rectangle filled first (transparent when asked).
+    static SlideDrawOptions readable(const QRect& target, const QColor& background, bool transparent = false);
+};
+
+enum class SlideDrawResult {
+    Drawn,
+    NoSlide,          // no data block, or the test number is not a slide's
+    EmptyArea,        // high X or Y dot 0, an empty rectangle, or one beyond 2^30
+    CutShort,         // the data end inside an offset or common-endpoint vector: nothing drawn
+    UnusableTarget,   // null image, a format QPainter cannot paint on, inactive painter
+    BackgroundUnknown // sampling asked for where there is nothing to sample
+};
+
+// Draws into image. On any result other than Drawn the image is left exactly as it
+// was. Large slides on large images are drawn in layers on several cores, with the
+// same pixels as one painter would give. Every entry point only reads the slide
+// record, whose block must hold dataSize bytes (as after a successful read).
+DOZUVOZE_EXPORT SlideDrawResult drawSlide(const SlideStruct& slide, QImage& image, const SlideDrawOptions& options);
+
+// Draws with painter, in its current coordinates (the target rectangle too): any
+// QPaintDevice, such as an image, an SVG generator or a PDF writer. Pens are those
+// of the host's DrawVec and PolygonFill (width 1 and 0 in the painter's
+// coordinates), antialiasing off; a writer that wants hairlines at any zoom takes
+// the primitives from visitSlideDrawing instead. The painter's state is restored
+// afterwards. The data are walked once before drawing, so that a slide that cannot
+// be drawn draws nothing.
+DOZUVOZE_EXPORT SlideDrawResult drawSlide(const SlideStruct& slide, QPainter& painter,
+                                          const SlideDrawOptions& options);
+
+// Where and how a drawing lands, handed to a visitor before the first primitive.
+struct SlideDrawingFrame
+{
+    QRect target;            // the rectangle of the options
+    QPoint origin;           // where slide point (0, 0) lands
+    QPoint farCorner;        // where slide point (high X, high Y) lands
+    double scale = 0;        // device pixels per slide unit
+    QRgb background = 0;     // the background, opaque
+    bool transparent = false;// erasing makes pixels transparent
+    QRgb startColour = 0;    // the colour before the first colour record
+};
+
+// The drawing after fitting and colour rules, for writers of other formats (SVG,
+// DXF, ...): each primitive in device coordinates, with its final opaque colour and
+// whether it erases (colour 0 as the background: painted in the background colour,
+// or cleared to transparency when the frame says transparent). Coordinates may lie
+// far outside the rectangle, as the slide's do; drawing clips them.
+class DOZUVOZE_EXPORT SlideDrawingVisitor
+{
+public:
+    virtual ~SlideDrawingVisitor();
+    virtual void begin(const SlideDrawingFrame& frame);
+    virtual void line(int32_t offset, const QLine& line, QRgb colour, bool erases);
+    // Filled odd-even and outlined in the same colour; points are valid during the call.
+    virtual void polygon(int32_t offset, const QPoint* points, int count, QRgb colour, bool erases);
+};
+
+// Hands the drawing to visitor. The background must be given (sampleBackground
+// false), or the result is BackgroundUnknown. A CutShort result comes after the
+// primitives before the cut were handed out: discard them.
+DOZUVOZE_EXPORT SlideDrawResult visitSlideDrawing(const SlideStruct& slide, const SlideDrawOptions& options,
+                                                  SlideDrawingVisitor& visitor);
+
+// The contrast ratio of two colours, alpha ignored: 1 (equal) to 21.
+DOZUVOZE_EXPORT double contrastRatio(QRgb a, QRgb b);
+// The colour a colour number gets on a background under the rules of the options
+// (colourZero and visibility); erases tells when colour 0 erases.
+DOZUVOZE_EXPORT QRgb resolveSlideColour(int number, QRgb background, const SlideDrawOptions& options,
+                                        bool* erases = nullptr);
+
+} // namespace dz
+
+#endif

@@ -1,0 +1,114 @@
+#include "DzLibraries.h"
+
+#include "KtKernel.h"
+#include "imagelib/ImageLibFormat_p.h"
+#include "slidelib/SlideLibFormat_p.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QtEndian>
+#include <algorithm>
+
+namespace dz {
+
+namespace {
+
+// Sequential devices are read to their end in bounded chunks. Only their first
+// kSequentialKept bytes are kept, enough for any directory worth listing; the rest
+// is counted, so that entries are still judged against the whole size.
+constexpr qint64 kSequentialChunk = 1 << 20;
+constexpr qint64 kSequentialKept = qint64(256) << 20;
+
+QByteArray readToEnd(QIODevice* device, qint64* total)
+{
+    QByteArray kept;
+    QByteArray chunk(int(kSequentialChunk), Qt::Uninitialized);
+    *total = 0;
+    for (;;) {
+        const qint64 got = device->read(chunk.data(), kSequentialChunk);
+        if (got <= 0 && !device->waitForReadyRead(-1))
+            break;
+        if (got <= 0)
+            continue;
+        const qint64 keep = std::min(got, kSequentialKept - kept.size());
+        if (keep > 0)
+            kept.append(chunk.constData(), int(keep));
+        *total += got;
+    }
+    return kept;
+}
+
+// The kind from the file's first bytes, by the rule of KTLB_GetLibraryTypeHandle.
+LibraryDirectory readFromStart(QIODevice* device, qint64 fileSize)
+{
+    LibraryDirectory directory;
+    directory.fileSize = fileSize;
+    char head[kSlideLibraryHeaderSize];
+    const qint64 got = device->read(head, kImageLibHeaderSize);
+    if (got < kImageLibHeaderSize) {
+        directory.notALibrary = NotALibraryReason::TooShort;
+        return directory;
+    }
+    if (qFromLittleEndian<qint32>(head + imagelib::kVersionOffset) == imagelib::kVersion) {
+        directory.kind = LibraryKind::ImageLibrary;
+        directory.notALibrary = NotALibraryReason::None;
+        imagelib::listImageLibraryEntries(device, head, fileSize, &directory);
+        return directory;
+    }
+    const int rest = kSlideLibraryHeaderSize - kImageLibHeaderSize;
+    if (device->read(head + kImageLibHeaderSize, rest) != rest) {
+        directory.notALibrary = NotALibraryReason::TooShort;
+        return directory;
+    }
+    if (!slidelib::signatureMatches(head)) {
+        directory.notALibrary = NotALibraryReason::NoSignature;
+        return directory;
+    }
+    directory.kind = LibraryKind::SlideLibrary;
+    directory.notALibrary = NotALibraryReason::None;
+    slidelib::listSlideLibraryEntries(device, fileSize, &directory);
+    return directory;
+}
+
+} // namespace
+
+int LibraryDirectory::find(const QString& name, Qt::CaseSensitivity sensitivity) const
+{
+    const CKtString wanted(name);
+    for (int i = 0; i < entries.size(); ++i) {
+        const bool matches = sensitivity == Qt::CaseSensitive ? entries.at(i).name == name
+                                                              : CKtString(entries.at(i).name).compareNoCase(wanted) == 0;
+        if (matches)
+            return i;
+    }
+    return -1;
+}
+
+LibraryDirectory readLibraryDirectory(QIODevice* device)
+{
+    if (!device || !device->isReadable())
+        return LibraryDirectory();
+    if (device->isSequential()) {
+        qint64 total = 0;
+        QBuffer buffer;
+        buffer.setData(readToEnd(device, &total));
+        buffer.open(QIODevice::ReadOnly);
+        return readFromStart(&buffer, total);
+    }
+    const qint64 position = device->pos();
+    LibraryDirectory directory;
+    if (device->seek(0))
+        directory = readFromStart(device, device->size());
+    device->seek(position);
+    return directory;
+}
+
+LibraryDirectory readLibraryDirectory(const QString& path)
+{
+    QFile file(path);
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
+        return LibraryDirectory();
+    return readLibraryDirectory(&file);
+}
+
+} // namespace dz

@@ -1,0 +1,159 @@
+// The extension API on the real slides and slide libraries made by other
+// programs: the record walk draws what the renderer draws, and the directory
+// reader agrees with the exported lister and lookup.
+
+#include "DoZuvoze.h"
+#include "TestRequirements.h"
+#include "TestWriters.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QPainter>
+#include <QPixmap>
+#include <QtTest>
+
+#include <algorithm>
+#include <cstring>
+
+using namespace testwriters;
+
+namespace {
+
+struct SlideRecord
+{
+    explicit SlideRecord(const QByteArray& bytes) : data(bytes.mid(kSlideHeaderSize))
+    {
+        std::memset(&slide, 0, sizeof slide);
+        std::memcpy(slide.header, bytes.constData(), size_t(qMin(bytes.size(), kSlideHeaderSize)));
+        slide.data = reinterpret_cast<unsigned char*>(data.data());
+        slide.dataSize = data.size();
+    }
+    QByteArray data;
+    SlideStruct slide;
+};
+
+// Draws what a walk hands out with the exported primitives, fitted and coloured as
+// the host's renderer does it: the walk must be the renderer's own interpretation.
+class PrimitivePainter : public dz::SlideRecordVisitor
+{
+public:
+    PrimitivePainter(QPainter* painter, double scale, QRgb background)
+        : m_painter(painter), m_scale(scale), m_background(background)
+    {
+    }
+    void line(dz::SlideLineKind, int32_t, dz::SlidePoint from, dz::SlidePoint to) override
+    {
+        DrawVec(m_painter, m_colour, map(from.x), map(from.y), map(to.x), map(to.y));
+    }
+    void fillPolygon(int32_t, const dz::SlidePoint* vertices, int count) override
+    {
+        QPolygon polygon;
+        for (int i = 0; i < count; ++i)
+            polygon << QPoint(map(vertices[i].x), map(vertices[i].y));
+        PolygonFill(m_painter, m_colour, polygon);
+    }
+    void colour(int32_t, int number) override
+    {
+        const unsigned c = KTDR_ColorRef(short(number));
+        QRgb rgb = qRgb(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
+        if (rgb == m_background)
+            rgb = qRgb(255 - qRed(rgb), 255 - qGreen(rgb), 255 - qBlue(rgb));
+        m_colour = QColor(rgb);
+    }
+
+private:
+    int map(int32_t v) const { return int(v * m_scale); }
+    QPainter* m_painter;
+    double m_scale;
+    QRgb m_background;
+    QColor m_colour = Qt::black;
+};
+
+} // namespace
+
+class RealDataExtensionTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void realSlidesWalkAsTheRendererDraws();
+    void realLibraries();
+};
+
+// Real slides: each header is a writer's, each walk ends at an end record with
+// nothing after it, and the walk's primitives drawn with the exported primitives
+// give the renderer's pixels.
+void RealDataExtensionTest::realSlidesWalkAsTheRendererDraws()
+{
+    const QDir realData(testsupport::realDataDir());
+    const QStringList names = realData.entryList({"*.sld", "*.SLD"}, QDir::Files, QDir::Name);
+    QVERIFY(!names.isEmpty());
+    for (const QString& name : names) {
+        const QByteArray bytes = readFile(realData.filePath(name));
+        const dz::SlideHeader header = dz::decodeSlideHeader(bytes);
+        QVERIFY2(header.isWritersLevel2Header(), qPrintable(name));
+        SlideRecord record(bytes);
+
+        // A target whose fitted width is the slide's high X: scale 1 on that side.
+        const QSize size(header.highX, header.highY + 1);
+        QPixmap drawn(size);
+        drawn.fill(Qt::white);
+        QCOMPARE(CDoZuvoze::DrawSlideToQPixmap(drawn, 0, 0, size.width(), size.height(), &record.slide), 1);
+
+        QPixmap replayed(size);
+        replayed.fill(Qt::white);
+        QPainter painter(&replayed);
+        const int fh = int(size.width() / (double(header.highX) / header.highY));
+        const double scale = std::min(double(size.width()) / header.highX, double(fh) / header.highY);
+        const int oy = int((size.height() - fh) * 0.5);
+        painter.setWindow(0, 0, size.width(), fh);
+        painter.setViewport(0, oy + fh, size.width(), -fh);
+        PrimitivePainter primitives(&painter, scale, qRgb(255, 255, 255));
+        const dz::SlideDataEnd end = dz::walkSlideRecords(record.slide, primitives);
+        painter.end();
+        QCOMPARE(end.how, dz::SlideDataEnd::How::EndRecord);
+        QCOMPARE(end.bytesAfterEnd, 0);
+        QCOMPARE(end.offset, record.slide.dataSize - 2);
+        QVERIFY2(replayed.toImage() == drawn.toImage(), qPrintable(name));
+    }
+}
+
+// Every real slide library: a sound directory with its end entry, the nodes the
+// exported lister gives, and slides that the lookup reads at the listed length.
+void RealDataExtensionTest::realLibraries()
+{
+    const QDir realData(testsupport::realDataDir());
+    const QStringList names = realData.entryList({"*.slb", "*.SLB"}, QDir::Files, QDir::Name);
+    QVERIFY(!names.isEmpty());
+    for (const QString& name : names) {
+        const QString path = realData.filePath(name);
+        const dz::LibraryDirectory directory = dz::readLibraryDirectory(path);
+        QCOMPARE(directory.kind, dz::LibraryKind::SlideLibrary);
+        QVERIFY(directory.endEntryPresent);
+        QCOMPARE(directory.fileSize, QFileInfo(path).size());
+        ImageList head{};
+        const std::wstring widePath = path.toStdWString();
+        QCOMPARE(GetSlideLibList(widePath.c_str(), &head), 1);
+        const ImageList* node = &head;
+        qint64 sizes = 0;
+        for (const dz::LibraryEntry& entry : directory.entries) {
+            QVERIFY2(node, qPrintable(name));
+            QCOMPARE(entry.storedName, QByteArray(node->name));
+            QCOMPARE(entry.dataOffset, qint64(node->offset));
+            QVERIFY2(entry.isSound(), qPrintable(name + ": " + entry.name));
+            C_SLD sld;
+            QCOMPARE(CDoZuvoze::KTLB_GetSLD(sld, path, entry.name), 1);
+            QCOMPARE(qint64(sld.slide.dataSize) + kSlideHeaderSize, entry.size);
+            QVERIFY(dz::decodeSlideHeader(sld.slide).isWritersLevel2Header());
+            sizes += entry.size;
+            node = node->next;
+        }
+        QVERIFY(!node);
+        DelEntryLibList(&head);
+        QCOMPARE(directory.entries.first().dataOffset, qint64(32 + 36 * (directory.entries.size() + 1)));
+        QCOMPARE(directory.entries.first().dataOffset + sizes, directory.fileSize);
+    }
+}
+
+DOZUVOZE_TEST_MAIN_REQUIRING(RealDataExtensionTest, testsupport::realDataMissing())
+#include "tst_realdata_extension.moc"
