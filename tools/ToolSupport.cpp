@@ -186,6 +186,13 @@ int fail(const QString& subject, const QString& reason)
     return kExitFailure;
 }
 
+void warn(const QString& subject, const QString& text)
+{
+    standardOutput().flush();
+    standardError() << "dozuvoze: " << oneLine(subject) << ": warning: " << oneLine(text) << '\n';
+    standardError().flush();
+}
+
 int usageError(const QString& reason)
 {
     standardOutput().flush();

@@ -32,6 +32,8 @@ constexpr qint64 kMaxImagePixels = qint64(1) << 28;
 void printLine(const QString& line);
 // "dozuvoze: <subject>: <reason>" on standard error; returns kExitFailure.
 int fail(const QString& subject, const QString& reason);
+// "dozuvoze: <subject>: warning: <text>" on standard error; the exit code stays.
+void warn(const QString& subject, const QString& text);
 // "dozuvoze: <reason>" on standard error; returns kExitUsage.
 int usageError(const QString& reason);
 // Writes text to standard error as it stands (progress display).
