@@ -17,6 +17,7 @@ const Command kCommands[] = {
     {"delete", "remove an entry from an image library", false, deleteCommand},
     {"type", "tell whether a library entry is a bitmap, metafile or slide", false, typeCommand},
     {"sheet", "draw every picture of libraries as thumbnails in a grid (PNG or PDF)", true, sheetCommand},
+    {"export", "write every entry of libraries into a file of its own", false, exportCommand},
 };
 
 QString toolHelp()
