@@ -589,12 +589,13 @@ QString busyReason()
         .arg(dz::kLibraryLockWaitMilliseconds / 1000);
 }
 
-bool saveImage(const QImage& image, OutputTarget* target, const QByteArray& format, QString* error)
+bool saveImage(const QImage& image, OutputTarget* target, const QByteArray& format, QString* error, int quality)
 {
     QIODevice* device = target->open(error);
     if (!device)
         return false;
     QImageWriter writer(device, format);
+    writer.setQuality(quality);
     if (!writer.write(image)) {
         *error = QStringLiteral("cannot write the image: %1").arg(writer.errorString());
         target->cancel();

@@ -147,7 +147,8 @@ QString lockForChange(dz::LibraryLock* lock, const QString& path);
 QString busyReason();
 
 // A picture or bytes written to an output target; error receives the reason.
-bool saveImage(const QImage& image, OutputTarget* target, const QByteArray& format, QString* error);
+// quality is QImageWriter's (-1: the format's default).
+bool saveImage(const QImage& image, OutputTarget* target, const QByteArray& format, QString* error, int quality = -1);
 bool saveBytes(const QByteArray& bytes, OutputTarget* target, QString* error);
 // Copies length bytes from offset of source into target in bounded chunks.
 bool copyRange(QIODevice* source, qint64 offset, qint64 length, QIODevice* target, QString* error);
