@@ -7,6 +7,7 @@
 #include "TestRequirements.h"
 #include "TestWriters.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -82,6 +83,38 @@ QByteArray randomSlide(quint32 seed)
         }
     }
     return w.end().bytes();
+}
+
+QByteArray be32(quint32 value)
+{
+    QByteArray bytes(4, '\0');
+    for (int i = 0; i < 4; ++i)
+        bytes[i] = char(value >> (24 - 8 * i));
+    return bytes;
+}
+
+quint32 crc32(const QByteArray& bytes)
+{
+    quint32 crc = 0xFFFFFFFFu;
+    for (const char byte : bytes) {
+        crc ^= quint8(byte);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+// A PNG file whose header claims width x height pixels, before the data of one pixel.
+QByteArray pngClaiming(quint32 width, quint32 height)
+{
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    QImage(1, 1, QImage::Format_RGB32).save(&buffer, "PNG");
+    // The IHDR chunk: length at 8, type at 12, width and height at 16, its CRC at 29.
+    png.replace(16, 8, be32(width) + be32(height));
+    png.replace(29, 4, be32(crc32(png.mid(12, 17))));
+    return png;
 }
 
 // Every file under dir with its bytes, by path relative to dir.
@@ -256,9 +289,10 @@ void ExportTest::failedEntriesLeaveTheOthersWritten()
 {
     const QByteArray cutShort = SlideWriter(99, 74).vector(1, 1, 50, 50).offsetVector(1, 1, 2, 2).bytes();
     const QByteArray notASlide = QByteArray(40, 'x');
+    const QByteArray giant = pngClaiming(40000, 40000);
     QByteArray library = imageLibrary({entry("good1", pictureSlide()), entry("cut", cutShort), entry("odd", "????", 9),
                                        entry("text", notASlide), entry("flat", SlideWriter(100, 0).end().bytes()),
-                                       entry("huge", SlideWriter(65535, 65535).end().bytes()),
+                                       entry("huge", SlideWriter(65535, 65535).end().bytes()), entry("giant", giant, 0),
                                        entry("good2", pictureSlide(19, 19)), entry("gone", pictureSlide())});
     library.chop(5);
     QVERIFY(writeFile(path("lib.lib"), library));
@@ -266,15 +300,16 @@ void ExportTest::failedEntriesLeaveTheOthersWritten()
     QCOMPARE(run.exitCode, 1);
     QCOMPARE(filesUnder(path("out")).keys(), (QStringList{"good1.png", "good2.png"}));
     const QStringList errors = lines(run.err);
-    QCOMPARE(errors.size(), 6);
-    const QStringList failed = {"cut", "odd", "text", "flat", "huge", "gone"};
-    const QStringList reasons = {"offset", "type code 9", "not a slide", "drawing area is empty", "--size", "past the end"};
+    QCOMPARE(errors.size(), 7);
+    const QStringList failed = {"cut", "odd", "text", "flat", "huge", "giant", "gone"};
+    const QStringList reasons = {"offset", "type code 9", "not a slide", "drawing area is empty", "--size",
+                                 "40000x40000", "past the end"};
     for (int i = 0; i < errors.size(); ++i) {
         QVERIFY2(errors.at(i).startsWith("dozuvoze: " + path("lib.lib") + ": the entry " + failed.at(i) + ": "),
                  qPrintable(errors.at(i)));
         QVERIFY2(errors.at(i).contains(reasons.at(i)), qPrintable(errors.at(i)));
     }
-    QCOMPARE(lines(run.out), QStringList{"2 of 8 entries written to " + path("out") + " (0 renamed, 6 failed)"});
+    QCOMPARE(lines(run.out), QStringList{"2 of 9 entries written to " + path("out") + " (0 renamed, 7 failed)"});
 }
 
 // The files, and everything said, are the same on one thread and on many.
@@ -380,6 +415,7 @@ void ExportTest::refusals_data()
     QTest::newRow("missing input") << QStringList{"export", "@lib.slb", "@none.sld", "-o", out} << 1 << "none.sld";
     QTest::newRow("input neither library nor slide") << QStringList{"export", "@text.txt", "-o", out} << 1
                                                      << "neither a library nor a slide";
+    QTest::newRow("input not a regular file") << QStringList{"export", "/dev/null", "-o", out} << 1 << "/dev/null";
 }
 
 // Refused before anything is written: no directory is made.

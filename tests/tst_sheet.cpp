@@ -238,6 +238,7 @@ void SheetTest::refusals_data()
     QTest::newRow("missing input") << QStringList{"sheet", "@lib.slb", "@none.slb", "-o", png} << 1 << "none.slb" << png;
     QTest::newRow("input neither library nor slide")
         << QStringList{"sheet", "@text.txt", "-o", png} << 1 << "neither a library nor a slide" << png;
+    QTest::newRow("input not a regular file") << QStringList{"sheet", "/dev/null", "-o", png} << 1 << "/dev/null" << png;
     QTest::newRow("output is an input") << QStringList{"sheet", "@slide.png", "-o", "@slide.png"} << 1 << "input"
                                         << QString();
     QTest::newRow("library without slides") << QStringList{"sheet", "@empty.slb", "-o", png} << 1 << "no entries" << png;

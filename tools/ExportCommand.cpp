@@ -9,6 +9,7 @@
 #include "ToolText.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -25,6 +26,7 @@ namespace {
 constexpr int kMaxJobs = 1024;
 constexpr int kProgressBarWidth = 24;
 constexpr int kProgressNameLength = 40;
+constexpr qint64 kProgressInterval = 50;
 // Room for the suffix, a collision number and the temporary name the output
 // helper gives the file while it is written (".NAME.xxxxxxx.tmp"), within the
 // 255 bytes a file name may have.
@@ -305,8 +307,11 @@ public:
 
     void show(int done, const QString& name)
     {
-        if (!m_terminal)
+        // The first and the last state are always shown, the others at most every
+        // kProgressInterval milliseconds.
+        if (!m_terminal || (m_shown && done < m_total && m_sinceShown.elapsed() < kProgressInterval))
             return;
+        m_sinceShown.start();
         const int filled = m_total > 0 ? int(qint64(done) * kProgressBarWidth / m_total) : kProgressBarWidth;
         QString shown = printableName(name);
         if (shown.size() > kProgressNameLength)
@@ -329,6 +334,7 @@ private:
     int m_total;
     bool m_terminal;
     bool m_shown = false;
+    QElapsedTimer m_sinceShown;
 };
 
 } // namespace

@@ -11,8 +11,10 @@
 #include "DzSlide.h"
 #include "Slide.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageReader>
 #include <limits>
 
 namespace dztool {
@@ -112,6 +114,9 @@ int collectPictureEntries(const QStringList& inputs, PictureInputs* collected)
         const QString resolved = resolveLibraryPath(input);
         if (resolved.isEmpty())
             return fail(input, libraryNotFoundReason(input));
+        // Entries are read one by one after the directory: a pipe would be empty by then.
+        if (!QFileInfo(resolved).isFile())
+            return fail(resolved, Text::tr("not a regular file; libraries and slides are read from files"));
         collected->sources << resolved;
         const dz::LibraryDirectory directory = dz::readLibraryDirectory(resolved);
         if (directory.kind != dz::LibraryKind::Neither) {
@@ -162,12 +167,22 @@ QString loadBitmap(const PictureEntry& entry, QImage* image)
     QFile file(entry.source);
     if (!file.open(QIODevice::ReadOnly) || !file.seek(entry.offset))
         return readProblem(entry.source);
-    const QByteArray bytes = file.read(entry.size);
+    QByteArray bytes = file.read(entry.size);
     if (bytes.size() != entry.size)
         return Text::tr("its data run past the end of the file");
     // As the library hands bitmap entries to QPixmap: the format told by the bytes.
-    *image = QImage::fromData(bytes);
-    if (image->isNull())
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    // A few bytes may claim a picture of gigabytes.
+    const QSize size = reader.size();
+    if (size.isValid() && !sizeFits(size))
+        return Text::tr("the bitmap claims %1x%2 pixels, more than the tool draws (%3 on a side, %4 in all)")
+            .arg(size.width())
+            .arg(size.height())
+            .arg(kMaxImageSide)
+            .arg(kMaxImagePixels);
+    if (!reader.read(image) || image->isNull())
         return Text::tr("the bitmap does not decode as an image");
     return QString();
 }
