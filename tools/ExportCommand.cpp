@@ -150,6 +150,7 @@ struct PlannedFile
 {
     QString fileName;  // empty: nothing is written for the entry
     QString stem;
+    QString path;      // in the output directory
 };
 
 QString describe(const PictureEntry& entry)
@@ -162,7 +163,8 @@ QString describe(const PictureEntry& entry)
 // name. An entry keeps its name unless an earlier entry has the same one (as one
 // file system may see it); then it gets the first free "-N" after it, free also of
 // every name another entry would have. Returns how many were renamed.
-int planFileNames(const QVector<PictureEntry>& entries, const ExportFormat& format, std::vector<PlannedFile>* plan)
+int planFileNames(const QVector<PictureEntry>& entries, const ExportFormat& format, const QDir& directory,
+                  std::vector<PlannedFile>* plan)
 {
     plan->assign(size_t(entries.size()), PlannedFile());
     QSet<QString> natural;
@@ -208,6 +210,10 @@ int planFileNames(const QVector<PictureEntry>& entries, const ExportFormat& form
                                .arg(describe(entry), wanted, describe(first), first.source,
                                     (*plan)[size_t(i)].fileName));
     }
+    for (PlannedFile& file : *plan) {
+        if (!file.fileName.isEmpty())
+            file.path = directory.filePath(file.fileName);
+    }
     return renamed;
 }
 
@@ -215,7 +221,6 @@ int planFileNames(const QVector<PictureEntry>& entries, const ExportFormat& form
 
 struct ExportJob
 {
-    QDir directory;
     const ExportFormat* format = nullptr;
     bool sizeGiven = false;
     QSize size;
@@ -242,7 +247,7 @@ Outcome exportEntry(const PictureEntry& entry, const PlannedFile& file, const Ex
     if (entry.kind == PictureKind::Unknown)
         return readFailure(entry,
                            Text::tr("its type code %1 is none of bitmap, metafile and slide").arg(entry.typeCode));
-    const QString path = job.directory.filePath(file.fileName);
+    const QString& path = file.path;
     OutputTarget target(path, OutputTarget::Content::Remakeable, false);
     const QString problem = target.problem(job.sources);
     if (!problem.isEmpty())
@@ -416,11 +421,10 @@ int exportCommand(const QStringList& arguments)
     const QString notWritable = notWritableReason(directoryPath);
     if (!notWritable.isEmpty())
         return fail(directoryPath, notWritable);
-    job.directory = QDir(directoryPath);
 
     const QVector<PictureEntry>& entries = inputs.entries;
     std::vector<PlannedFile> plan;
-    const int renamed = planFileNames(entries, *job.format, &plan);
+    const int renamed = planFileNames(entries, *job.format, QDir(directoryPath), &plan);
     std::vector<Outcome> outcomes(size_t(entries.size()));
     int written = 0;
     int failed = 0;
