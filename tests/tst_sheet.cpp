@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -87,6 +88,8 @@ private slots:
     void grid_data();
     void grid();
     void thousandSlidesAsPdfPages();
+    void formats_data();
+    void formats();
     void refusals_data();
     void refusals();
 
@@ -216,6 +219,42 @@ void SheetTest::thousandSlidesAsPdfPages()
     QCOMPARE(testsupport::pdfPageCount(readFile(path("few.pdf"))), 1);
 }
 
+// The suffix names the format, --format where there is none; standard output
+// gets a PNG unless --format says otherwise.
+void SheetTest::formats_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("output");    // empty: standard output
+    QTest::addColumn<QByteArray>("start");  // of the bytes written
+    QTest::newRow("png") << QStringList{"-o", "@sheet.png"} << "@sheet.png" << QByteArray("\x89PNG");
+    QTest::newRow("pdf, suffix in capitals") << QStringList{"-o", "@sheet.PDF"} << "@sheet.PDF" << QByteArray("%PDF-");
+    QTest::newRow("bmp") << QStringList{"-o", "@sheet.bmp"} << "@sheet.bmp" << QByteArray("BM");
+    QTest::newRow("no suffix, --format") << QStringList{"-o", "@sheet", "--format", "pdf"} << "@sheet"
+                                         << QByteArray("%PDF-");
+    QTest::newRow("standard output") << QStringList{"-o", "-"} << QString() << QByteArray("\x89PNG");
+    QTest::newRow("standard output, --format") << QStringList{"-o", "-", "--format", "PDF"} << QString()
+                                               << QByteArray("%PDF-");
+}
+
+void SheetTest::formats()
+{
+    QFETCH(QStringList, options);
+    QFETCH(QString, output);
+    QFETCH(QByteArray, start);
+    QVERIFY(writeFile(path("lib.slb"), slideLibrary({entry("ONE", numberedSlide(1), 2)})));
+    for (QString& option : options) {
+        if (option.startsWith(QLatin1Char('@')))
+            option = path(option.mid(1));
+    }
+    QProcess process;
+    process.start(QString::fromLocal8Bit(kToolPath), QStringList{"sheet", path("lib.slb")} + options);
+    QVERIFY(process.waitForFinished(60000));
+    QCOMPARE(process.exitCode(), 0);
+    QCOMPARE(process.readAllStandardError(), QByteArray());
+    const QByteArray written = output.isEmpty() ? process.readAllStandardOutput() : readFile(path(output.mid(1)));
+    QVERIFY2(written.startsWith(start), written.left(8).toHex().constData());
+}
+
 // Every refusal: its exit code, a last line on standard error that names the
 // subject, and no sheet written.
 void SheetTest::refusals_data()
@@ -235,6 +274,8 @@ void SheetTest::refusals_data()
     QTest::newRow("cell too large") << QStringList{"sheet", "@lib.slb", "-o", png, "--cell", "5000x100"} << 1
                                     << "5000x100" << png;
     QTest::newRow("unknown format") << QStringList{"sheet", "@lib.slb", "-o", "@out.xyz"} << 1 << "xyz" << "@out.xyz";
+    QTest::newRow("unknown --format") << QStringList{"sheet", "@lib.slb", "-o", png, "--format", "svgz"} << 1 << "svgz"
+                                      << png;
     QTest::newRow("missing input") << QStringList{"sheet", "@lib.slb", "@none.slb", "-o", png} << 1 << "none.slb" << png;
     QTest::newRow("input neither library nor slide")
         << QStringList{"sheet", "@text.txt", "-o", png} << 1 << "neither a library nor a slide" << png;

@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QImageWriter>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
@@ -314,6 +315,10 @@ int sheetCommand(const QStringList& arguments)
                                     Text::tr("The sheet to write: a .pdf, or an image whose suffix names its format "
                                              "(png, ...). - writes a PNG to standard output."),
                                     QStringLiteral("OUT"));
+    const QCommandLineOption format(QStringLiteral("format"),
+                                    Text::tr("The sheet's format, pdf or an image format, where OUT's suffix does not "
+                                             "name it (default png for -o -)."),
+                                    QStringLiteral("FORMAT"));
     const QCommandLineOption columns(QStringLiteral("columns"),
                                      Text::tr("Thumbnails in a row, 1 to %1 (default 6).").arg(kMaxColumns),
                                      QStringLiteral("N"), QStringLiteral("6"));
@@ -326,7 +331,7 @@ int sheetCommand(const QStringList& arguments)
                                         Text::tr("A directory where LIBRARY.slb is looked for when LIBRARY does not "
                                                  "open; repeatable, searched before DOZUVOZE_SEARCH_PATH."),
                                         QStringLiteral("DIR"));
-    parser.addOptions({output, columns, cell, searchPath});
+    parser.addOptions({output, format, columns, cell, searchPath});
     parser.addPositionalArgument(QStringLiteral("LIBRARY|SLIDE"),
                                  Text::tr("Slide libraries, image libraries and slide files, in sheet order."),
                                  QStringLiteral("LIBRARY|SLIDE..."));
@@ -340,14 +345,20 @@ int sheetCommand(const QStringList& arguments)
     job.outputPath = parser.value(output);
     OutputTarget target(job.outputPath, OutputTarget::Content::Remakeable);
     job.output = &target;
-    if (target.isStandardOutput())
+    if (parser.isSet(format)) {
+        job.format = parser.value(format).toLower().toLatin1();
+        if (job.format != "pdf" && !QImageWriter::supportedImageFormats().contains(job.format))
+            return fail(parser.value(format), Text::tr("unknown sheet format; use pdf or one of %1")
+                                                  .arg(supportedImageSuffixes()));
+    } else if (target.isStandardOutput()) {
         job.format = "png";
-    else if (QFileInfo(job.outputPath).suffix().compare(QLatin1String("pdf"), Qt::CaseInsensitive) == 0)
+    } else if (QFileInfo(job.outputPath).suffix().compare(QLatin1String("pdf"), Qt::CaseInsensitive) == 0) {
         job.format = "pdf";
-    else
+    } else {
         job.format = imageFormatFor(job.outputPath);
+    }
     if (job.format.isEmpty())
-        return fail(job.outputPath, Text::tr("unknown sheet format '%1'; use pdf or one of %2")
+        return fail(job.outputPath, Text::tr("unknown sheet format '%1'; use pdf or one of %2, or give --format")
                                         .arg(QFileInfo(job.outputPath).suffix(), supportedImageSuffixes()));
     bool columnsOk = false;
     job.layout.columns = parser.value(columns).toInt(&columnsOk);
