@@ -17,7 +17,6 @@
 #include <QPdfWriter>
 
 #include <algorithm>
-#include <memory>
 
 namespace dztool {
 namespace {
@@ -74,6 +73,15 @@ struct Cell
     QString placeholder;
     QString warning;
 };
+
+// The names' font; the placeholders' texts are a little smaller.
+QFont labelFont(int pixels = kLabelFontPixels)
+{
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(pixels);
+    return font;
+}
 
 QImage bitmapThumbnail(const QImage& bitmap, const QSize& size)
 {
@@ -137,13 +145,10 @@ Cell makeCell(const PictureEntry& entry, const QSize& size)
 class SheetPainter
 {
 public:
-    SheetPainter(const SheetLayout& layout, const QVector<PictureEntry>& entries) : m_layout(layout), m_entries(entries)
+    SheetPainter(const SheetLayout& layout, const QVector<PictureEntry>& entries)
+        : m_layout(layout), m_entries(entries), m_labelFont(labelFont()),
+          m_placeholderFont(labelFont(kPlaceholderFontPixels))
     {
-        m_labelFont = QFont(QStringLiteral("DejaVu Sans"));
-        m_labelFont.setStyleHint(QFont::SansSerif);
-        m_labelFont.setPixelSize(kLabelFontPixels);
-        m_placeholderFont = m_labelFont;
-        m_placeholderFont.setPixelSize(kPlaceholderFontPixels);
     }
 
     void begin(QPainter* painter)
@@ -176,7 +181,7 @@ public:
                           m_layout.labelHeight - kLabelSpacing);
         const QString name = printableName(m_entries.at(index).name);
         painter.drawText(label, Qt::AlignHCenter | Qt::AlignTop,
-                         QFontMetrics(m_labelFont).elidedText(name, Qt::ElideMiddle, label.width()));
+                         painter.fontMetrics().elidedText(name, Qt::ElideMiddle, label.width()));
     }
 
 private:
@@ -386,9 +391,7 @@ int sheetCommand(const QStringList& arguments)
 
     job.inputs = &inputs;
     job.layout.columns = std::min(job.layout.columns, inputs.entries.size());
-    QFont labelFont(QStringLiteral("DejaVu Sans"));
-    labelFont.setPixelSize(kLabelFontPixels);
-    job.layout.labelHeight = QFontMetrics(labelFont).height() + kLabelSpacing + 1;
+    job.layout.labelHeight = QFontMetrics(labelFont()).height() + kLabelSpacing + 1;
     return job.format == "pdf" ? writePdf(job) : writePicture(job);
 }
 
