@@ -177,7 +177,8 @@ int planFileNames(const QVector<PictureEntry>& entries, const ExportFormat& form
         file.fileName = file.stem + QLatin1Char('.') + suffix;
         natural.insert(collisionKey(file.fileName));
     }
-    QHash<QString, int> taken;
+    QHash<QString, int> taken;      // file name's key -> the entry that has it
+    QHash<QString, int> nextNumber; // wanted name's key -> the number to try next
     int renamed = 0;
     for (int i = 0; i < entries.size(); ++i) {
         PlannedFile& file = (*plan)[size_t(i)];
@@ -185,9 +186,10 @@ int planFileNames(const QVector<PictureEntry>& entries, const ExportFormat& form
             continue;
         const PictureEntry& entry = entries.at(i);
         const QString wanted = file.fileName;
-        const auto earlier = taken.constFind(collisionKey(wanted));
-        if (earlier == taken.constEnd()) {
-            taken.insert(collisionKey(wanted), i);
+        const QString wantedKey = collisionKey(wanted);
+        const int earlier = taken.value(wantedKey, -1);
+        if (earlier < 0) {
+            taken.insert(wantedKey, i);
             if (file.stem != entry.name) {
                 ++renamed;
                 warn(entry.source, Text::tr("%1 is written as %2, a safe file name").arg(describe(entry), wanted));
@@ -195,17 +197,18 @@ int planFileNames(const QVector<PictureEntry>& entries, const ExportFormat& form
             continue;
         }
         const QString suffix = QFileInfo(wanted).suffix();
-        for (int number = 2;; ++number) {
+        for (int number = nextNumber.value(wantedKey, 2);; ++number) {
             const QString candidate = QStringLiteral("%1-%2.%3").arg(file.stem).arg(number).arg(suffix);
             const QString key = collisionKey(candidate);
             if (!natural.contains(key) && !taken.contains(key)) {
                 file.fileName = candidate;
                 taken.insert(key, i);
+                nextNumber.insert(wantedKey, number + 1);
                 break;
             }
         }
         ++renamed;
-        const PictureEntry& first = entries.at(earlier.value());
+        const PictureEntry& first = entries.at(earlier);
         warn(entry.source, Text::tr("%1 would be written as %2, like %3 of %4; it is written as %5")
                                .arg(describe(entry), wanted, describe(first), first.source,
                                     (*plan)[size_t(i)].fileName));
