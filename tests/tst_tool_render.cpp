@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QPixmap>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -416,7 +417,10 @@ void ToolRenderTest::outOfMemorySaysSo()
         program, command + QStringList{"render", path("letter.sld"), "-o", path("huge.png"), "--size", "16384x16384"},
         QString(), environment);
     QCOMPARE(run.exitCode, 1);
-    QCOMPARE(run.err.trimmed(), "dozuvoze: " + path("letter.sld") + ": cannot allocate a 16384x16384 picture (1 GiB)");
+    QStringList said = lines(run.err);
+    if (kAddressSanitizer) // its own report of the refused allocation
+        said = said.filter(QRegularExpression("^(?!==\\d+==)"));
+    QCOMPARE(said, QStringList{"dozuvoze: " + path("letter.sld") + ": cannot allocate a 16384x16384 picture (1 GiB)"});
     QVERIFY(!QFile::exists(path("huge.png")));
 }
 
