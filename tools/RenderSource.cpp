@@ -65,7 +65,8 @@ QString unreadableSlideEntryReason(const QString& library, const QString& name)
             if (file.seek(entry.dataOffset)) {
                 const QString problem = slideHeaderProblem(file.read(qBound<qint64>(0, entry.size, kSlideHeaderSize)));
                 if (!problem.isEmpty())
-                    return Text::tr("%1: %2").arg(entry.name, problem);
+                    return Text::tr("%1: %2", "an entry's name, then what is wrong with it")
+                        .arg(entry.name, problem);
             }
         }
     }
@@ -131,7 +132,9 @@ int loadLibraryEntry(const QString& library, const QString& name, OutputTarget* 
 
 QString RenderSource::about(const QString& text) const
 {
-    return entry.isEmpty() ? text : Text::tr("%1: %2").arg(entry, text);
+    if (entry.isEmpty())
+        return text;
+    return Text::tr("%1: %2", "an entry's name, then what is wrong with it").arg(entry, text);
 }
 
 QSize RenderSource::slideSize() const
