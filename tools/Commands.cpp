@@ -8,7 +8,7 @@ namespace dztool {
 namespace {
 
 const Command kCommands[] = {
-    {"render", "draw a slide, or a slide or bitmap of a library, into an image file", true, renderCommand},
+    {"render", "draw a slide, or a slide or bitmap of a library, into an image file", false, renderCommand},
     {"info", "show a slide's header and count its records", false, infoCommand},
     {"list", "list the entries of a slide library or image library", false, listCommand},
     {"create", "build a slide library from slide files", false, createCommand},
