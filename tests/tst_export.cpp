@@ -141,6 +141,8 @@ private slots:
     void safeNames();
     void collisionsGetNumbers();
     void whatEachEntryBecomes();
+    void drawingChoice_data();
+    void drawingChoice();
     void failedEntriesLeaveTheOthersWritten();
     void parallelMatchesSerial();
     void outputDirectory();
@@ -283,6 +285,59 @@ void ExportTest::whatEachEntryBecomes()
     }
 }
 
+// The drawing options of render: slides drawn readable on the background given,
+// transparent, or as the host draws them; bitmaps keep their own pixels.
+void ExportTest::drawingChoice_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<bool>("host");
+    QTest::addColumn<QColor>("background");
+    QTest::addColumn<bool>("transparent");
+    QTest::newRow("readable on white") << QStringList{} << false << QColor(Qt::white) << false;
+    QTest::newRow("readable on black") << QStringList{"--background", "black"} << false << QColor(Qt::black) << false;
+    QTest::newRow("readable on light yellow") << QStringList{"--background", "#ffff80"} << false << QColor("#ffff80")
+                                              << false;
+    QTest::newRow("transparent") << QStringList{"--background", "transparent"} << false << QColor(Qt::white) << true;
+    QTest::newRow("host view") << QStringList{"--host-view"} << true << QColor(Qt::white) << false;
+    QTest::newRow("host view on black") << QStringList{"--host-view", "--background", "black"} << true
+                                        << QColor(Qt::black) << false;
+}
+
+void ExportTest::drawingChoice()
+{
+    QFETCH(QStringList, options);
+    QFETCH(bool, host);
+    QFETCH(QColor, background);
+    QFETCH(bool, transparent);
+    // A sheet of colour 0 with black, white and yellow lines on it.
+    SlideWriter w(59, 39);
+    w.vector(0, 0, 59, 39).colour(0).fill({{5, 5}, {50, 5}, {50, 30}, {5, 30}});
+    w.colour(7).vector(5, 20, 50, 20).colour(2).vector(20, 5, 20, 30).colour(0).vector(30, 5, 30, 30);
+    const QByteArray slide = w.end().bytes();
+    QImage bitmap(4, 3, QImage::Format_RGB32);
+    bitmap.fill(qRgb(10, 200, 30));
+    bitmap.setPixel(0, 0, qRgb(250, 0, 0));
+    QVERIFY(writeFile(path("lib.lib"), imageLibrary({entry("plan", slide), entry("logo", bmpFile(bitmap), 0)})));
+
+    const ProgramRun run = runTool(QStringList{"export", path("lib.lib"), "-o", path("out")} + options);
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    const QRect all(0, 0, 60, 40);
+    QImage expected;
+    if (host)
+        expected = testsupport::slideDrawing(slide, all.size(), dz::SlideDrawOptions::host(all), background);
+    else if (transparent)
+        expected = testsupport::slideDrawing(slide, all.size(), dz::SlideDrawOptions::readable(all, background, true),
+                                             Qt::transparent, QImage::Format_ARGB32_Premultiplied)
+                       .convertToFormat(QImage::Format_ARGB32);
+    else
+        expected = testsupport::slideDrawing(slide, all.size(), dz::SlideDrawOptions::readable(all, background));
+    QVERIFY(!expected.isNull());
+    const QImage written(path("out/plan.png"));
+    QCOMPARE(written.convertToFormat(expected.format()), expected);
+    QCOMPARE(written.hasAlphaChannel(), transparent);
+    QCOMPARE(QImage(path("out/logo.png")).convertToFormat(QImage::Format_RGB32), bitmap);
+}
+
 // Entries that cannot be written are reported, one line each naming the library
 // and the entry; the others are written all the same, and the exit code is 1.
 void ExportTest::failedEntriesLeaveTheOthersWritten()
@@ -408,10 +463,18 @@ void ExportTest::refusals_data()
     const QString out = QStringLiteral("@out");
     QTest::newRow("no output") << QStringList{"export", "@lib.slb"} << 2 << "-o";
     QTest::newRow("no input") << QStringList{"export", "-o", out} << 2 << "export";
-    QTest::newRow("standard output") << QStringList{"export", "@lib.slb", "-o", "-"} << 1 << "directory";
-    QTest::newRow("unknown format") << QStringList{"export", "@lib.slb", "-o", out, "--format", "gif"} << 1 << "gif";
-    QTest::newRow("bad size") << QStringList{"export", "@lib.slb", "-o", out, "--size", "0x9"} << 1 << "0x9";
-    QTest::newRow("no jobs") << QStringList{"export", "@lib.slb", "-o", out, "--jobs", "0"} << 1 << "jobs";
+    // Values that can never work are usage errors, named with their option.
+    QTest::newRow("standard output") << QStringList{"export", "@lib.slb", "-o", "-"} << 2 << "export: -o -: ";
+    QTest::newRow("unknown format") << QStringList{"export", "@lib.slb", "-o", out, "--format", "gif"} << 2
+                                    << "export: --format gif: ";
+    QTest::newRow("bad size") << QStringList{"export", "@lib.slb", "-o", out, "--size", "0x9"} << 2
+                              << "export: --size 0x9: ";
+    QTest::newRow("no jobs") << QStringList{"export", "@lib.slb", "-o", out, "--jobs", "0"} << 2 << "export: --jobs 0: ";
+    QTest::newRow("bad background") << QStringList{"export", "@lib.slb", "-o", out, "--background", "#80ffffff"} << 2
+                                    << "export: --background #80ffffff: ";
+    QTest::newRow("transparent host view")
+        << QStringList{"export", "@lib.slb", "-o", out, "--background", "transparent", "--host-view"} << 2
+        << "export: --background transparent: ";
     QTest::newRow("missing input") << QStringList{"export", "@lib.slb", "@none.sld", "-o", out} << 1 << "none.sld";
     QTest::newRow("input neither library nor slide") << QStringList{"export", "@text.txt", "-o", out} << 1
                                                      << "neither a library nor a slide";

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QPainter>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -85,6 +86,7 @@ private slots:
     void init();
 
     void thumbnailsPlaceholdersAndWarnings();
+    void drawingChoice();
     void grid_data();
     void grid();
     void thousandSlidesAsPdfPages();
@@ -146,6 +148,47 @@ void SheetTest::thumbnailsPlaceholdersAndWarnings()
         QVERIFY(testsupport::hasDarkPixel(sheet, thumbnails.at(placeholder)));
     for (const QRect& thumbnail : thumbnails)
         QVERIFY(testsupport::hasDarkPixel(sheet, QRect(thumbnail.left(), thumbnail.bottom() + 2, thumbnail.width(), 16)));
+}
+
+// The drawing options of render: thumbnails on the background given, around
+// bitmaps too, or as the host draws them.
+void SheetTest::drawingChoice()
+{
+    const QSize cell(64, 48);
+    SlideWriter w(99, 74);
+    w.colour(0).fill({{0, 0}, {99, 0}, {99, 74}, {0, 74}}).colour(7).vector(0, 37, 99, 37).colour(2).vector(50, 0, 50, 74);
+    const QByteArray slide = w.end().bytes();
+    QImage tall(8, 48, QImage::Format_RGB32);
+    tall.fill(qRgb(200, 10, 10));
+    QVERIFY(writeFile(path("lib.lib"), imageLibrary({entry("plan", slide, 2), entry("tall", bmpFile(tall), 0)})));
+    const QRect all(QPoint(0, 0), cell);
+
+    struct Case
+    {
+        QStringList options;
+        dz::SlideDrawOptions drawing;
+        QColor background;
+    };
+    const QList<Case> cases = {
+        {{"--background", "black"}, dz::SlideDrawOptions::readable(all, Qt::black), Qt::black},
+        {{"--host-view"}, dz::SlideDrawOptions::host(all), Qt::white},
+        {{"--host-view", "--background", "navy"}, dz::SlideDrawOptions::host(all), QColor("navy")},
+    };
+    for (const Case& c : cases) {
+        const ProgramRun run = runTool(QStringList{"sheet", path("lib.lib"), "-o", path("sheet.png"), "--cell", "64x48"}
+                                       + c.options);
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        const QImage sheet(path("sheet.png"));
+        const QVector<QRect> thumbnails = testsupport::sheetThumbnails(sheet, cell);
+        QCOMPARE(thumbnails.size(), 2);
+        QCOMPARE(sheet.copy(thumbnails.at(0)).convertToFormat(QImage::Format_RGB32),
+                 testsupport::slideDrawing(slide, cell, c.drawing, c.background));
+        // The bitmap keeps its pixels, centred on the background.
+        QImage bitmapCell(cell, QImage::Format_RGB32);
+        bitmapCell.fill(c.background);
+        QPainter(&bitmapCell).drawImage(28, 0, tall);
+        QCOMPARE(sheet.copy(thumbnails.at(1)).convertToFormat(QImage::Format_RGB32), bitmapCell);
+    }
 }
 
 // Rows of the given number of columns, fewer when there are fewer entries; the
@@ -267,15 +310,22 @@ void SheetTest::refusals_data()
     const QString png = QStringLiteral("@out.png");
     QTest::newRow("no output") << QStringList{"sheet", "@lib.slb"} << 2 << "-o" << QString();
     QTest::newRow("no input") << QStringList{"sheet", "-o", png} << 2 << "sheet" << png;
-    QTest::newRow("no columns") << QStringList{"sheet", "@lib.slb", "-o", png, "--columns", "0"} << 1 << "0" << png;
-    QTest::newRow("columns not a number") << QStringList{"sheet", "@lib.slb", "-o", png, "--columns", "six"} << 1
-                                          << "six" << png;
-    QTest::newRow("cell too small") << QStringList{"sheet", "@lib.slb", "-o", png, "--cell", "8x8"} << 1 << "8x8" << png;
-    QTest::newRow("cell too large") << QStringList{"sheet", "@lib.slb", "-o", png, "--cell", "5000x100"} << 1
-                                    << "5000x100" << png;
+    // Values that can never work are usage errors, named with their option.
+    QTest::newRow("no columns") << QStringList{"sheet", "@lib.slb", "-o", png, "--columns", "0"} << 2
+                                << "sheet: --columns 0: " << png;
+    QTest::newRow("columns not a number") << QStringList{"sheet", "@lib.slb", "-o", png, "--columns", "six"} << 2
+                                          << "sheet: --columns six: " << png;
+    QTest::newRow("cell too small") << QStringList{"sheet", "@lib.slb", "-o", png, "--cell", "8x8"} << 2
+                                    << "sheet: --cell 8x8: " << png;
+    QTest::newRow("cell too large") << QStringList{"sheet", "@lib.slb", "-o", png, "--cell", "5000x100"} << 2
+                                    << "sheet: --cell 5000x100: " << png;
+    QTest::newRow("bad background") << QStringList{"sheet", "@lib.slb", "-o", png, "--background", "nocolour"} << 2
+                                    << "sheet: --background nocolour: " << png;
+    QTest::newRow("transparent background") << QStringList{"sheet", "@lib.slb", "-o", png, "--background", "transparent"}
+                                            << 2 << "sheet: --background transparent: " << png;
     QTest::newRow("unknown format") << QStringList{"sheet", "@lib.slb", "-o", "@out.xyz"} << 1 << "xyz" << "@out.xyz";
-    QTest::newRow("unknown --format") << QStringList{"sheet", "@lib.slb", "-o", png, "--format", "svgz"} << 1 << "svgz"
-                                      << png;
+    QTest::newRow("unknown --format") << QStringList{"sheet", "@lib.slb", "-o", png, "--format", "svgz"} << 2
+                                      << "sheet: --format svgz: " << png;
     QTest::newRow("missing input") << QStringList{"sheet", "@lib.slb", "@none.slb", "-o", png} << 1 << "none.slb" << png;
     QTest::newRow("input neither library nor slide")
         << QStringList{"sheet", "@text.txt", "-o", png} << 1 << "neither a library nor a slide" << png;

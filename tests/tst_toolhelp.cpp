@@ -143,11 +143,11 @@ void ToolHelpTest::queriesOfOneCommand_data()
     QTest::newRow("list") << "list" << QStringList{"-h", "--help", "--names"} << QStringList{"LIBRARY"};
     QTest::newRow("sheet") << "sheet"
                            << QStringList{"-h", "--help", "-o OUT", "--output OUT", "--format FORMAT", "--columns N",
-                                          "--cell WxH", "--search-path DIR"}
+                                          "--cell WxH", "--background COLOUR", "--host-view", "--search-path DIR"}
                            << QStringList{"LIBRARY|SLIDE"};
     QTest::newRow("export") << "export"
                             << QStringList{"-h", "--help", "-o DIR", "--output DIR", "--format FORMAT", "--size WxH",
-                                           "--jobs N", "--search-path DIR"}
+                                           "--background COLOUR", "--host-view", "--jobs N", "--search-path DIR"}
                             << QStringList{"LIBRARY|SLIDE"};
 }
 

@@ -16,7 +16,7 @@ const Command kCommands[] = {
     {"add", "add a bitmap, metafile or slide to an image library", false, addCommand},
     {"delete", "remove an entry from an image library", false, deleteCommand},
     {"type", "tell whether a library entry is a bitmap, metafile or slide", false, typeCommand},
-    {"sheet", "draw every picture of libraries as thumbnails in a grid (PNG or PDF)", true, sheetCommand},
+    {"sheet", "draw every picture of libraries as thumbnails in a grid (PNG or PDF)", false, sheetCommand},
     {"export", "write every entry of libraries into a file of its own", false, exportCommand},
 };
 

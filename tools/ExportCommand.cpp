@@ -2,6 +2,7 @@
 // own named after it, on all cores.
 
 #include "Commands.h"
+#include "DrawingChoice.h"
 #include "ParallelWork.h"
 #include "PictureEntries.h"
 #include "SlideRecord.h"
@@ -32,14 +33,16 @@ constexpr qint64 kProgressInterval = 50;
 // 255 bytes a file name may have.
 constexpr int kMaxStemBytes = 200;
 
-// How a slide is written in one export format. Further formats (vector ones) are
-// one row each in kFormats.
-using SlideWriter = QString (*)(SlideRecord& slide, const QSize& size, OutputTarget* target);
+// How a slide is written in one export format, drawn at size as the drawing
+// choice says. Further formats (vector ones) are one row each in kFormats.
+using SlideWriter = QString (*)(const SlideRecord& slide, const QSize& size, const DrawingChoice& drawing,
+                                OutputTarget* target);
 
-QString writeRasterSlide(SlideRecord& slide, const QSize& size, OutputTarget* target, const QByteArray& format)
+QString writeRasterSlide(const SlideRecord& slide, const QSize& size, const DrawingChoice& drawing,
+                         OutputTarget* target, const QByteArray& format)
 {
     QImage image;
-    const QString problem = drawSlideInto(slide, size, &image);
+    const QString problem = drawSlideInto(slide, size, drawing, &image);
     if (!problem.isEmpty())
         return problem;
     QString error;
@@ -48,19 +51,20 @@ QString writeRasterSlide(SlideRecord& slide, const QSize& size, OutputTarget* ta
     return QString();
 }
 
-QString writePngSlide(SlideRecord& slide, const QSize& size, OutputTarget* target)
+QString writePngSlide(const SlideRecord& slide, const QSize& size, const DrawingChoice& drawing, OutputTarget* target)
 {
-    return writeRasterSlide(slide, size, target, "png");
+    return writeRasterSlide(slide, size, drawing, target, "png");
 }
 
 struct ExportFormat
 {
     const char* name; // the --format value and the files' suffix
+    bool keepsTransparency;
     SlideWriter writeSlide;
 };
 
 const ExportFormat kFormats[] = {
-    {"png", writePngSlide},
+    {"png", true, writePngSlide},
 };
 
 const ExportFormat* findFormat(const QString& name)
@@ -225,6 +229,7 @@ int planFileNames(const QVector<PictureEntry>& entries, const ExportFormat& form
 struct ExportJob
 {
     const ExportFormat* format = nullptr;
+    DrawingChoice drawing;
     bool sizeGiven = false;
     QSize size;
     QStringList sources;
@@ -299,7 +304,7 @@ Outcome exportEntry(const PictureEntry& entry, const PlannedFile& file, const Ex
         if (!sizeProblem.isEmpty())
             return readFailure(entry, sizeProblem);
     }
-    const QString writeProblem = job.format->writeSlide(slide, size, &target);
+    const QString writeProblem = job.format->writeSlide(slide, size, job.drawing, &target);
     if (!writeProblem.isEmpty())
         return {path, writeProblem};
     return {};
@@ -357,7 +362,8 @@ int exportCommand(const QStringList& arguments)
                                    "as their bytes (.wmf). Names are made safe as file names, and an entry whose file "
                                    "name another one has already gets a number; both are reported. The work is spread "
                                    "over all cores. An entry that cannot be written is reported and the others are "
-                                   "still written; the exit code is then 1."));
+                                   "still written; the exit code is then 1. %1")
+                              .arg(DrawingOptions::colourRuleText()));
     QCommandLineParser& parser = command.parser();
     const QCommandLineOption output({QStringLiteral("o"), QStringLiteral("output")},
                                     Text::tr("The directory to write into; made when it does not exist."),
@@ -377,7 +383,10 @@ int exportCommand(const QStringList& arguments)
                                         Text::tr("A directory where LIBRARY.slb is looked for when LIBRARY does not "
                                                  "open; repeatable, searched before DOZUVOZE_SEARCH_PATH."),
                                         QStringLiteral("DIR"));
-    parser.addOptions({output, format, size, jobs, searchPath});
+    const DrawingOptions drawingOptions;
+    parser.addOptions({output, format, size});
+    drawingOptions.addTo(parser);
+    parser.addOptions({jobs, searchPath});
     parser.addPositionalArgument(QStringLiteral("LIBRARY|SLIDE"),
                                  Text::tr("Slide libraries, image libraries and slide files."),
                                  QStringLiteral("LIBRARY|SLIDE..."));
@@ -390,26 +399,37 @@ int exportCommand(const QStringList& arguments)
     ExportJob job;
     job.format = findFormat(parser.value(format).toLower());
     if (!job.format)
-        return fail(parser.value(format), Text::tr("unknown export format; use one of %1").arg(formatNames()));
+        return usageError(Text::tr("export: --format %1: unknown export format; use one of %2")
+                              .arg(parser.value(format), formatNames()));
+    QString problem;
+    if (!drawingOptions.read(parser, &job.drawing, &problem))
+        return usageError(Text::tr("export: %1").arg(problem));
+    if (job.drawing.transparent && !job.format->keepsTransparency)
+        return usageError(Text::tr("export: --background transparent: the %1 format has no transparency")
+                              .arg(QLatin1String(job.format->name)));
     if (parser.isSet(size)) {
         job.sizeGiven = true;
         if (!parseSize(parser.value(size), &job.size))
-            return fail(parser.value(size), Text::tr("not a picture size; give WIDTHxHEIGHT, each 1 to %1, at most %2 "
-                                                     "pixels in all")
-                                                .arg(kMaxImageSide)
-                                                .arg(kMaxImagePixels));
+            return usageError(Text::tr("export: --size %1: not a picture size; give WIDTHxHEIGHT, each 1 to %2, at "
+                                       "most %3 pixels in all")
+                                  .arg(parser.value(size))
+                                  .arg(kMaxImageSide)
+                                  .arg(kMaxImagePixels));
     }
     int threads = usableCores();
     if (parser.isSet(jobs)) {
         bool ok = false;
         threads = parser.value(jobs).toInt(&ok);
         if (!ok || threads < 1 || threads > kMaxJobs)
-            return fail(parser.value(jobs), Text::tr("not a number of jobs; give 1 to %1").arg(kMaxJobs));
+            return usageError(Text::tr("export: --jobs %1: not a number of jobs; give 1 to %2")
+                                  .arg(parser.value(jobs))
+                                  .arg(kMaxJobs));
     }
 
     const QString directoryPath = parser.value(output);
     if (directoryPath == QLatin1String("-"))
-        return fail(directoryPath, Text::tr("export writes files into a directory; standard output cannot hold them"));
+        return usageError(Text::tr("export: -o -: export writes files into a directory; standard output cannot "
+                                   "hold them"));
     applySearchPath(parser.values(searchPath));
     PictureInputs inputs;
     if (const int failed = collectPictureEntries(command.positional(), &inputs))

@@ -1,5 +1,6 @@
 #include "PictureEntries.h"
 
+#include "DrawingChoice.h"
 #include "LibraryInspect.h"
 #include "SlideRecord.h"
 #include "ToolSupport.h"
@@ -94,7 +95,7 @@ QString slideReadProblem(const PictureEntry& entry)
     return Text::tr("cannot read the slide: %1").arg(file.errorString());
 }
 
-QString emptyAreaText(SlideRecord& slide)
+QString emptyAreaText(const SlideRecord& slide)
 {
     return Text::tr("the slide's drawing area is empty (high X dot %1, high Y dot %2)")
         .arg(slide.highX())
@@ -187,19 +188,19 @@ QString loadBitmap(const PictureEntry& entry, QImage* image)
     return QString();
 }
 
-QString slideDrawProblem(SlideRecord& slide)
+QString slideDrawProblem(const SlideRecord& slide)
 {
     if (slide.highX() == 0 || slide.highY() == 0)
         return emptyAreaText(slide);
     struct NothingToDo : dz::SlideRecordVisitor
     {
     } walker;
-    if (!dz::walkSlideRecords(*slide.get(), walker).drawable())
+    if (!dz::walkSlideRecords(slide.record(), walker).drawable())
         return cutShortText();
     return QString();
 }
 
-QString ownSlideSize(SlideRecord& slide, QSize* size)
+QString ownSlideSize(const SlideRecord& slide, QSize* size)
 {
     const uint16_t highX = slide.highX();
     const uint16_t highY = slide.highY();
@@ -213,16 +214,27 @@ QString ownSlideSize(SlideRecord& slide, QSize* size)
     return QString();
 }
 
-QString drawSlideInto(SlideRecord& slide, const QSize& size, QImage* image)
+QString drawSlideInto(const SlideRecord& slide, const QSize& size, const DrawingChoice& drawing, QImage* image)
 {
-    *image = QImage(size, QImage::Format_RGB32);
+    // Transparency is painted premultiplied, the raster engine's fast format.
+    *image = QImage(size, drawing.transparent ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
     if (image->isNull())
         return Text::tr("cannot allocate a %1x%2 picture").arg(size.width()).arg(size.height());
-    const dz::SlideDrawOptions options = dz::SlideDrawOptions::readable(QRect(QPoint(0, 0), size), Qt::white);
-    switch (dz::drawSlide(*slide.get(), *image, options)) {
+    const dz::SlideDrawOptions options = drawing.options(QRect(QPoint(0, 0), size));
+    // The host's functions draw over what the pixmap holds and sample it.
+    if (!options.fillTarget)
+        image->fill(drawing.canvasColour());
+    switch (dz::drawSlide(slide.record(), *image, options)) {
     case dz::SlideDrawResult::Drawn:
+        // Every pixel is opaque or cleared to 0, which reads the same premultiplied or not.
+        if (drawing.transparent)
+            image->reinterpretAsFormat(QImage::Format_ARGB32);
         return QString();
     case dz::SlideDrawResult::EmptyArea:
+        if (drawing.hostView)
+            return Text::tr("at %1x%2 the host application's fitting leaves the slide no pixels")
+                .arg(size.width())
+                .arg(size.height());
         return emptyAreaText(slide);
     case dz::SlideDrawResult::CutShort:
         return cutShortText();

@@ -22,6 +22,7 @@
 namespace dztool {
 
 class SlideRecord;
+struct DrawingChoice;
 
 enum class PictureKind { Slide, Bitmap, Metafile, Unknown };
 
@@ -55,16 +56,17 @@ QString loadSlide(const PictureEntry& entry, SlideRecord* slide);
 // Decodes a bitmap entry; the reason when it cannot.
 QString loadBitmap(const PictureEntry& entry, QImage* image);
 
-// The tool's default drawing of a slide: the whole extent fitted into an image of
-// size on white, colour 0 erasing, every colour kept visible. The reason when it
-// cannot be drawn (an empty drawing area, data cut short).
-QString drawSlideInto(SlideRecord& slide, const QSize& size, QImage* image);
+// A slide drawn into a new image of size as the drawing choice says (see
+// DrawingChoice.h): readable by default, the host's view when asked; transparent
+// pictures come as ARGB32. The reason when it cannot be drawn (an empty drawing
+// area, data cut short).
+QString drawSlideInto(const SlideRecord& slide, const QSize& size, const DrawingChoice& drawing, QImage* image);
 // Why a slide that was read cannot be drawn at any size (an empty drawing area,
 // data cut short inside a vector), or empty.
-QString slideDrawProblem(SlideRecord& slide);
+QString slideDrawProblem(const SlideRecord& slide);
 // The size a slide is drawn at when none is given: one pixel more than its high
 // X and Y dot. The reason when that is empty or beyond the tool's picture size.
-QString ownSlideSize(SlideRecord& slide, QSize* size);
+QString ownSlideSize(const SlideRecord& slide, QSize* size);
 
 // The name as it can be shown on one line of a terminal or a picture: control
 // and formatting characters (escape sequences, direction overrides) are replaced

@@ -2,9 +2,11 @@
 // grid, each named underneath, in one image or in a PDF of one page per screenful.
 
 #include "Commands.h"
+#include "DrawingChoice.h"
 #include "ParallelWork.h"
 #include "PictureEntries.h"
 #include "SlideRecord.h"
+#include "ToolApplication.h"
 #include "ToolSupport.h"
 #include "ToolText.h"
 
@@ -83,12 +85,12 @@ QFont labelFont(int pixels = kLabelFontPixels)
     return font;
 }
 
-QImage bitmapThumbnail(const QImage& bitmap, const QSize& size)
+QImage bitmapThumbnail(const QImage& bitmap, const QSize& size, const QColor& background)
 {
     QImage thumbnail(size, QImage::Format_RGB32);
     if (thumbnail.isNull())
         return thumbnail;
-    thumbnail.fill(Qt::white);
+    thumbnail.fill(background);
     const QSize fitted = bitmap.size().scaled(size, Qt::KeepAspectRatio);
     const QRect placed(QPoint((size.width() - fitted.width()) / 2, (size.height() - fitted.height()) / 2), fitted);
     // Small icons are enlarged pixel by pixel, large pictures smoothed down.
@@ -99,7 +101,7 @@ QImage bitmapThumbnail(const QImage& bitmap, const QSize& size)
     return thumbnail;
 }
 
-Cell makeCell(const PictureEntry& entry, const QSize& size)
+Cell makeCell(const PictureEntry& entry, const QSize& size, const DrawingChoice& drawing)
 {
     Cell cell;
     auto placeholder = [&](const QString& text, const QString& why) {
@@ -120,7 +122,7 @@ Cell makeCell(const PictureEntry& entry, const QSize& size)
         const QString problem = loadBitmap(entry, &bitmap);
         if (!problem.isEmpty())
             return placeholder(Text::tr("not an image"), problem);
-        cell.thumbnail = bitmapThumbnail(bitmap, size);
+        cell.thumbnail = bitmapThumbnail(bitmap, size, drawing.background);
         if (cell.thumbnail.isNull())
             return placeholder(Text::tr("too large"), Text::tr("cannot allocate its thumbnail"));
         return cell;
@@ -132,7 +134,7 @@ Cell makeCell(const PictureEntry& entry, const QSize& size)
     QString problem = loadSlide(entry, &slide);
     if (!problem.isEmpty())
         return placeholder(Text::tr("not a slide"), problem);
-    problem = drawSlideInto(slide, size, &cell.thumbnail);
+    problem = drawSlideInto(slide, size, drawing, &cell.thumbnail);
     if (!problem.isEmpty()) {
         cell.thumbnail = QImage();
         return placeholder(Text::tr("cannot be drawn"), problem);
@@ -198,6 +200,7 @@ struct SheetJob
     OutputTarget* output = nullptr;
     QByteArray format; // an image format, or "pdf"
     SheetLayout layout;
+    DrawingChoice drawing;
     const PictureInputs* inputs = nullptr;
 };
 
@@ -211,7 +214,7 @@ void drawCells(const SheetJob& job, const QSize& thumbnailSize, const std::funct
     std::vector<Cell> cells(size_t(entries.size()));
     runInEntryOrder(
         entries.size(), threads, window,
-        [&](int index) { cells[size_t(index)] = makeCell(entries.at(index), thumbnailSize); },
+        [&](int index) { cells[size_t(index)] = makeCell(entries.at(index), thumbnailSize, job.drawing); },
         [&](int index) {
             Cell cell = std::move(cells[size_t(index)]);
             const PictureEntry& entry = entries.at(index);
@@ -313,8 +316,11 @@ int sheetCommand(const QStringList& arguments)
                           Text::tr("Draws every slide of slide libraries, every bitmap and slide of image libraries, "
                                    "and the slide files given, as thumbnails in a grid with each name underneath. "
                                    "A PNG (or other image) holds the whole grid in one picture; a PDF gets one page "
-                                   "per screenful, so that a library of any size fits. Metafiles and entries that "
-                                   "cannot be drawn are shown as labelled placeholders."));
+                                   "per screenful, so that a library of any size fits. Slides are drawn whole, "
+                                   "fitted with their proportions kept and centred; bitmaps are scaled to fit. %1 "
+                                   "Metafiles and entries that cannot be drawn are shown as labelled placeholders, "
+                                   "the latter with a warning.")
+                              .arg(DrawingOptions::colourRuleText()));
     QCommandLineParser& parser = command.parser();
     const QCommandLineOption output({QStringLiteral("o"), QStringLiteral("output")},
                                     Text::tr("The sheet to write: a .pdf, or an image whose suffix names its format "
@@ -336,7 +342,10 @@ int sheetCommand(const QStringList& arguments)
                                         Text::tr("A directory where LIBRARY.slb is looked for when LIBRARY does not "
                                                  "open; repeatable, searched before DOZUVOZE_SEARCH_PATH."),
                                         QStringLiteral("DIR"));
-    parser.addOptions({output, format, columns, cell, searchPath});
+    const DrawingOptions drawingOptions;
+    parser.addOptions({output, format, columns, cell});
+    drawingOptions.addTo(parser);
+    parser.addOption(searchPath);
     parser.addPositionalArgument(QStringLiteral("LIBRARY|SLIDE"),
                                  Text::tr("Slide libraries, image libraries and slide files, in sheet order."),
                                  QStringLiteral("LIBRARY|SLIDE..."));
@@ -347,14 +356,35 @@ int sheetCommand(const QStringList& arguments)
         return usageError(Text::tr("sheet: missing -o OUT (see dozuvoze sheet --help)"));
 
     SheetJob job;
+    QString problem;
+    if (!drawingOptions.read(parser, &job.drawing, &problem))
+        return usageError(Text::tr("sheet: %1").arg(problem));
+    if (job.drawing.transparent)
+        return usageError(Text::tr("sheet: --background %1: a sheet is drawn on white; give the colour the "
+                                   "thumbnails are drawn on")
+                              .arg(parser.value(QStringLiteral("background"))));
+    bool columnsOk = false;
+    job.layout.columns = parser.value(columns).toInt(&columnsOk);
+    if (!columnsOk || job.layout.columns < 1 || job.layout.columns > kMaxColumns)
+        return usageError(Text::tr("sheet: --columns %1: not a number of columns; give 1 to %2")
+                              .arg(parser.value(columns))
+                              .arg(kMaxColumns));
+    if (!parseSize(parser.value(cell), &job.layout.cell) || job.layout.cell.width() < kMinCellSide
+        || job.layout.cell.height() < kMinCellSide || job.layout.cell.width() > kMaxCellSide
+        || job.layout.cell.height() > kMaxCellSide)
+        return usageError(Text::tr("sheet: --cell %1: not a thumbnail size; give WIDTHxHEIGHT, each %2 to %3")
+                              .arg(parser.value(cell))
+                              .arg(kMinCellSide)
+                              .arg(kMaxCellSide));
+
     job.outputPath = parser.value(output);
     OutputTarget target(job.outputPath, OutputTarget::Content::Remakeable);
     job.output = &target;
     if (parser.isSet(format)) {
         job.format = parser.value(format).toLower().toLatin1();
         if (job.format != "pdf" && !QImageWriter::supportedImageFormats().contains(job.format))
-            return fail(parser.value(format), Text::tr("unknown sheet format; use pdf or one of %1")
-                                                  .arg(supportedImageSuffixes()));
+            return usageError(Text::tr("sheet: --format %1: unknown sheet format; use pdf or one of %2")
+                                  .arg(parser.value(format), supportedImageSuffixes()));
     } else if (target.isStandardOutput()) {
         job.format = "png";
     } else if (QFileInfo(job.outputPath).suffix().compare(QLatin1String("pdf"), Qt::CaseInsensitive) == 0) {
@@ -365,16 +395,6 @@ int sheetCommand(const QStringList& arguments)
     if (job.format.isEmpty())
         return fail(job.outputPath, Text::tr("unknown sheet format '%1'; use pdf or one of %2, or give --format")
                                         .arg(QFileInfo(job.outputPath).suffix(), supportedImageSuffixes()));
-    bool columnsOk = false;
-    job.layout.columns = parser.value(columns).toInt(&columnsOk);
-    if (!columnsOk || job.layout.columns < 1 || job.layout.columns > kMaxColumns)
-        return fail(parser.value(columns), Text::tr("not a number of columns; give 1 to %1").arg(kMaxColumns));
-    if (!parseSize(parser.value(cell), &job.layout.cell) || job.layout.cell.width() < kMinCellSide
-        || job.layout.cell.height() < kMinCellSide || job.layout.cell.width() > kMaxCellSide
-        || job.layout.cell.height() > kMaxCellSide)
-        return fail(parser.value(cell), Text::tr("not a thumbnail size; give WIDTHxHEIGHT, each %1 to %2")
-                                            .arg(kMinCellSide)
-                                            .arg(kMaxCellSide));
 
     applySearchPath(parser.values(searchPath));
     PictureInputs inputs;
@@ -382,9 +402,12 @@ int sheetCommand(const QStringList& arguments)
         return failed;
     if (inputs.entries.isEmpty())
         return fail(job.outputPath, Text::tr("nothing to show: the inputs hold no entries"));
-    const QString problem = target.problem(inputs.sources);
+    problem = target.problem(inputs.sources);
     if (!problem.isEmpty())
         return fail(job.outputPath, problem);
+    // The names need fonts, and fonts a QGuiApplication.
+    if (!requireGuiApplication())
+        return fail(job.outputPath, Text::tr("cannot start the drawing of text"));
     if (QFontDatabase().families().isEmpty())
         warn(job.outputPath, Text::tr("no font is installed, so the names are not shown; install one (such as "
                                       "DejaVu Sans)"));

@@ -1,6 +1,5 @@
 #include "SheetChecks.h"
 
-#include "DzDrawing.h"
 #include "Slide.h"
 
 #include <QRegularExpression>
@@ -8,7 +7,8 @@
 
 namespace testsupport {
 
-QImage readableDrawing(const QByteArray& slideFile, const QSize& size)
+QImage slideDrawing(const QByteArray& slideFile, const QSize& size, const dz::SlideDrawOptions& options,
+                    const QColor& canvas, QImage::Format format)
 {
     if (slideFile.size() < kSlideHeaderSize)
         return QImage();
@@ -17,11 +17,16 @@ QImage readableDrawing(const QByteArray& slideFile, const QSize& size)
     std::memcpy(record.header, slideFile.constData(), size_t(kSlideHeaderSize));
     record.dataSize = data.size();
     record.data = reinterpret_cast<unsigned char*>(data.data());
-    QImage image(size, QImage::Format_RGB32);
-    const dz::SlideDrawOptions options = dz::SlideDrawOptions::readable(QRect(QPoint(0, 0), size), Qt::white);
+    QImage image(size, format);
+    image.fill(canvas);
     if (dz::drawSlide(record, image, options) != dz::SlideDrawResult::Drawn)
         return QImage();
     return image;
+}
+
+QImage readableDrawing(const QByteArray& slideFile, const QSize& size)
+{
+    return slideDrawing(slideFile, size, dz::SlideDrawOptions::readable(QRect(QPoint(0, 0), size), Qt::white));
 }
 
 QRgb sheetFrameColour()

@@ -5,6 +5,8 @@
 // picture, what a slide looks like drawn with the tool's defaults, and the pages
 // and images of a PDF.
 
+#include "DzDrawing.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QRect>
@@ -13,9 +15,12 @@
 
 namespace testsupport {
 
-// A slide file's bytes drawn as the tool draws by default: the whole extent fitted
-// into an image of size on white, colour 0 erasing, every colour kept visible.
-// Null when the bytes are not a drawable slide.
+// A slide file's bytes drawn into an image of size and format with options, on an
+// image filled with canvas first. Null when the bytes are not a drawable slide.
+QImage slideDrawing(const QByteArray& slideFile, const QSize& size, const dz::SlideDrawOptions& options,
+                    const QColor& canvas = Qt::white, QImage::Format format = QImage::Format_RGB32);
+// As the tool draws by default: the whole extent fitted into an image of size on
+// white, colour 0 erasing, every colour kept visible.
 QImage readableDrawing(const QByteArray& slideFile, const QSize& size);
 
 // The thumbnails of a sheet picture in reading order: each area of size cell
