@@ -5,6 +5,7 @@
 #include "LibraryInspect.h"
 #include "SlideRecord.h"
 #include "ToolSupport.h"
+#include "VectorOutput.h"
 
 #include "CDoZuvoze.h"
 #include "ImageLibrary.h"
@@ -60,6 +61,9 @@ int drawSlide(const QString& subject, SlideRecord& slide, const RenderTarget& ta
         return fail(subject, QStringLiteral("the slide's drawing area is empty (high X dot %1, high Y dot %2)")
                                  .arg(highX)
                                  .arg(highY));
+    if (isVectorFormat(target.format))
+        return writeVectorSlide(subject, *slide.get(), target.sizeGiven ? target.size : QSize(), target.background,
+                                target.output, target.format);
     const QSize size = target.sizeGiven ? target.size : QSize(highX + 1, highY + 1);
     if (!sizeFits(size))
         return fail(subject, QStringLiteral("the slide's own size %1x%2 is too large; give a smaller --size")
@@ -79,6 +83,8 @@ int drawSlide(const QString& subject, SlideRecord& slide, const RenderTarget& ta
 // in the --size given; the background shows around it and through transparency.
 int drawBitmap(const QString& subject, const QPixmap& bitmap, const RenderTarget& target)
 {
+    if (isVectorFormat(target.format))
+        return fail(subject, bitmapAsVectorReason(target.format));
     const QSize size = target.sizeGiven ? target.size : bitmap.size();
     if (!sizeFits(size))
         return fail(subject, QStringLiteral("the bitmap's size %1x%2 is too large; give a smaller --size")
@@ -174,7 +180,7 @@ int renderCommand(const QStringList& arguments)
     QCommandLineParser& parser = command.parser();
     const QCommandLineOption output({QStringLiteral("o"), QStringLiteral("output")},
                                     QStringLiteral("The image file to write; its suffix names the format (png, ppm, "
-                                                   "bmp, jpg, ...). - writes standard output."),
+                                                   "bmp, jpg, ..., or svg, pdf, dxf for vectors). - writes standard output."),
                                     QStringLiteral("OUT"));
     const QCommandLineOption format(QStringLiteral("format"),
                                     QStringLiteral("The image format, where OUT's suffix does not name it (default "
@@ -207,14 +213,14 @@ int renderCommand(const QStringList& arguments)
     target.output = &outputTarget;
     if (parser.isSet(format)) {
         target.format = parser.value(format).toLower().toLatin1();
-        if (!QImageWriter::supportedImageFormats().contains(target.format))
-            return fail(parser.value(format), QStringLiteral("unknown image format; use one of %1").arg(supportedImageSuffixes()));
+        if (!isVectorFormat(target.format) && !QImageWriter::supportedImageFormats().contains(target.format))
+            return fail(parser.value(format), QStringLiteral("unknown image format; use one of %1").arg(renderFormatNames()));
     } else {
-        target.format = outputTarget.isStandardOutput() ? QByteArray("png") : imageFormatFor(target.path);
+        target.format = outputTarget.isStandardOutput() ? QByteArray("png") : renderFormatFor(target.path);
     }
     if (target.format.isEmpty())
         return fail(target.path, QStringLiteral("unknown image format '%1'; use one of %2, or give --format")
-                                     .arg(QFileInfo(target.path).suffix(), supportedImageSuffixes()));
+                                     .arg(QFileInfo(target.path).suffix(), renderFormatNames()));
     if (parser.isSet(size)) {
         target.sizeGiven = true;
         if (!parseSize(parser.value(size), &target.size))
