@@ -193,7 +193,7 @@ VectorWriteResult writeSlideSvg(const SlideStruct& slide, const QSize& page, con
     }
     // Device point (x, y) stands for the pixel whose centre is (x + 0.5, y + 0.5).
     text.put("<g transform=\"translate(.5 .5)\" fill=\"none\" stroke-linecap=\"square\" "
-             "stroke-linejoin=\"round\" fill-rule=\"evenodd\">\n");
+             "fill-rule=\"evenodd\">\n");
     visitSlideDrawing(slide, options, writer);
     writer.closePath();
     text.put("</g>\n</svg>\n");

@@ -6,6 +6,7 @@
 
 #include <QBrush>
 #include <QColor>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPen>
@@ -18,10 +19,27 @@ namespace {
 // stays bounded and no single path grows without end.
 constexpr int kMaxPathSegments = 4096;
 
-// A line from a point to itself becomes a line this long: a subpath of length 0
-// is left out by painters (and by renderers of the formats), so its pixel would
-// be lost.
+// On a vector device a line from a point to itself becomes a line this long: a
+// subpath of length 0 is left out by painters and by the renderers of the formats
+// (its square ends would have no direction), so its pixel would be lost. A hairline
+// this short still lights one device pixel at any zoom. Painters on pixels leave
+// out so short a line too: there the dot is a point.
 constexpr qreal kDotLength = 0.01;
+
+bool drawsVectors(const QPainter& painter)
+{
+    const QPaintEngine* engine = painter.paintEngine();
+    if (!engine)
+        return false;
+    switch (engine->type()) {
+    case QPaintEngine::Pdf:
+    case QPaintEngine::SVG:
+    case QPaintEngine::PostScript:
+        return true;
+    default:
+        return false;
+    }
+}
 
 // Only the walk's verdict counts.
 class SilentVisitor : public SlideDrawingVisitor
@@ -40,13 +58,21 @@ QPen hairline(QRgb colour)
 class PainterVectors : public SlideDrawingVisitor
 {
 public:
-    explicit PainterVectors(QPainter& painter) : m_painter(painter) {}
+    explicit PainterVectors(QPainter& painter) : m_painter(painter), m_vectorDevice(drawsVectors(painter)) {}
 
     void line(int32_t, const QLine& line, QRgb colour, bool) override
     {
         if (m_segments > 0 && (colour != m_colour || m_segments >= kMaxPathSegments))
             finish();
         m_colour = colour;
+        if (line.p1() == line.p2() && !m_vectorDevice) {
+            finish();
+            setPen(colour);
+            // Pixel painters round a point on a pixel's centre to the next pixel;
+            // unshifted it lands where the raster drawing puts it.
+            m_painter.drawPoint(QPointF(line.p1()) - QPointF(0.5, 0.5));
+            return;
+        }
         if (m_segments == 0 || line.p1() != m_cursor || !m_cursorExact)
             m_path.moveTo(line.p1());
         if (line.p1() == line.p2()) {
@@ -91,6 +117,7 @@ private:
     }
 
     QPainter& m_painter;
+    const bool m_vectorDevice;
     QPainterPath m_path;
     QPoint m_cursor;
     bool m_cursorExact = true; // m_cursor is the path's current point
