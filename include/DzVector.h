@@ -32,7 +32,8 @@
 //  - A fill polygon is a SOLID when it is a triangle or a convex quadrilateral,
 //    otherwise a HATCH with the SOLID pattern and the odd-even (normal) style. A
 //    polygon without area (all its vertices on one line) is written as its outline,
-//    as the renderer's outline is then all that shows.
+//    as the renderer's outline is then all that shows; one whose vertices are all
+//    one point shows nothing and is left out, in every format.
 //  - The entity colour (62) is the slide's colour number, an ACI number. Before
 //    the first colour record, and for colour 0 when it does not erase, the colour
 //    is 7, which CAD programs show black on white and white on black, as the

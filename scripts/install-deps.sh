@@ -15,9 +15,12 @@ set -euo pipefail
 # One list per group: a new need goes into the list of the work that has it.
 # util-linux: setpriv runs the tool as an unprivileged user in the permission tests.
 default_packages=(cmake ninja-build g++ pkg-config qtbase5-dev qttools5-dev qttools5-dev-tools util-linux)
-bench_packages=(libbenchmark-dev)
+# Qt Svg: the SVG benchmark compares the library's SVG with QSvgGenerator's.
+bench_packages=(libbenchmark-dev libqt5svg5-dev)
 fuzz_packages=(clang libclang-rt-14-dev)
-peers_packages=(netpbm)
+# Peers of the vector outputs: rsvg-convert and pdftoppm rasterise SVG and PDF,
+# ezdxf (with PIL to draw) reads and audits DXF, LibreCAD opens and prints it.
+peers_packages=(netpbm librsvg2-bin poppler-utils python3-ezdxf python3-pil librecad)
 package_packages=(dpkg-dev file man-db)
 all_groups=(bench fuzz peers package)
 

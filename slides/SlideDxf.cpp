@@ -191,6 +191,9 @@ public:
     void polygon(int32_t, const SlidePoint* vertices, int count)
     {
         finishRun();
+        // The renderer shows nothing of a polygon whose corners are all one point.
+        if (std::all_of(vertices + 1, vertices + count, [&](const SlidePoint& p) { return same(p, vertices[0]); }))
+            return;
         if (collinear(vertices, count)) {
             outline(vertices, count);
             return;

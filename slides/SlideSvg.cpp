@@ -14,6 +14,8 @@
 #include <QLine>
 #include <QPoint>
 
+#include <algorithm>
+
 namespace dz {
 namespace slides {
 namespace {
@@ -80,6 +82,9 @@ public:
 
     void polygon(int32_t, const QPoint* points, int count, QRgb colour, bool) override
     {
+        // The image shows nothing of a polygon whose corners are all one point.
+        if (std::all_of(points + 1, points + count, [&](const QPoint& p) { return p == points[0]; }))
+            return;
         closePath();
         m_text.put("<path fill=\"");
         putColour(m_text, colour);
@@ -89,15 +94,9 @@ public:
         m_cursor = QPoint(0, 0);
         m_cursorExact = true;
         moveTo(points[0]);
-        bool apart = false;
         for (int i = 1; i < count; ++i) {
             pair(points[i] - m_cursor);
-            apart = apart || points[i] != m_cursor;
             m_cursor = points[i];
-        }
-        if (!apart) {
-            m_text.put(kDotStep, sizeof kDotStep - 1);
-            m_cursorExact = false;
         }
         m_text.put("z\"/>\n");
     }

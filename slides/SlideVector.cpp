@@ -11,6 +11,8 @@
 #include <QPainterPath>
 #include <QPen>
 
+#include <algorithm>
+
 namespace dz {
 namespace slides {
 namespace {
@@ -88,6 +90,9 @@ public:
 
     void polygon(int32_t, const QPoint* points, int count, QRgb colour, bool) override
     {
+        // The image shows nothing of a polygon whose corners are all one point.
+        if (std::all_of(points + 1, points + count, [&](const QPoint& p) { return p == points[0]; }))
+            return;
         finish();
         setPen(colour);
         m_painter.setBrush(QBrush(QColor::fromRgb(colour)));

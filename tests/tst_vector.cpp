@@ -466,7 +466,7 @@ void VectorTest::dxfEntities_data()
         {"HATCH 6 60,60 90,60 100,80 75,100 50,80"});
     row("fill without area: its outline", slide().colour(1).fill({{110, 60}, {150, 60}, {130, 60}}), false,
         {"LWPOLYLINE 1 110,60 150,60 130,60 closed"});
-    row("fill of one point", slide().colour(1).fill({{160, 60}}), false, {"LINE 1 160,60 160,60"});
+    row("fill of one point: nothing", slide().colour(1).fill({{160, 60}}).fill({{1, 1}, {1, 1}, {1, 1}}), false, {});
     row("fill of two points", slide().colour(1).fill({{160, 60}, {170, 70}}), false, {"LINE 1 160,60 170,70"});
     row("colour 0 drawn: colour 7", slide().colour(0).vector(1, 1, 9, 1).fill({{0, 0}, {9, 0}, {5, 9}}), false,
         {"LINE 7 1,1 9,1", "SOLID 7 0,0 9,0 5,9 5,9"});

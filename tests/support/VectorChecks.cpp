@@ -1,6 +1,7 @@
 #include "VectorChecks.h"
 
 #include "DzLibraries.h"
+#include "ProgramRun.h"
 #include "TestRequirements.h"
 #include "TestWriters.h"
 
@@ -158,6 +159,43 @@ QString shapeDisagreement(const QImage& a, const QImage& b, QRgb background, dou
     return QStringLiteral("%1 and %2 of the lit pixels are within one pixel of the other's")
         .arg(ab, 0, 'f', 4)
         .arg(ba, 0, 'f', 4);
+}
+
+QString runQuietly(const QString& program, const QStringList& arguments)
+{
+    const ProgramRun run = runProgram(program, arguments);
+    if (run.exitCode == 0)
+        return QString();
+    return QStringLiteral("%1 %2 gave %3: %4")
+        .arg(QFileInfo(program).fileName(), arguments.join(QLatin1Char(' ')))
+        .arg(run.exitCode)
+        .arg(run.err.trimmed());
+}
+
+QStringList realSlidesDisagreeing(const QString& tool, const QString& format, const QString& workDir,
+                                  const Rasteriser& rasterise)
+{
+    QStringList failures;
+    const QDir dir(workDir);
+    const QList<RealSlide> slides = realSlides();
+    if (slides.isEmpty())
+        failures << QStringLiteral("no real slides");
+    for (const RealSlide& slide : slides) {
+        const QString png = dir.filePath(slide.name + QStringLiteral(".png"));
+        const QString vector = dir.filePath(slide.name + QLatin1Char('.') + format);
+        const QString raster = dir.filePath(slide.name + QLatin1Char('.') + format + QStringLiteral(".png"));
+        QString problem = runQuietly(tool, QStringList{QStringLiteral("render")} + slide.source + QStringList{"-o", png});
+        if (problem.isEmpty())
+            problem = runQuietly(tool, QStringList{QStringLiteral("render")} + slide.source + QStringList{"-o", vector});
+        const QImage drawn(png);
+        if (problem.isEmpty())
+            problem = rasterise(vector, drawn.size(), raster);
+        if (problem.isEmpty())
+            problem = shapeDisagreement(drawn, QImage(raster), qRgb(255, 255, 255));
+        if (!problem.isEmpty())
+            failures << slide.name + QStringLiteral(": ") + problem;
+    }
+    return failures;
 }
 
 } // namespace testsupport

@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <initializer_list>
 
 namespace testsupport {
@@ -57,6 +58,19 @@ QString firstMissing(std::initializer_list<QString> reasons);
 double litWithinOnePixel(const QImage& of, const QImage& in, QRgb background);
 // Both ways at least minimum; otherwise a line that says how far they agree.
 QString shapeDisagreement(const QImage& a, const QImage& b, QRgb background, double minimum = 0.97);
+
+// Turns a vector file into a PNG file of the size; returns why it could not.
+using Rasteriser = std::function<QString(const QString& vectorFile, const QSize& size, const QString& pngFile)>;
+
+// Draws every real slide with the tool as PNG and in the vector format, into
+// workDir, rasterises the vector file at the PNG's size and compares their shapes.
+// Returns a line for each slide that failed or disagrees.
+QStringList realSlidesDisagreeing(const QString& tool, const QString& format, const QString& workDir,
+                                  const Rasteriser& rasterise);
+
+// Runs a program for the tests of the vector outputs (at most a minute): empty
+// when it exited with 0, otherwise what went wrong with its error output.
+QString runQuietly(const QString& program, const QStringList& arguments);
 
 } // namespace testsupport
 
