@@ -67,7 +67,8 @@ QString writeErasing(const QDir& dir, const QString& name, const QByteArray& byt
     if (!drawn.save(dir.filePath(name + QStringLiteral(".png"))))
         return QStringLiteral("%1.png is not written").arg(name);
     QFile dxf(dir.filePath(name + QStringLiteral(".dxf")));
-    if (!dxf.open(QIODevice::WriteOnly) || dz::writeSlideDxf(slide.record, options, dxf) != dz::VectorWriteResult::Written)
+    if (!dxf.open(QIODevice::WriteOnly)
+        || dz::writeSlideDxf(slide.record, options, dxf) != dz::VectorWriteResult::Written)
         return QStringLiteral("%1.dxf is not written").arg(name);
     return QString();
 }

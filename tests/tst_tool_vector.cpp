@@ -78,9 +78,10 @@ void ToolVectorTest::writesEachFormat_data()
     QTest::addColumn<QStringList>("source");
     QTest::addColumn<QString>("suffix");
     for (const char* suffix : {"svg", "pdf", "dxf", "SVG"}) {
-        QTest::addRow("slide file to %s", suffix) << QStringList{"pic.sld"} << QString::fromLatin1(suffix);
-        QTest::addRow("slide library entry to %s", suffix) << QStringList{"slides.slb", "door"} << QString::fromLatin1(suffix);
-        QTest::addRow("image library slide to %s", suffix) << QStringList{"img.lib", "PLAN"} << QString::fromLatin1(suffix);
+        const QString format = QString::fromLatin1(suffix);
+        QTest::addRow("slide file to %s", suffix) << QStringList{"pic.sld"} << format;
+        QTest::addRow("slide library entry to %s", suffix) << QStringList{"slides.slb", "door"} << format;
+        QTest::addRow("image library slide to %s", suffix) << QStringList{"img.lib", "PLAN"} << format;
     }
 }
 

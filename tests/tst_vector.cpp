@@ -321,7 +321,8 @@ void VectorTest::deviceFailures()
         many.colour(1 + i % 7).vector(i % 200, i % 120, (i * 7) % 200, (i * 3) % 120);
     SlideOnBytes slide(many.end().bytes());
     FullDevice full(room);
-    QCOMPARE(dz::writeSlideVector(format, slide.record, kPage, pageOptions(), full), dz::VectorWriteResult::WriteFailed);
+    QCOMPARE(dz::writeSlideVector(format, slide.record, kPage, pageOptions(), full),
+             dz::VectorWriteResult::WriteFailed);
 
     QBuffer closed;
     QCOMPARE(dz::writeSlideVector(format, slide.record, kPage, pageOptions(), closed),
@@ -378,18 +379,21 @@ void VectorTest::svgPaths_data()
     auto row = [](const char* name, const SlideWriter& w, const QStringList& paths) {
         QTest::newRow(name) << w.bytes() << paths;
     };
-    row("a dot, then a connected run", SlideWriter(199, 119).vector(10, 10, 10, 10).commonEndpoint(5, 0).commonEndpoint(0, 5).commonEndpoint(-5, -5).end(),
+    const auto slide = [] { return SlideWriter(199, 119); };
+    row("a dot, then a connected run",
+        slide().vector(10, 10, 10, 10).commonEndpoint(5, 0).commonEndpoint(0, 5).commonEndpoint(-5, -5).end(),
         {"stroke #000 m10 109 .01 0M10 109l5 0 0-5-5 5"});
-    row("lines apart: one path, one subpath each", SlideWriter(199, 119).colour(1).vector(0, 0, 10, 0).vector(20, 5, 30, 5).end(),
+    row("lines apart: one path, one subpath each", slide().colour(1).vector(0, 0, 10, 0).vector(20, 5, 30, 5).end(),
         {"stroke #f00 m0 119 10 0m10-5 10 0"});
-    row("colour change: a new path", SlideWriter(199, 119).colour(1).vector(0, 0, 10, 0).colour(3).commonEndpoint(5, 5).end(),
+    row("colour change: a new path", slide().colour(1).vector(0, 0, 10, 0).colour(3).commonEndpoint(5, 5).end(),
         {"stroke #f00 m0 119 10 0", "stroke #0f0 m0 119 5-5"});
-    row("same colour again: the same path", SlideWriter(199, 119).colour(1).vector(0, 0, 10, 0).colour(1).vector(10, 0, 20, 0).end(),
+    row("same colour again: the same path",
+        slide().colour(1).vector(0, 0, 10, 0).colour(1).vector(10, 0, 20, 0).end(),
         {"stroke #f00 m0 119 10 0 10 0"});
-    row("fill between lines: three paths", SlideWriter(199, 119).colour(5).vector(0, 0, 10, 0).fill({{0, 0}, {10, 0}, {5, 9}}).vector(0, 0, 10, 0).end(),
+    row("fill between lines: three paths",
+        slide().colour(5).vector(0, 0, 10, 0).fill({{0, 0}, {10, 0}, {5, 9}}).vector(0, 0, 10, 0).end(),
         {"stroke #00f m0 119 10 0", "fill #00f m0 119 10 0-5-9z", "stroke #00f m0 119 10 0"});
-    row("colour 30: full form", SlideWriter(199, 119).colour(30).vector(0, 0, 1, 1).end(),
-        {"stroke #ff7f00 m0 119 1-1"});
+    row("colour 30: full form", slide().colour(30).vector(0, 0, 1, 1).end(), {"stroke #ff7f00 m0 119 1-1"});
 }
 
 // Path data: relative steps, a dot as a short line, runs continued, a path per
@@ -445,10 +449,12 @@ void VectorTest::dxfEntities_data()
     };
     auto slide = [] { return SlideWriter(199, 119); };
     row("vector before any colour", slide().vector(5, 5, 60, 5), false, {"LINE 7 5,5 60,5"});
-    row("vector, then a run from its start", slide().colour(1).vector(10, 10, 60, 10).commonEndpoint(0, 30).commonEndpoint(50, 0),
-        false, {"LINE 1 10,10 60,10", "LWPOLYLINE 1 10,10 10,40 60,40"});
-    row("run broken by a colour", slide().colour(1).vector(0, 0, 5, 0).commonEndpoint(5, 0).colour(2).commonEndpoint(5, 0),
-        false, {"LINE 1 0,0 5,0", "LINE 1 0,0 5,0", "LINE 2 5,0 10,0"});
+    row("vector, then a run from its start",
+        slide().colour(1).vector(10, 10, 60, 10).commonEndpoint(0, 30).commonEndpoint(50, 0), false,
+        {"LINE 1 10,10 60,10", "LWPOLYLINE 1 10,10 10,40 60,40"});
+    row("run broken by a colour",
+        slide().colour(1).vector(0, 0, 5, 0).commonEndpoint(5, 0).colour(2).commonEndpoint(5, 0), false,
+        {"LINE 1 0,0 5,0", "LINE 1 0,0 5,0", "LINE 2 5,0 10,0"});
     row("the same colour again keeps the run", slide().colour(1).commonEndpoint(5, 0).colour(1).commonEndpoint(5, 0),
         false, {"LWPOLYLINE 1 0,0 5,0 10,0"});
     row("offset vectors", slide().colour(3).offsetVector(10, 10, 20, 10).offsetVector(10, 0, 20, 5), false,

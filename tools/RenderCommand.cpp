@@ -180,7 +180,8 @@ int renderCommand(const QStringList& arguments)
     QCommandLineParser& parser = command.parser();
     const QCommandLineOption output({QStringLiteral("o"), QStringLiteral("output")},
                                     QStringLiteral("The image file to write; its suffix names the format (png, ppm, "
-                                                   "bmp, jpg, ..., or svg, pdf, dxf for vectors). - writes standard output."),
+                                                   "bmp, jpg, ..., or svg, pdf, dxf for vectors). - writes standard "
+                                                   "output."),
                                     QStringLiteral("OUT"));
     const QCommandLineOption format(QStringLiteral("format"),
                                     QStringLiteral("The image format, where OUT's suffix does not name it (default "

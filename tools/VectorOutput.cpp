@@ -74,9 +74,10 @@ int writeVectorSlide(const QString& subject, const SlideStruct& slide, const QSi
                                       "common-endpoint vector"));
     const dz::SlideHeader header = dz::decodeSlideHeader(slide);
     const QSize drawn = page.isEmpty() ? QSize(header.highX + 1, header.highY + 1) : page;
-    if (vectorFormat == dz::VectorFormat::Dxf && !page.isEmpty())
-        printProgress(Text::tr("dozuvoze: %1: warning: %2\n")
-                          .arg(target->path(), Text::tr("--size does not apply to DXF, which is drawn in slide units")));
+    if (vectorFormat == dz::VectorFormat::Dxf && !page.isEmpty()) {
+        const QString warning = Text::tr("--size does not apply to DXF, which is drawn in slide units");
+        printProgress(Text::tr("dozuvoze: %1: warning: %2\n").arg(target->path(), warning));
+    }
 
     QString error;
     QIODevice* device = target->open(&error);

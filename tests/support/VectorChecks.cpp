@@ -184,9 +184,10 @@ QStringList realSlidesDisagreeing(const QString& tool, const QString& format, co
         const QString png = dir.filePath(slide.name + QStringLiteral(".png"));
         const QString vector = dir.filePath(slide.name + QLatin1Char('.') + format);
         const QString raster = dir.filePath(slide.name + QLatin1Char('.') + format + QStringLiteral(".png"));
-        QString problem = runQuietly(tool, QStringList{QStringLiteral("render")} + slide.source + QStringList{"-o", png});
+        const QStringList render = QStringList{QStringLiteral("render")} + slide.source;
+        QString problem = runQuietly(tool, render + QStringList{"-o", png});
         if (problem.isEmpty())
-            problem = runQuietly(tool, QStringList{QStringLiteral("render")} + slide.source + QStringList{"-o", vector});
+            problem = runQuietly(tool, render + QStringList{"-o", vector});
         const QImage drawn(png);
         if (problem.isEmpty())
             problem = rasterise(vector, drawn.size(), raster);
