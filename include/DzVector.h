@@ -25,8 +25,8 @@
 //
 // DXF holds the slide itself for CAD programs, in slide units: no fitting, no flip
 // (DXF's y axis points up like the slide's), no colour rules. The file is DXF R2000
-// (AC1015), the oldest version with the entities below, which every current
-// DXF reader opens.
+// (AC1015), the oldest version with all the entities below (R12 has no WIPEOUT,
+// HATCH or LWPOLYLINE), which every current DXF reader opens.
 //  - Each vector is a LINE; a connected run of two or more vectors of one colour is
 //    one LWPOLYLINE.
 //  - A fill polygon is a SOLID when it is a triangle or a convex quadrilateral,
