@@ -63,36 +63,45 @@ QString bitmapAsVectorReason(const QByteArray& format)
 int writeVectorSlide(const QString& subject, const SlideStruct& slide, const QSize& page, const DrawingChoice& drawing,
                      OutputTarget* target, const QByteArray& format)
 {
-    dz::VectorFormat vectorFormat = dz::VectorFormat::Svg;
-    dz::vectorFormatForSuffix(QString::fromLatin1(format), &vectorFormat);
     // Refused before the output is opened, so that nothing is written.
     SilentWalk walk;
     if (!dz::walkSlideRecords(slide, walk).drawable())
         return fail(subject, Text::tr("the slide cannot be drawn: its vector data end inside an offset or "
                                       "common-endpoint vector"));
+    if (format == "dxf" && !page.isEmpty())
+        warn(target->path(), Text::tr("--size does not apply to DXF, which is drawn in slide units"));
+    bool outputFailed = false;
+    const QString problem = writeVectorFile(slide, page, drawing, target, format, &outputFailed);
+    if (!problem.isEmpty())
+        return fail(outputFailed ? target->path() : subject, problem);
+    return 0;
+}
+
+QString writeVectorFile(const SlideStruct& slide, const QSize& page, const DrawingChoice& drawing, OutputTarget* target,
+                        const QByteArray& format, bool* outputFailed)
+{
+    dz::VectorFormat vectorFormat = dz::VectorFormat::Svg;
+    dz::vectorFormatForSuffix(QString::fromLatin1(format), &vectorFormat);
     const dz::SlideHeader header = dz::decodeSlideHeader(slide);
     const QSize drawn = page.isEmpty() ? QSize(header.highX + 1, header.highY + 1) : page;
-    if (vectorFormat == dz::VectorFormat::Dxf && !page.isEmpty()) {
-        const QString warning = Text::tr("--size does not apply to DXF, which is drawn in slide units");
-        printProgress(Text::tr("dozuvoze: %1: warning: %2\n").arg(target->path(), warning));
-    }
-
+    *outputFailed = true;
     QString error;
     QIODevice* device = target->open(&error);
     if (!device)
-        return fail(target->path(), error);
+        return error;
     const dz::VectorWriteResult result =
         dz::writeSlideVector(vectorFormat, slide, drawn, vectorDrawOptions(drawn, drawing), *device);
     if (result != dz::VectorWriteResult::Written) {
         const QString deviceError = device->errorString();
         target->cancel();
         if (result == dz::VectorWriteResult::WriteFailed)
-            return fail(target->path(), Text::tr("cannot write the %1 file: %2").arg(formatName(format), deviceError));
-        return fail(subject, Text::tr("the slide cannot be written as %1").arg(formatName(format)));
+            return Text::tr("cannot write the %1 file: %2").arg(formatName(format), deviceError);
+        *outputFailed = false;
+        return Text::tr("the slide cannot be written as %1").arg(formatName(format));
     }
     if (!target->commit(&error))
-        return fail(target->path(), error);
-    return 0;
+        return error;
+    return QString();
 }
 
 } // namespace dztool

@@ -29,6 +29,11 @@ QString renderFormatNames();
 // for the slide's own (high X + 1 by high Y + 1); DXF has none, it is in slide units.
 int writeVectorSlide(const QString& subject, const SlideStruct& slide, const QSize& page, const DrawingChoice& drawing,
                      OutputTarget* target, const QByteArray& format);
+// The same without a word on standard error, for work on several threads: the
+// reason it failed, or empty. outputFailed tells whether the output (rather than
+// the slide) is to blame. The slide must be drawable.
+QString writeVectorFile(const SlideStruct& slide, const QSize& page, const DrawingChoice& drawing, OutputTarget* target,
+                        const QByteArray& format, bool* outputFailed);
 // Why a bitmap entry is not written in a vector format.
 QString bitmapAsVectorReason(const QByteArray& format);
 
