@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
 
 namespace testsupport {
 
@@ -32,6 +33,33 @@ QString pluginMissing()
 void usePluginFromBuildTree()
 {
     QCoreApplication::addLibraryPath(pluginBuildDir());
+}
+
+QString installBuildTree(const QString& prefix)
+{
+#if defined(DOZUVOZE_CMAKE_COMMAND) && defined(DOZUVOZE_BUILD_TREE)
+    QProcess install;
+    install.setProcessChannelMode(QProcess::MergedChannels);
+    install.start(QStringLiteral(DOZUVOZE_CMAKE_COMMAND),
+                  {QStringLiteral("--install"), QStringLiteral(DOZUVOZE_BUILD_TREE), QStringLiteral("--prefix"), prefix});
+    if (!install.waitForFinished(300000))
+        return QStringLiteral("cmake --install did not finish: %1").arg(install.errorString());
+    if (install.exitStatus() != QProcess::NormalExit || install.exitCode() != 0)
+        return QStringLiteral("cmake --install failed:\n%1").arg(QString::fromLocal8Bit(install.readAll()));
+    return QString();
+#else
+    Q_UNUSED(prefix);
+    return QStringLiteral("the tests were built without the install command");
+#endif
+}
+
+QString installedPluginDir(const QString& prefix)
+{
+#ifdef DOZUVOZE_QT_PLUGIN_DIR
+    return prefix + QLatin1Char('/') + QStringLiteral(DOZUVOZE_QT_PLUGIN_DIR);
+#else
+    return prefix + QStringLiteral("/lib/qt5/plugins");
+#endif
 }
 
 QSize slideOwnSize(const SlideStruct& slide)

@@ -21,6 +21,12 @@ QString pluginBuildDir();
 // Puts the build tree's plugin folder first on this process's plugin path.
 void usePluginFromBuildTree();
 
+// Installs the build tree into prefix (cmake --install); empty on success,
+// otherwise what went wrong.
+QString installBuildTree(const QString& prefix);
+// Qt's plugin folder under an install prefix, as QT_PLUGIN_PATH wants it.
+QString installedPluginDir(const QString& prefix);
+
 // A slide's own picture size: one pixel more than its high X and Y dots.
 QSize slideOwnSize(const SlideStruct& slide);
 // The library's readable drawing of the slide (whole extent, colour 0 erasing,
