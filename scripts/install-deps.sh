@@ -17,7 +17,10 @@ set -euo pipefail
 default_packages=(cmake ninja-build g++ pkg-config qtbase5-dev qttools5-dev qttools5-dev-tools util-linux)
 bench_packages=(libbenchmark-dev)
 fuzz_packages=(clang libclang-rt-14-dev)
-peers_packages=(netpbm)
+# Peers: netpbm's sldtoppm; PyQt5 loads the image plugin from outside; xdg-utils
+# with File::MimeInfo (its generic backend) and gio (GNOME's) ask the shared MIME
+# database that shared-mime-info compiles.
+peers_packages=(netpbm python3-pyqt5 xdg-utils libfile-mimeinfo-perl libglib2.0-bin shared-mime-info)
 package_packages=(dpkg-dev file man-db)
 all_groups=(bench fuzz peers package)
 
