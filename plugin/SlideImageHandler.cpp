@@ -190,7 +190,7 @@ QSize SlideImageHandler::ownSize(int index) const
     return QSize(int(header.highX) + 1, int(header.highY) + 1);
 }
 
-QString SlideImageHandler::name(int index) const
+QString SlideImageHandler::slideName(int index) const
 {
     if (!load() || m_content != SlideContent::Library || index < 0 || index >= count())
         return QString();
@@ -237,9 +237,9 @@ bool SlideImageHandler::read(QImage* image)
         dz::SlideDrawOptions::readable(QRect(QPoint(0, 0), size), QColor(m_background.rgb()), transparent());
     if (dz::drawSlide(borrowedRecord(bytes), drawn, options) != dz::SlideDrawResult::Drawn)
         return false;
-    const QString slideName = name(index);
-    if (!slideName.isEmpty())
-        drawn.setText(QStringLiteral("Name"), slideName);
+    const QString name = slideName(index);
+    if (!name.isEmpty())
+        drawn.setText(QStringLiteral("Name"), name);
     *image = drawn;
     return true;
 }
@@ -275,10 +275,10 @@ QVariant SlideImageHandler::option(ImageOption option) const
     case ImageFormat:
         return int(imageFormat());
     case Name:
-        return name(m_current);
+        return slideName(m_current);
     case Description: {
-        const QString slideName = name(m_current);
-        return slideName.isEmpty() ? QString() : QStringLiteral("Name: %1").arg(slideName);
+        const QString name = slideName(m_current);
+        return name.isEmpty() ? QString() : QStringLiteral("Name: %1").arg(name);
     }
     default:
         return QVariant();

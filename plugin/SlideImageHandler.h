@@ -80,7 +80,7 @@ private:
     // The bytes of image index as a slide file holds them; false for a damaged entry.
     bool slideBytes(int index, QByteArray* bytes) const;
     QSize ownSize(int index) const;
-    QString name(int index) const;
+    QString slideName(int index) const;
     bool transparent() const { return m_background.alpha() == 0; }
     QImage::Format imageFormat() const;
 
