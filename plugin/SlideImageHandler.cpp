@@ -21,8 +21,10 @@ const QByteArray kSlideIdentification("AutoCAD Slide\r\n\x1a\0", 17);
 constexpr int kDetectionBytes = 32;
 
 // A sequential device that has nothing yet may still deliver: wait this long for
-// more before taking what arrived as all there is.
+// more before taking what arrived as all there is. Detection waits less, since
+// Qt asks every plugin about data that may be any other format's.
 constexpr int kSequentialWaitMs = 30000;
+constexpr int kDetectionWaitMs = 5000;
 constexpr qint64 kReadChunk = qint64(1) << 20;
 
 // Everything the device holds from its position, if that is at most limit bytes.
@@ -93,7 +95,7 @@ SlideContent SlideImageHandler::detect(QIODevice* device)
             head = more;
             continue;
         }
-        if (!device->waitForReadyRead(kSequentialWaitMs))
+        if (!device->waitForReadyRead(kDetectionWaitMs))
             break;
         ++wait;
     }
@@ -197,6 +199,11 @@ QString SlideImageHandler::slideName(int index) const
     return m_directory.entries.at(index).name;
 }
 
+int SlideImageHandler::describedImage() const
+{
+    return qBound(0, m_current, qMax(count() - 1, 0));
+}
+
 QImage::Format SlideImageHandler::imageFormat() const
 {
     return transparent() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
@@ -265,7 +272,7 @@ QVariant SlideImageHandler::option(ImageOption option) const
 {
     switch (option) {
     case Size: {
-        const QSize size = ownSize(m_current);
+        const QSize size = ownSize(describedImage());
         return size.isValid() ? QVariant(size) : QVariant();
     }
     case ScaledSize:
@@ -275,9 +282,9 @@ QVariant SlideImageHandler::option(ImageOption option) const
     case ImageFormat:
         return int(imageFormat());
     case Name:
-        return slideName(m_current);
+        return slideName(describedImage());
     case Description: {
-        const QString name = slideName(m_current);
+        const QString name = slideName(describedImage());
         return name.isEmpty() ? QString() : QStringLiteral("Name: %1").arg(name);
     }
     default:

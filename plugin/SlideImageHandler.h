@@ -81,6 +81,9 @@ private:
     bool slideBytes(int index, QByteArray* bytes) const;
     QSize ownSize(int index) const;
     QString slideName(int index) const;
+    // The image that Size, Name and Description describe: the next to be read, or
+    // the last once all were read (so a single slide keeps its size after read()).
+    int describedImage() const;
     bool transparent() const { return m_background.alpha() == 0; }
     QImage::Format imageFormat() const;
 

@@ -272,6 +272,10 @@ void ImagePluginTest::defaultPicture()
     QCOMPARE(image.pixel(39, 0), qRgb(255, 0, 0));
     QCOMPARE(image.pixel(30, 5), qRgb(255, 255, 255));
     QVERIFY(testsupport::samePixels(image, drawingOf(planSlide())));
+    // Read, the slide keeps telling its size; there is no second image.
+    QVERIFY(!reader.read().isNull());
+    QCOMPARE(reader.size(), QSize(40, 30));
+    QVERIFY(!reader.canRead());
 }
 
 // ScaledSize draws the vectors at that size: lines stay one pixel wide, the
