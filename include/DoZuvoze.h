@@ -15,6 +15,7 @@
 #include "DzSlide.h"
 #include "DzDrawing.h"
 #include "DzLibraries.h"
+#include "DzSlideLibraryWriter.h"
 
 #define DOZUVOZE_VERSION_MAJOR 1
 
