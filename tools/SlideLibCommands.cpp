@@ -23,6 +23,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <fcntl.h>
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -120,9 +121,12 @@ QString existingTargetProblem(const QString& path)
                     "create replaces slide libraries only", nullptr, int(qMin<qint64>(size, INT_MAX)));
 }
 
-// Why an input that opened cannot be stored: it is a library, or not a slide.
+// Why an input that opened cannot be stored: it is not a slide, or even a library.
 QString inputContentProblem(const QByteArray& firstBytes)
 {
+    const QString headerProblem = slideHeaderProblem(firstBytes);
+    if (headerProblem.isEmpty())
+        return headerProblem;
     QBuffer buffer;
     buffer.setData(firstBytes.left(kSlideLibraryHeaderSize));
     buffer.open(QIODevice::ReadOnly);
@@ -134,7 +138,7 @@ QString inputContentProblem(const QByteArray& firstBytes)
     case dz::LibraryKind::Neither:
         break;
     }
-    return slideHeaderProblem(firstBytes);
+    return headerProblem;
 }
 
 // Why an input does not open: errno of the open, or what a look at the path says.
@@ -161,28 +165,66 @@ struct CreationInputs
     qint64 librarySize = 0;
 };
 
+// Up to length bytes from the descriptor's position; fewer when the file ends
+// first. *error is the errno of a failed read, else 0.
+QByteArray readUpTo(int descriptor, qint64 length, int* error)
+{
+    QByteArray bytes(int(length), Qt::Uninitialized);
+    qint64 got = 0;
+    *error = 0;
+    while (got < length) {
+        const ssize_t now = ::read(descriptor, bytes.data() + got, size_t(length - got));
+        if (now < 0 && errno == EINTR)
+            continue;
+        if (now < 0)
+            *error = errno;
+        if (now <= 0)
+            break;
+        got += now;
+    }
+    bytes.truncate(int(got));
+    return bytes;
+}
+
+// Reads one input with one open and one fstat (QFile would look at the file two
+// more times, which a thousand inputs feel), keeps small ones whole and larger
+// ones open for the writer.
 int readCreationInput(const QString& path, CreationInputs* all, qint64* heldBytes)
 {
-    auto file = std::make_unique<QFile>(path);
-    errno = 0;
-    if (path.isEmpty() || !file->open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        return fail(path, openProblem(path, errno));
+    const int descriptor = path.isEmpty() ? -1 : ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0)
+        return fail(path, openProblem(path, path.isEmpty() ? ENOENT : errno));
     struct stat status;
-    if (::fstat(file->handle(), &status) != 0)
-        return fail(path, Text::tr("cannot read: %1").arg(systemErrorText(errno)));
-    if (S_ISDIR(status.st_mode))
-        return fail(path, Text::tr("is a directory"));
+    if (::fstat(descriptor, &status) != 0) {
+        const int error = errno;
+        ::close(descriptor);
+        return fail(path, Text::tr("cannot read: %1").arg(systemErrorText(error)));
+    }
     dz::SlideLibraryInput input;
     input.path = path;
     QByteArray firstBytes;
+    int error = 0;
     // What is not a regular file (a pipe, say) tells its size only by being read.
     const bool regular = S_ISREG(status.st_mode);
+    if (S_ISDIR(status.st_mode)) {
+        ::close(descriptor);
+        return fail(path, Text::tr("is a directory"));
+    }
     if (!regular || (status.st_size <= kHeldInputLimit && *heldBytes + status.st_size <= kHeldTotalLimit)) {
         // One byte more than measured shows a file that grew meanwhile.
-        errno = 0;
-        const QByteArray bytes = regular ? file->read(status.st_size + 1) : file->readAll();
-        if (file->error() != QFileDevice::NoError)
-            return fail(path, Text::tr("cannot read: %1").arg(errno ? systemErrorText(errno) : file->errorString()));
+        QByteArray bytes;
+        if (regular) {
+            bytes = readUpTo(descriptor, status.st_size + 1, &error);
+        } else {
+            QFile stream;
+            stream.open(descriptor, QIODevice::ReadOnly, QFileDevice::DontCloseHandle);
+            errno = 0;
+            bytes = stream.readAll();
+            error = stream.error() == QFileDevice::NoError ? 0 : (errno ? errno : EIO);
+        }
+        ::close(descriptor);
+        if (error != 0)
+            return fail(path, Text::tr("cannot read: %1").arg(systemErrorText(error)));
         if (regular && bytes.size() != status.st_size)
             return fail(path, Text::tr("changed while it was being read"));
         input.size = bytes.size();
@@ -192,13 +234,20 @@ int readCreationInput(const QString& path, CreationInputs* all, qint64* heldByte
         firstBytes = bytes.left(kSlideLibraryHeaderSize);
     } else {
         input.size = status.st_size;
-        errno = 0;
-        firstBytes = file->read(kSlideLibraryHeaderSize);
-        if (file->error() != QFileDevice::NoError || !file->seek(0))
-            return fail(path, Text::tr("cannot read: %1").arg(errno ? systemErrorText(errno) : file->errorString()));
+        firstBytes = readUpTo(descriptor, kSlideLibraryHeaderSize, &error);
+        if (error == 0 && ::lseek(descriptor, 0, SEEK_SET) != 0)
+            error = errno;
+        if (error != 0) {
+            ::close(descriptor);
+            return fail(path, Text::tr("cannot read: %1").arg(systemErrorText(error)));
+        }
         if (int(all->openFiles.size()) < kOpenInputLimit) {
+            auto file = std::make_unique<QFile>();
+            file->open(descriptor, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle);
             input.device = file.get();
             all->openFiles.push_back(std::move(file));
+        } else {
+            ::close(descriptor); // the writer opens it again
         }
     }
     const QString problem = inputContentProblem(firstBytes);
