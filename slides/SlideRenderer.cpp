@@ -644,9 +644,12 @@ SlideDrawResult drawSlideImage(const SlideStruct& slide, QImage& image, const Sl
                             transparent ? QRgb(0) : background);
     job.rules = &rules;
 
-    QImage canvas = image;
+    // A slide that cannot be drawn is known before anything is drawn, so the
+    // image is drawn into in place, without a copy to fall back on.
+    if (slide.dataSize > 0 && resultOnly(slide, job.swap) == 0)
+        return SlideDrawResult::CutShort;
     if (options.fillTarget) {
-        QPainter painter(&canvas);
+        QPainter painter(&image);
         if (!painter.isActive())
             return SlideDrawResult::UnusableTarget;
         fillTarget(painter, options, background, transparent);
@@ -655,16 +658,15 @@ SlideDrawResult drawSlideImage(const SlideStruct& slide, QImage& image, const Sl
     if (slide.dataSize > 0) {
         bool drawn = false;
         if (wantsLayers(mode, slide, qint64(image.width()) * image.height()))
-            drawn = drawLayered(job, canvas, transparent, threads > 0 ? threads : automaticLayerCount(slide.dataSize),
+            drawn = drawLayered(job, image, transparent, threads > 0 ? threads : automaticLayerCount(slide.dataSize),
                                 &result);
         if (!drawn)
-            result = drawSerial(job, &canvas, transparent);
+            result = drawSerial(job, &image, transparent);
     }
+    // A painter that took the image for the fill takes it again: -1 means
+    // nothing was drawn.
     if (result < 0)
         return SlideDrawResult::UnusableTarget;
-    if (result == 0)
-        return SlideDrawResult::CutShort;
-    image = canvas;
     return SlideDrawResult::Drawn;
 }
 

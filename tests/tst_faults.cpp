@@ -177,7 +177,7 @@ struct RunResult
 };
 
 // mode: "error", "short" or "persistent" (errors from the chosen operation on);
-// only: the operations counted, all when empty.
+// only: the operations that may fail, all when empty.
 RunResult runUnderShim(const Operation& op, const QString& dir, const QString& logPath, const char* variable,
                        int value, const QString& mode, const QString& only = QString())
 {

@@ -136,7 +136,7 @@ void ToolHelpTest::queriesOfOneCommand_data()
     QTest::addColumn<QStringList>("arguments");
     QTest::newRow("render") << "render"
                             << QStringList{"-h", "--help", "-o OUT", "--output OUT", "--format FORMAT", "--size WxH",
-                                           "--background COLOUR", "--search-path DIR"}
+                                           "--background COLOUR", "--host-view", "--search-path DIR"}
                             << QStringList{"SLIDE", "NAME"};
     QTest::newRow("add") << "add" << QStringList{"-h", "--help", "--type TYPE", "--create"}
                          << QStringList{"LIBRARY", "NAME", "FILE"};

@@ -10,7 +10,7 @@ namespace {
 
 // The summaries are translated where they are shown.
 const Command kCommands[] = {
-    {"render", QT_TRANSLATE_NOOP("dozuvoze", "draw a slide, or a slide or bitmap of a library, into an image file"), true,
+    {"render", QT_TRANSLATE_NOOP("dozuvoze", "draw a slide, or a slide or bitmap of a library, into an image file"), false,
      renderCommand},
     {"info", QT_TRANSLATE_NOOP("dozuvoze", "show a slide's header and count its records"), false, infoCommand},
     {"list", QT_TRANSLATE_NOOP("dozuvoze", "list the entries of a slide library or image library"), false, listCommand},

@@ -14,7 +14,7 @@ struct Command
 {
     const char* name;
     const char* summary;
-    bool needsGui;   // draws into a QPixmap, so it needs a QGuiApplication
+    bool needsGui;   // always makes pixmaps, so it starts with a QGuiApplication
     CommandFunction run;
 };
 

@@ -1,5 +1,6 @@
 #include "ToolSupport.h"
 
+#include "ToolApplication.h"
 #include "ToolText.h"
 
 #include "KtKernel.h"
@@ -104,6 +105,43 @@ bool writeAll(int descriptor, const char* bytes, qint64 length)
     }
     return true;
 }
+
+// Passes writes on to a device. After the first failure it keeps the device's
+// reason and takes what follows without writing it: image writers then finish
+// normally instead of reporting a failure of their own (libpng prints its own
+// "libpng error" line), and the caller reports the system's reason once. Writers
+// that seek (TIFF) seek the device.
+class WriteFailureLatch : public QIODevice
+{
+public:
+    explicit WriteFailureLatch(QIODevice* device) : m_device(device)
+    {
+        open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    }
+    const QString& failure() const { return m_failure; }
+    bool isSequential() const override { return m_device->isSequential(); }
+    qint64 size() const override { return m_device->size(); }
+    bool seek(qint64 position) override
+    {
+        QIODevice::seek(position);
+        if (m_failure.isEmpty() && !m_device->seek(position))
+            m_failure = m_device->errorString();
+        return true;
+    }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 length) override
+    {
+        if (m_failure.isEmpty() && m_device->write(data, length) != length)
+            m_failure = m_device->errorString();
+        return length;
+    }
+
+private:
+    QIODevice* m_device;
+    QString m_failure;
+};
 
 QTextStream& standardOutput()
 {
@@ -235,7 +273,7 @@ int fail(const QString& subject, const QString& reason)
 void warn(const QString& subject, const QString& text)
 {
     standardOutput().flush();
-    standardError() << "dozuvoze: " << oneLine(Text::tr("%1: warning: %2").arg(subject, text)) << '\n';
+    standardError() << "dozuvoze: " << oneLine(subject) << ": " << oneLine(Text::tr("warning: %1").arg(text)) << '\n';
     standardError().flush();
 }
 
@@ -695,9 +733,12 @@ bool saveImage(const QImage& image, OutputTarget* target, const QByteArray& form
     QIODevice* device = target->open(error);
     if (!device)
         return false;
-    QImageWriter writer(device, format);
-    if (!writer.write(image)) {
-        *error = Text::tr("cannot write the image: %1").arg(writer.errorString());
+    WriteFailureLatch latch(device);
+    QImageWriter writer(&latch, format);
+    const bool written = writer.write(image);
+    if (!latch.failure().isEmpty() || !written) {
+        *error = !latch.failure().isEmpty() ? Text::tr("cannot write: %1").arg(latch.failure())
+                                            : Text::tr("cannot write the image: %1").arg(writer.errorString());
         target->cancel();
         return false;
     }
@@ -880,7 +921,7 @@ void loadTranslations()
     for (const QString& directory : directories) {
         if (translator.load(QLocale(), QStringLiteral("dozuvoze"), QStringLiteral("_"), directory)
             || translator.load(QStringLiteral("dozuvoze_en"), directory)) {
-            QCoreApplication::installTranslator(&translator);
+            installToolTranslator(&translator);
             return;
         }
     }

@@ -174,7 +174,8 @@ QString lockForChange(dz::LibraryLock* lock, const QString& path);
 // The reason given when another process kept a library locked for the whole wait.
 QString busyReason();
 
-// A picture or bytes written to an output target; error receives the reason.
+// A picture or bytes written to an output target; error receives the reason,
+// for a failed write the system's ("cannot write: No space left on device").
 bool saveImage(const QImage& image, OutputTarget* target, const QByteArray& format, QString* error);
 bool saveBytes(const QByteArray& bytes, OutputTarget* target, QString* error);
 // Copies length bytes from offset of source into target in bounded chunks;

@@ -13,11 +13,11 @@
  *                  return -1/ENOSPC
  *   FAULT_PERSIST  "1": every counted operation from FAULT_FAIL_AT on fails, as
  *                  on a disk that stays full or a device that has gone away
+ *   FAULT_ONLY     a comma-separated list of operation names ("write,pwrite"):
+ *                  only these may fail, the others run; with FAULT_PERSIST a
+ *                  disk that is full, where removing a file still works
  *   FAULT_KILL_AT  the process sends itself SIGKILL right after the counted
  *                  operation with this number has run
- *   FAULT_ONLY     a comma-separated list of operation names ("write,fdatasync"):
- *                  only these are counted, as on a disk that fills up while
- *                  everything else works
  *
  * Operations on descriptors are counted when the descriptor was opened on a
  * counted path. The shim's own log writes go through the real functions and are
@@ -49,8 +49,8 @@ static long failAt;
 static long killAt;
 static int shortMode;
 static int persist;
-static int logFd = -1;
 static char onlyOperations[256];
+static int logFd = -1;
 static atomic_long operationCount;
 static unsigned char trackedFd[MAX_TRACKED_FD];
 
@@ -122,11 +122,11 @@ static void initialise(void)
     killAt = value ? atol(value) : 0;
     value = getenv("FAULT_PERSIST");
     persist = value && strcmp(value, "1") == 0;
+    value = getenv("FAULT_ONLY");
+    if (value && strlen(value) + 2 < sizeof(onlyOperations))
+        snprintf(onlyOperations, sizeof(onlyOperations), ",%s,", value);
     value = getenv("FAULT_MODE");
     shortMode = value && strcmp(value, "short") == 0;
-    value = getenv("FAULT_ONLY");
-    if (value && strlen(value) < sizeof(onlyOperations) - 2)
-        snprintf(onlyOperations, sizeof(onlyOperations), ",%s,", value);
     value = getenv("FAULT_LOG");
     if (value && real_open)
         logFd = real_open(value, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
@@ -196,21 +196,9 @@ static void describeFd(int fd, char* out, size_t size)
     out[n] = '\0';
 }
 
-/* True when FAULT_ONLY leaves the operation out. */
-static int leftOut(const char* operation)
-{
-    if (!onlyOperations[0])
-        return 0;
-    char wanted[64];
-    snprintf(wanted, sizeof(wanted), ",%s,", operation);
-    return strstr(onlyOperations, wanted) == NULL;
-}
-
 /* Counts one operation; returns 1 when it is the one that must fail. */
 static int countOperation(const char* operation, const char* path, int fd)
 {
-    if (leftOut(operation))
-        return 0;
     long number = atomic_fetch_add(&operationCount, 1) + 1;
     char described[PATH_MAX];
     if (!path) {
@@ -218,6 +206,11 @@ static int countOperation(const char* operation, const char* path, int fd)
         path = described;
     }
     int fail = failAt > 0 && (number == failAt || (persist && number > failAt));
+    if (fail && onlyOperations[0]) {
+        char listed[64];
+        snprintf(listed, sizeof(listed), ",%s,", operation);
+        fail = strstr(onlyOperations, listed) != NULL;
+    }
     logLine(number, operation, path, fail);
     return fail;
 }
