@@ -558,7 +558,9 @@ void ToolTest::oneSearchRule_data()
 {
     QTest::addColumn<QStringList>("arguments");   // "%first" and "%second" stand for two search directories
     QTest::addColumn<QString>("environmentPath"); // DOZUVOZE_SEARCH_PATH
-    QTest::addColumn<QString>("expected");        // a line of standard output, or of the error
+    QTest::addColumn<QString>("expected");        // a line of standard output or of the error, or
+                                                  // "bytes:" and how standard output begins
+                                                  // (percent-encoded)
     QTest::newRow("list, upper-case suffix") << QStringList{"list", "--names", "WELDS", "--search-path", "%first"} << ""
                                              << "FROM-FIRST";
     QTest::newRow("list, suffix given") << QStringList{"list", "--names", "symbols.slb", "--search-path", "%second"}
@@ -577,7 +579,9 @@ void ToolTest::oneSearchRule_data()
     QTest::newRow("type") << QStringList{"type", "WELDS", "from-first", "--search-path", "%first"} << "" << "slide";
     QTest::newRow("info") << QStringList{"info", "WELDS", "FROM-FIRST"} << "%first" << "high X dot:               99";
     QTest::newRow("extract") << QStringList{"extract", "symbols", "FROM-SECOND", "-o", "-", "--search-path", "%second"}
-                             << "" << "AutoCAD Slide";
+                             << "" << "bytes:AutoCAD Slide";
+    QTest::newRow("render") << QStringList{"render", "WELDS", "from-first", "-o", "-", "--search-path", "%first"} << ""
+                            << "bytes:%89PNG";
     QTest::newRow("not found") << QStringList{"list", "other", "--search-path", "%first"} << "%second"
                                << "dozuvoze: other: no such file, and neither other.slb nor other.SLB is beside it "
                                   "or on the search path";
@@ -604,9 +608,10 @@ void ToolTest::oneSearchRule()
         environment.insert("DOZUVOZE_SEARCH_PATH",
                            QString(environmentPath).replace("%first", first.path()).replace("%second", second.path()));
     const Run run = runTool(arguments, environment, m_dir->path());
-    const QStringList lines = (run.out + run.err).split('\n', Qt::SkipEmptyParts);
-    QVERIFY2(lines.contains(expected) || (run.out.startsWith(expected) && expected.startsWith("AutoCAD")),
-             qPrintable(run.out + run.err));
+    if (expected.startsWith("bytes:"))
+        QVERIFY2(run.rawOut.startsWith(QByteArray::fromPercentEncoding(expected.mid(6).toLatin1())), qPrintable(run.err));
+    else
+        QVERIFY2((run.out + run.err).split('\n', Qt::SkipEmptyParts).contains(expected), qPrintable(run.out + run.err));
     QCOMPARE(run.exitCode, expected.startsWith("dozuvoze: ") ? 1 : 0);
 }
 
