@@ -62,10 +62,29 @@ struct RecordCounts : dz::SlideRecordVisitor
     }
 };
 
+// The values start in one column, after the widest label in the language shown.
+int valueColumn()
+{
+    static const int column = [] {
+        const QStringList labels = {Text::tr("file"), Text::tr("format"), Text::tr("byte order"),
+                                    Text::tr("high X dot"), Text::tr("high Y dot"), Text::tr("size"),
+                                    Text::tr("aspect ratio"), Text::tr("hardware fill"), Text::tr("data length"),
+                                    Text::tr("vectors"), Text::tr("offset vectors"),
+                                    Text::tr("common-endpoint vectors"), Text::tr("fill polygons"),
+                                    Text::tr("colour records"), Text::tr("skipped"), Text::tr("colours"),
+                                    Text::tr("end"), Text::tr("notes")};
+        int widest = 0;
+        for (const QString& label : labels)
+            widest = qMax(widest, displayWidth(Text::tr("%1:").arg(label)));
+        return qMax(26, widest + 2);
+    }();
+    return column;
+}
+
 QString field(const QString& label, const QString& value)
 {
     const QString labelled = Text::tr("%1:").arg(label);
-    return labelled + QString(qMax(1, 26 - displayWidth(labelled)), QLatin1Char(' ')) + value;
+    return labelled + QString(qMax(1, valueColumn() - displayWidth(labelled)), QLatin1Char(' ')) + value;
 }
 
 QString identificationText(const QByteArray& identification)
