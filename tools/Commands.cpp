@@ -21,6 +21,10 @@ const Command kCommands[] = {
     {"delete", QT_TRANSLATE_NOOP("dozuvoze", "remove an entry from an image library"), false, deleteCommand},
     {"type", QT_TRANSLATE_NOOP("dozuvoze", "tell whether a library entry is a bitmap, metafile or slide"), false,
      typeCommand},
+    {"sheet", QT_TRANSLATE_NOOP("dozuvoze", "draw every picture of libraries as thumbnails in a grid (PNG or PDF)"), false,
+     sheetCommand},
+    {"export", QT_TRANSLATE_NOOP("dozuvoze", "write every entry of libraries into a file of its own"), false,
+     exportCommand},
 };
 
 QString toolHelp()

@@ -728,13 +728,14 @@ QString busyReason()
         .arg(dz::kLibraryLockWaitMilliseconds / 1000);
 }
 
-bool saveImage(const QImage& image, OutputTarget* target, const QByteArray& format, QString* error)
+bool saveImage(const QImage& image, OutputTarget* target, const QByteArray& format, QString* error, int quality)
 {
     QIODevice* device = target->open(error);
     if (!device)
         return false;
     WriteFailureLatch latch(device);
     QImageWriter writer(&latch, format);
+    writer.setQuality(quality);
     const bool written = writer.write(image);
     if (!latch.failure().isEmpty() || !written) {
         *error = !latch.failure().isEmpty() ? Text::tr("cannot write: %1").arg(latch.failure())

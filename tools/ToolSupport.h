@@ -176,7 +176,8 @@ QString busyReason();
 
 // A picture or bytes written to an output target; error receives the reason,
 // for a failed write the system's ("cannot write: No space left on device").
-bool saveImage(const QImage& image, OutputTarget* target, const QByteArray& format, QString* error);
+// quality is QImageWriter's (-1: the format's default).
+bool saveImage(const QImage& image, OutputTarget* target, const QByteArray& format, QString* error, int quality = -1);
 bool saveBytes(const QByteArray& bytes, OutputTarget* target, QString* error);
 // Copies length bytes from offset of source into target in bounded chunks;
 // targetFailed tells whether the failure was the target's (a write) or the source's.
