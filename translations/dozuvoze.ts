@@ -1055,5 +1055,273 @@ a usage error.</source>
         <source>A directory where LIBRARY.slb and LIBRARY.SLB are looked for when LIBRARY does not open; repeatable, searched in order before the directories of DOZUVOZE_SEARCH_PATH.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>draw every picture of libraries as thumbnails in a grid (PNG or PDF)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>write every entry of libraries into a file of its own</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the slide %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the entry %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 is written as %2, a safe file name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 would be written as %2, like %3 of %4; it is written as %5</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>its type code %1 is none of bitmap, metafile and slide</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Writes every entry of slide libraries and image libraries, and the slide files given, into a file of its own in DIR, named after the entry. Slides are drawn in the format asked for, bitmaps are written as PNG with their own pixels, metafiles as their bytes (.wmf). Names are made safe as file names, and an entry whose file name another one has already gets a number; both are reported. The work is spread over all cores. An entry that cannot be written is reported and the others are still written; the exit code is then 1. %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The directory to write into; made when it does not exist.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>What slides are written as: %1 (default png).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Picture size WIDTHxHEIGHT of every slide, fitted with its proportions kept (default: each slide&apos;s high X and Y dot plus one).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Entries written at the same time (default: one per core this process may use).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Slide libraries, image libraries and slide files.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>export: missing -o DIR (see dozuvoze export --help)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>export: --format %1: unknown export format; use one of %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>export: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>export: --background transparent: the %1 format has no transparency</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>export: --size %1: not a picture size; give WIDTHxHEIGHT, each 1 to %2, at most %3 pixels in all</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>export: --jobs %1: not a number of jobs; give 1 to %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>export: -o -: export writes files into a directory; standard output cannot hold them</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>is not a directory</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>cannot make the directory</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 of %2 entries written to %3 (%4 renamed, %5 failed)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>it starts past the end of the file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the next entry starts before it</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>its data run past the end of the file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>it is shorter than a slide header</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the directory has no end entry; the %1 whole entries before the end of the file are taken</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the image library holds no entries (count %1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the directory ends early: %1 of %2 entries are in the file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the slide cannot be drawn: its vector data end inside an offset or common-endpoint vector</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>not a regular file; libraries and slides are read from files</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>neither a library nor a slide (%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>too large for a bitmap the tool can decode (%1 bytes)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the bitmap claims %1x%2 pixels, more than the tool draws (%3 on a side, %4 in all)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the bitmap does not decode as an image</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>cannot allocate a %1x%2 picture</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>at %1x%2 the host application&apos;s fitting leaves the slide no pixels</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the slide cannot be drawn</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>damaged</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>metafile</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>unknown type %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>not an image</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>too large</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>cannot allocate its thumbnail</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>cannot be drawn</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1; shown as a placeholder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the entry %1: %2; shown as a placeholder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a sheet of %1 entries in %2 columns would be %3x%4 pixels, more than a picture may be (%5 pixels on a side, %6 in all); write a PDF, which takes one page per screenful, or give a smaller --cell or other --columns</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a page of %1 columns would be %2x%3 points, more than a PDF page may be (%4 on a side); give a smaller --cell or fewer --columns</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>cannot write a PDF</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Draws every slide of slide libraries, every bitmap and slide of image libraries, and the slide files given, as thumbnails in a grid with each name underneath. A PNG (or other image) holds the whole grid in one picture; a PDF gets one page per screenful, so that a library of any size fits. Slides are drawn whole, fitted with their proportions kept and centred; bitmaps are scaled to fit. %1 Metafiles and entries that cannot be drawn are shown as labelled placeholders, the latter with a warning.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The sheet to write: a .pdf, or an image whose suffix names its format (png, ...). - writes a PNG to standard output.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The sheet&apos;s format, pdf or an image format, where OUT&apos;s suffix does not name it (default png for -o -).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Thumbnails in a row, 1 to %1 (default 6).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Thumbnail size WIDTHxHEIGHT, each %1 to %2 (default 160x120).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Slide libraries, image libraries and slide files, in sheet order.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>sheet: missing -o OUT (see dozuvoze sheet --help)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>sheet: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>sheet: --background %1: a sheet is drawn on white; give the colour the thumbnails are drawn on</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>sheet: --columns %1: not a number of columns; give 1 to %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>sheet: --cell %1: not a thumbnail size; give WIDTHxHEIGHT, each %2 to %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>sheet: --format %1: unknown sheet format; use pdf or one of %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>unknown sheet format &apos;%1&apos;; use pdf or one of %2, or give --format</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>nothing to show: the inputs hold no entries</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>cannot start the drawing of text</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>no font is installed, so the names are not shown; install one (such as DejaVu Sans)</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>

@@ -1068,5 +1068,273 @@ bei einem Aufruffehler.</translation>
         <source>A directory where LIBRARY.slb and LIBRARY.SLB are looked for when LIBRARY does not open; repeatable, searched in order before the directories of DOZUVOZE_SEARCH_PATH.</source>
         <translation>Ein Verzeichnis, in dem LIBRARY.slb und LIBRARY.SLB gesucht werden, wenn LIBRARY sich nicht öffnen lässt; wiederholbar, der Reihe nach vor den Verzeichnissen von DOZUVOZE_SEARCH_PATH durchsucht.</translation>
     </message>
+    <message>
+        <source>draw every picture of libraries as thumbnails in a grid (PNG or PDF)</source>
+        <translation>alle Bilder von Bibliotheken als Miniaturen in einem Raster zeichnen (PNG oder PDF)</translation>
+    </message>
+    <message>
+        <source>write every entry of libraries into a file of its own</source>
+        <translation>jeden Eintrag von Bibliotheken in eine eigene Datei schreiben</translation>
+    </message>
+    <message>
+        <source>the slide %1</source>
+        <translation>das Dia %1</translation>
+    </message>
+    <message>
+        <source>the entry %1</source>
+        <translation>der Eintrag %1</translation>
+    </message>
+    <message>
+        <source>%1 is written as %2, a safe file name</source>
+        <translation>%1 wird als %2 geschrieben, ein sicherer Dateiname</translation>
+    </message>
+    <message>
+        <source>%1 would be written as %2, like %3 of %4; it is written as %5</source>
+        <translation>%1 würde als %2 geschrieben, wie %3 aus %4; es wird als %5 geschrieben</translation>
+    </message>
+    <message>
+        <source>its type code %1 is none of bitmap, metafile and slide</source>
+        <translation>sein Typcode %1 ist weder bitmap noch metafile noch slide</translation>
+    </message>
+    <message>
+        <source>Writes every entry of slide libraries and image libraries, and the slide files given, into a file of its own in DIR, named after the entry. Slides are drawn in the format asked for, bitmaps are written as PNG with their own pixels, metafiles as their bytes (.wmf). Names are made safe as file names, and an entry whose file name another one has already gets a number; both are reported. The work is spread over all cores. An entry that cannot be written is reported and the others are still written; the exit code is then 1. %1</source>
+        <translation>Schreibt jeden Eintrag von Diabibliotheken und Bildbibliotheken und die angegebenen Diadateien in eine eigene Datei in DIR, benannt nach dem Eintrag. Dias werden im verlangten Format gezeichnet, Bitmaps als PNG mit ihren eigenen Pixeln geschrieben, Metadateien als ihre Bytes (.wmf). Namen werden zu sicheren Dateinamen gemacht, und ein Eintrag, dessen Dateiname schon ein anderer hat, bekommt eine Nummer; beides wird gemeldet. Die Arbeit wird auf alle Kerne verteilt. Ein Eintrag, der sich nicht schreiben lässt, wird gemeldet, und die anderen werden trotzdem geschrieben; der Exit-Code ist dann 1. %1</translation>
+    </message>
+    <message>
+        <source>The directory to write into; made when it does not exist.</source>
+        <translation>Das Verzeichnis, in das geschrieben wird; es wird angelegt, wenn es nicht existiert.</translation>
+    </message>
+    <message>
+        <source>What slides are written as: %1 (default png).</source>
+        <translation>Als was Dias geschrieben werden: %1 (Vorgabe png).</translation>
+    </message>
+    <message>
+        <source>Picture size WIDTHxHEIGHT of every slide, fitted with its proportions kept (default: each slide&apos;s high X and Y dot plus one).</source>
+        <translation>Bildgröße BREITExHÖHE jedes Dias, mit gewahrten Proportionen eingepasst (Vorgabe: höchster X- und Y-Punkt jedes Dias plus eins).</translation>
+    </message>
+    <message>
+        <source>Entries written at the same time (default: one per core this process may use).</source>
+        <translation>Gleichzeitig geschriebene Einträge (Vorgabe: einer pro Kern, den dieser Prozess nutzen darf).</translation>
+    </message>
+    <message>
+        <source>Slide libraries, image libraries and slide files.</source>
+        <translation>Diabibliotheken, Bildbibliotheken und Diadateien.</translation>
+    </message>
+    <message>
+        <source>export: missing -o DIR (see dozuvoze export --help)</source>
+        <translation>export: -o DIR fehlt (siehe dozuvoze export --help)</translation>
+    </message>
+    <message>
+        <source>export: --format %1: unknown export format; use one of %2</source>
+        <translation>export: --format %1: unbekanntes Exportformat; verwenden Sie eines von %2</translation>
+    </message>
+    <message>
+        <source>export: %1</source>
+        <translation>export: %1</translation>
+    </message>
+    <message>
+        <source>export: --background transparent: the %1 format has no transparency</source>
+        <translation>export: --background transparent: das Format %1 kennt keine Transparenz</translation>
+    </message>
+    <message>
+        <source>export: --size %1: not a picture size; give WIDTHxHEIGHT, each 1 to %2, at most %3 pixels in all</source>
+        <translation>export: --size %1: keine Bildgröße; geben Sie BREITExHÖHE an, jeweils 1 bis %2, höchstens %3 Pixel insgesamt</translation>
+    </message>
+    <message>
+        <source>export: --jobs %1: not a number of jobs; give 1 to %2</source>
+        <translation>export: --jobs %1: keine Zahl von Aufträgen; geben Sie 1 bis %2 an</translation>
+    </message>
+    <message>
+        <source>export: -o -: export writes files into a directory; standard output cannot hold them</source>
+        <translation>export: -o -: export schreibt Dateien in ein Verzeichnis; die Standardausgabe kann sie nicht aufnehmen</translation>
+    </message>
+    <message>
+        <source>is not a directory</source>
+        <translation>ist kein Verzeichnis</translation>
+    </message>
+    <message>
+        <source>cannot make the directory</source>
+        <translation>das Verzeichnis kann nicht angelegt werden</translation>
+    </message>
+    <message>
+        <source>%1 of %2 entries written to %3 (%4 renamed, %5 failed)</source>
+        <translation>%1 von %2 Einträgen nach %3 geschrieben (%4 umbenannt, %5 fehlgeschlagen)</translation>
+    </message>
+    <message>
+        <source>it starts past the end of the file</source>
+        <translation>er beginnt hinter dem Dateiende</translation>
+    </message>
+    <message>
+        <source>the next entry starts before it</source>
+        <translation>der nächste Eintrag beginnt vor ihm</translation>
+    </message>
+    <message>
+        <source>its data run past the end of the file</source>
+        <translation>seine Daten reichen über das Dateiende hinaus</translation>
+    </message>
+    <message>
+        <source>it is shorter than a slide header</source>
+        <translation>er ist kürzer als ein Diakopf</translation>
+    </message>
+    <message>
+        <source>the directory has no end entry; the %1 whole entries before the end of the file are taken</source>
+        <translation>das Verzeichnis hat keinen Endeeintrag; die %1 ganzen Einträge vor dem Dateiende werden genommen</translation>
+    </message>
+    <message>
+        <source>the image library holds no entries (count %1)</source>
+        <translation>die Bildbibliothek enthält keine Einträge (Anzahl %1)</translation>
+    </message>
+    <message>
+        <source>the directory ends early: %1 of %2 entries are in the file</source>
+        <translation>das Verzeichnis endet vorzeitig: %1 von %2 Einträgen stehen in der Datei</translation>
+    </message>
+    <message>
+        <source>the slide cannot be drawn: its vector data end inside an offset or common-endpoint vector</source>
+        <translation>das Dia kann nicht gezeichnet werden: seine Vektordaten enden innerhalb eines Versatzvektors oder Vektors ab letztem Punkt</translation>
+    </message>
+    <message>
+        <source>not a regular file; libraries and slides are read from files</source>
+        <translation>keine gewöhnliche Datei; Bibliotheken und Dias werden aus Dateien gelesen</translation>
+    </message>
+    <message>
+        <source>neither a library nor a slide (%1)</source>
+        <translation>weder eine Bibliothek noch ein Dia (%1)</translation>
+    </message>
+    <message>
+        <source>too large for a bitmap the tool can decode (%1 bytes)</source>
+        <translation>zu groß für ein Bitmap, das das Werkzeug dekodieren kann (%1 Bytes)</translation>
+    </message>
+    <message>
+        <source>the bitmap claims %1x%2 pixels, more than the tool draws (%3 on a side, %4 in all)</source>
+        <translation>das Bitmap gibt %1x%2 Pixel an, mehr als das Werkzeug zeichnet (%3 je Seite, %4 insgesamt)</translation>
+    </message>
+    <message>
+        <source>the bitmap does not decode as an image</source>
+        <translation>das Bitmap lässt sich nicht als Bild dekodieren</translation>
+    </message>
+    <message>
+        <source>cannot allocate a %1x%2 picture</source>
+        <translation>für ein Bild von %1x%2 ist kein Speicher zu bekommen</translation>
+    </message>
+    <message>
+        <source>at %1x%2 the host application&apos;s fitting leaves the slide no pixels</source>
+        <translation>bei %1x%2 lässt die Einpassung der Host-Anwendung dem Dia keine Pixel</translation>
+    </message>
+    <message>
+        <source>the slide cannot be drawn</source>
+        <translation>das Dia kann nicht gezeichnet werden</translation>
+    </message>
+    <message>
+        <source>damaged</source>
+        <translation>beschädigt</translation>
+    </message>
+    <message>
+        <source>metafile</source>
+        <translation>Metadatei</translation>
+    </message>
+    <message>
+        <source>unknown type %1</source>
+        <translation>unbekannter Typ %1</translation>
+    </message>
+    <message>
+        <source>not an image</source>
+        <translation>kein Bild</translation>
+    </message>
+    <message>
+        <source>too large</source>
+        <translation>zu groß</translation>
+    </message>
+    <message>
+        <source>cannot allocate its thumbnail</source>
+        <translation>für seine Miniatur ist kein Speicher zu bekommen</translation>
+    </message>
+    <message>
+        <source>cannot be drawn</source>
+        <translation>kann nicht gezeichnet werden</translation>
+    </message>
+    <message>
+        <source>%1; shown as a placeholder</source>
+        <translation>%1; als Platzhalter gezeigt</translation>
+    </message>
+    <message>
+        <source>the entry %1: %2; shown as a placeholder</source>
+        <translation>der Eintrag %1: %2; als Platzhalter gezeigt</translation>
+    </message>
+    <message>
+        <source>a sheet of %1 entries in %2 columns would be %3x%4 pixels, more than a picture may be (%5 pixels on a side, %6 in all); write a PDF, which takes one page per screenful, or give a smaller --cell or other --columns</source>
+        <translation>ein Bogen mit %1 Einträgen in %2 Spalten wäre %3x%4 Pixel groß, größer als ein Bild sein darf (%5 Pixel je Seite, %6 insgesamt); schreiben Sie ein PDF, das eine Seite pro Bildschirmvoll nimmt, oder geben Sie eine kleinere --cell oder andere --columns an</translation>
+    </message>
+    <message>
+        <source>a page of %1 columns would be %2x%3 points, more than a PDF page may be (%4 on a side); give a smaller --cell or fewer --columns</source>
+        <translation>eine Seite mit %1 Spalten wäre %2x%3 Punkt groß, größer als eine PDF-Seite sein darf (%4 je Seite); geben Sie eine kleinere --cell oder weniger --columns an</translation>
+    </message>
+    <message>
+        <source>cannot write a PDF</source>
+        <translation>ein PDF kann nicht geschrieben werden</translation>
+    </message>
+    <message>
+        <source>Draws every slide of slide libraries, every bitmap and slide of image libraries, and the slide files given, as thumbnails in a grid with each name underneath. A PNG (or other image) holds the whole grid in one picture; a PDF gets one page per screenful, so that a library of any size fits. Slides are drawn whole, fitted with their proportions kept and centred; bitmaps are scaled to fit. %1 Metafiles and entries that cannot be drawn are shown as labelled placeholders, the latter with a warning.</source>
+        <translation>Zeichnet jedes Dia von Diabibliotheken, jedes Bitmap und Dia von Bildbibliotheken und die angegebenen Diadateien als Miniaturen in einem Raster, jede mit ihrem Namen darunter. Ein PNG (oder anderes Bild) fasst das ganze Raster in einem Bild; ein PDF bekommt eine Seite pro Bildschirmvoll, damit eine Bibliothek jeder Größe hineinpasst. Dias werden ganz gezeichnet, mit gewahrten Proportionen eingepasst und zentriert; Bitmaps werden passend skaliert. %1 Metadateien und Einträge, die sich nicht zeichnen lassen, erscheinen als beschriftete Platzhalter, letztere mit einer Warnung.</translation>
+    </message>
+    <message>
+        <source>The sheet to write: a .pdf, or an image whose suffix names its format (png, ...). - writes a PNG to standard output.</source>
+        <translation>Der zu schreibende Bogen: eine .pdf oder ein Bild, dessen Endung sein Format nennt (png, ...). - schreibt ein PNG auf die Standardausgabe.</translation>
+    </message>
+    <message>
+        <source>The sheet&apos;s format, pdf or an image format, where OUT&apos;s suffix does not name it (default png for -o -).</source>
+        <translation>Das Format des Bogens, pdf oder ein Bildformat, wo die Endung von OUT es nicht nennt (Vorgabe png für -o -).</translation>
+    </message>
+    <message>
+        <source>Thumbnails in a row, 1 to %1 (default 6).</source>
+        <translation>Miniaturen in einer Reihe, 1 bis %1 (Vorgabe 6).</translation>
+    </message>
+    <message>
+        <source>Thumbnail size WIDTHxHEIGHT, each %1 to %2 (default 160x120).</source>
+        <translation>Größe der Miniaturen BREITExHÖHE, jeweils %1 bis %2 (Vorgabe 160x120).</translation>
+    </message>
+    <message>
+        <source>Slide libraries, image libraries and slide files, in sheet order.</source>
+        <translation>Diabibliotheken, Bildbibliotheken und Diadateien, in der Reihenfolge des Bogens.</translation>
+    </message>
+    <message>
+        <source>sheet: missing -o OUT (see dozuvoze sheet --help)</source>
+        <translation>sheet: -o OUT fehlt (siehe dozuvoze sheet --help)</translation>
+    </message>
+    <message>
+        <source>sheet: %1</source>
+        <translation>sheet: %1</translation>
+    </message>
+    <message>
+        <source>sheet: --background %1: a sheet is drawn on white; give the colour the thumbnails are drawn on</source>
+        <translation>sheet: --background %1: ein Bogen wird auf Weiß gezeichnet; geben Sie die Farbe an, auf der die Miniaturen gezeichnet werden</translation>
+    </message>
+    <message>
+        <source>sheet: --columns %1: not a number of columns; give 1 to %2</source>
+        <translation>sheet: --columns %1: keine Zahl von Spalten; geben Sie 1 bis %2 an</translation>
+    </message>
+    <message>
+        <source>sheet: --cell %1: not a thumbnail size; give WIDTHxHEIGHT, each %2 to %3</source>
+        <translation>sheet: --cell %1: keine Miniaturgröße; geben Sie BREITExHÖHE an, jeweils %2 bis %3</translation>
+    </message>
+    <message>
+        <source>sheet: --format %1: unknown sheet format; use pdf or one of %2</source>
+        <translation>sheet: --format %1: unbekanntes Bogenformat; verwenden Sie pdf oder eines von %2</translation>
+    </message>
+    <message>
+        <source>unknown sheet format &apos;%1&apos;; use pdf or one of %2, or give --format</source>
+        <translation>unbekanntes Bogenformat &apos;%1&apos;; verwenden Sie pdf oder eines von %2 oder geben Sie --format an</translation>
+    </message>
+    <message>
+        <source>nothing to show: the inputs hold no entries</source>
+        <translation>nichts zu zeigen: die Eingaben enthalten keine Einträge</translation>
+    </message>
+    <message>
+        <source>cannot start the drawing of text</source>
+        <translation>das Zeichnen von Text kann nicht gestartet werden</translation>
+    </message>
+    <message>
+        <source>no font is installed, so the names are not shown; install one (such as DejaVu Sans)</source>
+        <translation>es ist keine Schrift installiert, darum werden die Namen nicht gezeigt; installieren Sie eine (etwa DejaVu Sans)</translation>
+    </message>
 </context>
 </TS>
