@@ -459,18 +459,35 @@ SlideLibraryWriteResult writeSlideLibrary(const QVector<SlideLibraryInput>& inpu
     appendEntry(directory, "", 0, uint32_t(dataStart));
 
     SlideLibraryWriteResult result;
-    if (!writeAll(*library, directory.constData(), directory.size(), &result.systemError)) {
-        result.failure = Failure::WriteLibrary;
-        return result;
-    }
-    result.librarySize = directory.size();
+    // The header, the directory and the inputs held in memory go out in large
+    // writes: a thousand small slides are then a few writes, not a thousand.
+    QByteArray pending = directory;
+    auto writePending = [&]() {
+        if (!writeAll(*library, pending.constData(), pending.size(), &result.systemError)) {
+            result.failure = Failure::WriteLibrary;
+            result.input = -1;
+            return false;
+        }
+        result.librarySize += pending.size();
+        pending.clear();
+        return true;
+    };
     QByteArray buffer;
     for (int i = 0; i < inputs.size(); ++i) {
         const SlideLibraryInput& input = inputs.at(i);
         result.input = i;
+        if (input.held) {
+            report(progress, kCodeProgress, processingText(QFileInfo(input.path).fileName()));
+            if (pending.size() + input.size > kCopyChunkSize && !pending.isEmpty() && !writePending())
+                return result;
+            pending.append(input.content);
+            continue;
+        }
+        if (!pending.isEmpty() && !writePending())
+            return result;
         QFile file;
         QIODevice* source = input.device;
-        if (!input.held && !source) {
+        if (!source) {
             file.setFileName(input.path);
             errno = 0;
             if (input.path.isEmpty() || !file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
@@ -481,19 +498,13 @@ SlideLibraryWriteResult writeSlideLibrary(const QVector<SlideLibraryInput>& inpu
             source = &file;
         }
         report(progress, kCodeProgress, processingText(QFileInfo(input.path).fileName()));
-        if (input.held) {
-            if (!writeAll(*library, input.content.constData(), input.size, &result.systemError)) {
-                result.failure = Failure::WriteLibrary;
-                return result;
-            }
-            result.librarySize += input.size;
-            continue;
-        }
         result.failure = copyMeasured(*source, input.size, *library, buffer, &result.systemError, &result.librarySize);
         if (!result.ok())
             return result;
     }
     result.input = -1;
+    if (!pending.isEmpty() && !writePending())
+        return result;
     return result;
 }
 

@@ -165,24 +165,18 @@ struct CreationInputs
     qint64 librarySize = 0;
 };
 
-// Up to length bytes from the descriptor's position; fewer when the file ends
-// first. *error is the errno of a failed read, else 0.
+// Up to length bytes from the position of a regular file's descriptor, in one
+// read: a read of a regular file comes back short only at its end. *error is the
+// errno of a failed read, else 0.
 QByteArray readUpTo(int descriptor, qint64 length, int* error)
 {
     QByteArray bytes(int(length), Qt::Uninitialized);
-    qint64 got = 0;
-    *error = 0;
-    while (got < length) {
-        const ssize_t now = ::read(descriptor, bytes.data() + got, size_t(length - got));
-        if (now < 0 && errno == EINTR)
-            continue;
-        if (now < 0)
-            *error = errno;
-        if (now <= 0)
-            break;
-        got += now;
-    }
-    bytes.truncate(int(got));
+    ssize_t got;
+    do
+        got = ::read(descriptor, bytes.data(), size_t(length));
+    while (got < 0 && errno == EINTR);
+    *error = got < 0 ? errno : 0;
+    bytes.truncate(int(qMax<ssize_t>(0, got)));
     return bytes;
 }
 
