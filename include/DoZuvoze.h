@@ -16,6 +16,7 @@
 #include "DzDrawing.h"
 #include "DzLibraries.h"
 #include "DzVector.h"
+#include "DzSlideLibraryWriter.h"
 
 #define DOZUVOZE_VERSION_MAJOR 1
 

@@ -397,10 +397,7 @@ int exportCommand(const QStringList& arguments)
                                   Text::tr("Entries written at the same time (default: one per core this process may "
                                            "use)."),
                                   QStringLiteral("N"));
-    const QCommandLineOption searchPath(QStringLiteral("search-path"),
-                                        Text::tr("A directory where LIBRARY.slb is looked for when LIBRARY does not "
-                                                 "open; repeatable, searched before DOZUVOZE_SEARCH_PATH."),
-                                        QStringLiteral("DIR"));
+    const QCommandLineOption searchPath = searchPathOption();
     const DrawingOptions drawingOptions;
     parser.addOptions({output, format, size});
     drawingOptions.addTo(parser);

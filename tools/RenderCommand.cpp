@@ -41,10 +41,7 @@ int renderCommand(const QStringList& arguments)
                                       .arg(kMaxImageSide)
                                       .arg(kMaxImagePixels),
                                   QStringLiteral("WxH"));
-    const QCommandLineOption searchPath(QStringLiteral("search-path"),
-                                        Text::tr("A directory where LIBRARY.slb is looked for when LIBRARY does not "
-                                                 "open; repeatable, searched before DOZUVOZE_SEARCH_PATH."),
-                                        QStringLiteral("DIR"));
+    const QCommandLineOption searchPath = searchPathOption();
     const DrawingOptions drawingOptions;
     parser.addOptions({output, format, size});
     drawingOptions.addTo(parser);
