@@ -28,11 +28,6 @@ QString formatName(const QByteArray& format)
     return QString::fromLatin1(format).toUpper();
 }
 
-// Only the verdict of the walk counts.
-class SilentWalk : public dz::SlideRecordVisitor
-{
-};
-
 } // namespace
 
 bool isVectorFormat(const QByteArray& format)
@@ -63,11 +58,6 @@ QString bitmapAsVectorReason(const QByteArray& format)
 int writeVectorSlide(const QString& subject, const SlideStruct& slide, const QSize& page, const DrawingChoice& drawing,
                      OutputTarget* target, const QByteArray& format)
 {
-    // Refused before the output is opened, so that nothing is written.
-    SilentWalk walk;
-    if (!dz::walkSlideRecords(slide, walk).drawable())
-        return fail(subject, Text::tr("the slide cannot be drawn: its vector data end inside an offset or "
-                                      "common-endpoint vector"));
     if (format == "dxf" && !page.isEmpty())
         warn(target->path(), Text::tr("--size does not apply to DXF, which is drawn in slide units"));
     bool outputFailed = false;

@@ -25,7 +25,8 @@ QByteArray renderFormatFor(const QString& path);
 QString renderFormatNames();
 
 // Writes the slide in the vector format into target, drawn as the raster output
-// draws it; returns the exit code. page is the picture size asked for, or empty
+// draws it; returns the exit code. The slide is one that render draws (see
+// examineSlide); the library's writers refuse any other before writing a byte. page is the picture size asked for, or empty
 // for the slide's own (high X + 1 by high Y + 1); DXF has none, it is in slide units.
 int writeVectorSlide(const QString& subject, const SlideStruct& slide, const QSize& page, const DrawingChoice& drawing,
                      OutputTarget* target, const QByteArray& format);

@@ -1164,18 +1164,6 @@ a usage error.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>the image library holds no entries (count %1)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>the directory ends early: %1 of %2 entries are in the file</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>the slide cannot be drawn: its vector data end inside an offset or common-endpoint vector</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>not a regular file; libraries and slides are read from files</source>
         <translation type="unfinished"></translation>
     </message>

@@ -1177,18 +1177,6 @@ bei einem Aufruffehler.</translation>
         <translation>das Verzeichnis hat keinen Endeeintrag; die %1 ganzen Einträge vor dem Dateiende werden genommen</translation>
     </message>
     <message>
-        <source>the image library holds no entries (count %1)</source>
-        <translation>die Bildbibliothek enthält keine Einträge (Anzahl %1)</translation>
-    </message>
-    <message>
-        <source>the directory ends early: %1 of %2 entries are in the file</source>
-        <translation>das Verzeichnis endet vorzeitig: %1 von %2 Einträgen stehen in der Datei</translation>
-    </message>
-    <message>
-        <source>the slide cannot be drawn: its vector data end inside an offset or common-endpoint vector</source>
-        <translation>das Dia kann nicht gezeichnet werden: seine Vektordaten enden innerhalb eines Versatzvektors oder Vektors ab letztem Punkt</translation>
-    </message>
-    <message>
         <source>not a regular file; libraries and slides are read from files</source>
         <translation>keine gewöhnliche Datei; Bibliotheken und Dias werden aus Dateien gelesen</translation>
     </message>
