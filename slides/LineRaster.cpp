@@ -239,6 +239,9 @@ std::vector<ProbeLine> probeLines(int width, int height)
         {6, 1, 6, 19},    {9, 19, 9, 1},     {2, 2, 17, 17},   {17, 2, 2, 17},  {3, 5, 25, 11},
         {25, 16, 3, 9},   {8, 2, 13, 21},    {14, 21, 10, 1},  {-40, -9, 60, 30}, {-536870912, 7, 536870912, 13},
         {11, -536870912, 13, 536870912}, {-900, 1000, 1200, -800}, {28, -3, -4, 25}, {-7, 30, 40, -12},
+        // Rising lines whose samples fall exactly on pixel edges, without and with
+        // the flipped mapping: the 16.16 rounding decides them.
+        {17, 6, 21, 15},  {6, 17, 15, 21},   {14, 14, 18, 5},  {3, 3, 12, -1},
     };
     uint32_t state = 0x2545F491u;
     auto next = [&state](int low, int high) {
