@@ -101,6 +101,10 @@ bool fitSlide(const SlideStruct& slide, bool swap, int left, int top, int right,
 // coordinate (u, v) lands on the pixel (ox + u, oy + fh - v).
 void setUpPainter(QPainter& painter, const Fit& fit)
 {
+    // Qt draws 1-px lines straight into the pixels, and fills faster, only when the
+    // painter has an explicit clip; clipped to the whole device, the pixels are the same.
+    const QPaintDevice* device = painter.device();
+    painter.setClipRect(QRect(0, 0, device->width(), device->height()));
     painter.setWindow(QRect(0, 0, fit.fw, fit.fh));
     painter.setViewport(QRect(fit.ox, fit.oy + fit.fh, fit.fw, -fit.fh));
 }

@@ -277,6 +277,32 @@ Drawings drawBothWays(const SlideStruct& slide, const QPixmap& pixmap, const QRe
     return drawings;
 }
 
+// The slide drawn as the renderer draws it serially, but on a painter without the
+// renderer's clip to the whole device. False when the slide is refused or its
+// records end in a cut-short vector.
+bool drawWithoutClip(const SlideStruct& slide, const QPixmap& pixmap, const QRect& target, QImage* drawn)
+{
+    using namespace dz::slides;
+    if (!slide.data || !isSlideTestNumber(testNumber(slide)))
+        return false;
+    const bool swap = testNumber(slide) == kTestNumberSwapped;
+    Fit fit;
+    if (!fitSlide(slide, swap, target.left(), target.top(), target.left() + target.width(),
+                  target.top() + target.height(), &fit))
+        return false;
+    QPixmap canvas = pixmap;
+    int result;
+    {
+        QPainter painter(&canvas);
+        painter.setWindow(QRect(0, 0, fit.fw, fit.fh));
+        painter.setViewport(QRect(fit.ox, fit.oy + fit.fh, fit.fw, -fit.fh));
+        PainterSink sink(&painter);
+        result = interpretRecords(slide.data, slide.dataSize, swap, fit.scale, backgroundSample(pixmap), sink);
+    }
+    *drawn = canvas.toImage();
+    return result == 1;
+}
+
 // Every slide beside the project: the slide files and the slides in the libraries.
 struct RealSlide
 {
@@ -327,6 +353,8 @@ private slots:
     void takesOnlyImagesItWasVerifiedOn();
     void randomSlidesMatchTheRenderer();
     void realSlidesMatchTheRenderer();
+    void clipRectangleChangesNoPixel_data();
+    void clipRectangleChangesNoPixel();
 };
 
 void LineRasterTest::randomLinesMatchQPainter_data()
@@ -471,6 +499,51 @@ void LineRasterTest::realSlidesMatchTheRenderer()
                 QVERIFY2(!drawings.drawn || drawings.rendered == drawings.own, qPrintable(what));
             }
         }
+    }
+}
+
+void LineRasterTest::clipRectangleChangesNoPixel_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::addColumn<qreal>("devicePixelRatio");
+    QTest::newRow("RGB32") << int(QImage::Format_RGB32) << qreal(1);
+    QTest::newRow("ARGB32_Premultiplied") << int(QImage::Format_ARGB32_Premultiplied) << qreal(1);
+    QTest::newRow("RGB16") << int(QImage::Format_RGB16) << qreal(1);
+    QTest::newRow("RGB32, device pixel ratio 2") << int(QImage::Format_RGB32) << qreal(2);
+}
+
+// The renderer clips its painter to the whole device, which sends Qt's lines and
+// fills down faster paths; without that clip every slide gives the same pixels.
+void LineRasterTest::clipRectangleChangesNoPixel()
+{
+    QFETCH(int, format);
+    QFETCH(qreal, devicePixelRatio);
+    QRandomGenerator random(0xc11b + uint32_t(format) * 3 + uint32_t(devicePixelRatio));
+    for (int round = 0; round < 60; ++round) {
+        const SlideBytes slide(testwriters::randomSlide(random, random.bounded(1, 3000), round % 3 == 0));
+        QSize size;
+        switch (round % 6) {
+        case 0: size = QSize(1, 1); break;
+        case 1: size = QSize(random.bounded(1, 8), random.bounded(1, 8)); break;
+        case 2: size = QSize(1024, 768); break;
+        default: size = QSize(random.bounded(1, 350) * 2 + 1, random.bounded(1, 250) * 2 + random.bounded(2)); break;
+        }
+        QImage base(size, QImage::Format(format));
+        base.fill(testwriters::randomPixmap(random, QSize(2, 2)).toImage().pixelColor(1, 1));
+        QPixmap pixmap = QPixmap::fromImage(base, Qt::NoFormatConversion);
+        pixmap.setDevicePixelRatio(devicePixelRatio);
+        const QSize logical = size / devicePixelRatio;
+        const QRect target(random.bounded(-50, logical.width() + 1), random.bounded(-50, logical.height() + 1),
+                           random.bounded(1, logical.width() + 100), random.bounded(1, logical.height() + 100));
+        QImage unclipped;
+        const bool drawn = drawWithoutClip(slide.slide, pixmap, target, &unclipped);
+        QPixmap rendered = pixmap;
+        const int result = dz::slides::drawSlide(slide.slide, rendered, target.left(), target.top(),
+                                                 target.left() + target.width(), target.top() + target.height(),
+                                                 dz::slides::RenderMode::Serial);
+        const QString what = QString("round %1, %2x%3").arg(round).arg(size.width()).arg(size.height());
+        QVERIFY2(drawn == (result == 1), qPrintable(what));
+        QVERIFY2(!drawn || rendered.toImage() == unclipped, qPrintable(what));
     }
 }
 
