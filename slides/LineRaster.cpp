@@ -44,15 +44,16 @@ bool clipToEdges(double low, double high, double& a1, double& b1, double& a2, do
     return true;
 }
 
-// Division by 64 rounding down, also for negative values (an arithmetic shift).
-inline qint64 floorDiv64(qint64 value)
-{
-    return value >= 0 ? value / 64 : -((-value + 63) / 64);
-}
+// Right shifts of negative values round down here, as the rule needs.
+static_assert((-3 >> 1) == -2 && (qint64(-65) >> 6) == -2, "arithmetic right shift");
 
-inline qint64 floorHalf(qint64 value)
+// The 16.16 minor step, the quotient truncated toward zero. Within the box,
+// |delta| * 65536 < 2^38 and the double quotient, correctly rounded, cannot reach
+// the next integer: truncating it gives the integer quotient, without the much
+// slower 64-bit integer division.
+inline qint64 minorStep(qint64 minorDelta, qint64 majorDelta)
 {
-    return value >= 0 ? value / 2 : -((-value + 1) / 2);
+    return qint64(double(minorDelta * 65536) / double(majorDelta));
 }
 
 } // namespace
@@ -164,18 +165,19 @@ int LineRaster::drawDeviceLine(qint64 x1, qint64 y1, qint64 x2, qint64 y2) const
     const qint64 lineB1 = b1;
     const qint64 lineA2 = a2;
 
-    const qint64 inc = (b2 - b1) * 65536 / (a2 - a1);
+    // Unclipped ends (a dropped BoxClip) may lie too far out for minorStep.
+    const qint64 inc = Ablatable ? (b2 - b1) * 65536 / (a2 - a1) : minorStep(b2 - b1, a2 - a1);
     qint64 n = b1 * 1024;
     if (!(Ablatable && dropped(StartCap))) {
         a1 -= 32;
-        n -= floorHalf(inc);
+        n -= inc >> 1;
     }
     if (!(Ablatable && dropped(EndCap)))
         a2 += 32;
-    const qint64 first = floorDiv64(a1 + 32);
-    const qint64 end = floorDiv64(a2 + 32);
+    const qint64 first = (a1 + 32) >> 6;
+    const qint64 end = (a2 + 32) >> 6;
     const bool lateSample = inc > 0 && !(Ablatable && dropped(PositiveSlopeLateSample));
-    n += floorDiv64(inc * (first * 64 - a1 + (lateSample ? 32 : 0)));
+    n += (inc * (first * 64 - a1 + (lateSample ? 32 : 0))) >> 6;
 
     // Major pixels outside the image (or the rows) are skipped arithmetically.
     const qint64 majorLow = yMajor ? m_firstRow : 0;
@@ -198,6 +200,26 @@ int LineRaster::drawDeviceLine(qint64 x1, qint64 y1, qint64 x2, qint64 y2) const
             count += yMajor ? plot(minor, major) : plot(major, minor);
         }
         return count;
+    }
+
+    const qint64 steps = to - from;
+    const qint64 firstMinor = n >> 16;
+    const qint64 lastMinor = (n + inc * (steps - 1)) >> 16;
+    if (std::min(firstMinor, lastMinor) >= minorLow && std::max(firstMinor, lastMinor) < minorHigh) {
+        // The whole run lies in the image, as most do: no checks per pixel. Locals,
+        // since the pixel stores might otherwise alias the members.
+        const uint32_t pixel = m_pixel;
+        const qsizetype stride = m_stride;
+        if (yMajor) {
+            uchar* row = m_bits + qsizetype(from) * stride;
+            for (qint64 i = 0; i < steps; ++i, row += stride, n += inc)
+                reinterpret_cast<uint32_t*>(row)[n >> 16] = pixel;
+        } else {
+            uchar* const bits = m_bits;
+            for (qint64 x = from; x < to; ++x, n += inc)
+                reinterpret_cast<uint32_t*>(bits + qsizetype(n >> 16) * stride)[x] = pixel;
+        }
+        return int(steps);
     }
 
     int count = 0;
@@ -274,6 +296,8 @@ bool probesMatchOn(QImage::Format format, const LineRaster::Mapping& mapping, un
     raster.setColour(colour);
     raster.dropTermsForTesting(droppedTerms);
     QPainter painter(&expected);
+    // As the renderer sets its painter up; also much faster.
+    painter.setClipRect(expected.rect());
     if (mapping.flipY) {
         const int fh = int(mapping.originY) - 2;
         painter.setWindow(QRect(0, 0, kWidth - 4, fh));
