@@ -10,6 +10,7 @@
 
 #include "DoZuvoze.h"
 #include "TestWriters.h"
+#include "slides/LineRaster_p.h"
 
 #include <benchmark/benchmark.h>
 
@@ -269,6 +270,125 @@ void BM_QtFloorMillionRecords(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * big.records);
 }
 BENCHMARK(BM_QtFloorMillionRecords)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The 1M slide's lines alone, on one thread, into a 1024 x 768 RGB32 image in the
+// renderer's set-up: the own rasterizer against QPainter with and without a clip
+// to the whole image. The counter is the time per line pixel set.
+struct LinePass
+{
+    QRgb colour;
+    QLine line;
+};
+
+const std::vector<LinePass>& bigSlideLines()
+{
+    static const std::vector<LinePass> lines = [] {
+        std::vector<LinePass> all;
+        for (const Primitive& p : bigSlide().primitives) {
+            if (!p.fill)
+                all.push_back({p.colour, p.line});
+        }
+        return all;
+    }();
+    return lines;
+}
+
+// Long lines from anywhere to anywhere on the screen, in the eight slide colours.
+const std::vector<LinePass>& longLines()
+{
+    static const std::vector<LinePass> lines = [] {
+        QRandomGenerator random(0x1049);
+        std::vector<LinePass> all;
+        for (int i = 0; i < 100000; ++i)
+            all.push_back({slideColour(i % 8, qRgb(255, 255, 255)),
+                           QLine(random.bounded(kScreenWidth), random.bounded(kScreenHighY + 1),
+                                 random.bounded(kScreenWidth), random.bounded(kScreenHighY + 1))});
+        return all;
+    }();
+    return lines;
+}
+
+const std::vector<LinePass>& linesOf(const benchmark::State& state)
+{
+    return state.range(0) ? longLines() : bigSlideLines();
+}
+
+const dz::slides::LineRaster::Mapping kScreenMapping{0, kScreenHighY, true};
+
+int64_t linePixels(const std::vector<LinePass>& lines)
+{
+    QImage image(kScreenWidth, kScreenHeight, QImage::Format_RGB32);
+    dz::slides::LineRaster raster(image, kScreenMapping);
+    int64_t count = 0;
+    for (const LinePass& pass : lines)
+        count += raster.drawLine(pass.line.x1(), pass.line.y1(), pass.line.x2(), pass.line.y2());
+    return count;
+}
+
+void setPerPixelCounter(benchmark::State& state)
+{
+    const double pixels = double(linePixels(linesOf(state)));
+    state.counters["per_pixel"] = benchmark::Counter(pixels, benchmark::Counter::kIsIterationInvariantRate
+                                                                 | benchmark::Counter::kInvert);
+    state.counters["pixels"] = pixels;
+}
+
+// Argument lines: 0 the 1M slide's lines, 1 100,000 long lines.
+void BM_OwnLines(benchmark::State& state)
+{
+    const std::vector<LinePass>& lines = linesOf(state);
+    QImage image(kScreenWidth, kScreenHeight, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    FewCores pin(1);
+    for (auto _ : state) {
+        dz::slides::LineRaster raster(image, kScreenMapping);
+        for (const LinePass& pass : lines) {
+            raster.setColour(pass.colour);
+            raster.drawLine(pass.line.x1(), pass.line.y1(), pass.line.x2(), pass.line.y2());
+        }
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    setPerPixelCounter(state);
+}
+BENCHMARK(BM_OwnLines)->ArgName("long")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_QtLines(benchmark::State& state)
+{
+    const std::vector<LinePass>& lines = linesOf(state);
+    std::map<QRgb, QPen> pens;
+    for (const LinePass& pass : lines)
+        pens.emplace(pass.colour, QPen(QColor(pass.colour), 1, Qt::SolidLine));
+    QImage image(kScreenWidth, kScreenHeight, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    FewCores pin(1);
+    for (auto _ : state) {
+        QPainter painter(&image);
+        if (state.range(1))
+            painter.setClipRect(image.rect());
+        painter.setWindow(QRect(0, 0, kScreenWidth, kScreenHighY));
+        painter.setViewport(QRect(0, kScreenHighY, kScreenWidth, -kScreenHighY));
+        QRgb held = 0;
+        for (const LinePass& pass : lines) {
+            if (pass.colour != held) {
+                painter.setPen(pens[pass.colour]);
+                held = pass.colour;
+            }
+            painter.drawLines(&pass.line, 1);
+        }
+        painter.end();
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    setPerPixelCounter(state);
+}
+BENCHMARK(BM_QtLines)->ArgNames({"long", "clip"})->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The first use of the own rasterizer in a process checks its rule against QPainter.
+void BM_LineRuleProbes(benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(dz::slides::lineProbesMatch());
+}
+BENCHMARK(BM_LineRuleProbes)->Unit(benchmark::kMicrosecond);
 
 // The exported primitives one by one, each making its own pen: what a loop that
 // called DrawVec and PolygonFill for every record would cost.
