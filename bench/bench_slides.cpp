@@ -22,6 +22,9 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <climits>
+#include <cmath>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -252,6 +255,7 @@ void BM_QtFloorMillionRecords(benchmark::State& state)
     for (auto _ : state) {
         QPixmap pixmap = base;
         QPainter painter(&pixmap);
+        painter.setClipRect(pixmap.rect()); // as the renderer sets its painter up
         painter.setWindow(QRect(0, 0, kScreenWidth, kScreenHighY));
         painter.setViewport(QRect(0, kScreenHighY, kScreenWidth, -kScreenHighY));
         for (const Step& step : steps) {
@@ -382,6 +386,114 @@ void BM_QtLines(benchmark::State& state)
 }
 BENCHMARK(BM_QtLines)->ArgNames({"long", "clip"})->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The 1M slide's fills alone (small triangles), as PolygonFill draws them, on one
+// thread, with and without a clip to the whole image.
+struct FillPass
+{
+    QRgb colour;
+    QPolygon polygon;
+};
+
+const std::vector<FillPass>& bigSlideFills()
+{
+    static const std::vector<FillPass> fills = [] {
+        std::vector<FillPass> all;
+        for (const Primitive& p : bigSlide().primitives) {
+            if (p.fill)
+                all.push_back({p.colour, p.polygon});
+        }
+        return all;
+    }();
+    return fills;
+}
+
+void BM_QtFills(benchmark::State& state)
+{
+    const std::vector<FillPass>& fills = bigSlideFills();
+    QImage image(kScreenWidth, kScreenHeight, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    FewCores pin(1);
+    for (auto _ : state) {
+        QPainter painter(&image);
+        if (state.range(0))
+            painter.setClipRect(image.rect());
+        painter.setWindow(QRect(0, 0, kScreenWidth, kScreenHighY));
+        painter.setViewport(QRect(0, kScreenHighY, kScreenWidth, -kScreenHighY));
+        QRgb held = 1;
+        for (const FillPass& fill : fills) {
+            if (fill.colour != held) {
+                painter.setPen(QPen(QColor(fill.colour), 0, Qt::SolidLine));
+                painter.setBrush(QBrush(QColor(fill.colour), Qt::SolidPattern));
+                held = fill.colour;
+            }
+            painter.drawPolygon(fill.polygon, Qt::OddEvenFill);
+        }
+        painter.end();
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    state.SetItemsProcessed(state.iterations() * int64_t(fills.size()));
+}
+BENCHMARK(BM_QtFills)->ArgName("clip")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// What an own scan conversion could win at most: a plain one, pixel centres inside
+// by the odd-even rule and the outline by the own line rasterizer. It does not
+// reproduce Qt's pixels (Qt's closed outlines join their segments by rules of their
+// own), so the renderer does not use it.
+void plainFill(QImage& image, dz::slides::LineRaster& raster, const QPolygon& polygon)
+{
+    const int count = polygon.size();
+    QPoint device[16];
+    int top = INT_MAX, bottom = INT_MIN;
+    for (int i = 0; i < count; ++i) {
+        device[i] = QPoint(polygon[i].x(), kScreenHighY - polygon[i].y());
+        top = std::min(top, device[i].y());
+        bottom = std::max(bottom, device[i].y());
+    }
+    top = std::max(top, 0);
+    bottom = std::min(bottom, image.height() - 1);
+    const uint32_t pixel = 0xFF000000u | raster.colour();
+    for (int y = top; y <= bottom; ++y) {
+        const double centre = y + 0.5;
+        double crossings[16];
+        int found = 0;
+        for (int i = 0; i < count; ++i) {
+            const QPoint a = device[i], b = device[(i + 1) % count];
+            if ((a.y() <= centre) != (b.y() <= centre))
+                crossings[found++] = a.x() + (centre - a.y()) * (b.x() - a.x()) / (b.y() - a.y());
+        }
+        std::sort(crossings, crossings + found);
+        auto* row = reinterpret_cast<uint32_t*>(image.scanLine(y));
+        for (int i = 0; i + 1 < found; i += 2) {
+            const int from = std::max(0, int(std::ceil(crossings[i] - 0.5)));
+            const int to = std::min(image.width(), int(std::ceil(crossings[i + 1] - 0.5)));
+            for (int x = from; x < to; ++x)
+                row[x] = pixel;
+        }
+    }
+    for (int i = 0; i < count; ++i) {
+        const QPoint a = polygon[i], b = polygon[(i + 1) % count];
+        raster.drawLine(a.x(), a.y(), b.x(), b.y());
+    }
+}
+
+void BM_PlainFills(benchmark::State& state)
+{
+    const std::vector<FillPass>& fills = bigSlideFills();
+    QImage image(kScreenWidth, kScreenHeight, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    FewCores pin(1);
+    for (auto _ : state) {
+        dz::slides::LineRaster raster(image, kScreenMapping);
+        for (const FillPass& fill : fills) {
+            raster.setColour(fill.colour);
+            plainFill(image, raster, fill.polygon);
+        }
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    state.SetItemsProcessed(state.iterations() * int64_t(fills.size()));
+}
+BENCHMARK(BM_PlainFills)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // The first use of the own rasterizer in a process checks its rule against QPainter.
 void BM_LineRuleProbes(benchmark::State& state)
 {
@@ -400,6 +512,7 @@ void BM_PrimitivesMillionRecords(benchmark::State& state)
     for (auto _ : state) {
         QPixmap pixmap = base;
         QPainter painter(&pixmap);
+        painter.setClipRect(pixmap.rect()); // as the renderer sets its painter up
         painter.setWindow(QRect(0, 0, kScreenWidth, kScreenHighY));
         painter.setViewport(QRect(0, kScreenHighY, kScreenWidth, -kScreenHighY));
         for (const Primitive& p : big.primitives) {

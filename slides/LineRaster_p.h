@@ -83,6 +83,7 @@ public:
 
     // An opaque colour; its alpha is taken as 255, as the renderer's colours are.
     void setColour(QRgb colour) { m_pixel = 0xFF000000u | colour; }
+    QRgb colour() const { return m_pixel; }
 
     // Draws one line between drawing coordinates; returns the pixels it set.
     int drawLine(int u1, int v1, int u2, int v2);
