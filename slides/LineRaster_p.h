@@ -34,8 +34,8 @@ namespace slides {
 //     on, a2 += 32.
 //  7. The pixels along the major axis run from first = (a1 + 32) >> 6 up to, not
 //     including, (a2 + 32) >> 6.
-//  8. The minor coordinate is sampled at the leading edge of the first pixel, or
-//     half a pixel later when inc > 0:
+//  8. The minor coordinate is taken at the major position first, or half a pixel
+//     later, first + 1/2, when inc > 0:
 //     n += floor(inc * ((first << 6) - a1 + (inc > 0 ? 32 : 0)) / 64).
 //  9. Each pixel along the major axis gets the minor pixel n >> 16 (floor), and
 //     n += inc; pixels outside the image (or the rows being drawn) are skipped.
@@ -67,13 +67,13 @@ public:
 
     // Terms of the rule that a test may drop, to show that each one matters.
     enum RuleTerm : unsigned {
-        ZeroLengthPoint = 1u << 0,       // 1: a zero-length line is not drawn
-        BoxClip = 1u << 1,               // 2: no clipping; unclipped ends are stepped
-        Truncate26Dot6 = 1u << 2,        // 3: ends rounded to nearest instead
-        Step16Dot16 = 1u << 3,           // 5: the minor coordinate in exact double arithmetic
-        StartCap = 1u << 4,              // 6: no half pixel at the low end
-        EndCap = 1u << 5,                // 6: no half pixel at the high end
-        PositiveSlopeLateSample = 1u << 6 // 8: inc > 0 sampled like inc < 0
+        ZeroLengthPoint = 1u << 0,         // 1: a zero-length line is not drawn
+        BoxClip = 1u << 1,                 // 2: no clipping; unclipped ends are stepped
+        Truncate26Dot6 = 1u << 2,          // 3: ends rounded to nearest instead
+        Step16Dot16 = 1u << 3,             // 5: the minor coordinate in exact double arithmetic
+        StartCap = 1u << 4,                // 6: no half pixel at the low end
+        EndCap = 1u << 5,                  // 6: no half pixel at the high end
+        PositiveSlopeLateSample = 1u << 6, // 8: inc > 0 sampled like inc < 0
     };
 
     // Whether lines drawn into this image follow the rule: RGB32, ARGB32 or
