@@ -10,6 +10,7 @@
 
 #include "DoZuvoze.h"
 #include "TestWriters.h"
+#include "slides/LineRaster_p.h"
 
 #include <benchmark/benchmark.h>
 
@@ -21,6 +22,9 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <climits>
+#include <cmath>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -251,6 +255,7 @@ void BM_QtFloorMillionRecords(benchmark::State& state)
     for (auto _ : state) {
         QPixmap pixmap = base;
         QPainter painter(&pixmap);
+        painter.setClipRect(pixmap.rect()); // as the renderer sets its painter up
         painter.setWindow(QRect(0, 0, kScreenWidth, kScreenHighY));
         painter.setViewport(QRect(0, kScreenHighY, kScreenWidth, -kScreenHighY));
         for (const Step& step : steps) {
@@ -270,6 +275,233 @@ void BM_QtFloorMillionRecords(benchmark::State& state)
 }
 BENCHMARK(BM_QtFloorMillionRecords)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The 1M slide's lines alone, on one thread, into a 1024 x 768 RGB32 image in the
+// renderer's set-up: the own rasterizer against QPainter with and without a clip
+// to the whole image. The counter is the time per line pixel set.
+struct LinePass
+{
+    QRgb colour;
+    QLine line;
+};
+
+const std::vector<LinePass>& bigSlideLines()
+{
+    static const std::vector<LinePass> lines = [] {
+        std::vector<LinePass> all;
+        for (const Primitive& p : bigSlide().primitives) {
+            if (!p.fill)
+                all.push_back({p.colour, p.line});
+        }
+        return all;
+    }();
+    return lines;
+}
+
+// Long lines from anywhere to anywhere on the screen, in the eight slide colours.
+const std::vector<LinePass>& longLines()
+{
+    static const std::vector<LinePass> lines = [] {
+        QRandomGenerator random(0x1049);
+        std::vector<LinePass> all;
+        for (int i = 0; i < 100000; ++i)
+            all.push_back({slideColour(i % 8, qRgb(255, 255, 255)),
+                           QLine(random.bounded(kScreenWidth), random.bounded(kScreenHighY + 1),
+                                 random.bounded(kScreenWidth), random.bounded(kScreenHighY + 1))});
+        return all;
+    }();
+    return lines;
+}
+
+const std::vector<LinePass>& linesOf(const benchmark::State& state)
+{
+    return state.range(0) ? longLines() : bigSlideLines();
+}
+
+const dz::slides::LineRaster::Mapping kScreenMapping{0, kScreenHighY, true};
+
+int64_t linePixels(const std::vector<LinePass>& lines)
+{
+    QImage image(kScreenWidth, kScreenHeight, QImage::Format_RGB32);
+    dz::slides::LineRaster raster(image, kScreenMapping);
+    int64_t count = 0;
+    for (const LinePass& pass : lines)
+        count += raster.drawLine(pass.line.x1(), pass.line.y1(), pass.line.x2(), pass.line.y2());
+    return count;
+}
+
+void setPerPixelCounter(benchmark::State& state)
+{
+    const double pixels = double(linePixels(linesOf(state)));
+    state.counters["per_pixel"] = benchmark::Counter(pixels, benchmark::Counter::kIsIterationInvariantRate
+                                                                 | benchmark::Counter::kInvert);
+    state.counters["pixels"] = pixels;
+}
+
+// Argument lines: 0 the 1M slide's lines, 1 100,000 long lines.
+void BM_OwnLines(benchmark::State& state)
+{
+    const std::vector<LinePass>& lines = linesOf(state);
+    QImage image(kScreenWidth, kScreenHeight, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    FewCores pin(1);
+    for (auto _ : state) {
+        dz::slides::LineRaster raster(image, kScreenMapping);
+        for (const LinePass& pass : lines) {
+            raster.setColour(pass.colour);
+            raster.drawLine(pass.line.x1(), pass.line.y1(), pass.line.x2(), pass.line.y2());
+        }
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    setPerPixelCounter(state);
+}
+BENCHMARK(BM_OwnLines)->ArgName("long")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_QtLines(benchmark::State& state)
+{
+    const std::vector<LinePass>& lines = linesOf(state);
+    std::map<QRgb, QPen> pens;
+    for (const LinePass& pass : lines)
+        pens.emplace(pass.colour, QPen(QColor(pass.colour), 1, Qt::SolidLine));
+    QImage image(kScreenWidth, kScreenHeight, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    FewCores pin(1);
+    for (auto _ : state) {
+        QPainter painter(&image);
+        if (state.range(1))
+            painter.setClipRect(image.rect());
+        painter.setWindow(QRect(0, 0, kScreenWidth, kScreenHighY));
+        painter.setViewport(QRect(0, kScreenHighY, kScreenWidth, -kScreenHighY));
+        QRgb held = 0;
+        for (const LinePass& pass : lines) {
+            if (pass.colour != held) {
+                painter.setPen(pens[pass.colour]);
+                held = pass.colour;
+            }
+            painter.drawLines(&pass.line, 1);
+        }
+        painter.end();
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    setPerPixelCounter(state);
+}
+BENCHMARK(BM_QtLines)->ArgNames({"long", "clip"})->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The 1M slide's fills alone (small triangles), as PolygonFill draws them, on one
+// thread, with and without a clip to the whole image.
+struct FillPass
+{
+    QRgb colour;
+    QPolygon polygon;
+};
+
+const std::vector<FillPass>& bigSlideFills()
+{
+    static const std::vector<FillPass> fills = [] {
+        std::vector<FillPass> all;
+        for (const Primitive& p : bigSlide().primitives) {
+            if (p.fill)
+                all.push_back({p.colour, p.polygon});
+        }
+        return all;
+    }();
+    return fills;
+}
+
+void BM_QtFills(benchmark::State& state)
+{
+    const std::vector<FillPass>& fills = bigSlideFills();
+    QImage image(kScreenWidth, kScreenHeight, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    FewCores pin(1);
+    for (auto _ : state) {
+        QPainter painter(&image);
+        if (state.range(0))
+            painter.setClipRect(image.rect());
+        painter.setWindow(QRect(0, 0, kScreenWidth, kScreenHighY));
+        painter.setViewport(QRect(0, kScreenHighY, kScreenWidth, -kScreenHighY));
+        QRgb held = 1;
+        for (const FillPass& fill : fills) {
+            if (fill.colour != held) {
+                painter.setPen(QPen(QColor(fill.colour), 0, Qt::SolidLine));
+                painter.setBrush(QBrush(QColor(fill.colour), Qt::SolidPattern));
+                held = fill.colour;
+            }
+            painter.drawPolygon(fill.polygon, Qt::OddEvenFill);
+        }
+        painter.end();
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    state.SetItemsProcessed(state.iterations() * int64_t(fills.size()));
+}
+BENCHMARK(BM_QtFills)->ArgName("clip")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// What an own scan conversion could win at most: a plain one, pixel centres inside
+// by the odd-even rule and the outline by the own line rasterizer. It does not
+// reproduce Qt's pixels (Qt's closed outlines join their segments by rules of their
+// own), so the renderer does not use it.
+void plainFill(QImage& image, dz::slides::LineRaster& raster, const QPolygon& polygon)
+{
+    const int count = polygon.size();
+    QPoint device[16];
+    int top = INT_MAX, bottom = INT_MIN;
+    for (int i = 0; i < count; ++i) {
+        device[i] = QPoint(polygon[i].x(), kScreenHighY - polygon[i].y());
+        top = std::min(top, device[i].y());
+        bottom = std::max(bottom, device[i].y());
+    }
+    top = std::max(top, 0);
+    bottom = std::min(bottom, image.height() - 1);
+    const uint32_t pixel = 0xFF000000u | raster.colour();
+    for (int y = top; y <= bottom; ++y) {
+        const double centre = y + 0.5;
+        double crossings[16];
+        int found = 0;
+        for (int i = 0; i < count; ++i) {
+            const QPoint a = device[i], b = device[(i + 1) % count];
+            if ((a.y() <= centre) != (b.y() <= centre))
+                crossings[found++] = a.x() + (centre - a.y()) * (b.x() - a.x()) / (b.y() - a.y());
+        }
+        std::sort(crossings, crossings + found);
+        auto* row = reinterpret_cast<uint32_t*>(image.scanLine(y));
+        for (int i = 0; i + 1 < found; i += 2) {
+            const int from = std::max(0, int(std::ceil(crossings[i] - 0.5)));
+            const int to = std::min(image.width(), int(std::ceil(crossings[i + 1] - 0.5)));
+            for (int x = from; x < to; ++x)
+                row[x] = pixel;
+        }
+    }
+    for (int i = 0; i < count; ++i) {
+        const QPoint a = polygon[i], b = polygon[(i + 1) % count];
+        raster.drawLine(a.x(), a.y(), b.x(), b.y());
+    }
+}
+
+void BM_PlainFills(benchmark::State& state)
+{
+    const std::vector<FillPass>& fills = bigSlideFills();
+    QImage image(kScreenWidth, kScreenHeight, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    FewCores pin(1);
+    for (auto _ : state) {
+        dz::slides::LineRaster raster(image, kScreenMapping);
+        for (const FillPass& fill : fills) {
+            raster.setColour(fill.colour);
+            plainFill(image, raster, fill.polygon);
+        }
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    state.SetItemsProcessed(state.iterations() * int64_t(fills.size()));
+}
+BENCHMARK(BM_PlainFills)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The first use of the own rasterizer in a process checks its rule against QPainter.
+void BM_LineRuleProbes(benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(dz::slides::lineProbesMatch());
+}
+BENCHMARK(BM_LineRuleProbes)->Unit(benchmark::kMicrosecond);
+
 // The exported primitives one by one, each making its own pen: what a loop that
 // called DrawVec and PolygonFill for every record would cost.
 void BM_PrimitivesMillionRecords(benchmark::State& state)
@@ -280,6 +512,7 @@ void BM_PrimitivesMillionRecords(benchmark::State& state)
     for (auto _ : state) {
         QPixmap pixmap = base;
         QPainter painter(&pixmap);
+        painter.setClipRect(pixmap.rect()); // as the renderer sets its painter up
         painter.setWindow(QRect(0, 0, kScreenWidth, kScreenHighY));
         painter.setViewport(QRect(0, kScreenHighY, kScreenWidth, -kScreenHighY));
         for (const Primitive& p : big.primitives) {

@@ -359,12 +359,21 @@ private:
     ResolvedColour m_colour;
 };
 
+// Qt draws 1-px lines straight into the pixels, and fills faster, only when the
+// painter has an explicit clip; clipped to the whole device, the pixels are the same.
+void clipToDevice(QPainter& painter)
+{
+    const QPaintDevice* device = painter.device();
+    painter.setClipRect(QRect(0, 0, device->width(), device->height()));
+}
+
 // Draws into canvas, which the caller has detached from anything it must keep.
 int drawSerial(const DrawJob& job, QPaintDevice* canvas, bool transparent)
 {
     QPainter painter(canvas);
     if (!painter.isActive())
         return -1;
+    clipToDevice(painter);
     if (transparent)
         painter.setCompositionMode(QPainter::CompositionMode_Source);
     PainterSink sink(&painter, job.rules->start().paint);
@@ -466,6 +475,7 @@ bool drawLayered(const DrawJob& job, QImage& canvas, bool transparent, int layer
         layer.image = QImage(static_cast<uchar*>(memory), width, height, stride, QImage::Format_ARGB32_Premultiplied,
                              releaseLayerMemory, memory);
         QPainter painter(&layer.image);
+        clipToDevice(painter);
         PainterSink sink(&painter, layerRules.start().paint, first, stop);
         layer.result = resultOf(walkFitted(layerJob, sink));
         painter.end();

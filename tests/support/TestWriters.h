@@ -8,6 +8,8 @@
 #include <QColor>
 #include <QImage>
 #include <QList>
+#include <QPixmap>
+#include <QRandomGenerator>
 #include <QPair>
 #include <QString>
 #include <cstdint>
@@ -70,6 +72,15 @@ QByteArray placeableMetafile();
 // in the base name), for tests that build libraries from files: a frame, a
 // big-endian slide with a common-endpoint vector, a filled triangle, an empty slide.
 QList<QPair<QString, QByteArray>> sampleSlideFiles();
+// A random slide of about this many records of every kind, in either byte order,
+// with now and then a fill of more than 10 vertices, an unfinished fill, a
+// cut-short record or a trailing byte at the end. local keeps coordinates near a
+// wandering centre, as in real drawings; else they spread over the slide and now
+// and then far beyond it.
+QByteArray randomSlide(QRandomGenerator& random, int records, bool local = false);
+// A pixmap filled with transparency, any colour, or a slide colour (so that the
+// renderer's complement comes into play).
+QPixmap randomPixmap(QRandomGenerator& random, QSize size);
 
 // Little-endian helpers.
 QByteArray le16(uint16_t v);
