@@ -184,7 +184,7 @@ int LineRaster::drawDeviceLine(qint64 x1, qint64 y1, qint64 x2, qint64 y2) const
     const qint64 majorHigh = yMajor ? m_endRow : m_width;
     const qint64 minorLow = yMajor ? 0 : m_firstRow;
     const qint64 minorHigh = yMajor ? m_width : m_endRow;
-    const qint64 from = std::max(first, majorLow);
+    qint64 from = std::max(first, majorLow);
     const qint64 to = std::min(end, majorHigh);
     if (from >= to)
         return 0;
@@ -202,46 +202,48 @@ int LineRaster::drawDeviceLine(qint64 x1, qint64 y1, qint64 x2, qint64 y2) const
         return count;
     }
 
-    const qint64 steps = to - from;
+    // The minor coordinate moves one way only: the steps whose minor pixel lies in
+    // the image (or the rows) are one run, found by integer division. Most lines lie
+    // wholly inside and need no division.
+    qint64 steps = to - from;
     const qint64 firstMinor = n >> 16;
     const qint64 lastMinor = (n + inc * (steps - 1)) >> 16;
-    if (std::min(firstMinor, lastMinor) >= minorLow && std::max(firstMinor, lastMinor) < minorHigh) {
-        // The whole run lies in the image, as most do: no checks per pixel. Locals,
-        // since the pixel stores might otherwise alias the members.
-        const uint32_t pixel = m_pixel;
-        const qsizetype stride = m_stride;
-        if (yMajor) {
-            uchar* row = m_bits + qsizetype(from) * stride;
-            for (qint64 i = 0; i < steps; ++i, row += stride, n += inc)
-                reinterpret_cast<uint32_t*>(row)[n >> 16] = pixel;
+    if (std::min(firstMinor, lastMinor) < minorLow || std::max(firstMinor, lastMinor) >= minorHigh) {
+        const qint64 low = minorLow << 16;
+        const qint64 high = minorHigh << 16;
+        qint64 skip = 0;
+        qint64 end = steps;
+        if (inc == 0) {
+            end = firstMinor >= minorLow && firstMinor < minorHigh ? steps : 0;
+        } else if (inc > 0) {
+            // n + inc * k >= low from the first step on, and < high before the last.
+            skip = n >= low ? 0 : (low - n + inc - 1) / inc;
+            end = std::min(steps, n >= high ? 0 : (high - n + inc - 1) / inc);
         } else {
-            uchar* const bits = m_bits;
-            for (qint64 x = from; x < to; ++x, n += inc)
-                reinterpret_cast<uint32_t*>(bits + qsizetype(n >> 16) * stride)[x] = pixel;
+            const qint64 down = -inc;
+            skip = n >= high ? (n - high) / down + 1 : 0;
+            end = std::min(steps, n >= low ? (n - low) / down + 1 : 0);
         }
-        return int(steps);
+        if (skip >= end)
+            return 0;
+        n += inc * skip;
+        from += skip;
+        steps = end - skip;
     }
 
-    int count = 0;
+    // Locals, since the pixel stores might otherwise alias the members.
+    const uint32_t pixel = m_pixel;
+    const qsizetype stride = m_stride;
     if (yMajor) {
-        uchar* row = m_bits + qsizetype(from) * m_stride;
-        for (qint64 y = from; y < to; ++y, row += m_stride, n += inc) {
-            const qint64 x = n >> 16;
-            if (x >= minorLow && x < minorHigh) {
-                reinterpret_cast<uint32_t*>(row)[x] = m_pixel;
-                ++count;
-            }
-        }
+        uchar* row = m_bits + qsizetype(from) * stride;
+        for (qint64 i = 0; i < steps; ++i, row += stride, n += inc)
+            reinterpret_cast<uint32_t*>(row)[n >> 16] = pixel;
     } else {
-        for (qint64 x = from; x < to; ++x, n += inc) {
-            const qint64 y = n >> 16;
-            if (y >= minorLow && y < minorHigh) {
-                reinterpret_cast<uint32_t*>(m_bits + qsizetype(y) * m_stride)[x] = m_pixel;
-                ++count;
-            }
-        }
+        uchar* const bits = m_bits;
+        for (qint64 x = from; x < from + steps; ++x, n += inc)
+            reinterpret_cast<uint32_t*>(bits + qsizetype(n >> 16) * stride)[x] = pixel;
     }
-    return count;
+    return int(steps);
 }
 
 namespace {

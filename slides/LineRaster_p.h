@@ -90,6 +90,9 @@ public:
 
     // An opaque colour; its alpha is taken as 255, as the renderer's colours are.
     void setColour(QRgb colour) { m_pixel = 0xFF000000u | colour; }
+    // The 32-bit value stored as it is: 0 is what a painter in Source composition
+    // mode stores for transparency, in all three formats.
+    void setPixelValue(uint32_t value) { m_pixel = value; }
     QRgb colour() const { return m_pixel; }
 
     // Draws one line between drawing coordinates; returns the pixels it set.
