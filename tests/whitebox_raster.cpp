@@ -1,14 +1,14 @@
 // The own line rasterizer must set exactly the pixels that QPainter sets, byte for
-// byte: random lines, whole random slides and the real slides beside the project.
-// The renderer's source is compiled into this test, so that slides are walked and
-// fitted by the renderer's own pipeline and drawn with its own painter sink.
-
-#include "slides/SlideRenderer.cpp"
+// byte: random lines, and the renderer drawing whole random slides and the real
+// slides beside the project with its lines by the rasterizer and by QPainter, in
+// every mode. Compiled with the library's sources, to reach the renderer's modes.
 
 #include "DoZuvoze.h"
 #include "TestRequirements.h"
 #include "TestWriters.h"
 #include "slides/LineRaster_p.h"
+#include "slides/SlideFormat_p.h"
+#include "slides/SlideRenderer_p.h"
 
 #include <QDir>
 #include <QFile>
@@ -199,27 +199,6 @@ Scene randomScene(QRandomGenerator& random, QImage::Format format, bool flipped,
 
 constexpr int kLinesPerScene = 8;
 
-// What the renderer does with a slide, recorded on the way: lines go to the own
-// rasterizer, fills and colours to the renderer's own painter sink.
-class OwnLinesSink
-{
-public:
-    OwnLinesSink(LineRaster& raster, dz::slides::PainterSink& fills) : m_raster(raster), m_fills(fills) {}
-
-    int32_t stopOffset() const { return INT32_MAX; }
-    void colour(const dz::slides::ResolvedColour& colour)
-    {
-        m_raster.setColour(colour.paint);
-        m_fills.colour(colour);
-    }
-    void line(int32_t, int x1, int y1, int x2, int y2) { m_raster.drawLine(x1, y1, x2, y2); }
-    void polygon(int32_t offset, const QPoint* points, int count) { m_fills.polygon(offset, points, count); }
-
-private:
-    LineRaster& m_raster;
-    dz::slides::PainterSink& m_fills;
-};
-
 struct SlideBytes
 {
     explicit SlideBytes(const QByteArray& bytes) : data(bytes.mid(kSlideHeaderSize))
@@ -233,71 +212,104 @@ struct SlideBytes
     SlideStruct slide;
 };
 
-// Draws the slide as the renderer would, but its lines with the own rasterizer.
-// False when the renderer would refuse it or leave the pixmap as it was.
-bool drawWithOwnLines(const SlideStruct& slide, const QPixmap& pixmap, const QRect& target, QImage* drawn)
-{
-    using namespace dz::slides;
-    DrawJob job{};
-    if (prepareJob(slide, dz::SlideFitting::Host, target, &job) != dz::SlideDrawResult::Drawn)
-        return false;
-    const ColourRules rules = ColourRules::host(backgroundSample(pixmap));
-    job.rules = &rules;
-    *drawn = pixmap.toImage();
-    if (!LineRaster::supports(*drawn))
-        return false;
-    // The renderer hands out device coordinates: no mapping.
-    LineRaster raster(*drawn, LineRaster::Mapping{});
-    raster.setColour(rules.start().paint);
-    QPainter painter(drawn);
-    clipToDevice(painter);
-    PainterSink fills(&painter, rules.start().paint);
-    OwnLinesSink sink(raster, fills);
-    return resultOf(walkFitted(job, sink)) == 1;
-}
+using dz::slides::LineDrawing;
+using dz::slides::RenderMode;
 
-// The renderer's own drawing (one painter, no layers) and the same slide with its
-// lines drawn by the own rasterizer.
-struct Drawings
+// The ways the renderer may draw that must set the pixels of the first: one
+// painter drawing every line itself.
+struct Way
 {
-    bool drawn = false; // false: refused, or the records end in a cut-short vector
-    int rendererResult = 0;
-    QImage rendered;
-    QImage own;
+    RenderMode mode;
+    LineDrawing lines;
+    const char* name;
+};
+const Way kReference{RenderMode::Serial, LineDrawing::Painter, "serial, QPainter's lines"};
+const Way kOtherWays[] = {
+    {RenderMode::Serial, LineDrawing::Automatic, "serial, own lines"},
+    {RenderMode::Layered, LineDrawing::Automatic, "layers, own lines"},
+    {RenderMode::Layered, LineDrawing::Painter, "layers, QPainter's lines"},
 };
 
-Drawings drawBothWays(const SlideStruct& slide, const QPixmap& pixmap, const QRect& target)
+struct HostDrawing
 {
-    Drawings drawings;
-    drawings.drawn = drawWithOwnLines(slide, pixmap, target, &drawings.own);
-    QPixmap rendered = pixmap;
-    drawings.rendererResult = dz::slides::drawSlide(slide, rendered, target.left(), target.top(),
-                                                    target.left() + target.width(), target.top() + target.height(),
-                                                    dz::slides::RenderMode::Serial);
-    drawings.rendered = rendered.toImage();
-    return drawings;
+    int result = 0;
+    QImage image;
+};
+
+HostDrawing drawHost(const SlideStruct& slide, const QPixmap& pixmap, const QRect& target, const Way& way,
+                     int threads)
+{
+    QPixmap canvas = pixmap;
+    HostDrawing drawing;
+    drawing.result = dz::slides::drawSlide(slide, canvas, target.left(), target.top(), target.left() + target.width(),
+                                           target.top() + target.height(), way.mode, threads, way.lines);
+    drawing.image = canvas.toImage();
+    return drawing;
 }
 
-// The slide drawn as the renderer draws it serially, but on a painter without the
-// renderer's clip to the whole device. False when the slide is refused or its
-// records end in a cut-short vector.
-bool drawWithoutClip(const SlideStruct& slide, const QPixmap& pixmap, const QRect& target, QImage* drawn)
+// The host's functions: every way gives the reference's result and pixels, and a
+// slide that fails leaves the pixmap as it was.
+void compareHostWays(const SlideStruct& slide, const QPixmap& pixmap, const QRect& target, int threads,
+                     const QString& what)
 {
-    using namespace dz::slides;
-    DrawJob job{};
-    if (prepareJob(slide, dz::SlideFitting::Host, target, &job) != dz::SlideDrawResult::Drawn)
-        return false;
-    const ColourRules rules = ColourRules::host(backgroundSample(pixmap));
-    job.rules = &rules;
-    QPixmap canvas = pixmap;
-    int result;
-    {
-        QPainter painter(&canvas);
-        PainterSink sink(&painter, rules.start().paint);
-        result = resultOf(walkFitted(job, sink));
+    const HostDrawing reference = drawHost(slide, pixmap, target, kReference, threads);
+    if (reference.result != 1)
+        QVERIFY2(reference.image == pixmap.toImage(), qPrintable(what));
+    for (const Way& way : kOtherWays) {
+        const HostDrawing drawing = drawHost(slide, pixmap, target, way, threads);
+        const QString described = QString("%1, %2").arg(what, QLatin1String(way.name));
+        QVERIFY2(drawing.result == reference.result, qPrintable(described));
+        QVERIFY2(drawing.image == reference.image, qPrintable(described));
     }
-    *drawn = canvas.toImage();
-    return result == 1;
+}
+
+// Drawing into an image with options, the same way.
+void compareImageWays(const SlideStruct& slide, const QImage& original, const dz::SlideDrawOptions& options,
+                      int threads, const QString& what)
+{
+    QImage reference = original;
+    const dz::SlideDrawResult referenceResult =
+        dz::slides::drawSlideImage(slide, reference, options, kReference.mode, threads, kReference.lines);
+    if (referenceResult != dz::SlideDrawResult::Drawn)
+        QVERIFY2(reference == original, qPrintable(what));
+    for (const Way& way : kOtherWays) {
+        QImage image = original;
+        const dz::SlideDrawResult result = dz::slides::drawSlideImage(slide, image, options, way.mode, threads, way.lines);
+        const QString described = QString("%1, %2").arg(what, QLatin1String(way.name));
+        QVERIFY2(result == referenceResult, qPrintable(described));
+        QVERIFY2(image.format() == reference.format(), qPrintable(described));
+        QVERIFY2(image == reference, qPrintable(described));
+    }
+}
+
+// Sizes of every kind: one pixel, a few, odd fitted sizes, tall and wide, and
+// large ones whose rows are a multiple of 128 bytes, which the renderer draws in a
+// working copy of its own.
+QSize randomTargetSize(QRandomGenerator& random, int round)
+{
+    switch (round % 8) {
+    case 0: return QSize(1, 1);
+    case 1: return QSize(random.bounded(1, 8), random.bounded(1, 8));
+    case 2: return QSize(random.bounded(1, 40) * 2 + 1, random.bounded(1, 300) * 2 + 1);
+    case 3: return QSize(random.bounded(1, 5), random.bounded(300, 900));
+    case 4: return QSize(random.bounded(300, 900), random.bounded(1, 5));
+    case 5: {
+        static const QSize copied[] = {QSize(1024, 768), QSize(512, 512), QSize(640, 480), QSize(1280, 200)};
+        return copied[random.bounded(4)];
+    }
+    default: return QSize(random.bounded(2, 700), random.bounded(2, 500));
+    }
+}
+
+// Drawn through the public painter entry point, which sets no clip, into a copy of
+// pixmap: the host's pixels as one unclipped painter draws them.
+QImage drawnUnclipped(const SlideStruct& slide, const QPixmap& pixmap, const QRect& target, bool* drawn)
+{
+    QPixmap canvas = pixmap;
+    QPainter painter(&canvas);
+    *drawn = dz::drawSlide(slide, painter, dz::SlideDrawOptions::host(target)) == dz::SlideDrawResult::Drawn;
+    painter.end();
+    return canvas.toImage();
 }
 
 // Every slide beside the project: the slide files and the slides in the libraries.
@@ -348,8 +360,10 @@ private slots:
     void probesPassOnThisQt();
     void rowBandsDrawTheSamePixels();
     void takesOnlyImagesItWasVerifiedOn();
-    void randomSlidesMatchTheRenderer();
-    void realSlidesMatchTheRenderer();
+    void randomSlidesMatchQPainterLines_data();
+    void randomSlidesMatchQPainterLines();
+    void linesAndFillsKeepTheirOrder();
+    void realSlidesMatchQPainterLines();
     void clipRectangleChangesNoPixel_data();
     void clipRectangleChangesNoPixel();
 };
@@ -447,54 +461,103 @@ void LineRasterTest::takesOnlyImagesItWasVerifiedOn()
     QVERIFY(!LineRaster::supports(scaled));
 }
 
-void LineRasterTest::randomSlidesMatchTheRenderer()
+void LineRasterTest::randomSlidesMatchQPainterLines_data()
 {
-    QRandomGenerator random(0x51dE5);
-    for (int round = 0; round < 250; ++round) {
+    QTest::addColumn<bool>("image");
+    QTest::addColumn<quint32>("seed");
+    QTest::addColumn<int>("rounds");
+    QTest::newRow("host's functions, pixmaps") << false << 0x51dE5u << 200;
+    QTest::newRow("options, images of the three formats") << true << 0x0A71u << 200;
+}
+
+// Random slides of every record kind and both byte orders, fills among the lines,
+// cut-short data now and then; random targets reaching beyond the pixmap.
+void LineRasterTest::randomSlidesMatchQPainterLines()
+{
+    QFETCH(bool, image);
+    QFETCH(quint32, seed);
+    QFETCH(int, rounds);
+    QRandomGenerator random(seed);
+    for (int round = 0; round < rounds; ++round) {
         const SlideBytes slide(testwriters::randomSlide(random, random.bounded(1, 2000), round % 3 == 0));
-        QSize size;
-        switch (round % 5) {
-        case 0: size = QSize(1, 1); break;
-        case 1: size = QSize(random.bounded(1, 8), random.bounded(1, 8)); break;
-        case 2: size = QSize(random.bounded(1, 40) * 2 + 1, random.bounded(1, 300) * 2 + 1); break;
-        default: size = QSize(random.bounded(2, 700), random.bounded(2, 500)); break;
-        }
-        const QPixmap pixmap = testwriters::randomPixmap(random, size);
+        const QSize size = randomTargetSize(random, round);
         const QRect target(random.bounded(-50, size.width() + 1), random.bounded(-50, size.height() + 1),
                            random.bounded(1, size.width() + 100), random.bounded(1, size.height() + 100));
-        const Drawings drawings = drawBothWays(slide.slide, pixmap, target);
-        const QString what = QString("round %1").arg(round);
-        QVERIFY2(drawings.drawn == (drawings.rendererResult == 1), qPrintable(what));
-        QVERIFY2(!drawings.drawn || drawings.rendered == drawings.own, qPrintable(what));
+        const QString what = QString("round %1, %2x%3").arg(round).arg(size.width()).arg(size.height());
+        const int threads = random.bounded(1, 9);
+        if (image)
+            compareImageWays(slide.slide, testwriters::randomImage(random, size),
+                             testwriters::randomDrawOptions(random, target), threads, what);
+        else
+            compareHostWays(slide.slide, testwriters::randomPixmap(random, size), target, threads, what);
+        if (QTest::currentTestFailed())
+            return;
     }
 }
 
-void LineRasterTest::realSlidesMatchTheRenderer()
+// A line under a fill, a line over it and a fill over that: each pixel keeps the
+// colour of the last primitive that covers it, as one painter leaves it.
+void LineRasterTest::linesAndFillsKeepTheirOrder()
+{
+    using testwriters::SlideWriter;
+    const SlideBytes slide(SlideWriter(99, 99)
+                               .colour(1)
+                               .vector(10, 50, 90, 50)
+                               .colour(3)
+                               .fill({{30, 30}, {70, 30}, {70, 70}, {30, 70}})
+                               .colour(5)
+                               .vector(50, 10, 50, 90)
+                               .colour(6)
+                               .fill({{45, 45}, {55, 45}, {55, 55}, {45, 55}})
+                               .end()
+                               .bytes());
+    dz::SlideDrawOptions options = dz::SlideDrawOptions::readable(QRect(0, 0, 100, 100), Qt::black);
+    options.visibility = dz::ColourVisibility::Exact;
+    auto colourOf = [](int number) { return dz::resolveSlideColour(number, qRgb(0, 0, 0), dz::SlideDrawOptions()); };
+    for (const Way& way : {kReference, kOtherWays[0], kOtherWays[1]}) {
+        QImage image(100, 100, QImage::Format_RGB32);
+        QCOMPARE(dz::slides::drawSlideImage(slide.slide, image, options, way.mode, 2, way.lines),
+                 dz::SlideDrawResult::Drawn);
+        // Slide (x, y) is the pixel (x, 99 - y).
+        QCOMPARE(image.pixel(15, 49), colourOf(1)); // the first line, outside the fills
+        QCOMPARE(image.pixel(35, 49), colourOf(3)); // the first line, under the first fill
+        QCOMPARE(image.pixel(50, 65), colourOf(5)); // the second line, over the first fill
+        QCOMPARE(image.pixel(50, 49), colourOf(6)); // the second line, under the second fill
+        QCOMPARE(image.pixel(35, 35), colourOf(3));
+    }
+}
+
+void LineRasterTest::realSlidesMatchQPainterLines()
 {
     const std::vector<RealSlide> slides = realSlides();
     if (slides.empty())
         QSKIP("no real slides beside the project");
-    const QSize sizes[] = {QSize(1, 1), QSize(2, 2), QSize(128, 96), QSize(333, 201), QSize(1000, 51), QSize(37, 600)};
+    const QSize sizes[] = {QSize(1, 1), QSize(2, 2), QSize(128, 96), QSize(333, 201), QSize(1000, 51),
+                           QSize(37, 600), QSize(1024, 768)};
     for (const RealSlide& real : slides) {
         const SlideStruct& slide = real.sld->slide;
         using namespace dz::slides;
         const bool swap = testNumber(slide) == kTestNumberSwapped;
-        const QSize own(readWord(slide.header + kHighXDotOffset, swap) + 1, readWord(slide.header + kHighYDotOffset, swap) + 1);
+        const QSize own(readWord(slide.header + kHighXDotOffset, swap) + 1,
+                        readWord(slide.header + kHighYDotOffset, swap) + 1);
         std::vector<QSize> all(std::begin(sizes), std::end(sizes));
         all.push_back(own);
         for (const QSize& size : all) {
+            const QString what = QString("%1 in %2x%3").arg(real.name).arg(size.width()).arg(size.height());
             QPixmap opaque(size);
             opaque.fill(QColor(128, 128, 128));
+            compareHostWays(slide, opaque, QRect(QPoint(0, 0), size), 4, what);
             // Transparent, in a rectangle reaching beyond the pixmap.
             QPixmap clear(size);
             clear.fill(Qt::transparent);
-            const QRect shifted(-size.width() / 3, size.height() / 4, size.width(), size.height());
-            for (const Drawings& drawings :
-                 {drawBothWays(slide, opaque, QRect(QPoint(0, 0), size)), drawBothWays(slide, clear, shifted)}) {
-                const QString what = QString("%1 in %2x%3").arg(real.name).arg(size.width()).arg(size.height());
-                QVERIFY2(drawings.drawn == (drawings.rendererResult == 1), qPrintable(what));
-                QVERIFY2(!drawings.drawn || drawings.rendered == drawings.own, qPrintable(what));
-            }
+            compareHostWays(slide, clear, QRect(-size.width() / 3, size.height() / 4, size.width(), size.height()), 3,
+                            what + ", shifted");
+            // What the tool draws: readable, on a transparent image.
+            QImage image(size, QImage::Format_ARGB32_Premultiplied);
+            compareImageWays(slide, image, dz::SlideDrawOptions::readable(QRect(QPoint(0, 0), size), Qt::white, true),
+                             4, what + ", readable");
+            if (QTest::currentTestFailed())
+                return;
         }
     }
 }
@@ -509,8 +572,10 @@ void LineRasterTest::clipRectangleChangesNoPixel_data()
     QTest::newRow("RGB32, device pixel ratio 2") << int(QImage::Format_RGB32) << qreal(2);
 }
 
-// The renderer clips its painter to the whole device, which sends Qt's lines and
+// The renderer clips its painters to the whole device, which sends Qt's lines and
 // fills down faster paths; without that clip every slide gives the same pixels.
+// Pixmaps of other formats or another device pixel ratio are drawn with QPainter
+// alone, clipped.
 void LineRasterTest::clipRectangleChangesNoPixel()
 {
     QFETCH(int, format);
@@ -532,12 +597,12 @@ void LineRasterTest::clipRectangleChangesNoPixel()
         const QSize logical = size / devicePixelRatio;
         const QRect target(random.bounded(-50, logical.width() + 1), random.bounded(-50, logical.height() + 1),
                            random.bounded(1, logical.width() + 100), random.bounded(1, logical.height() + 100));
-        QImage unclipped;
-        const bool drawn = drawWithoutClip(slide.slide, pixmap, target, &unclipped);
+        bool drawn = false;
+        const QImage unclipped = drawnUnclipped(slide.slide, pixmap, target, &drawn);
         QPixmap rendered = pixmap;
         const int result = dz::slides::drawSlide(slide.slide, rendered, target.left(), target.top(),
                                                  target.left() + target.width(), target.top() + target.height(),
-                                                 dz::slides::RenderMode::Serial);
+                                                 RenderMode::Serial);
         const QString what = QString("round %1, %2x%3").arg(round).arg(size.width()).arg(size.height());
         QVERIFY2(drawn == (result == 1), qPrintable(what));
         QVERIFY2(!drawn || rendered.toImage() == unclipped, qPrintable(what));

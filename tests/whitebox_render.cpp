@@ -15,6 +15,8 @@
 #include <cstring>
 
 using dz::slides::RenderMode;
+using testwriters::randomDrawOptions;
+using testwriters::randomImage;
 using testwriters::randomPixmap;
 using testwriters::randomSlide;
 
@@ -51,31 +53,6 @@ void compareModes(const QByteArray& slide, const QPixmap& pixmap, const QRect& t
     QVERIFY2(serial.image == layered.image, qPrintable(what));
     if (serial.result == 0)
         QVERIFY2(serial.image == pixmap.toImage(), qPrintable(what));
-}
-
-dz::SlideDrawOptions randomOptions(QRandomGenerator& random, const QRect& target)
-{
-    dz::SlideDrawOptions options;
-    options.target = target;
-    options.fitting = random.bounded(2) ? dz::SlideFitting::WholeExtent : dz::SlideFitting::Host;
-    options.colourZero = dz::ColourZero(random.bounded(3));
-    options.visibility = dz::ColourVisibility(random.bounded(3));
-    options.sampleBackground = random.bounded(4) == 0;
-    const unsigned c = KTDR_ColorRef(short(random.bounded(256)));
-    options.background = random.bounded(2) ? QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF))
-                                           : QColor(random.bounded(256), random.bounded(256), random.bounded(256));
-    options.transparentBackground = random.bounded(2) == 1;
-    options.fillTarget = random.bounded(2) == 1;
-    return options;
-}
-
-QImage randomImage(QRandomGenerator& random, QSize size)
-{
-    static const QImage::Format formats[] = {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied,
-                                             QImage::Format_ARGB32};
-    QImage image(size, formats[random.bounded(3)]);
-    image.fill(QColor(random.bounded(256), random.bounded(256), random.bounded(256), random.bounded(256)));
-    return image;
 }
 
 void compareImageModes(const QByteArray& bytes, const QImage& original, const dz::SlideDrawOptions& options,
@@ -175,7 +152,7 @@ void RenderModesTest::layeredMatchesSerialWithOptions()
         const QSize size(random.bounded(2, 600), random.bounded(2, 400));
         const QRect target(random.bounded(-50, size.width()), random.bounded(-50, size.height()),
                            random.bounded(1, size.width() + 100), random.bounded(1, size.height() + 100));
-        compareImageModes(slide, randomImage(random, size), randomOptions(random, target), random.bounded(1, 17),
+        compareImageModes(slide, randomImage(random, size), randomDrawOptions(random, target), random.bounded(1, 17),
                           QString("round %1").arg(round));
     }
 }

@@ -305,4 +305,29 @@ QPixmap randomPixmap(QRandomGenerator& random, QSize size)
     return pixmap;
 }
 
+QImage randomImage(QRandomGenerator& random, QSize size)
+{
+    static const QImage::Format formats[] = {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied,
+                                             QImage::Format_ARGB32};
+    QImage image(size, formats[random.bounded(3)]);
+    image.fill(QColor(random.bounded(256), random.bounded(256), random.bounded(256), random.bounded(256)));
+    return image;
+}
+
+dz::SlideDrawOptions randomDrawOptions(QRandomGenerator& random, const QRect& target)
+{
+    dz::SlideDrawOptions options;
+    options.target = target;
+    options.fitting = random.bounded(2) ? dz::SlideFitting::WholeExtent : dz::SlideFitting::Host;
+    options.colourZero = dz::ColourZero(random.bounded(3));
+    options.visibility = dz::ColourVisibility(random.bounded(3));
+    options.sampleBackground = random.bounded(4) == 0;
+    const unsigned c = KTDR_ColorRef(short(random.bounded(256)));
+    options.background = random.bounded(2) ? QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF))
+                                           : QColor(random.bounded(256), random.bounded(256), random.bounded(256));
+    options.transparentBackground = random.bounded(2) == 1;
+    options.fillTarget = random.bounded(2) == 1;
+    return options;
+}
+
 } // namespace testwriters

@@ -4,6 +4,8 @@
 // Writers of slide, slide library and image library bytes for tests, so that each
 // test builds its fixture in a few lines and shows the bytes that matter.
 
+#include "DzDrawing.h"
+
 #include <QByteArray>
 #include <QColor>
 #include <QImage>
@@ -81,6 +83,12 @@ QByteArray randomSlide(QRandomGenerator& random, int records, bool local = false
 // A pixmap filled with transparency, any colour, or a slide colour (so that the
 // renderer's complement comes into play).
 QPixmap randomPixmap(QRandomGenerator& random, QSize size);
+// An RGB32, ARGB32_Premultiplied or ARGB32 image filled with any colour.
+QImage randomImage(QRandomGenerator& random, QSize size);
+// Drawing options of every kind for the target rectangle: both fittings, every
+// colour rule, backgrounds that are slide colours or any colour, sampled or given,
+// transparency, filled targets.
+dz::SlideDrawOptions randomDrawOptions(QRandomGenerator& random, const QRect& target);
 
 // Little-endian helpers.
 QByteArray le16(uint16_t v);
