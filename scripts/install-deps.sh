@@ -14,10 +14,13 @@ set -euo pipefail
 
 # One list per group: a new need goes into the list of the work that has it.
 # util-linux: setpriv runs the tool as an unprivileged user in the permission tests.
-default_packages=(cmake ninja-build g++ pkg-config qtbase5-dev qttools5-dev qttools5-dev-tools util-linux)
+# fonts-dejavu-core: the names under the thumbnails of the tool's sheets.
+default_packages=(cmake ninja-build g++ pkg-config qtbase5-dev qttools5-dev qttools5-dev-tools util-linux
+                  fonts-dejavu-core)
 bench_packages=(libbenchmark-dev)
 fuzz_packages=(clang libclang-rt-14-dev)
-peers_packages=(netpbm)
+# poppler-utils: pdfinfo and pdftotext read the sheets written as PDF.
+peers_packages=(netpbm poppler-utils)
 package_packages=(dpkg-dev file man-db)
 all_groups=(bench fuzz peers package)
 

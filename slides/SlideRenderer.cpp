@@ -835,21 +835,23 @@ SlideDrawResult drawSlideImage(const SlideStruct& slide, QImage& image, const Sl
                             transparent ? QRgb(0) : background);
     job.rules = &rules;
 
-    QImage canvas = image;
+    // A slide that cannot be drawn is known before anything is drawn, so the
+    // image is drawn into in place, without a copy to fall back on.
+    if (slide.dataSize > 0 && resultOnly(slide, job.swap) == 0)
+        return SlideDrawResult::CutShort;
     if (options.fillTarget) {
-        QPainter painter(&canvas);
+        QPainter painter(&image);
         if (!painter.isActive())
             return SlideDrawResult::UnusableTarget;
         fillTarget(painter, options, background, transparent);
     }
     int result = 1;
-    if (slide.dataSize > 0 && !drawImage(job, canvas, transparent, mode, threads, lines, &result))
-        result = drawSerial(job, &canvas, transparent);
+    if (slide.dataSize > 0 && !drawImage(job, image, transparent, mode, threads, lines, &result))
+        result = drawSerial(job, &image, transparent);
+    // A painter that took the image for the fill takes it again: -1 means
+    // nothing was drawn.
     if (result < 0)
         return SlideDrawResult::UnusableTarget;
-    if (result == 0)
-        return SlideDrawResult::CutShort;
-    image = canvas;
     return SlideDrawResult::Drawn;
 }
 

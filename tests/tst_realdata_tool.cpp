@@ -2,6 +2,7 @@
 // real data folder. Without it, or without the tool, CTest reports this test as
 // skipped.
 
+#include "DzSlide.h"
 #include "ProgramRun.h"
 #include "TestRequirements.h"
 #include "TestWriters.h"
@@ -9,6 +10,7 @@
 #include <QDir>
 #include <QImage>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -34,6 +36,27 @@ QString missing()
     return testsupport::realDataMissing();
 }
 
+QString realFile(const QString& name)
+{
+    return QDir(testsupport::realDataDir()).filePath(name);
+}
+
+// The colour numbers of a slide's colour records.
+struct ColourNumbers : dz::SlideRecordVisitor
+{
+    QSet<int> numbers;
+    void colour(int32_t, int number) override { numbers.insert(number); }
+};
+
+QImage rendered(const QStringList& arguments, const QString& out)
+{
+    QFile::remove(out);
+    const testsupport::ProgramRun run = runTool(QStringList{"render"} + arguments + QStringList{"-o", out});
+    if (run.exitCode != 0 || !run.err.isEmpty())
+        qWarning().noquote() << arguments.join(' ') << run.exitCode << run.err;
+    return run.exitCode == 0 ? QImage(out) : QImage();
+}
+
 } // namespace
 
 class RealDataToolTest : public QObject
@@ -41,6 +64,9 @@ class RealDataToolTest : public QObject
     Q_OBJECT
 private slots:
     void infoCountsAndRenderSize();
+    void zeroAndSevenSwapBetweenBlackAndWhite();
+    void transparentWhereColourZeroErases();
+    void framesKeepTheirEdgesAtAnySize();
 };
 
 // info counts what the record walk of SOURCES.md beside the slides found by hand,
@@ -76,10 +102,101 @@ void RealDataToolTest::infoCountsAndRenderSize()
         const QString out = work.filePath("real.png");
         const testsupport::ProgramRun render = runTool({"render", file, "-o", out});
         QVERIFY2(render.exitCode == 0, qPrintable(render.err));
+        // Sound slides, written by slide writers: no warning.
+        QVERIFY2(render.err.isEmpty(), qPrintable(render.err));
         QCOMPARE(QImage(out).size(), QSize(dots.value(0).toInt() + 1, dots.value(1).toInt() + 1));
         ++checked;
     }
     QVERIFY(checked > 0);
+}
+
+// A slide of colours 0 and 7 only is drawn in black and white, and its drawing on
+// white is the exact swap of its drawing on black: colour 0 takes the background,
+// colour 7 is kept visible against it.
+void RealDataToolTest::zeroAndSevenSwapBetweenBlackAndWhite()
+{
+    QTemporaryDir work;
+    QVERIFY(work.isValid());
+    QStringList checked;
+    for (const QFileInfo& file : QDir(testsupport::realDataDir()).entryInfoList({"*.sld"}, QDir::Files, QDir::Name)) {
+        ColourNumbers colours;
+        dz::walkSlideFile(readFile(file.absoluteFilePath()), colours);
+        if (!(colours.numbers - QSet<int>{0, 7}).isEmpty())
+            continue;
+        const QImage onBlack = rendered({file.absoluteFilePath(), "--background", "black"}, work.filePath("black.png"));
+        const QImage onWhite = rendered({file.absoluteFilePath(), "--background", "white"}, work.filePath("white.png"));
+        QVERIFY2(!onBlack.isNull() && onBlack.size() == onWhite.size(), qPrintable(file.fileName()));
+        for (int y = 0; y < onBlack.height(); ++y) {
+            for (int x = 0; x < onBlack.width(); ++x) {
+                const QRgb black = onBlack.pixel(x, y) & 0xFFFFFF;
+                const QRgb white = onWhite.pixel(x, y) & 0xFFFFFF;
+                if ((black != 0 && black != 0xFFFFFF) || white != (black ^ 0xFFFFFF))
+                    QFAIL(qPrintable(QStringLiteral("%1 at (%2, %3): #%4 on black, #%5 on white")
+                                         .arg(file.fileName())
+                                         .arg(x)
+                                         .arg(y)
+                                         .arg(black, 6, 16, QLatin1Char('0'))
+                                         .arg(white, 6, 16, QLatin1Char('0'))));
+            }
+        }
+        checked << file.fileName();
+    }
+    QVERIFY2(checked.contains("ANNO_STCK.sld"), qPrintable(checked.join(' ')));
+}
+
+// ANNO_STCK paints its sheet in colour 0 and the holes of its letters in colour 0
+// over colour-7 text: transparent exactly there, where on black nothing is lit.
+void RealDataToolTest::transparentWhereColourZeroErases()
+{
+    QTemporaryDir work;
+    QVERIFY(work.isValid());
+    const QString slide = realFile("ANNO_STCK.sld");
+    const QImage transparent = rendered({slide, "--background", "transparent"}, work.filePath("clear.png"));
+    const QImage onBlack = rendered({slide, "--background", "black"}, work.filePath("black.png"));
+    QVERIFY(!transparent.isNull() && transparent.hasAlphaChannel());
+    QCOMPARE(transparent.size(), onBlack.size());
+    qint64 clear = 0;
+    for (int y = 0; y < transparent.height(); ++y) {
+        for (int x = 0; x < transparent.width(); ++x) {
+            const QRgb pixel = transparent.pixel(x, y);
+            const bool litOnBlack = (onBlack.pixel(x, y) & 0xFFFFFF) != 0;
+            // Opaque pixels are the text, kept visible as on white.
+            const bool expected = litOnBlack ? pixel == qRgba(0, 0, 0, 255) : qAlpha(pixel) == 0;
+            if (!expected)
+                QFAIL(qPrintable(QStringLiteral("(%1, %2): #%3, lit on black: %4")
+                                     .arg(x)
+                                     .arg(y)
+                                     .arg(pixel, 8, 16, QLatin1Char('0'))
+                                     .arg(litOnBlack)));
+            clear += qAlpha(pixel) == 0 ? 1 : 0;
+        }
+    }
+    // The sheet: most of the picture, its middle included.
+    QVERIFY(clear > qint64(transparent.width()) * transparent.height() / 2);
+    QCOMPARE(qAlpha(transparent.pixel(transparent.width() / 2, transparent.height() / 2)), 0);
+}
+
+// CL_S is framed by lines along its whole extent: the picture keeps all four at a
+// size of another shape, as rows and columns across the fitted area.
+void RealDataToolTest::framesKeepTheirEdgesAtAnySize()
+{
+    QTemporaryDir work;
+    QVERIFY(work.isValid());
+    const QImage image = rendered({realFile("CIRCLES.slb"), "CL_S", "--size", "800x300"}, work.filePath("cl_s.png"));
+    QCOMPARE(image.size(), QSize(800, 300));
+    auto darkShare = [&](int x0, int y0, int dx, int dy, int count) {
+        int dark = 0;
+        for (int i = 0; i < count; ++i)
+            dark += qGray(image.pixel(x0 + i * dx, y0 + i * dy)) < 128 ? 1 : 0;
+        return double(dark) / count;
+    };
+    // 573 x 413 into 800 x 300: 299 rows of span bind, 414 columns wide from 192.
+    const int left = 192;
+    const int right = 192 + 573 * 299 / 413;
+    QVERIFY(darkShare(left, 299, 1, 0, right - left + 1) > 0.95); // bottom
+    QVERIFY(darkShare(left, 0, 1, 0, right - left + 1) > 0.95);   // top
+    QVERIFY(darkShare(left, 0, 0, 1, 300) > 0.95);                // left
+    QVERIFY(darkShare(right, 0, 0, 1, 300) > 0.95);               // right
 }
 
 DOZUVOZE_TEST_MAIN_REQUIRING(RealDataToolTest, missing())

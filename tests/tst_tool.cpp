@@ -119,12 +119,30 @@ void ToolTest::badInputs_data()
     QTest::newRow("unwritable output directory")
         << render({"@good.sld", "-o", "@nodir/out.png"}) << 1 << "out.png" << "@nodir/out.png";
     QTest::newRow("unknown image format") << render({"@good.sld", "-o", "@out.xyz"}) << 1 << "out.xyz" << "@out.xyz";
-    QTest::newRow("size zero") << render({"@good.sld", "-o", out, "--size", "0x5"}) << 1 << "0x5" << out;
-    QTest::newRow("size beyond 32768") << render({"@good.sld", "-o", out, "--size", "40000x10"}) << 1 << "40000x10" << out;
+    // Values that can never work are usage errors, named with their option.
+    QTest::newRow("size zero") << render({"@good.sld", "-o", out, "--size", "0x5"}) << 2 << "dozuvoze: render: --size 0x5: "
+                               << out;
+    QTest::newRow("size beyond 32768") << render({"@good.sld", "-o", out, "--size", "40000x10"}) << 2
+                                       << "render: --size 40000x10: " << out;
     QTest::newRow("size of too many pixels")
-        << render({"@good.sld", "-o", out, "--size", "32768x32768"}) << 1 << "32768x32768" << out;
-    QTest::newRow("size not a size") << render({"@good.sld", "-o", out, "--size", "big"}) << 1 << "big" << out;
-    QTest::newRow("bad colour") << render({"@good.sld", "-o", out, "--background", "nocolour"}) << 1 << "nocolour" << out;
+        << render({"@good.sld", "-o", out, "--size", "32768x32768"}) << 2 << "render: --size 32768x32768: " << out;
+    QTest::newRow("size not a size") << render({"@good.sld", "-o", out, "--size", "big"}) << 2 << "render: --size big: "
+                                     << out;
+    QTest::newRow("size without a height") << render({"@good.sld", "-o", out, "--size", "5x"}) << 2
+                                           << "render: --size 5x: " << out;
+    QTest::newRow("bad colour") << render({"@good.sld", "-o", out, "--background", "nocolour"}) << 2
+                                << "render: --background nocolour: " << out;
+    QTest::newRow("colour with alpha") << render({"@good.sld", "-o", out, "--background", "#80ff0000"}) << 2
+                                       << "render: --background #80ff0000: " << out;
+    QTest::newRow("transparent into a format without alpha")
+        << render({"@good.sld", "-o", "@out.jpg", "--background", "transparent"}) << 2
+        << "render: --background transparent: the jpg format has no alpha channel" << "@out.jpg";
+    QTest::newRow("transparent into bmp")
+        << render({"@good.sld", "-o", "@out.bmp", "--background", "transparent"}) << 2
+        << "render: --background transparent: the bmp format" << "@out.bmp";
+    QTest::newRow("transparent host view")
+        << render({"@good.sld", "-o", out, "--background", "transparent", "--host-view"}) << 2
+        << "render: --background transparent: --host-view" << out;
     QTest::newRow("metafile entry") << render({"@img.lib", "META", "-o", out}) << 1 << "metafile entries cannot be drawn" << out;
     QTest::newRow("no such entry") << render({"@img.lib", "NOPE", "-o", out}) << 1 << "NOPE" << out;
     QTest::newRow("unknown entry type") << render({"@img.lib", "ODD", "-o", out}) << 1 << "unknown type code 9" << out;
@@ -245,9 +263,9 @@ void ToolTest::renderFormats()
         QCOMPARE(readFile(out).left(2), QByteArray("P6"));
     const QImage image(out, suffix.toLatin1().toUpper());
     QCOMPARE(image.size(), QSize(100, 100));
-    // Slide y 50 lands on row 100 - trunc(50 x 100/99) = 50.
-    QCOMPARE(image.pixelColor(50, 50), QColor(Qt::red));
-    QCOMPARE(image.pixelColor(50, 51), QColor(Qt::white));
+    // At its own size the slide is drawn at scale 1: slide y 50 lands on row 99 - 50.
+    QCOMPARE(image.pixelColor(50, 49), QColor(Qt::red));
+    QCOMPARE(image.pixelColor(50, 50), QColor(Qt::white));
     QCOMPARE(image.pixelColor(25, 25), QColor(Qt::blue));
     QCOMPARE(image.pixelColor(80, 80), QColor(Qt::white));
     QVERIFY(!QFileInfo::exists(out + ".tmp"));
@@ -260,8 +278,10 @@ void ToolTest::renderSizeAndBackground()
     QVERIFY2(run.exitCode == 0, qPrintable(run.err));
     const QImage image(out);
     QCOMPARE(image.size(), QSize(200, 100));
-    // The square slide fills the height, centred: columns 50 to 150.
-    QCOMPARE(image.pixelColor(100, 50), QColor(Qt::red));
+    // The square slide fills the height, centred: columns 50 to 149.
+    QCOMPARE(image.pixelColor(100, 49), QColor(Qt::red));
+    QCOMPARE(image.pixelColor(149, 49), QColor(Qt::red));
+    QCOMPARE(image.pixelColor(150, 49), QColor(Qt::black));
     QCOMPARE(image.pixelColor(20, 50), QColor(Qt::black));
     QCOMPARE(image.pixelColor(75, 25), QColor(Qt::blue));
 }
@@ -270,7 +290,7 @@ void ToolTest::renderLibraryEntries()
 {
     struct Case { QStringList arguments; QSize size; QPoint at; QColor colour; };
     const QList<Case> cases = {
-        {{"render", path("slides.slb"), "door"}, QSize(100, 100), QPoint(50, 50), Qt::red},
+        {{"render", path("slides.slb"), "door"}, QSize(100, 100), QPoint(50, 49), Qt::red},
         {{"render", path("img.lib"), "plan"}, QSize(100, 100), QPoint(25, 25), Qt::blue},
         {{"render", path("img.lib"), "PIC"}, QSize(4, 2), QPoint(3, 1), Qt::green},
         // A bitmap scaled to fit, proportions kept, centred on the background.
@@ -295,7 +315,7 @@ void ToolTest::renderFindsLibraryOnSearchPath()
     const QString out = path("found.png");
     Run run = runTool({"render", "symbols", "DOOR", "-o", out, "--search-path", "/nonexistent", "--search-path", elsewhere.path()});
     QVERIFY2(run.exitCode == 0, qPrintable(run.err));
-    QCOMPARE(QImage(out).pixelColor(50, 50), QColor(Qt::red));
+    QCOMPARE(QImage(out).pixelColor(50, 49), QColor(Qt::red));
 
     QFile::remove(out);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();

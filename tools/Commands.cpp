@@ -8,7 +8,7 @@ namespace dztool {
 namespace {
 
 const Command kCommands[] = {
-    {"render", "draw a slide, or a slide or bitmap of a library, into an image file", true, renderCommand},
+    {"render", "draw a slide, or a slide or bitmap of a library, into an image file", false, renderCommand},
     {"info", "show a slide's header and count its records", false, infoCommand},
     {"list", "list the entries of a slide library or image library", false, listCommand},
     {"create", "build a slide library from slide files", false, createCommand},
@@ -16,6 +16,8 @@ const Command kCommands[] = {
     {"add", "add a bitmap, metafile or slide to an image library", false, addCommand},
     {"delete", "remove an entry from an image library", false, deleteCommand},
     {"type", "tell whether a library entry is a bitmap, metafile or slide", false, typeCommand},
+    {"sheet", "draw every picture of libraries as thumbnails in a grid (PNG or PDF)", false, sheetCommand},
+    {"export", "write every entry of libraries into a file of its own", false, exportCommand},
 };
 
 QString toolHelp()

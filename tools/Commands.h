@@ -14,7 +14,7 @@ struct Command
 {
     const char* name;
     const char* summary;
-    bool needsGui;   // draws into a QPixmap, so it needs a QGuiApplication
+    bool needsGui;   // always makes pixmaps, so it starts with a QGuiApplication
     CommandFunction run;
 };
 
@@ -26,6 +26,8 @@ int extractCommand(const QStringList& arguments);
 int addCommand(const QStringList& arguments);
 int deleteCommand(const QStringList& arguments);
 int typeCommand(const QStringList& arguments);
+int sheetCommand(const QStringList& arguments);
+int exportCommand(const QStringList& arguments);
 
 const Command* findCommand(const QString& name);
 

@@ -21,6 +21,7 @@ public:
     SlideRecord& operator=(const SlideRecord&) = delete;
 
     SlideStruct* get() { return &m_slide; }
+    const SlideStruct& record() const { return m_slide; }
     uint16_t highX() const { return dz::decodeSlideHeader(m_slide).highX; }
     uint16_t highY() const { return dz::decodeSlideHeader(m_slide).highY; }
     // The slide as a file holds it: header and vector data.

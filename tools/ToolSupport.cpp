@@ -1,5 +1,8 @@
 #include "ToolSupport.h"
 
+#include "ToolApplication.h"
+#include "ToolText.h"
+
 #include "KtKernel.h"
 #include "LibraryChange.h"
 
@@ -87,6 +90,43 @@ bool writeAll(int descriptor, const char* bytes, qint64 length)
     }
     return true;
 }
+
+// Passes writes on to a device. After the first failure it keeps the device's
+// reason and takes what follows without writing it: image writers then finish
+// normally instead of reporting a failure of their own (libpng prints its own
+// "libpng error" line), and the caller reports the system's reason once. Writers
+// that seek (TIFF) seek the device.
+class WriteFailureLatch : public QIODevice
+{
+public:
+    explicit WriteFailureLatch(QIODevice* device) : m_device(device)
+    {
+        open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    }
+    const QString& failure() const { return m_failure; }
+    bool isSequential() const override { return m_device->isSequential(); }
+    qint64 size() const override { return m_device->size(); }
+    bool seek(qint64 position) override
+    {
+        QIODevice::seek(position);
+        if (m_failure.isEmpty() && !m_device->seek(position))
+            m_failure = m_device->errorString();
+        return true;
+    }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 length) override
+    {
+        if (m_failure.isEmpty() && m_device->write(data, length) != length)
+            m_failure = m_device->errorString();
+        return length;
+    }
+
+private:
+    QIODevice* m_device;
+    QString m_failure;
+};
 
 QTextStream& standardOutput()
 {
@@ -184,6 +224,13 @@ int fail(const QString& subject, const QString& reason)
     standardError() << "dozuvoze: " << oneLine(subject) << ": " << oneLine(said) << '\n';
     standardError().flush();
     return kExitFailure;
+}
+
+void warn(const QString& subject, const QString& text)
+{
+    standardOutput().flush();
+    standardError() << "dozuvoze: " << oneLine(subject) << ": " << oneLine(Text::tr("warning: %1").arg(text)) << '\n';
+    standardError().flush();
 }
 
 int usageError(const QString& reason)
@@ -582,14 +629,18 @@ QString busyReason()
         .arg(dz::kLibraryLockWaitMilliseconds / 1000);
 }
 
-bool saveImage(const QImage& image, OutputTarget* target, const QByteArray& format, QString* error)
+bool saveImage(const QImage& image, OutputTarget* target, const QByteArray& format, QString* error, int quality)
 {
     QIODevice* device = target->open(error);
     if (!device)
         return false;
-    QImageWriter writer(device, format);
-    if (!writer.write(image)) {
-        *error = QStringLiteral("cannot write the image: %1").arg(writer.errorString());
+    WriteFailureLatch latch(device);
+    QImageWriter writer(&latch, format);
+    writer.setQuality(quality);
+    const bool written = writer.write(image);
+    if (!latch.failure().isEmpty() || !written) {
+        *error = !latch.failure().isEmpty() ? Text::tr("cannot write: %1").arg(latch.failure())
+                                            : Text::tr("cannot write the image: %1").arg(writer.errorString());
         target->cancel();
         return false;
     }
@@ -697,7 +748,7 @@ void loadLibraryTranslation()
     };
     for (const QString& directory : directories) {
         if (translator.load(QLocale(), QStringLiteral("dozuvoze"), QStringLiteral("_"), directory)) {
-            QCoreApplication::installTranslator(&translator);
+            installToolTranslator(&translator);
             return;
         }
     }

@@ -32,6 +32,8 @@ constexpr qint64 kMaxImagePixels = qint64(1) << 28;
 void printLine(const QString& line);
 // "dozuvoze: <subject>: <reason>" on standard error; returns kExitFailure.
 int fail(const QString& subject, const QString& reason);
+// "dozuvoze: <subject>: warning: <text>" on standard error.
+void warn(const QString& subject, const QString& text);
 // "dozuvoze: <reason>" on standard error; returns kExitUsage.
 int usageError(const QString& reason);
 // Writes text to standard error as it stands (progress display).
@@ -144,8 +146,10 @@ QString lockForChange(dz::LibraryLock* lock, const QString& path);
 // The reason given when another process kept a library locked for the whole wait.
 QString busyReason();
 
-// A picture or bytes written to an output target; error receives the reason.
-bool saveImage(const QImage& image, OutputTarget* target, const QByteArray& format, QString* error);
+// A picture or bytes written to an output target; error receives the reason,
+// for a failed write the system's ("cannot write: No space left on device").
+// quality is QImageWriter's (-1: the format's default).
+bool saveImage(const QImage& image, OutputTarget* target, const QByteArray& format, QString* error, int quality = -1);
 bool saveBytes(const QByteArray& bytes, OutputTarget* target, QString* error);
 // Copies length bytes from offset of source into target in bounded chunks.
 bool copyRange(QIODevice* source, qint64 offset, qint64 length, QIODevice* target, QString* error);

@@ -1,11 +1,9 @@
 #include "Commands.h"
+#include "ToolApplication.h"
 
-#include <QCoreApplication>
-#include <QGuiApplication>
 #include <QStringList>
 
 #include <cstdio>
-#include <memory>
 
 #if defined(__SANITIZE_ADDRESS__)
 #define DOZUVOZE_TOOL_ASAN 1
@@ -45,17 +43,6 @@ void quietMessageHandler(QtMsgType type, const QMessageLogContext&, const QStrin
     }
 }
 
-// The tool never shows a window, so it always draws offscreen unless told
-// otherwise: without a display, and also with a DISPLAY that names a server
-// which is gone, where the X11 platform would abort.
-void chooseOffscreenPlatform()
-{
-#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-#endif
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -65,21 +52,9 @@ int main(int argc, char** argv)
         arguments << QString::fromLocal8Bit(argv[i]);
 
     qInstallMessageHandler(quietMessageHandler);
-    // The application sees only the program name, so that Qt never takes one of
-    // the tool's arguments (-platform, -reverse, ...) for its own.
-    static char programName[] = "dozuvoze";
-    static char* qtArgv[] = {programName, nullptr};
-    static int qtArgc = 1;
-
     const dztool::Command* command = arguments.isEmpty() ? nullptr : dztool::findCommand(arguments.first());
-    std::unique_ptr<QCoreApplication> app;
-    if (command && command->needsGui) {
-        chooseOffscreenPlatform();
-        app = std::make_unique<QGuiApplication>(qtArgc, qtArgv);
-    } else {
-        app = std::make_unique<QCoreApplication>(qtArgc, qtArgv);
-    }
-    QCoreApplication::setApplicationName(QStringLiteral("dozuvoze"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(DOZUVOZE_TOOL_VERSION));
-    return dztool::runTool(arguments);
+    dztool::startToolApplication(DOZUVOZE_TOOL_VERSION, command && command->needsGui);
+    const int exitCode = dztool::runTool(arguments);
+    dztool::stopToolApplication();
+    return exitCode;
 }

@@ -20,3 +20,9 @@ if(TARGET dozuvoze-faults)
     add_dependencies(dozuvoze-faults dozuvoze)
   endif()
 endif()
+
+# The tool's render test makes the disk look full.
+if(TARGET dozuvoze-tool_render)
+  target_compile_definitions(dozuvoze-tool_render PRIVATE DOZUVOZE_FAULTSHIM_PATH="$<TARGET_FILE:dozuvoze-faultshim>")
+  add_dependencies(dozuvoze-tool_render dozuvoze-faultshim)
+endif()

@@ -13,6 +13,9 @@
  *                  return -1/ENOSPC
  *   FAULT_PERSIST  "1": every counted operation from FAULT_FAIL_AT on fails, as
  *                  on a disk that stays full or a device that has gone away
+ *   FAULT_ONLY     a comma-separated list of operation names ("write,pwrite"):
+ *                  only these may fail, the others run; with FAULT_PERSIST a
+ *                  disk that is full, where removing a file still works
  *   FAULT_KILL_AT  the process sends itself SIGKILL right after the counted
  *                  operation with this number has run
  *
@@ -46,6 +49,7 @@ static long failAt;
 static long killAt;
 static int shortMode;
 static int persist;
+static char onlyOperations[256];
 static int logFd = -1;
 static atomic_long operationCount;
 static unsigned char trackedFd[MAX_TRACKED_FD];
@@ -118,6 +122,9 @@ static void initialise(void)
     killAt = value ? atol(value) : 0;
     value = getenv("FAULT_PERSIST");
     persist = value && strcmp(value, "1") == 0;
+    value = getenv("FAULT_ONLY");
+    if (value && strlen(value) + 2 < sizeof(onlyOperations))
+        snprintf(onlyOperations, sizeof(onlyOperations), ",%s,", value);
     value = getenv("FAULT_MODE");
     shortMode = value && strcmp(value, "short") == 0;
     value = getenv("FAULT_LOG");
@@ -199,6 +206,11 @@ static int countOperation(const char* operation, const char* path, int fd)
         path = described;
     }
     int fail = failAt > 0 && (number == failAt || (persist && number > failAt));
+    if (fail && onlyOperations[0]) {
+        char listed[64];
+        snprintf(listed, sizeof(listed), ",%s,", operation);
+        fail = strstr(onlyOperations, listed) != NULL;
+    }
     logLine(number, operation, path, fail);
     return fail;
 }

@@ -1,0 +1,64 @@
+#ifndef DOZUVOZE_TOOL_DRAWINGCHOICE_H
+#define DOZUVOZE_TOOL_DRAWINGCHOICE_H
+
+// How the tool draws slides, chosen by the same options and defaults in every
+// command that draws them (into raster images, vector files or sheets):
+//
+//   --background COLOUR | transparent   what the picture is seen on (default white)
+//   --host-view                         exactly what the host application draws
+//
+// By default a slide is drawn readable (dz::SlideDrawOptions::readable): its whole
+// extent inside the picture, colour 0 as the background (slides made on a dark
+// screen erase with colour 0), and every other colour kept visible against the
+// background. --host-view gives the pixels of CDoZuvoze::DrawSlideToQPixmap on a
+// pixmap filled with the background: the host's fitting, colour 0 as black, and
+// only a colour equal to the background drawn in its complement.
+
+#include "DzDrawing.h"
+
+#include <QColor>
+#include <QCommandLineOption>
+#include <QRect>
+#include <QString>
+
+class QCommandLineParser;
+
+namespace dztool {
+
+struct DrawingChoice
+{
+    bool hostView = false;
+    // Erased pixels and the picture's ground are transparent; colours are kept
+    // visible as on background.
+    bool transparent = false;
+    QColor background = Qt::white;
+
+    // The options for drawing into target. Readable options fill the target
+    // first. Host options sample the target's background as the host does: the
+    // caller fills it with canvasColour() before drawing.
+    dz::SlideDrawOptions options(const QRect& target) const;
+    // What the picture's ground is filled with: the background, or transparent.
+    QColor canvasColour() const;
+};
+
+class DrawingOptions
+{
+public:
+    DrawingOptions();
+
+    void addTo(QCommandLineParser& parser) const;
+    // The choice the command line makes. On a value that cannot be used, false and
+    // problem says why, starting with the option as given ("--background x: ...").
+    bool read(const QCommandLineParser& parser, DrawingChoice* choice, QString* problem) const;
+
+    // The colour rule in one paragraph, for a command's --help.
+    static QString colourRuleText();
+
+private:
+    QCommandLineOption m_background;
+    QCommandLineOption m_hostView;
+};
+
+} // namespace dztool
+
+#endif

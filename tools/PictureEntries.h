@@ -1,0 +1,78 @@
+#ifndef DOZUVOZE_TOOL_PICTUREENTRIES_H
+#define DOZUVOZE_TOOL_PICTUREENTRIES_H
+
+// The pictures of whole libraries, for the commands that show or write every
+// entry (sheet, export): the entries of slide libraries and image libraries and
+// slide files given by themselves, each read through the library's own slide
+// reader and drawn with the tool's readable defaults.
+//
+// Entries are read by the offset and size the library's directory reader gives,
+// not looked up by name, so that an entry whose name an earlier one shares
+// (ignoring letter case) is still its own picture. Loading opens the source
+// afresh each time and keeps no state: entries may be loaded on several threads.
+
+#include <QByteArray>
+#include <QImage>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+#include <cstdint>
+
+namespace dztool {
+
+class SlideRecord;
+struct DrawingChoice;
+
+enum class PictureKind { Slide, Bitmap, Metafile, Unknown };
+
+struct PictureEntry
+{
+    QString source;         // the library or slide file it is read from
+    QString name;           // the entry's name, or a slide file's name without its suffix
+    bool wholeFile = false; // a slide file given by itself
+    PictureKind kind = PictureKind::Slide;
+    unsigned typeCode = 2;  // the stored type code (image libraries)
+    qint64 offset = 0;      // of its first byte in source
+    qint64 size = 0;
+    QString damage;         // why it cannot be read at all, or empty
+};
+
+struct PictureInputs
+{
+    QVector<PictureEntry> entries;
+    QStringList sources;    // every file read, for the refusal of outputs that are inputs
+};
+
+// The entries of the inputs, in the order given and each library's directory
+// order. A library path that does not open is looked for on the search path. An
+// input that does not open, or that is neither a library nor a slide, is
+// reported (one error line) and makes the result its exit code; inputs that hold
+// no entries, and damaged directories, are warned about. 0 when all went well.
+int collectPictureEntries(const QStringList& inputs, PictureInputs* collected);
+
+// Reads a slide entry into slide (which must be cleared); the reason when it cannot.
+QString loadSlide(const PictureEntry& entry, SlideRecord* slide);
+// Decodes a bitmap entry; the reason when it cannot.
+QString loadBitmap(const PictureEntry& entry, QImage* image);
+
+// A slide drawn into a new image of size as the drawing choice says (see
+// DrawingChoice.h): readable by default, the host's view when asked; transparent
+// pictures come as ARGB32. The reason when it cannot be drawn (an empty drawing
+// area, data cut short).
+QString drawSlideInto(const SlideRecord& slide, const QSize& size, const DrawingChoice& drawing, QImage* image);
+// Why a slide that was read cannot be drawn at any size (an empty drawing area,
+// data cut short inside a vector), or empty.
+QString slideDrawProblem(const SlideRecord& slide);
+// The size a slide is drawn at when none is given: one pixel more than its high
+// X and Y dot. The reason when that is empty or beyond the tool's picture size.
+QString ownSlideSize(const SlideRecord& slide, QSize* size);
+
+// The name as it can be shown on one line of a terminal or a picture: control
+// and formatting characters (escape sequences, direction overrides) are replaced
+// by U+FFFD.
+QString printableName(const QString& name);
+
+} // namespace dztool
+
+#endif

@@ -1,0 +1,207 @@
+#include "RenderSource.h"
+
+#include "LibraryInspect.h"
+#include "ToolApplication.h"
+#include "ToolSupport.h"
+#include "ToolText.h"
+
+#include "CDoZuvoze.h"
+#include "DzLibraries.h"
+#include "DzSlide.h"
+#include "ImageLibrary.h"
+#include "KtKernel.h"
+#include "SlideLibrary.h"
+
+#include <QFile>
+#include <QPixmap>
+
+namespace dztool {
+namespace {
+
+// The header's identification as it would be written in C: "AutoCAD Slide\r\n^Z\0".
+QString identificationText(const QByteArray& identification)
+{
+    QString text;
+    for (const char c : identification) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte == '\r')
+            text += QLatin1String("\\r");
+        else if (byte == '\n')
+            text += QLatin1String("\\n");
+        else if (byte == 0x1A)
+            text += QLatin1String("^Z");
+        else if (byte == 0)
+            text += QLatin1String("\\0");
+        else if (byte >= 0x20 && byte < 0x7F)
+            text += QLatin1Char(c);
+        else
+            text += QStringLiteral("\\x%1").arg(byte, 2, 16, QLatin1Char('0'));
+    }
+    return text;
+}
+
+struct DataEndOnly : dz::SlideRecordVisitor
+{
+    dz::SlideDataEnd dataEnd;
+    void end(const dz::SlideDataEnd& end) override { dataEnd = end; }
+};
+
+int refuseOverwritingInput(OutputTarget* output, const QString& input)
+{
+    const QString problem = output->problem({input});
+    return problem.isEmpty() ? -1 : fail(output->path(), problem);
+}
+
+// Why the image library's slide entry did not read, where the directory shows no
+// damage: most often its bytes are not a slide at all.
+QString unreadableSlideEntryReason(const QString& library, const QString& name)
+{
+    QFile file(library);
+    if (file.open(QIODevice::ReadOnly)) {
+        const dz::LibraryDirectory directory = dz::readLibraryDirectory(&file);
+        const int found = directory.find(name);
+        if (found >= 0) {
+            const dz::LibraryEntry& entry = directory.entries.at(found);
+            if (file.seek(entry.dataOffset)) {
+                const QString problem = slideHeaderProblem(file.read(qBound<qint64>(0, entry.size, kSlideHeaderSize)));
+                if (!problem.isEmpty())
+                    return Text::tr("%1: %2", "an entry's name, then what is wrong with it")
+                        .arg(entry.name, problem);
+            }
+        }
+    }
+    return Text::tr("the entry %1 is not a readable slide").arg(name);
+}
+
+int loadImageLibEntry(const QString& library, const QString& name, BitmapEntries bitmaps, RenderSource* source)
+{
+    const unsigned short type = CDoZuvoze::KTLB_GetImageType(library, name);
+    if (type == kImageTypeMetafile)
+        return fail(library, source->about(Text::tr("metafile entries cannot be drawn")));
+    if (type == kImageTypeBitmap) {
+        if (bitmaps == BitmapEntries::Refused)
+            return fail(library, source->about(Text::tr("is a bitmap entry; only slides can be drawn this way")));
+        // The library loads bitmaps into a QPixmap only.
+        if (!requireGuiApplication())
+            return fail(library, source->about(Text::tr("cannot start the drawing of bitmaps")));
+        QPixmap bitmap;
+        if (!CDoZuvoze::KTLB_DrawBMPFromILB(bitmap, library, name)) {
+            const QString problem = imageLibEntryProblem(library, name);
+            return fail(library, problem.isEmpty() ? Text::tr("cannot read the bitmap entry %1").arg(name) : problem);
+        }
+        if (bitmap.isNull())
+            return fail(library, Text::tr("the bitmap entry %1 does not decode as an image").arg(name));
+        source->isBitmap = true;
+        source->bitmap = bitmap.toImage();
+        return -1;
+    }
+    if (type == kImageTypeSlide) {
+        if (!CDoZuvoze::KTLB_GetSlideStructFromILB(source->slide.get(), library, name)) {
+            const QString problem = imageLibEntryProblem(library, name);
+            return fail(library, problem.isEmpty() ? unreadableSlideEntryReason(library, name) : problem);
+        }
+        return -1;
+    }
+    const QString problem = imageLibEntryProblem(library, name);
+    return fail(library, problem.isEmpty() ? Text::tr("cannot tell the type of the entry %1").arg(name) : problem);
+}
+
+int loadLibraryEntry(const QString& library, const QString& name, OutputTarget* output, BitmapEntries bitmaps,
+                     RenderSource* source)
+{
+    const QString resolved = resolveLibraryPath(library);
+    if (resolved.isEmpty())
+        return fail(library, libraryNotFoundReason(library));
+    source->subject = resolved;
+    source->entry = name;
+    const int refused = refuseOverwritingInput(output, resolved);
+    if (refused >= 0)
+        return refused;
+    const unsigned short kind = KTLB_GetLibraryType(CKtString(resolved));
+    if (kind == kLibraryKindImage)
+        return loadImageLibEntry(resolved, name, bitmaps, source);
+    if (!CDoZuvoze::KTLB_GetSLDandStruct(source->slide.get(), library, name)) {
+        if (kind != kLibraryKindSlide)
+            return fail(resolved, notALibraryReason(resolved));
+        return fail(resolved, slideLibEntryProblem(resolved, name));
+    }
+    return -1;
+}
+
+} // namespace
+
+QString RenderSource::about(const QString& text) const
+{
+    if (entry.isEmpty())
+        return text;
+    return Text::tr("%1: %2", "an entry's name, then what is wrong with it").arg(entry, text);
+}
+
+QSize RenderSource::slideSize() const
+{
+    const dz::SlideHeader header = dz::decodeSlideHeader(slide.record());
+    return QSize(header.highX + 1, header.highY + 1);
+}
+
+int loadRenderSource(const QStringList& positional, OutputTarget* output, BitmapEntries bitmaps,
+                     RenderSource* source)
+{
+    if (positional.size() == 2)
+        return loadLibraryEntry(positional.at(0), positional.at(1), output, bitmaps, source);
+    const QString& path = positional.at(0);
+    source->subject = path;
+    const int refused = refuseOverwritingInput(output, path);
+    if (refused >= 0)
+        return refused;
+    if (!CDoZuvoze::OpenSlideFile(path, source->slide.get()))
+        return fail(path, slideFileProblem(path));
+    return -1;
+}
+
+SlideFindings examineSlide(const SlideRecord& slide)
+{
+    SlideFindings findings;
+    const dz::SlideHeader header = dz::decodeSlideHeader(slide.record());
+    if (header.highX == 0 || header.highY == 0) {
+        findings.refusal = Text::tr("the slide's drawing area is empty (high X dot %1, high Y dot %2)")
+                               .arg(header.highX)
+                               .arg(header.highY);
+        return findings;
+    }
+    DataEndOnly walk;
+    dz::walkSlideRecords(slide.record(), walk);
+    const dz::SlideDataEnd& end = walk.dataEnd;
+    // Offsets as in the slide's file: the header comes first.
+    const qint64 endByte = qint64(end.offset) + kSlideHeaderSize;
+    if (end.how == dz::SlideDataEnd::How::CutShort) {
+        findings.refusal = Text::tr("the slide cannot be drawn: its data stop at the offset or common-endpoint "
+                                    "vector at byte %1 (cut inside it, or ending with it without an end record)")
+                               .arg(endByte);
+        return findings;
+    }
+    if (end.how == dz::SlideDataEnd::How::NotWalked) {
+        findings.refusal = Text::tr("not a slide: its byte-order test number is wrong");
+        return findings;
+    }
+
+    if (!header.isWritersLevel2Header())
+        findings.warnings << Text::tr("the header is not a level-2 slide header as slide writers write it: "
+                                      "\"%1\", type %2, level %3 instead of \"AutoCAD Slide\\r\\n^Z\\0\", type 86, "
+                                      "level 2; drawn as its data say")
+                                 .arg(identificationText(header.identification))
+                                 .arg(header.typeIndicator)
+                                 .arg(header.levelIndicator);
+    if (end.lastRecordCut)
+        findings.warnings << Text::tr("the slide is cut short: its %1 bytes end inside a record, whose missing "
+                                      "fields were taken as 0")
+                                 .arg(endByte);
+    else if (end.strayTrailingByte)
+        findings.warnings << Text::tr("the slide is cut short: its %1 bytes end one byte into a record")
+                                 .arg(endByte);
+    else if (end.how == dz::SlideDataEnd::How::EndOfData)
+        findings.warnings << Text::tr("the slide may be cut short: its %1 bytes end without an end record")
+                                 .arg(endByte);
+    return findings;
+}
+
+} // namespace dztool
