@@ -797,6 +797,10 @@ int drawSlide(const SlideStruct& slide, QPixmap& pixmap, int left, int top, int 
         return 1;
     if (pixmap.isNull())
         return resultOnly(slide, job.swap);
+    // Another painter's pixmap can be neither painted on nor replaced (Qt warns and
+    // leaves it), and its pixels are that painter's to change.
+    if (pixmap.paintingActive())
+        return 0;
     const ColourRules rules = ColourRules::host(backgroundSample(pixmap));
     job.rules = &rules;
 
@@ -825,8 +829,9 @@ SlideDrawResult drawSlideImage(const SlideStruct& slide, QImage& image, const Sl
     const SlideDrawResult prepared = prepareJob(slide, options.fitting, options.target, &job);
     if (prepared != SlideDrawResult::Drawn)
         return prepared;
-    // QPainter refuses indexed images, with a warning.
-    if (image.isNull() || image.format() == QImage::Format_Indexed8)
+    // QPainter refuses indexed images, and images another painter is painting on,
+    // with a warning.
+    if (image.isNull() || image.format() == QImage::Format_Indexed8 || image.paintingActive())
         return SlideDrawResult::UnusableTarget;
 
     const bool transparent = erasesToTransparent(options, image);
