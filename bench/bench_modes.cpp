@@ -12,6 +12,7 @@
 
 #include <QGuiApplication>
 
+#include <map>
 #include <memory>
 
 namespace {
@@ -56,6 +57,28 @@ BENCHMARK(BM_Mode)->ArgNames({"slide", "mode", "cores"})
     ->ArgsProduct({{0, 1}, {0, 1}, {1}})
     ->ArgsProduct({{0, 1}, {2}, {2, 4, 8, 15}})
     ->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Where layers start to pay: the dense slide of N records into 1024 x 768 on all
+// cores, serially (mode 0) or in as many layers as Automatic would take (mode 1).
+void BM_SmallerSlides(benchmark::State& state)
+{
+    static std::map<int64_t, BenchSlide> slides;
+    BenchSlide& slide = slides[state.range(0)];
+    if (slide.bytes.isEmpty())
+        slide = makeDenseSlide(int(state.range(0)), 0x5A11);
+    Record record(slide.bytes);
+    const QPixmap base = whitePixmap(kScreenWidth, kScreenHeight);
+    const RenderMode mode = state.range(1) ? RenderMode::Layered : RenderMode::Serial;
+    for (auto _ : state) {
+        QPixmap pixmap = base;
+        benchmark::DoNotOptimize(
+            dz::slides::drawSlide(record.slide, pixmap, 0, 0, kScreenWidth, kScreenHeight, mode, 0));
+    }
+    state.SetItemsProcessed(state.iterations() * slide.records);
+}
+BENCHMARK(BM_SmallerSlides)->ArgNames({"records", "layers"})
+    ->ArgsProduct({{1, 2000, 5000, 10000, 20000, 50000}, {0, 1}})
+    ->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 } // namespace
 

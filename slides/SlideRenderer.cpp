@@ -515,12 +515,15 @@ void runConcurrently(int count, const Work& work)
 // Rows a multiple of 128 bytes long put the pixels of a column into few cache sets,
 // and a steep line then misses the cache at nearly every pixel: at 1024 pixels a
 // row, lines take twice as long. Large canvases with such rows are drawn in a
-// working copy whose rows are an odd number of cache lines long.
+// working copy whose rows are an odd number of cache lines long, unless the slide
+// is too small to repay the copy.
 constexpr qint64 kWorkingCopyMinBytes = 256 << 10;
+constexpr int32_t kWorkingCopyMinDataBytes = 16 << 10;
 
-bool wantsWorkingCopy(const QImage& canvas)
+bool wantsWorkingCopy(const QImage& canvas, const SlideStruct& slide)
 {
-    return canvas.bytesPerLine() % 128 == 0 && qint64(canvas.bytesPerLine()) * canvas.height() >= kWorkingCopyMinBytes;
+    return slide.dataSize >= kWorkingCopyMinDataBytes && canvas.bytesPerLine() % 128 == 0
+        && qint64(canvas.bytesPerLine()) * canvas.height() >= kWorkingCopyMinBytes;
 }
 
 qsizetype spreadStride(int width)
@@ -709,8 +712,10 @@ bool wantsLayers(RenderMode mode, const SlideStruct& slide, qint64 pixels)
 
 // Draws into an image canvas by the mode: in parallel where wanted, else with one
 // sink. False, leaving the canvas alone, when only a painter on the target applies.
+// A working copy is copied back into canvas's pixels, or with replaceable it
+// becomes canvas.
 bool drawImage(const DrawJob& job, QImage& canvas, bool transparent, RenderMode mode, int threads, LineDrawing lines,
-               int* result)
+               bool replaceable, int* result)
 {
     const bool ownLines = lines == LineDrawing::Automatic && ownLinesApply(canvas);
     if (wantsLayers(mode, *job.slide, qint64(canvas.width()) * canvas.height())
@@ -719,9 +724,13 @@ bool drawImage(const DrawJob& job, QImage& canvas, bool transparent, RenderMode 
         return true;
     if (!ownLines)
         return false;
-    QImage working = wantsWorkingCopy(canvas) ? spreadCopy(canvas) : QImage();
+    QImage working = wantsWorkingCopy(canvas, *job.slide) ? spreadCopy(canvas) : QImage();
     *result = drawSerialImage(job, working.isNull() ? canvas : working, transparent);
-    if (*result == 1 && !working.isNull() && !copyPixels(working, canvas))
+    if (*result != 1 || working.isNull())
+        return true;
+    if (replaceable)
+        canvas = std::move(working);
+    else if (!copyPixels(working, canvas))
         *result = -1;
     return true;
 }
@@ -808,7 +817,7 @@ int drawSlide(const SlideStruct& slide, QPixmap& pixmap, int left, int top, int 
         // A raster pixmap's image shares its pixels: drawing detaches them once.
         QImage canvas = pixmap.toImage();
         int result = 0;
-        if (drawImage(job, canvas, false, mode, threads, lines, &result)) {
+        if (drawImage(job, canvas, false, mode, threads, lines, true, &result)) {
             if (result == 1)
                 pixmap = QPixmap::fromImage(std::move(canvas), Qt::NoFormatConversion);
             return std::max(result, 0);
@@ -851,7 +860,7 @@ SlideDrawResult drawSlideImage(const SlideStruct& slide, QImage& image, const Sl
         fillTarget(painter, options, background, transparent);
     }
     int result = 1;
-    if (slide.dataSize > 0 && !drawImage(job, image, transparent, mode, threads, lines, &result))
+    if (slide.dataSize > 0 && !drawImage(job, image, transparent, mode, threads, lines, false, &result))
         result = drawSerial(job, &image, transparent);
     // A painter that took the image for the fill takes it again: -1 means
     // nothing was drawn.
