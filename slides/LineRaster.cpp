@@ -327,8 +327,8 @@ bool runtimeQtIsVerified()
 
 bool lineProbesMatch(unsigned droppedTerms)
 {
-    // The renderer's set-up maps (u, v) to (ox + u, oy + fh - v); here ox = 3,
-    // oy = 2, fh = 18.
+    // Device coordinates, as the renderer draws, and a flipped window and viewport
+    // mapping (u, v) to (ox + u, oy + fh - v); here ox = 3, oy = 2, fh = 18.
     const LineRaster::Mapping flipped{3, 20, true};
     for (QImage::Format format : {QImage::Format_ARGB32_Premultiplied, QImage::Format_RGB32}) {
         if (!probesMatchOn(format, LineRaster::Mapping{}, droppedTerms)

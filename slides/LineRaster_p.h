@@ -54,8 +54,8 @@ class LineRaster
 public:
     // How drawing coordinates (u, v) land on device pixels:
     // (originX + u, originY + v), or (originX + u, originY - v) with flipY. The
-    // renderer's window (0, 0, fw, fh) on the viewport (ox, oy + fh, fw, -fh) is
-    // {ox, oy + fh, true}; no transform at all is {0, 0, false}.
+    // renderer hands device coordinates, {0, 0, false}; a painter's window
+    // (0, 0, fw, fh) on the viewport (ox, oy + fh, fw, -fh) is {ox, oy + fh, true}.
     struct Mapping
     {
         qint64 originX = 0;
