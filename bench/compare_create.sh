@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Times `dozuvoze create` against `cat` over the same 1,000 slide files, each as a
-# whole process, side by side in one run, and prints the median of each and their ratio.
+# Times `dozuvoze create` against `cat FILES > out && sync -d out` over the same
+# 1,000 slide files, each as whole processes, side by side in one run, and prints
+# the median of each and their ratio. The sync is part of the measure because
+# create syncs the library it writes before putting it in place.
 #
 #   bench/compare_create.sh [path/to/dozuvoze] [runs] [files]
 #
@@ -53,7 +55,7 @@ cat_times=()
 tool_times=()
 for ((run = 0; run < runs; ++run)); do
     start=$(now)
-    cat "${inputs[@]}" >"$work/cat.out"
+    cat "${inputs[@]}" >"$work/cat.out" && sync -d "$work/cat.out"
     cat_times+=($(($(now) - start)))
 
     start=$(now)
@@ -68,7 +70,7 @@ median() { printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { print v[int(
 cat_median=$(median "${cat_times[@]}")
 tool_median=$(median "${tool_times[@]}")
 awk -v c="$cat_median" -v t="$tool_median" 'BEGIN {
-    printf "cat:             %8.2f ms\n", c / 1e6
+    printf "cat && sync -d:  %8.2f ms\n", c / 1e6
     printf "dozuvoze create: %8.2f ms\n", t / 1e6
     printf "ratio:           %8.2f\n", t / c
 }'

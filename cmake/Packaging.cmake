@@ -15,8 +15,10 @@ set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
 Qt pixmaps, builds slide libraries, and maintains image libraries of named
 bitmaps, metafiles and slides.
 This package holds libDoZuvoze, its headers, CMake package and pkg-config
-file, the translations of its messages, and the dozuvoze command-line tool
-with its manual page and bash completion.")
+file, the translations of its messages, the dozuvoze command-line tool
+with its manual page and bash completion, a Qt 5 image format plugin that
+lets every Qt program read slides and slide libraries, and the shared MIME
+types, thumbnailer and KImageIO entries that bring slides to the desktop.")
 # Run-time dependencies come from the binaries themselves.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)

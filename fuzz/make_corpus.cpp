@@ -92,15 +92,32 @@ int main(int argc, char** argv)
         {"two-slides.slb", slideLib},
     };
 
+    // The image plugin tells its formats by content: things that are not slides
+    // but come close, beside the slides and libraries.
+    QByteArray otherIdentification = littleEndian;
+    otherIdentification.replace(0, 13, "AutoCAD Slyde");
+    const QList<QPair<QString, QByteArray>> imagePluginOnly = {
+        {"ogc-style.sld", "<?xml version=\"1.0\"?>\n<StyledLayerDescriptor xmlns=\"http://www.opengis.net/sld\"/>\n"},
+        {"other-identification.sld", otherIdentification},
+        {"large-extent.sld", SlideWriter(65535, 30000).vector(0, 0, 65535, 30000).end().bytes()},
+        {"slides-of-every-kind.slb",
+         slideLibrary({{"DOOR", bigEndian}, {"EMPTY", SlideWriter(9, 9).header()}, {"CUT", shortSlide.left(20)},
+                       {"PLAN", littleEndian}})},
+    };
+
     bool ok = true;
     for (const auto& file : slides) {
         ok &= put(root + "/slide", file.first, file.second);
         ok &= put(root + "/extension", file.first, file.second);
+        ok &= put(root + "/imageplugin", file.first, file.second);
     }
     for (const auto& file : libraries) {
         ok &= put(root + "/slidelib", file.first, file.second);
         ok &= put(root + "/extension", file.first, file.second);
+        ok &= put(root + "/imageplugin", file.first, file.second);
     }
+    for (const auto& file : imagePluginOnly)
+        ok &= put(root + "/imageplugin", file.first, file.second);
     for (const auto& file : imageLibraries) {
         ok &= put(root + "/imagelib", file.first, file.second);
         ok &= put(root + "/extension", file.first, file.second);

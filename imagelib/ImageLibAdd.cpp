@@ -5,11 +5,13 @@
 
 #include <QFile>
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <limits>
 #include <sys/stat.h>
 
 using namespace dz::imagelib;
+using dz::ChangeFailure;
 
 namespace {
 
@@ -40,28 +42,31 @@ bool sameFile(const QFile& a, const QFile& b)
         && first.st_ino == second.st_ino;
 }
 
-// The new library is empty and open for writing, the backup open at offset 0 and
-// the source open; writes the old library with the new entry at the end.
+// The new library is empty and open for writing, the backup open at offset 0
+// and the source open; writes the old library with the new entry at the end.
 // nameTaken tells a refusal because an entry carries the name already.
 bool rewriteWithNewEntry(QIODevice& library, QFile& backup, QFile& source, qint64 sourceSize,
-                         const QByteArray& nameBytes, unsigned short entryType, bool* nameTaken)
+                         const QByteArray& nameBytes, unsigned short entryType, bool* nameTaken,
+                         ChangeFailure* failure)
 {
     char headerBytes[kImageLibHeaderSize];
-    if (backup.read(headerBytes, kImageLibHeaderSize) != kImageLibHeaderSize)
+    if (!readExactly(backup, headerBytes, kImageLibHeaderSize, failure, Step::ReadLibrary))
         return false;
     ImageLibHeader header;
     decodeHeader(headerBytes, &header);
-    if (!headerPassesWritersTest(header) || header.count == std::numeric_limits<int32_t>::max())
-        return false;
+    if (!headerPassesWritersTest(header))
+        return failAt(failure, Step::NotChangeable, 0);
+    if (header.count == std::numeric_limits<int32_t>::max())
+        return failAt(failure, Step::TooLarge, 0);
     const int32_t oldCount = header.count;
     header.count = oldCount + 1;
     encodeHeader(header, headerBytes);
-    if (library.write(headerBytes, kImageLibHeaderSize) != kImageLibHeaderSize)
+    if (!writeExactly(library, headerBytes, kImageLibHeaderSize, failure, Step::WriteNewLibrary))
         return false;
 
     char entryBytes[kImageLibEntrySize];
     for (int32_t i = 0; i < oldCount; ++i) {
-        if (backup.read(entryBytes, kImageLibEntrySize) != kImageLibEntrySize)
+        if (!readExactly(backup, entryBytes, kImageLibEntrySize, failure, Step::ReadLibrary))
             return false;
         ImageLibEntry entry;
         decodeEntry(entryBytes, &entry);
@@ -69,13 +74,13 @@ bool rewriteWithNewEntry(QIODevice& library, QFile& backup, QFile& source, qint6
             *nameTaken = true;
             return false;
         }
-        if (library.write(entryBytes, kImageLibEntrySize) != kImageLibEntrySize)
+        if (!writeExactly(library, entryBytes, kImageLibEntrySize, failure, Step::WriteNewLibrary))
             return false;
     }
 
     const qint64 dataAreaSize = backup.size() - backup.pos();
     if (!fitsDataArea(dataAreaSize, sourceSize))
-        return false;
+        return failAt(failure, Step::TooLarge, 0);
 
     ImageLibEntry newEntry;
     std::memset(&newEntry, 0, sizeof newEntry);
@@ -84,31 +89,23 @@ bool rewriteWithNewEntry(QIODevice& library, QFile& backup, QFile& source, qint6
     newEntry.size = uint32_t(sourceSize);
     newEntry.type = entryType;
     encodeEntry(newEntry, entryBytes);
-    if (library.write(entryBytes, kImageLibEntrySize) != kImageLibEntrySize)
+    if (!writeExactly(library, entryBytes, kImageLibEntrySize, failure, Step::WriteNewLibrary))
         return false;
 
-    if (!copyBytes(backup, library, dataAreaSize) || !copyBytes(source, library, sourceSize))
+    if (!copyBytes(backup, library, dataAreaSize, failure, Step::ReadLibrary, Step::WriteNewLibrary)
+        || !copyBytes(source, library, sourceSize, failure, Step::ReadSource, Step::WriteNewLibrary))
         return false;
     // A source that grew since it was opened is not stored cut.
     char beyond;
-    return source.read(&beyond, 1) == 0;
+    return source.read(&beyond, 1) == 0 || failAt(failure, Step::ReadSource, 0);
 }
 
-} // namespace
-
-dz::ChangeResult dz::addImageLibEntry(const QString& libraryPath, const QString& entryName,
-                                      const QString& sourcePath, unsigned short entryType,
-                                      TakenNames takenNames, int waitMilliseconds)
+dz::ChangeResult addThroughChange(LibraryChange& change, const QString& entryName, const QString& sourcePath,
+                                  unsigned short entryType, dz::TakenNames takenNames, const QString& libraryPath,
+                                  int waitMilliseconds)
 {
-    // An empty source names no file (and QFile would warn about it).
-    if (libraryPath.isEmpty() || entryName.isEmpty() || entryName.length() > kMaxEntryNameLength
-        || entryType > kImageTypeSlide || sourcePath.isEmpty())
-        return ChangeResult::Failed;
-    // A NUL would end the stored name early and store another name than asked.
-    if (entryName.contains(QChar(0)))
-        return ChangeResult::Failed;
-
-    LibraryChange change;
+    using dz::ChangeResult;
+    ChangeFailure* failure = change.failure();
     const ChangeResult opened = change.openLibrary(libraryPath, waitMilliseconds);
     if (opened != ChangeResult::Done)
         return opened;
@@ -116,15 +113,22 @@ dz::ChangeResult dz::addImageLibEntry(const QString& libraryPath, const QString&
     // The source is opened and measured before the backup, so a source that cannot
     // be stored whole is refused before anything is touched.
     QFile source(sourcePath);
-    if (!source.open(QIODevice::ReadOnly))
+    errno = 0;
+    if (!source.open(QIODevice::ReadOnly)) {
+        failAt(failure, Step::OpenSource, errno);
         return ChangeResult::Failed;
+    }
     // A library cannot hold itself, under any of its names.
-    if (sameFile(source, change.library()))
+    if (sameFile(source, change.library())) {
+        failAt(failure, Step::SourceIsLibrary, 0);
         return ChangeResult::Failed;
+    }
     const qint64 sourceSize = source.size();
-    if (!fitsDataArea(currentDataAreaSize(change.library()), sourceSize))
+    if (!fitsDataArea(currentDataAreaSize(change.library()), sourceSize)) {
+        failAt(failure, Step::TooLarge, 0);
         return ChangeResult::Failed;
-    if (takenNames == TakenNames::IgnoringCase) {
+    }
+    if (takenNames == dz::TakenNames::IgnoringCase) {
         EntryMatch match;
         if (findEntry(&change.library(), entryName, &match) && match.found)
             return ChangeResult::NameTaken;
@@ -136,11 +140,44 @@ dz::ChangeResult dz::addImageLibEntry(const QString& libraryPath, const QString&
     bool nameTaken = false;
     const bool rewritten = change.openBackup() && change.createReplacement()
         && rewriteWithNewEntry(change.replacement(), change.backup(), source, sourceSize,
-                               nameFieldBytes(entryName), entryType, &nameTaken);
+                               nameFieldBytes(entryName), entryType, &nameTaken, failure);
     source.close();
     if (!rewritten)
         return change.abandon(nameTaken ? ChangeResult::NameTaken : ChangeResult::Failed);
     return change.finish();
+}
+
+} // namespace
+
+dz::ChangeResult dz::addImageLibEntry(const QString& libraryPath, const QString& entryName,
+                                      const QString& sourcePath, unsigned short entryType,
+                                      TakenNames takenNames, int waitMilliseconds, ChangeFailure* failure)
+{
+    ChangeFailure ignored;
+    if (!failure)
+        failure = &ignored;
+    *failure = ChangeFailure();
+    // An empty source names no file (and QFile would warn about it). A NUL would
+    // end the stored name early and store another name than asked.
+    if (libraryPath.isEmpty() || entryName.isEmpty() || entryName.length() > kMaxEntryNameLength
+        || entryType > kImageTypeSlide || sourcePath.isEmpty() || entryName.contains(QChar(0))) {
+        failAt(failure, Step::Arguments, 0);
+        return ChangeResult::Failed;
+    }
+
+    LibraryChange change;
+    const ChangeResult result = addThroughChange(change, entryName, sourcePath, entryType, takenNames, libraryPath,
+                                                 waitMilliseconds);
+    if (result == ChangeResult::Failed || result == ChangeResult::BackupKept)
+        *failure = *change.failure();
+    return result;
+}
+
+dz::ChangeResult dz::addImageLibEntry(const QString& libraryPath, const QString& entryName,
+                                      const QString& sourcePath, unsigned short entryType,
+                                      TakenNames takenNames, int waitMilliseconds)
+{
+    return addImageLibEntry(libraryPath, entryName, sourcePath, entryType, takenNames, waitMilliseconds, nullptr);
 }
 
 int CDoZuvoze::KTLB_AddImageLib(const QString& libraryPath, const QString& entryName,

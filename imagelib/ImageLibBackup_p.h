@@ -29,9 +29,22 @@ constexpr qint64 kCopyChunkSize = qint64(1) << 20;
 // "bak" appended. A library whose suffix is already "bak" is its own backup path.
 QString backupPathFor(const QString& canonicalPath);
 
+using Step = ChangeFailure::Step;
+
+// Records where a change stopped and the errno that the failing call left; only
+// the first failure of a change counts. Returns false, for the caller to return.
+bool failAt(ChangeFailure* failure, Step step, int systemError);
+
+// Reads exactly length bytes; a short read is recorded as step (with the errno of
+// a failing read, 0 at an early end of the file).
+bool readExactly(QIODevice& from, char* bytes, qint64 length, ChangeFailure* failure, Step step);
+// Writes all of length bytes; a short write is recorded as step.
+bool writeExactly(QIODevice& to, const char* bytes, qint64 length, ChangeFailure* failure, Step step);
+
 // Copies exactly count bytes from the current position of from to the current
-// position of to, at most kCopyChunkSize at a time. False on a short read or write.
-bool copyBytes(QIODevice& from, QIODevice& to, qint64 count);
+// position of to, at most kCopyChunkSize at a time. False on a short read
+// (recorded as readStep) or write (writeStep).
+bool copyBytes(QIODevice& from, QIODevice& to, qint64 count, ChangeFailure* failure, Step readStep, Step writeStep);
 
 class LibraryChange
 {
@@ -60,6 +73,8 @@ public:
     // that was backed up (why is returned), keeps it otherwise (BackupKept).
     ChangeResult abandon(ChangeResult why);
 
+    // Where the change stopped; every step above records its own failure here.
+    ChangeFailure* failure() { return &m_failure; }
     const QString& canonicalPath() const { return m_canonicalPath; }
     QFile& library() { return m_library; }
     QFile& backup() { return m_backup; }
@@ -68,6 +83,7 @@ public:
 private:
     bool libraryIsStillLockedFile() const;
 
+    ChangeFailure m_failure;
     LibraryLock m_lock;
     QString m_canonicalPath;
     QString m_backupPath;

@@ -6,25 +6,27 @@
 #include <QFile>
 
 using namespace dz::imagelib;
+using dz::ChangeFailure;
 
 namespace {
 
 // The library is new and empty, the backup open at offset 0; writes the old
 // library without the first entry named exactly entryName. noSuchEntry tells a
 // refusal because no entry carries the name.
-bool rewriteWithoutEntry(QIODevice& library, QFile& backup, const QString& entryName, bool* noSuchEntry)
+bool rewriteWithoutEntry(QIODevice& library, QFile& backup, const QString& entryName, bool* noSuchEntry,
+                         ChangeFailure* failure)
 {
     char headerBytes[kImageLibHeaderSize];
-    if (backup.read(headerBytes, kImageLibHeaderSize) != kImageLibHeaderSize)
+    if (!readExactly(backup, headerBytes, kImageLibHeaderSize, failure, Step::ReadLibrary))
         return false;
     ImageLibHeader header;
     decodeHeader(headerBytes, &header);
     if (!headerPassesWritersTest(header))
-        return false;
+        return failAt(failure, Step::NotChangeable, 0);
     const int32_t oldCount = header.count;
     header.count = oldCount - 1;
     encodeHeader(header, headerBytes);
-    if (library.write(headerBytes, kImageLibHeaderSize) != kImageLibHeaderSize)
+    if (!writeExactly(library, headerBytes, kImageLibHeaderSize, failure, Step::WriteNewLibrary))
         return false;
 
     bool found = false;
@@ -32,7 +34,7 @@ bool rewriteWithoutEntry(QIODevice& library, QFile& backup, const QString& entry
     uint32_t removedSize = 0;
     char entryBytes[kImageLibEntrySize];
     for (int32_t i = 0; i < oldCount; ++i) {
-        if (backup.read(entryBytes, kImageLibEntrySize) != kImageLibEntrySize)
+        if (!readExactly(backup, entryBytes, kImageLibEntrySize, failure, Step::ReadLibrary))
             return false;
         ImageLibEntry entry;
         decodeEntry(entryBytes, &entry);
@@ -48,7 +50,7 @@ bool rewriteWithoutEntry(QIODevice& library, QFile& backup, const QString& entry
         } else {
             runningSum += entry.size;
         }
-        if (library.write(entryBytes, kImageLibEntrySize) != kImageLibEntrySize)
+        if (!writeExactly(library, entryBytes, kImageLibEntrySize, failure, Step::WriteNewLibrary))
             return false;
     }
     if (!found) {
@@ -56,35 +58,52 @@ bool rewriteWithoutEntry(QIODevice& library, QFile& backup, const QString& entry
         return false;
     }
 
-    if (!copyBytes(backup, library, runningSum))
+    if (!copyBytes(backup, library, runningSum, failure, Step::ReadLibrary, Step::WriteNewLibrary))
         return false;
     // The removed data are skipped, not read; they must lie wholly in the file.
     const qint64 removedEnd = backup.pos() + removedSize;
     if (removedEnd > backup.size() || !backup.seek(removedEnd))
-        return false;
-    return copyBytes(backup, library, backup.size() - backup.pos());
+        return failAt(failure, Step::ReadLibrary, 0);
+    return copyBytes(backup, library, backup.size() - backup.pos(), failure, Step::ReadLibrary, Step::WriteNewLibrary);
 }
 
 } // namespace
 
-dz::ChangeResult dz::deleteImageLibEntry(const QString& libraryPath, const QString& entryName, int waitMilliseconds)
+dz::ChangeResult dz::deleteImageLibEntry(const QString& libraryPath, const QString& entryName, int waitMilliseconds,
+                                         ChangeFailure* failure)
 {
-    if (libraryPath.isEmpty() || entryName.isEmpty())
+    ChangeFailure ignored;
+    if (!failure)
+        failure = &ignored;
+    *failure = ChangeFailure();
+    if (libraryPath.isEmpty() || entryName.isEmpty()) {
+        failAt(failure, Step::Arguments, 0);
         return ChangeResult::Failed;
+    }
 
     LibraryChange change;
-    const ChangeResult opened = change.openLibrary(libraryPath, waitMilliseconds);
-    if (opened != ChangeResult::Done)
-        return opened;
-    const ChangeResult backedUp = change.makeBackup();
-    if (backedUp != ChangeResult::Done)
-        return change.abandon(backedUp);
-    bool noSuchEntry = false;
-    const bool rewritten = change.openBackup() && change.createReplacement()
-        && rewriteWithoutEntry(change.replacement(), change.backup(), entryName, &noSuchEntry);
-    if (!rewritten)
-        return change.abandon(noSuchEntry ? ChangeResult::NoSuchEntry : ChangeResult::Failed);
-    return change.finish();
+    ChangeResult result = change.openLibrary(libraryPath, waitMilliseconds);
+    if (result == ChangeResult::Done) {
+        result = change.makeBackup();
+        if (result != ChangeResult::Done) {
+            result = change.abandon(result);
+        } else {
+            bool noSuchEntry = false;
+            const bool rewritten = change.openBackup() && change.createReplacement()
+                && rewriteWithoutEntry(change.replacement(), change.backup(), entryName, &noSuchEntry,
+                                       change.failure());
+            result = rewritten ? change.finish()
+                               : change.abandon(noSuchEntry ? ChangeResult::NoSuchEntry : ChangeResult::Failed);
+        }
+    }
+    if (result == ChangeResult::Failed || result == ChangeResult::BackupKept)
+        *failure = *change.failure();
+    return result;
+}
+
+dz::ChangeResult dz::deleteImageLibEntry(const QString& libraryPath, const QString& entryName, int waitMilliseconds)
+{
+    return deleteImageLibEntry(libraryPath, entryName, waitMilliseconds, nullptr);
 }
 
 int CDoZuvoze::KTLB_DelImageLib(const QString& libraryPath, const QString& entryName)

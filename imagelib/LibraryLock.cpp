@@ -28,7 +28,7 @@ bool sameFile(const struct stat& a, const struct stat& b)
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-LibraryLock::Result waitForLock(int descriptor, const QDeadlineTimer& deadline, QString* error)
+LibraryLock::Result waitForLock(int descriptor, const QDeadlineTimer& deadline, QString* error, int* systemError)
 {
     for (;;) {
         if (::flock(descriptor, LOCK_EX | LOCK_NB) == 0)
@@ -36,6 +36,7 @@ LibraryLock::Result waitForLock(int descriptor, const QDeadlineTimer& deadline, 
         if (errno == EINTR)
             continue;
         if (errno != EWOULDBLOCK) {
+            *systemError = errno;
             *error = lastError();
             return LibraryLock::Result::Failed;
         }
@@ -64,6 +65,7 @@ LibraryLock::Result LibraryLock::lock(const QString& path, bool mayBeAbsent, int
 {
     unlock();
     m_error.clear();
+    m_systemError = 0;
     if (path.isEmpty()) {
         m_error = QStringLiteral("no file name");
         return Result::Failed;
@@ -75,6 +77,7 @@ LibraryLock::Result LibraryLock::lock(const QString& path, bool mayBeAbsent, int
         bool absent = false;
         if (::stat(named.constData(), &before) != 0) {
             if (errno != ENOENT || !mayBeAbsent) {
+                m_systemError = errno;
                 m_error = lastError();
                 return Result::Failed;
             }
@@ -87,10 +90,11 @@ LibraryLock::Result LibraryLock::lock(const QString& path, bool mayBeAbsent, int
         const int flags = absent ? O_RDONLY | O_DIRECTORY | O_CLOEXEC : O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
         const int descriptor = ::open(target.constData(), flags);
         if (descriptor < 0) {
+            m_systemError = errno;
             m_error = lastError();
             return Result::Failed;
         }
-        const Result waited = waitForLock(descriptor, deadline, &m_error);
+        const Result waited = waitForLock(descriptor, deadline, &m_error, &m_systemError);
         if (waited != Result::Locked) {
             ::close(descriptor);
             return waited;

@@ -15,6 +15,8 @@
 #include "DzSlide.h"
 #include "DzDrawing.h"
 #include "DzLibraries.h"
+#include "DzVector.h"
+#include "DzSlideLibraryWriter.h"
 
 #define DOZUVOZE_VERSION_MAJOR 1
 

@@ -63,13 +63,15 @@ public:
     bool isDirectoryLock() const { return m_directory; }
     // The descriptor the lock is held on, -1 when none.
     int handle() const { return m_descriptor; }
-    // Why lock() failed.
+    // Why lock() failed, and the errno behind it (0 when none).
     QString errorString() const { return m_error; }
+    int systemError() const { return m_systemError; }
 
 private:
     int m_descriptor = -1;
     bool m_directory = false;
     QString m_error;
+    int m_systemError = 0;
 };
 
 // How a change of an image library ended.
@@ -94,6 +96,37 @@ enum class TakenNames
                   // letter case could never be found again
 };
 
+// Where a change that was not made stopped (results Failed and BackupKept), and
+// the errno of the call that failed there: 0 where no call failed (a file that
+// ended early, a header the writers do not change, a source that grew).
+struct ChangeFailure
+{
+    enum class Step
+    {
+        None,
+        Arguments,        // an empty path or name, a name of more than 255 characters or
+                          // with a NUL, a type above 2
+        OpenLibrary,      // the library is missing or does not open for reading and writing
+        Lock,             // the lock could not be taken (an error; a busy library is Busy)
+        LibraryReplaced,  // something that ignores the lock replaced the library meanwhile
+        OpenSource,       // add: the source does not open
+        SourceIsLibrary,  // add: the source is the library itself
+        TooLarge,         // add: the data area would reach 4 GiB
+        WriteBackup,      // the backup could not be made (other than because a file stands there)
+        ReadLibrary,      // reading the old library (through its backup) failed or ended early
+        NotChangeable,    // the header fails the writers' test: the signature is not
+                          // exactly "IMGLIB ", the version is not 1 or the count not above 0
+        ReadSource,       // add: reading the source failed, or it ended early or grew
+        CreateNewLibrary, // no new file could be made beside the library
+        WriteNewLibrary,  // writing the new library failed (a full disk, say)
+        KeepOwnerAndMode, // the new library could not be given the old one's mode
+        RemoveBackup,     // the backup could not be removed
+        PutInPlace,       // the new library could not be renamed over the old one
+    };
+    Step step = Step::None;
+    int systemError = 0;
+};
+
 // CDoZuvoze::KTLB_AddImageLib, with a wait of one's own choosing and a result
 // that tells why the entry was not added.
 DOZUVOZE_EXPORT ChangeResult addImageLibEntry(const QString& libraryPath, const QString& entryName,
@@ -103,6 +136,15 @@ DOZUVOZE_EXPORT ChangeResult addImageLibEntry(const QString& libraryPath, const 
 // CDoZuvoze::KTLB_DelImageLib, likewise.
 DOZUVOZE_EXPORT ChangeResult deleteImageLibEntry(const QString& libraryPath, const QString& entryName,
                                                  int waitMilliseconds = kLibraryLockWaitMilliseconds);
+
+// The same two writers, telling in failure where a change that was not made
+// stopped (cleared when it was made, and for the results that say it all:
+// Busy, BackupStands, NameTaken, NoSuchEntry).
+DOZUVOZE_EXPORT ChangeResult addImageLibEntry(const QString& libraryPath, const QString& entryName,
+                                              const QString& sourcePath, unsigned short entryType,
+                                              TakenNames takenNames, int waitMilliseconds, ChangeFailure* failure);
+DOZUVOZE_EXPORT ChangeResult deleteImageLibEntry(const QString& libraryPath, const QString& entryName,
+                                                 int waitMilliseconds, ChangeFailure* failure);
 
 } // namespace dz
 

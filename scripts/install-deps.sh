@@ -17,10 +17,16 @@ set -euo pipefail
 # fonts-dejavu-core: the names under the thumbnails of the tool's sheets.
 default_packages=(cmake ninja-build g++ pkg-config qtbase5-dev qttools5-dev qttools5-dev-tools util-linux
                   fonts-dejavu-core)
-bench_packages=(libbenchmark-dev)
+# Qt Svg: the SVG benchmark compares the library's SVG with QSvgGenerator's.
+bench_packages=(libbenchmark-dev libqt5svg5-dev)
 fuzz_packages=(clang libclang-rt-14-dev)
-# poppler-utils: pdfinfo and pdftotext read the sheets written as PDF.
-peers_packages=(netpbm poppler-utils)
+# Peers: sldtoppm draws slides; rsvg-convert and pdftoppm rasterise SVG and PDF;
+# pdfinfo and pdftotext read the sheets written as PDF; ezdxf (with PIL to draw)
+# reads and audits DXF, LibreCAD opens and prints it; PyQt5 loads the image plugin
+# from outside; xdg-utils with File::MimeInfo (its generic backend) and gio
+# (GNOME's) ask the shared MIME database that shared-mime-info compiles.
+peers_packages=(netpbm librsvg2-bin poppler-utils python3-ezdxf python3-pil librecad
+                python3-pyqt5 xdg-utils libfile-mimeinfo-perl libglib2.0-bin shared-mime-info)
 package_packages=(dpkg-dev file man-db)
 all_groups=(bench fuzz peers package)
 

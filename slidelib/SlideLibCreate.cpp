@@ -1,14 +1,17 @@
 #include "slidelib/SlideLibFormat_p.h"
 
 #include "CDoZuvoze.h"
+#include "DzSlideLibraryWriter.h"
 #include "KtKernel.h"
 #include "OdRuntime.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSaveFile>
 #include <QtEndian>
+#include <cerrno>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -77,31 +80,37 @@ ImageList* newClearedNode()
     return node;
 }
 
-// The 32-byte name field of a directory entry: at most 32 bytes of the name's 8-bit
-// form, the rest zero. A 32-byte name has no terminator; a multibyte character that
-// straddles byte 32 is cut, as the format's fixed field demands.
-void appendNameField(QByteArray& out, const ImageList& node)
+// One directory entry: the 32-byte name field (at most 32 bytes of the name, the
+// rest zero; a 32-byte name has no terminator) and the absolute offset.
+void appendEntry(QByteArray& out, const char* nameBytes, int length, uint32_t offset)
 {
-    const CKtString name(CKtString::fromEightBit(node.name));
-    const char* bytes = name.ansi_str();
-    const int length = int(qstrnlen(bytes, kDirectoryNameSize));
-    out.append(bytes, length);
+    length = qMin(length, kDirectoryNameSize);
+    out.append(nameBytes, length);
     out.append(kDirectoryNameSize - length, '\0');
+    char field[4];
+    qToLittleEndian<quint32>(offset, field);
+    out.append(field, 4);
 }
 
-// Header and directory, D bytes; offsets in the chain are relative to D.
-QByteArray headerAndDirectory(const ImageList& head, uint32_t dataStart)
+void appendHeader(QByteArray& out)
 {
     using namespace dz::slidelib;
-    QByteArray out;
-    out.reserve(int(dataStart));
     out.append(kSignature, kSlideLibrarySignatureLength);
     out.append(kHeaderTail, int(sizeof kHeaderTail));
+}
+
+// Header and directory, D bytes; offsets in the chain are relative to D. A
+// multibyte character that straddles byte 32 of a name is cut, as the format's
+// fixed field demands.
+QByteArray headerAndDirectory(const ImageList& head, uint32_t dataStart)
+{
+    QByteArray out;
+    out.reserve(int(dataStart));
+    appendHeader(out);
     for (const ImageList* node = &head; node; node = node->next) {
-        appendNameField(out, *node);
-        char offset[4];
-        qToLittleEndian<quint32>(node->offset + dataStart, offset);
-        out.append(offset, 4);
+        const CKtString name(CKtString::fromEightBit(node->name));
+        const char* bytes = name.ansi_str();
+        appendEntry(out, bytes, int(qstrnlen(bytes, kDirectoryNameSize)), node->offset + dataStart);
     }
     return out;
 }
@@ -325,3 +334,178 @@ int CDoZuvoze::createSlideLibrary(QStringList slidePaths, QString libraryPath,
     DelEntryLibList(&head);
     return result;
 }
+
+// ---- writing into any device, from inputs the caller may have read ----------
+
+namespace dz {
+namespace {
+
+using Failure = SlideLibraryWriteResult::Failure;
+
+SlideLibraryWriteResult failed(Failure failure, int input, int systemError = 0)
+{
+    SlideLibraryWriteResult result;
+    result.failure = failure;
+    result.input = input;
+    result.systemError = systemError;
+    return result;
+}
+
+// Writes all of bytes; on a failure *systemError is the errno the write left.
+bool writeAll(QIODevice& library, const char* bytes, qint64 length, int* systemError)
+{
+    errno = 0;
+    if (library.write(bytes, length) == length)
+        return true;
+    *systemError = errno;
+    return false;
+}
+
+// Copies an input of measuredSize bytes from its current position, asking for one
+// byte more than is left so that a file that has grown shows.
+Failure copyMeasured(QIODevice& input, qint64 measuredSize, QIODevice& library, QByteArray& buffer,
+                     int* systemError, qint64* written)
+{
+    if (buffer.isEmpty())
+        buffer = QByteArray(kCopyChunkSize, Qt::Uninitialized);
+    qint64 copied = 0;
+    for (;;) {
+        const qint64 wanted = qMin<qint64>(buffer.size(), measuredSize - copied + 1);
+        errno = 0;
+        const qint64 got = input.read(buffer.data(), wanted);
+        if (got < 0) {
+            *systemError = errno;
+            return Failure::ReadInput;
+        }
+        if (got == 0)
+            break;
+        copied += got;
+        if (copied > measuredSize)
+            return Failure::InputChanged;
+        if (!writeAll(library, buffer.constData(), got, systemError))
+            return Failure::WriteLibrary;
+        *written += got;
+        // A file comes back short only at its end; a pipe may at any time.
+        if (got < wanted && !input.isSequential())
+            break;
+    }
+    return copied == measuredSize ? Failure::None : Failure::InputChanged;
+}
+
+} // namespace
+
+QByteArray slideEntryName(const QString& slidePath)
+{
+    CKtString name(QFileInfo(slidePath).completeBaseName());
+    name.makeUpper();
+    return CKtString::toEightBit(name.text());
+}
+
+SlideLibraryWriteResult checkSlideLibraryInputs(const QVector<SlideLibraryInput>& inputs)
+{
+    if (inputs.isEmpty())
+        return failed(Failure::NoInputs, -1);
+    // Keyed as the readers compare names: decoded, letter case ignored.
+    QHash<QString, int> firstOfName;
+    firstOfName.reserve(inputs.size());
+    qint64 librarySize = slidelib::dataAreaStart(qint64(inputs.size()) + 1);
+    for (int i = 0; i < inputs.size(); ++i) {
+        const SlideLibraryInput& input = inputs.at(i);
+        const QByteArray name = slideEntryName(input.path);
+        if (name.isEmpty())
+            return failed(Failure::EmptyName, i);
+        if (name.size() > kMaxSlideEntryNameBytes)
+            return failed(Failure::NameTooLong, i);
+        const QString key = CKtString::fromEightBit(name.constData(), name.size()).toCaseFolded();
+        const auto earlier = firstOfName.constFind(key);
+        if (earlier != firstOfName.constEnd()) {
+            SlideLibraryWriteResult result = failed(Failure::DuplicateName, i);
+            result.otherInput = earlier.value();
+            return result;
+        }
+        firstOfName.insert(key, i);
+        if (input.size < 0 || (input.held && input.content.size() != input.size))
+            return failed(Failure::InputChanged, i);
+        librarySize += input.size;
+        if (librarySize > slidelib::kLargestLibrary)
+            return failed(Failure::TooLarge, i);
+    }
+    SlideLibraryWriteResult result;
+    result.librarySize = librarySize;
+    return result;
+}
+
+SlideLibraryWriteResult writeSlideLibrary(const QVector<SlideLibraryInput>& inputs, QIODevice* library,
+                                          SlideLibraryProgress progress)
+{
+    const SlideLibraryWriteResult checked = checkSlideLibraryInputs(inputs);
+    if (!checked.ok())
+        return checked;
+    if (!library || !library->isWritable())
+        return failed(Failure::WriteLibrary, -1);
+    report(progress, kCodeProgress, startedText());
+    report(progress, kCodeProgress, creatingHeaderText());
+
+    const qint64 dataStart = slidelib::dataAreaStart(qint64(inputs.size()) + 1);
+    QByteArray directory;
+    directory.reserve(int(dataStart));
+    appendHeader(directory);
+    qint64 offset = dataStart;
+    for (const SlideLibraryInput& input : inputs) {
+        const QByteArray name = slideEntryName(input.path);
+        appendEntry(directory, name.constData(), name.size(), uint32_t(offset));
+        offset += input.size;
+    }
+    appendEntry(directory, "", 0, uint32_t(dataStart));
+
+    SlideLibraryWriteResult result;
+    // The header, the directory and the inputs held in memory go out in large
+    // writes: a thousand small slides are then a few writes, not a thousand.
+    QByteArray pending = directory;
+    auto writePending = [&]() {
+        if (!writeAll(*library, pending.constData(), pending.size(), &result.systemError)) {
+            result.failure = Failure::WriteLibrary;
+            result.input = -1;
+            return false;
+        }
+        result.librarySize += pending.size();
+        pending.clear();
+        return true;
+    };
+    QByteArray buffer;
+    for (int i = 0; i < inputs.size(); ++i) {
+        const SlideLibraryInput& input = inputs.at(i);
+        result.input = i;
+        if (input.held) {
+            report(progress, kCodeProgress, processingText(QFileInfo(input.path).fileName()));
+            if (pending.size() + input.size > kCopyChunkSize && !pending.isEmpty() && !writePending())
+                return result;
+            pending.append(input.content);
+            continue;
+        }
+        if (!pending.isEmpty() && !writePending())
+            return result;
+        QFile file;
+        QIODevice* source = input.device;
+        if (!source) {
+            file.setFileName(input.path);
+            errno = 0;
+            if (input.path.isEmpty() || !file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+                result.failure = Failure::OpenInput;
+                result.systemError = errno;
+                return result;
+            }
+            source = &file;
+        }
+        report(progress, kCodeProgress, processingText(QFileInfo(input.path).fileName()));
+        result.failure = copyMeasured(*source, input.size, *library, buffer, &result.systemError, &result.librarySize);
+        if (!result.ok())
+            return result;
+    }
+    result.input = -1;
+    if (!pending.isEmpty() && !writePending())
+        return result;
+    return result;
+}
+
+} // namespace dz

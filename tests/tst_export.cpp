@@ -141,6 +141,8 @@ private slots:
     void safeNames();
     void collisionsGetNumbers();
     void whatEachEntryBecomes();
+    void vectorFormats_data();
+    void vectorFormats();
     void drawingChoice_data();
     void drawingChoice();
     void failedEntriesLeaveTheOthersWritten();
@@ -282,6 +284,40 @@ void ExportTest::whatEachEntryBecomes()
     for (const QString dir : {"own", "sized"}) {
         QCOMPARE(QImage(path(dir + "/logo.png")).convertToFormat(QImage::Format_RGB32), pattern);
         QCOMPARE(readFile(path(dir + "/meta.wmf")), placeableMetafile());
+    }
+}
+
+// The vector formats write each slide as render writes it in that format; a
+// bitmap entry is still a PNG of its own pixels.
+void ExportTest::vectorFormats_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QByteArray>("start");
+    QTest::newRow("svg") << "svg" << QByteArray("<?xml");
+    QTest::newRow("pdf") << "pdf" << QByteArray("%PDF-");
+    QTest::newRow("dxf") << "dxf" << QByteArray("0\nSECTION\n2\nHEADER");
+}
+
+void ExportTest::vectorFormats()
+{
+    QFETCH(QString, format);
+    QFETCH(QByteArray, start);
+    QVERIFY(writeFile(path("lib.lib"), imageLibrary({entry("plan", randomSlide(11)), entry("door", randomSlide(12)),
+                                                     entry("logo", bmpFile(QSize(4, 3), qRgb(1, 2, 3)), 0)})));
+    const ProgramRun exported = runTool({"export", path("lib.lib"), "-o", path("out"), "--format", format,
+                                         "--background", "black", "--jobs", "2"});
+    QVERIFY2(exported.exitCode == 0, qPrintable(exported.err));
+    QCOMPARE(QDir(path("out")).entryList(QDir::Files, QDir::Name),
+             QStringList({"door." + format, "logo.png", "plan." + format}));
+    for (const QString name : {"plan", "door"}) {
+        const QByteArray written = readFile(path("out/" + name + "." + format));
+        QVERIFY2(written.startsWith(start), qPrintable(name));
+        const ProgramRun rendered = runTool({"render", path("lib.lib"), name, "-o", path(name + "." + format),
+                                             "--background", "black"});
+        QVERIFY2(rendered.exitCode == 0, qPrintable(rendered.err));
+        // A PDF carries the time it was made; the other formats are the same bytes.
+        if (format != "pdf")
+            QCOMPARE(written, readFile(path(name + "." + format)));
     }
 }
 

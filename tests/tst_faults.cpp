@@ -10,9 +10,12 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <cerrno>
+#include <cstring>
 
 using namespace testwriters;
 
@@ -173,9 +176,10 @@ struct RunResult
     QStringList failedOperations;
 };
 
-// mode: "error", "short" or "persistent" (errors from the chosen operation on).
+// mode: "error", "short" or "persistent" (errors from the chosen operation on);
+// only: the operations that may fail, all when empty.
 RunResult runUnderShim(const Operation& op, const QString& dir, const QString& logPath, const char* variable,
-                       int value, const QString& mode)
+                       int value, const QString& mode, const QString& only = QString())
 {
     QFile::remove(logPath);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -186,6 +190,9 @@ RunResult runUnderShim(const Operation& op, const QString& dir, const QString& l
     env.insert("FAULT_PERSIST", mode == QLatin1String("persistent") ? "1" : "0");
     env.remove("FAULT_FAIL_AT");
     env.remove("FAULT_KILL_AT");
+    env.remove("FAULT_ONLY");
+    if (!only.isEmpty())
+        env.insert("FAULT_ONLY", only);
     if (variable)
         env.insert(QString::fromLatin1(variable), QString::number(value));
     // Sanitizer builds: the shim comes before the sanitizer runtime in the load
@@ -266,6 +273,8 @@ private slots:
     void survivesEveryFailure();
     void keepsOldContentWhenKilled_data();
     void keepsOldContentWhenKilled();
+    void toolNamesAFullDisk_data();
+    void toolNamesAFullDisk();
 
 private:
     bool setUpScenario(const QString& scenario, Operation* op, FileState* oldLibrary, FileState* newLibrary,
@@ -455,6 +464,71 @@ void FaultsTest::keepsOldContentWhenKilled()
     if (backupsLeft)
         qInfo().noquote() << scenario << ":" << backupsLeft << "kill points left a backup that the tool named";
     QVERIFY2(violations.isEmpty(), qPrintable(violations.join('\n')));
+}
+
+// A disk that fills up: every write into the watched directory fails with ENOSPC
+// while everything else works. The tool says so in one line naming the file it
+// could not write, with the system's text, and leaves every file as it was.
+void FaultsTest::toolNamesAFullDisk_data()
+{
+    QTest::addColumn<QStringList>("arguments"); // "@" stands for the watched directory
+    QTest::addColumn<QString>("blamed");
+    QTest::addColumn<QString>("library");       // fixture: "slides", "pictures", "emptied" or none
+    QTest::newRow("create") << QStringList{"create", "@lib.slb", "@door.sld", "@window.sld"} << "@lib.slb" << "";
+    QTest::newRow("create over a slide library")
+        << QStringList{"create", "@lib.slb", "@door.sld", "@window.sld"} << "@lib.slb" << "slides";
+    QTest::newRow("add") << QStringList{"add", "@pictures.ilb", "NEW", "@door.sld", "--type", "slide"}
+                         << "@pictures.ilb" << "pictures";
+    QTest::newRow("add to an emptied library")
+        << QStringList{"add", "@pictures.ilb", "NEW", "@door.sld", "--type", "slide"} << "@pictures.ilb" << "emptied";
+    QTest::newRow("add --create")
+        << QStringList{"add", "@new.ilb", "NEW", "@door.sld", "--type", "slide", "--create"} << "@new.ilb" << "";
+    QTest::newRow("delete") << QStringList{"delete", "@pictures.ilb", "PLAN"} << "@pictures.ilb" << "pictures";
+    QTest::newRow("extract") << QStringList{"extract", "@pictures.ilb", "PLAN", "-o", "@plan.sld"} << "@plan.sld"
+                             << "pictures";
+}
+
+void FaultsTest::toolNamesAFullDisk()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, blamed);
+    QFETCH(QString, library);
+    if (!m_toolIsReal)
+        QSKIP("the dozuvoze tool is not built with its commands");
+    QVERIFY(clearDirectory(m_dir));
+    const QString prefix = m_dir + QLatin1Char('/');
+    QVERIFY(writeFile(prefix + "door.sld", slideBytes(0)) && writeFile(prefix + "window.sld", slideBytes(3)));
+    if (library == QLatin1String("slides"))
+        QVERIFY(writeFile(prefix + "lib.slb", slideLibrary({{"OLD", slideBytes(9), 2}})));
+    else if (library == QLatin1String("pictures"))
+        QVERIFY(writeFile(prefix + "pictures.ilb", imageLibrary(pictureEntries(700))));
+    else if (library == QLatin1String("emptied"))
+        QVERIFY(writeFile(prefix + "pictures.ilb", imageLibrary({})));
+    QMap<QString, QByteArray> before;
+    for (const QString& name : QDir(m_dir).entryList(QDir::Files | QDir::Hidden))
+        before.insert(name, readFile(prefix + name));
+
+    Operation op;
+    op.program = kTool;
+    for (const QString& argument : arguments)
+        op.arguments << QString(argument).replace(QLatin1Char('@'), prefix);
+    const RunResult run = runUnderShim(op, m_dir, m_log, "FAULT_FAIL_AT", 1, "persistent",
+                                       "write,pwrite,pwrite64,sendfile,copy_file_range");
+
+    QVERIFY2(run.finished && !run.killed, run.standardError.constData());
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(!run.failedOperations.isEmpty(), "no write was made to fail");
+    const QStringList lines = QString::fromLocal8Bit(run.standardError).split('\n', Qt::SkipEmptyParts);
+    const QStringList errors = lines.filter(QRegularExpression("^dozuvoze: "));
+    QVERIFY2(errors.size() == 1 && errors.first() == lines.last(), run.standardError.constData());
+    const QString expected = "dozuvoze: " + QString(blamed).replace(QLatin1Char('@'), prefix) + ": ";
+    QVERIFY2(errors.first().startsWith(expected), run.standardError.constData());
+    QVERIFY2(errors.first().contains(QString::fromLocal8Bit(std::strerror(ENOSPC))), run.standardError.constData());
+    QMap<QString, QByteArray> after;
+    for (const QString& name : QDir(m_dir).entryList(QDir::Files | QDir::Hidden))
+        after.insert(name, readFile(prefix + name));
+    QCOMPARE(after.keys(), before.keys());
+    QVERIFY(after == before);
 }
 
 QTEST_GUILESS_MAIN(FaultsTest)

@@ -83,6 +83,7 @@ FileStatus statusOf(const QString& path)
 Q_DECLARE_METATYPE(Operation)
 Q_DECLARE_METATYPE(dz::ChangeResult)
 Q_DECLARE_METATYPE(dz::TakenNames)
+Q_DECLARE_METATYPE(dz::ChangeFailure::Step)
 
 class ImageLibWriteTest : public QObject
 {
@@ -112,6 +113,8 @@ private slots:
     void failedFlushRestores();
     void changeResults_data();
     void changeResults();
+    void failureSteps_data();
+    void failureSteps();
     void keepsOwnerGroupAndMode_data();
     void keepsOwnerGroupAndMode();
     void lockedLibraryMakesWriterWaitThenGiveUp_data();
@@ -686,6 +689,83 @@ void ImageLibWriteTest::changeResults()
     else
         QVERIFY(readFile(library()) != old);
     QCOMPARE(QFileInfo::exists(backup), backupStands);
+}
+
+// Where a change that was not made stopped, with the errno behind it; nothing is
+// recorded for a change that was made or one whose result says it all.
+void ImageLibWriteTest::failureSteps_data()
+{
+    QTest::addColumn<Operation>("operation");
+    QTest::addColumn<QString>("libraryKind"); // "sound", "foreign signature", "emptied", "directory" or none
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("sourceKind");  // "file", "none" or "library"
+    QTest::addColumn<dz::ChangeResult>("result");
+    QTest::addColumn<dz::ChangeFailure::Step>("step");
+    QTest::addColumn<int>("systemError");
+
+    using dz::ChangeResult;
+    using Step = dz::ChangeFailure::Step;
+    QTest::newRow("add") << Operation::Add << "sound" << "D" << "file" << ChangeResult::Done << Step::None << 0;
+    QTest::newRow("add, name taken") << Operation::Add << "sound" << "B" << "file" << ChangeResult::NameTaken
+                                     << Step::None << 0;
+    QTest::newRow("add, empty name") << Operation::Add << "sound" << "" << "file" << ChangeResult::Failed
+                                     << Step::Arguments << 0;
+    QTest::newRow("add, no library") << Operation::Add << "" << "D" << "file" << ChangeResult::Failed
+                                     << Step::OpenLibrary << ENOENT;
+    QTest::newRow("add, library is a directory") << Operation::Add << "directory" << "D" << "file"
+                                                 << ChangeResult::Failed << Step::OpenLibrary << EISDIR;
+    QTest::newRow("add, no source") << Operation::Add << "sound" << "D" << "none" << ChangeResult::Failed
+                                    << Step::OpenSource << ENOENT;
+    QTest::newRow("add, source is the library") << Operation::Add << "sound" << "D" << "library"
+                                                << ChangeResult::Failed << Step::SourceIsLibrary << 0;
+    QTest::newRow("add, foreign signature") << Operation::Add << "foreign signature" << "D" << "file"
+                                            << ChangeResult::Failed << Step::NotChangeable << 0;
+    QTest::newRow("add, emptied library") << Operation::Add << "emptied" << "D" << "file" << ChangeResult::Failed
+                                          << Step::NotChangeable << 0;
+    QTest::newRow("delete") << Operation::Delete << "sound" << "B" << "none" << ChangeResult::Done << Step::None << 0;
+    QTest::newRow("delete, no such entry") << Operation::Delete << "sound" << "Z" << "none"
+                                           << ChangeResult::NoSuchEntry << Step::None << 0;
+    QTest::newRow("delete, no library") << Operation::Delete << "" << "B" << "none" << ChangeResult::Failed
+                                        << Step::OpenLibrary << ENOENT;
+    QTest::newRow("delete, emptied library") << Operation::Delete << "emptied" << "B" << "none"
+                                             << ChangeResult::Failed << Step::NotChangeable << 0;
+}
+
+void ImageLibWriteTest::failureSteps()
+{
+    QFETCH(Operation, operation);
+    QFETCH(QString, libraryKind);
+    QFETCH(QString, name);
+    QFETCH(QString, sourceKind);
+    QFETCH(dz::ChangeResult, result);
+    QFETCH(dz::ChangeFailure::Step, step);
+    QFETCH(int, systemError);
+    if (libraryKind == QLatin1String("sound"))
+        QVERIFY(writeFile(library(), imageLibrary(kABC)));
+    else if (libraryKind == QLatin1String("foreign signature"))
+        QVERIFY(writeFile(library(), imageLibrary(kABC, -1, QByteArray("IMGLIB!\0", 8))));
+    else if (libraryKind == QLatin1String("emptied"))
+        QVERIFY(writeFile(library(), imageLibrary({})));
+    else if (libraryKind == QLatin1String("directory"))
+        QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("icons.lib")));
+    if (sourceKind == QLatin1String("file"))
+        QVERIFY(writeFile(source(), QByteArray(8, 's')));
+    const QString sourcePath = sourceKind == QLatin1String("library") ? library() : source();
+    const QByteArray before = readFile(library());
+
+    dz::ChangeFailure failure;
+    failure.step = dz::ChangeFailure::Step::PutInPlace; // what an earlier call left
+    failure.systemError = EIO;
+    const dz::ChangeResult got = operation == Operation::Add
+        ? dz::addImageLibEntry(library(), name, sourcePath, 2, dz::TakenNames::Exact,
+                               dz::kLibraryLockWaitMilliseconds, &failure)
+        : dz::deleteImageLibEntry(library(), name, dz::kLibraryLockWaitMilliseconds, &failure);
+    QCOMPARE(got, result);
+    QCOMPARE(failure.step, step);
+    QCOMPARE(failure.systemError, systemError);
+    if (result != dz::ChangeResult::Done)
+        QCOMPARE(readFile(library()), before);
+    QVERIFY(!QFileInfo::exists(path(QStringLiteral("icons.bak"))));
 }
 
 void ImageLibWriteTest::keepsOwnerGroupAndMode_data()

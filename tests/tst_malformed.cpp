@@ -4,8 +4,9 @@
 // give its failure result without a crash, a leak, a read outside its buffers or
 // an allocation larger than the file can supply (the calls that see huge
 // declared sizes run under an allocation ceiling). The extension API's readers
-// (header decoder, record walk, drawing with options, directory reader) go
-// through the same rows and must agree with the exported functions.
+// (header decoder, record walk, drawing with options, directory reader) and the
+// vector writers go through the same rows and must agree with the exported
+// functions.
 
 #include "DoZuvoze.h"
 #include "TestWriters.h"
@@ -323,6 +324,20 @@ void MalformedTest::renderer()
         dz::SlideDrawOptions given = options;
         given.sampleBackground = false;
         QCOMPARE(dz::visitSlideDrawing(slide, given, primitives) == dz::SlideDrawResult::Drawn, result == 1);
+    }
+    // The vector writers refuse it too, without writing a byte; DXF has no target
+    // rectangle, so only the slide itself can be refused.
+    const dz::SlideHeader decoded = dz::decodeSlideHeader(slide);
+    const bool slideDrawable = end.drawable() && decoded.highX > 0 && decoded.highY > 0;
+    dz::SlideDrawOptions onPage = dz::SlideDrawOptions::host(QRect(2, 2, width, 44));
+    onPage.sampleBackground = false;
+    for (dz::VectorFormat format : {dz::VectorFormat::Svg, dz::VectorFormat::Pdf, dz::VectorFormat::Dxf}) {
+        QBuffer out;
+        out.open(QIODevice::WriteOnly);
+        const bool written =
+            dz::writeSlideVector(format, slide, QSize(64, 48), onPage, out) == dz::VectorWriteResult::Written;
+        QCOMPARE(written, format == dz::VectorFormat::Dxf ? slideDrawable : result == 1);
+        QCOMPARE(out.data().isEmpty(), !written);
     }
     QCOMPARE(slide.data, block.get());
 }
@@ -648,6 +663,13 @@ void MalformedTest::tool_data()
     QTest::newRow("render: zero high dots") << SlideWriter(0, 0).vector(0, 0, 1, 1).end().bytes() << render;
     QTest::newRow("render: offset vector cut short")
         << SlideWriter(10, 10).word(0xFB01).raw("\x01").bytes() << render;
+    for (const char* format : {"svg", "pdf", "dxf"}) {
+        const QStringList vector = render + QStringList{"--format", format};
+        QTest::addRow("render as %s: header cut at 20", format) << slide.left(20) << vector;
+        QTest::addRow("render as %s: zero high dots", format) << SlideWriter(0, 0).vector(0, 0, 1, 1).end().bytes() << vector;
+        QTest::addRow("render as %s: common-endpoint vector cut short", format)
+            << SlideWriter(10, 10).vector(0, 0, 5, 5).word(0xFE01).bytes() << vector;
+    }
     QTest::newRow("list: a slide file") << slide << list;
     QTest::newRow("list: slide library header cut") << slideLibrary({{"DOOR", slide, 2}}).left(20) << list;
     QTest::newRow("list: image library count 0") << withBytes(good, 12, le32(0)) << list;

@@ -5,10 +5,15 @@
 #ifdef DOZUVOZE_TOOL_PATH
 #include "TestWriters.h"
 
+#include "DoZuvoze.h"
+
 #include <QBuffer>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
+
+#include <algorithm>
 
 using namespace testwriters;
 
@@ -19,20 +24,34 @@ struct Run
     int exitCode = -1;
     QString out;
     QString err;
+    QByteArray rawOut;
 };
 
-Run runTool(const QStringList& arguments, const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment())
+Run runTool(const QStringList& arguments, const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment(),
+            const QString& workingDirectory = QString())
 {
     QProcess process;
     process.setProcessEnvironment(environment);
+    if (!workingDirectory.isEmpty())
+        process.setWorkingDirectory(workingDirectory);
     process.start(QStringLiteral(DOZUVOZE_TOOL_PATH), arguments);
     Run run;
     if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
         return run;
     run.exitCode = process.exitCode();
-    run.out = QString::fromLocal8Bit(process.readAllStandardOutput());
+    run.rawOut = process.readAllStandardOutput();
+    run.out = QString::fromLocal8Bit(run.rawOut);
     run.err = QString::fromLocal8Bit(process.readAllStandardError());
     return run;
+}
+
+// The environment of a UTF-8 locale in English, whatever the test runs under.
+QProcessEnvironment utf8Environment()
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("LC_ALL", "C.UTF-8");
+    environment.remove("LANGUAGE");
+    return environment;
 }
 
 // 100 x 100 pixels by default: a red line across at slide y 50, a blue box.
@@ -73,8 +92,17 @@ private slots:
     void infoCounts();
     void listCreateExtractRoundTrip();
     void createReportsProgressLines();
+    void createBatchesProgressLines();
     void imageLibraryAddDeleteType();
     void extractImageLibraryEntries();
+
+    void oneSearchRule_data();
+    void oneSearchRule();
+    void listMarksDamageAndExitsOne_data();
+    void listMarksDamageAndExitsOne();
+    void listKeepsOneLinePerEntryInColumns();
+    void emptiedImageLibrary();
+    void emptiedImageLibraryIsAddedToUnderTheLock();
 
 private:
     QString path(const QString& name) const { return m_dir->filePath(name); }
@@ -92,6 +120,7 @@ void ToolTest::init()
     QVERIFY(writeFile(path("huge.sld"), SlideWriter(65535, 65535).end().bytes()));
     QVERIFY(writeFile(path("flat.sld"), SlideWriter(100, 0).end().bytes()));
     QVERIFY(writeFile(path("slides.slb"), slideLibrary({{"DOOR", pictureSlide().bytes()}})));
+    QVERIFY(writeFile(path(QString(32, 'N') + ".sld"), pictureSlide().bytes()));
     QVERIFY(writeFile(path("img.lib"), imageLibrary({{"PIC", bmpFile(QSize(4, 2), qRgb(0, 255, 0)), 0},
                                                       {"META", placeableMetafile(), 1},
                                                       {"PLAN", pictureSlide().bytes(), 2},
@@ -173,6 +202,29 @@ void ToolTest::badInputs_data()
         << QStringList{"create", "@new.slb", "@good.sld", "@none.sld"} << 1 << "none.sld" << "@new.slb";
     QTest::newRow("create with two slides of one name")
         << QStringList{"create", "@new.slb", "@good.sld", "@nodir/../GOOD.sld"} << 1 << "GOOD" << "@new.slb";
+    QTest::newRow("create from a slide library")
+        << QStringList{"create", "@new.slb", "@good.sld", "@slides.slb"} << 1 << "slides.slb: is a slide library" << "@new.slb";
+    QTest::newRow("create from an image library")
+        << QStringList{"create", "@new.slb", "@img.lib"} << 1 << "img.lib: is an image library" << "@new.slb";
+    QTest::newRow("create with a name of 32 bytes")
+        << QStringList{"create", "@new.slb", "@" + QString(32, 'N') + ".sld"} << 1 << "at most 31 bytes" << "@new.slb";
+    QTest::newRow("create over a text file")
+        << QStringList{"create", "@text.txt", "@good.sld"} << 1 << "text.txt: is a file of 34 bytes that is neither"
+        << QString();
+    QTest::newRow("info of a bitmap entry")
+        << QStringList{"info", "@img.lib", "PIC"} << 1 << "the entry PIC is a bitmap, not a slide" << QString();
+    QTest::newRow("info of a metafile entry")
+        << QStringList{"info", "@img.lib", "meta"} << 1 << "the entry META is a metafile, not a slide" << QString();
+    QTest::newRow("info of a library alone")
+        << QStringList{"info", "@img.lib"} << 1 << "is an image library, not a slide" << QString();
+    QTest::newRow("list with an unknown option")
+        << QStringList{"list", "--frob", "@slides.slb"} << 2 << "list: unknown option frob" << QString();
+    QTest::newRow("list with a missing value")
+        << QStringList{"list", "@slides.slb", "--search-path"} << 2 << "--search-path needs a value" << QString();
+    QTest::newRow("list, found nowhere")
+        << QStringList{"list", "@nolib"} << 1 << "nolib: no such file, and neither nolib.slb nor nolib.SLB" << QString();
+    QTest::newRow("type, found nowhere")
+        << QStringList{"type", "@nolib.slb", "X"} << 1 << "neither nolib.slb nor nolib.SLB" << QString();
     QTest::newRow("create into a missing directory")
         << QStringList{"create", "@nodir/new.slb", "@good.sld"} << 1 << "new.slb" << "@nodir/new.slb";
     QTest::newRow("add a missing source")
@@ -475,6 +527,215 @@ void ToolTest::extractImageLibraryEntries()
         QVERIFY2(run.exitCode == 0, qPrintable(entry.first + ": " + run.err));
         QCOMPARE(readFile(out), entry.second);
     }
+}
+
+// Without a terminal, a thousand inputs give a handful of lines, not a thousand:
+// the steps, the first input, the last, and at most one a second between them.
+void ToolTest::createBatchesProgressLines()
+{
+    QStringList arguments{"create", path("many.slb")};
+    for (int i = 0; i < 300; ++i) {
+        const QString file = path(QStringLiteral("S%1.sld").arg(i, 3, 10, QLatin1Char('0')));
+        QVERIFY(writeFile(file, SlideWriter(10, 10).vector(0, 0, i % 10, 5).end().bytes()));
+        arguments << file;
+    }
+    QElapsedTimer timer;
+    timer.start();
+    const Run run = runTool(arguments, utf8Environment());
+    const qint64 seconds = timer.elapsed() / 1000;
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    const QStringList lines = run.err.split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.mid(0, 3), (QStringList{"Slide library creation started...", "Creating header", "Processing S000.sld file"}));
+    QCOMPARE(lines.last(), QStringLiteral("Processing S299.sld file"));
+    QVERIFY2(lines.size() <= 4 + seconds, qPrintable(run.err));
+    QCOMPARE(run.out.trimmed(), QStringLiteral("%1: 300 slides, %2 bytes").arg(path("many.slb")).arg(QFileInfo(path("many.slb")).size()));
+}
+
+// Every command that reads a library finds it by one rule: the path when it opens;
+// else NAME.slb, then NAME.SLB, beside the path, then in the --search-path
+// directories, then in those of DOZUVOZE_SEARCH_PATH; never a doubled suffix.
+void ToolTest::oneSearchRule_data()
+{
+    QTest::addColumn<QStringList>("arguments");   // "%first" and "%second" stand for two search directories
+    QTest::addColumn<QString>("environmentPath"); // DOZUVOZE_SEARCH_PATH
+    QTest::addColumn<QString>("expected");        // a line of standard output or of the error, or
+                                                  // "bytes:" and how standard output begins
+                                                  // (percent-encoded)
+    QTest::newRow("list, upper-case suffix") << QStringList{"list", "--names", "WELDS", "--search-path", "%first"} << ""
+                                             << "FROM-FIRST";
+    QTest::newRow("list, suffix given") << QStringList{"list", "--names", "symbols.slb", "--search-path", "%second"}
+                                        << "" << "FROM-SECOND";
+    QTest::newRow("list, upper-case suffix given")
+        << QStringList{"list", "--names", "WELDS.slb", "--search-path", "%first"} << "" << "FROM-FIRST";
+    QTest::newRow("--search-path in order") << QStringList{"list", "--names", "symbols", "--search-path", "%second",
+                                                           "--search-path", "%first"}
+                                            << "" << "FROM-SECOND";
+    QTest::newRow("--search-path before the environment")
+        << QStringList{"list", "--names", "symbols", "--search-path", "%first"} << "%second" << "FROM-FIRST";
+    QTest::newRow("the environment alone") << QStringList{"list", "--names", "symbols"} << "/nonexistent:%second"
+                                           << "FROM-SECOND";
+    QTest::newRow("beside the path first")
+        << QStringList{"list", "--names", "local", "--search-path", "%first"} << "" << "FROM-HERE";
+    QTest::newRow("type") << QStringList{"type", "WELDS", "from-first", "--search-path", "%first"} << "" << "slide";
+    QTest::newRow("info") << QStringList{"info", "WELDS", "FROM-FIRST"} << "%first" << "high X dot:               99";
+    QTest::newRow("extract") << QStringList{"extract", "symbols", "FROM-SECOND", "-o", "-", "--search-path", "%second"}
+                             << "" << "bytes:AutoCAD Slide";
+    QTest::newRow("render") << QStringList{"render", "WELDS", "from-first", "-o", "-", "--search-path", "%first"} << ""
+                            << "bytes:%89PNG";
+    QTest::newRow("not found") << QStringList{"list", "other", "--search-path", "%first"} << "%second"
+                               << "dozuvoze: other: no such file, and neither other.slb nor other.SLB is beside it "
+                                  "or on the search path";
+}
+
+void ToolTest::oneSearchRule()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, environmentPath);
+    QFETCH(QString, expected);
+    QTemporaryDir first;
+    QTemporaryDir second;
+    const QByteArray slide = pictureSlide().bytes();
+    QVERIFY(writeFile(QDir(first.path()).filePath("WELDS.SLB"), slideLibrary({{"FROM-FIRST", slide}})));
+    QVERIFY(writeFile(QDir(first.path()).filePath("symbols.slb"), slideLibrary({{"FROM-FIRST", slide}})));
+    QVERIFY(writeFile(QDir(first.path()).filePath("local.slb"), slideLibrary({{"FROM-FIRST", slide}})));
+    QVERIFY(writeFile(QDir(second.path()).filePath("symbols.slb"), slideLibrary({{"FROM-SECOND", slide}})));
+    QVERIFY(writeFile(path("local.SLB"), slideLibrary({{"FROM-HERE", slide}})));
+    for (QString& argument : arguments)
+        argument.replace("%first", first.path()).replace("%second", second.path());
+    QProcessEnvironment environment = utf8Environment();
+    environment.remove("DOZUVOZE_SEARCH_PATH");
+    if (!environmentPath.isEmpty())
+        environment.insert("DOZUVOZE_SEARCH_PATH",
+                           QString(environmentPath).replace("%first", first.path()).replace("%second", second.path()));
+    const Run run = runTool(arguments, environment, m_dir->path());
+    if (expected.startsWith("bytes:"))
+        QVERIFY2(run.rawOut.startsWith(QByteArray::fromPercentEncoding(expected.mid(6).toLatin1())), qPrintable(run.err));
+    else
+        QVERIFY2((run.out + run.err).split('\n', Qt::SkipEmptyParts).contains(expected), qPrintable(run.out + run.err));
+    QCOMPARE(run.exitCode, expected.startsWith("dozuvoze: ") ? 1 : 0);
+}
+
+// Entries whose lengths cannot be right are listed with what is wrong instead of
+// a wrapped number; the listing is whole, and the exit code says it found damage.
+void ToolTest::listMarksDamageAndExitsOne_data()
+{
+    QTest::addColumn<QByteArray>("library");
+    QTest::addColumn<QString>("damagedLine"); // the damaged entry's line, spaces simplified
+    QByteArray backwards = slideLibrary({{"FIRST", pictureSlide().bytes()}, {"SECOND", pictureSlide().bytes()}});
+    const int firstOffset = 32 + 36 * 3;
+    const QByteArray before = le32(uint32_t(firstOffset - 101));
+    backwards.replace(32 + 36 + 32, 4, before); // SECOND starts 101 bytes before FIRST
+    QTest::newRow("slide library, next entry before it")
+        << backwards
+        << QStringLiteral("FIRST %1 - corrupt: the next entry starts at byte %2, before its own start at %1")
+               .arg(firstOffset)
+               .arg(firstOffset - 101);
+    QByteArray pastEnd = imageLibrary({{"PIC", bmpFile(QSize(2, 2), qRgb(1, 2, 3)), 0}, {"CUT", "0123456789", 2}});
+    pastEnd.chop(4);
+    QTest::newRow("image library, data past the end")
+        << pastEnd
+        << QStringLiteral("CUT slide 10 corrupt: its data end at byte %1, past the end of the file at %2")
+               .arg(pastEnd.size() + 4)
+               .arg(pastEnd.size());
+}
+
+void ToolTest::listMarksDamageAndExitsOne()
+{
+    QFETCH(QByteArray, library);
+    QFETCH(QString, damagedLine);
+    QVERIFY(writeFile(path("damaged.lib"), library));
+    const Run run = runTool({"list", path("damaged.lib")}, utf8Environment());
+    QCOMPARE(run.exitCode, 1);
+    const QStringList lines = run.out.split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 4);
+    QVERIFY2(std::any_of(lines.begin(), lines.end(), [&](const QString& l) { return l.simplified() == damagedLine; }),
+             qPrintable(run.out));
+    QVERIFY2(!run.out.contains("4294967"), qPrintable(run.out));
+    QCOMPARE(run.err, QStringLiteral("dozuvoze: %1: 1 entry damaged, marked corrupt\n").arg(path("damaged.lib")));
+}
+
+// Names that hold line breaks and tabs stay on their line, written as escapes;
+// wide and combining characters keep the columns in line on a terminal.
+void ToolTest::listKeepsOneLinePerEntryInColumns()
+{
+    const QByteArray slide = pictureSlide().bytes();
+    const QList<QPair<QByteArray, int>> names = {// UTF-8 name, display width as listed
+                                                 {"line\nbreak", 11}, {"tab\there", 9}, {"\xE6\x97\xA5\xE6\x9C\xAC", 4},
+                                                 {"e\xCC\x81t\xC3\xA9", 3}, {"plain", 5}};
+    QList<NamedBytes> entries;
+    for (const auto& name : names)
+        entries.append({name.first, slide, 2});
+    QVERIFY(writeFile(path("names.lib"), imageLibrary(entries)));
+    const Run run = runTool({"list", path("names.lib")}, utf8Environment());
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    const QStringList lines = QString::fromUtf8(run.rawOut).split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 2 + names.size());
+    QVERIFY(lines.at(2).startsWith("line\\nbreak "));
+    QVERIFY(lines.at(3).startsWith("tab\\there "));
+    // The type column starts in the same display column on every line: after the
+    // widest name (11) and one space.
+    const int typeColumn = 11 + 1;
+    QCOMPARE(lines.at(1).indexOf("TYPE"), typeColumn);
+    for (int i = 0; i < names.size(); ++i) {
+        const QString line = lines.at(2 + i);
+        const int typeAt = line.indexOf(QLatin1String("slide"));
+        QVERIFY2(typeAt > 0, qPrintable(line));
+        const QString listedName = line.left(typeAt).trimmed();
+        QCOMPARE(names.at(i).second + (typeAt - listedName.size()), typeColumn);
+    }
+    const Run namesOnly = runTool({"list", "--names", path("names.lib")}, utf8Environment());
+    QCOMPARE(QString::fromUtf8(namesOnly.rawOut).split('\n', Qt::SkipEmptyParts).size(), names.size());
+}
+
+// Deleting the last entry leaves 16 bytes with count 0: listed as empty, refused by
+// what needs an entry, and added to again.
+void ToolTest::emptiedImageLibrary()
+{
+    QVERIFY(writeFile(path("emptied.lib"), imageLibrary({{"ONLY", pictureSlide().bytes(), 2}})));
+    Run run = runTool({"delete", path("emptied.lib"), "ONLY"});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    QCOMPARE(readFile(path("emptied.lib")), imageLibrary({}));
+
+    run = runTool({"list", path("emptied.lib")}, utf8Environment());
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out, QStringLiteral("image library, 0 entries\n"));
+    QVERIFY(run.err.isEmpty());
+    run = runTool({"list", "--names", path("emptied.lib")});
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY(run.out.isEmpty());
+    const QList<QStringList> refused = {{"delete", path("emptied.lib"), "ONLY"},
+                                        {"type", path("emptied.lib"), "ONLY"},
+                                        {"render", path("emptied.lib"), "ONLY", "-o", path("x.png")},
+                                        {"info", path("emptied.lib"), "ONLY"},
+                                        {"extract", path("emptied.lib"), "ONLY", "-o", path("x.sld")}};
+    for (const QStringList& arguments : refused) {
+        run = runTool(arguments);
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(run.err, QStringLiteral("dozuvoze: %1: has no entries\n").arg(path("emptied.lib")));
+    }
+
+    const QByteArray bitmap = bmpFile(QSize(3, 3), qRgb(255, 0, 0));
+    QVERIFY(writeFile(path("red.bmp"), bitmap));
+    run = runTool({"add", path("emptied.lib"), "Red", path("red.bmp"), "--type", "bitmap"});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    QVERIFY(run.out.isEmpty());
+    QCOMPARE(readFile(path("emptied.lib")), imageLibrary({{"Red", bitmap, 0}}));
+    QVERIFY(!QFileInfo::exists(path("emptied.bak")));
+    // The library stays one the library's own writers change.
+    QCOMPARE(CDoZuvoze::KTLB_AddImageLib(path("emptied.lib"), "Door", path("good.sld"), 2), 1);
+}
+
+// The tool's own add to an emptied library takes the lock that the library's
+// writers take, so a change of another process is never lost under it.
+void ToolTest::emptiedImageLibraryIsAddedToUnderTheLock()
+{
+    QVERIFY(writeFile(path("emptied.lib"), imageLibrary({})));
+    dz::LibraryLock held;
+    QCOMPARE(held.lock(path("emptied.lib"), false), dz::LibraryLock::Result::Locked);
+    const Run run = runTool({"add", path("emptied.lib"), "Plan", path("good.sld"), "--type", "slide"});
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.contains("locked"), qPrintable(run.err));
+    QCOMPARE(readFile(path("emptied.lib")), imageLibrary({}));
 }
 
 QTEST_GUILESS_MAIN(ToolTest)

@@ -370,7 +370,7 @@ void ToolSafetyTest::createReplacesOnlyASlideLibrary_data()
     QTest::newRow("a slide") << doorSlide() << "is a slide";
     QTest::newRow("an image library") << imageLibrary({{"PIC", doorSlide(), 2}}) << "is an image library";
     QTest::newRow("an empty file") << QByteArray() << "is an empty file";
-    QTest::newRow("some text") << QByteArray("notes about the plan\n") << "is not a slide library";
+    QTest::newRow("some text") << QByteArray("notes about the plan\n") << "is a file of 21 bytes that is neither";
 }
 
 void ToolSafetyTest::createReplacesOnlyASlideLibrary()

@@ -140,7 +140,7 @@ void ToolHelpTest::queriesOfOneCommand_data()
                             << QStringList{"SLIDE", "NAME"};
     QTest::newRow("add") << "add" << QStringList{"-h", "--help", "--type TYPE", "--create"}
                          << QStringList{"LIBRARY", "NAME", "FILE"};
-    QTest::newRow("list") << "list" << QStringList{"-h", "--help", "--names"} << QStringList{"LIBRARY"};
+    QTest::newRow("list") << "list" << QStringList{"-h", "--help", "--names", "--search-path DIR"} << QStringList{"LIBRARY"};
     QTest::newRow("sheet") << "sheet"
                            << QStringList{"-h", "--help", "-o OUT", "--output OUT", "--format FORMAT", "--columns N",
                                           "--cell WxH", "--background COLOUR", "--host-view", "--search-path DIR"}

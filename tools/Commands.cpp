@@ -1,40 +1,45 @@
 #include "Commands.h"
 
 #include "ToolSupport.h"
+#include "ToolText.h"
 
 #include <QCoreApplication>
 
 namespace dztool {
 namespace {
 
+// The summaries are translated where they are shown.
 const Command kCommands[] = {
-    {"render", "draw a slide, or a slide or bitmap of a library, into an image file", false, renderCommand},
-    {"info", "show a slide's header and count its records", false, infoCommand},
-    {"list", "list the entries of a slide library or image library", false, listCommand},
-    {"create", "build a slide library from slide files", false, createCommand},
-    {"extract", "write one entry of a library to a file, byte for byte", false, extractCommand},
-    {"add", "add a bitmap, metafile or slide to an image library", false, addCommand},
-    {"delete", "remove an entry from an image library", false, deleteCommand},
-    {"type", "tell whether a library entry is a bitmap, metafile or slide", false, typeCommand},
-    {"sheet", "draw every picture of libraries as thumbnails in a grid (PNG or PDF)", false, sheetCommand},
-    {"export", "write every entry of libraries into a file of its own", false, exportCommand},
+    {"render", QT_TRANSLATE_NOOP("dozuvoze", "draw a slide, or a slide or bitmap of a library, into an image file"), false,
+     renderCommand},
+    {"info", QT_TRANSLATE_NOOP("dozuvoze", "show a slide's header and count its records"), false, infoCommand},
+    {"list", QT_TRANSLATE_NOOP("dozuvoze", "list the entries of a slide library or image library"), false, listCommand},
+    {"create", QT_TRANSLATE_NOOP("dozuvoze", "build a slide library from slide files"), false, createCommand},
+    {"extract", QT_TRANSLATE_NOOP("dozuvoze", "write one entry of a library to a file, byte for byte"), false,
+     extractCommand},
+    {"add", QT_TRANSLATE_NOOP("dozuvoze", "add a bitmap, metafile or slide to an image library"), false, addCommand},
+    {"delete", QT_TRANSLATE_NOOP("dozuvoze", "remove an entry from an image library"), false, deleteCommand},
+    {"type", QT_TRANSLATE_NOOP("dozuvoze", "tell whether a library entry is a bitmap, metafile or slide"), false,
+     typeCommand},
+    {"sheet", QT_TRANSLATE_NOOP("dozuvoze", "draw every picture of libraries as thumbnails in a grid (PNG or PDF)"), false,
+     sheetCommand},
+    {"export", QT_TRANSLATE_NOOP("dozuvoze", "write every entry of libraries into a file of its own"), false,
+     exportCommand},
 };
 
 QString toolHelp()
 {
-    QString help = QStringLiteral(
-        "Usage: dozuvoze COMMAND [options] [arguments]\n"
-        "Draws AutoCAD slides and works with slide libraries and image libraries.\n\n"
-        "Commands:\n");
+    QStringList lines{Text::tr("Usage: dozuvoze COMMAND [options] [arguments]"),
+                      Text::tr("Draws AutoCAD slides and works with slide libraries and image libraries."), QString(),
+                      Text::tr("Commands:")};
     for (const Command& command : kCommands)
-        help += QStringLiteral("  %1%2\n").arg(QLatin1String(command.name), -10).arg(QLatin1String(command.summary));
-    help += QStringLiteral(
-        "\nOptions:\n"
-        "  -h, --help     Show this help; 'dozuvoze COMMAND --help' shows a command's.\n"
-        "  -v, --version  Show the version.\n\n"
-        "Errors are reported on one line; the exit code is 1 for a failure and 2 for\n"
-        "a usage error.\n");
-    return help;
+        lines << QStringLiteral("  %1%2").arg(QLatin1String(command.name), -10).arg(Text::tr(command.summary));
+    lines << QString() << Text::tr("Options:")
+          << QStringLiteral("  -h, --help     %1").arg(Text::tr("Show this help; 'dozuvoze COMMAND --help' shows a command's."))
+          << QStringLiteral("  -v, --version  %1").arg(Text::tr("Show the version.")) << QString()
+          << Text::tr("Errors are reported on one line; the exit code is 1 for a failure and 2 for\n"
+                      "a usage error.");
+    return lines.join(QLatin1Char('\n'));
 }
 
 } // namespace
@@ -50,11 +55,12 @@ const Command* findCommand(const QString& name)
 
 int runTool(const QStringList& arguments)
 {
+    loadTranslations();
     if (arguments.isEmpty())
-        return usageError(QStringLiteral("no command given (see dozuvoze --help)"));
+        return usageError(Text::tr("no command given (see dozuvoze --help)"));
     const QString& first = arguments.first();
     if (first == QLatin1String("-h") || first == QLatin1String("--help") || first == QLatin1String("help")) {
-        printLine(toolHelp().chopped(1));
+        printLine(toolHelp());
         return 0;
     }
     // Hidden query for shell completion and the manual page: the command names,
@@ -70,7 +76,7 @@ int runTool(const QStringList& arguments)
     }
     const Command* command = findCommand(first);
     if (!command)
-        return usageError(QStringLiteral("unknown command '%1' (see dozuvoze --help)").arg(first));
+        return usageError(Text::tr("unknown command '%1' (see dozuvoze --help)").arg(first));
     return command->run(arguments.mid(1));
 }
 

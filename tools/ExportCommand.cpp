@@ -8,6 +8,7 @@
 #include "SlideRecord.h"
 #include "ToolSupport.h"
 #include "ToolText.h"
+#include "VectorOutput.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -34,7 +35,7 @@ constexpr qint64 kProgressInterval = 50;
 constexpr int kMaxStemBytes = 200;
 
 // How a slide is written in one export format, drawn at size as the drawing
-// choice says. Further formats (vector ones) are one row each in kFormats.
+// choice says; one row each in kFormats.
 using SlideWriter = QString (*)(const SlideRecord& slide, const QSize& size, const DrawingChoice& drawing,
                                 OutputTarget* target);
 
@@ -56,6 +57,18 @@ QString writePngSlide(const SlideRecord& slide, const QSize& size, const Drawing
     return writeRasterSlide(slide, size, drawing, target, "png");
 }
 
+template <const char* format>
+QString writeVectorSlideFile(const SlideRecord& slide, const QSize& size, const DrawingChoice& drawing,
+                             OutputTarget* target)
+{
+    bool outputFailed = false;
+    return writeVectorFile(slide.record(), size, drawing, target, format, &outputFailed);
+}
+
+constexpr char kSvg[] = "svg";
+constexpr char kPdf[] = "pdf";
+constexpr char kDxf[] = "dxf";
+
 struct ExportFormat
 {
     const char* name; // the --format value and the files' suffix
@@ -65,6 +78,11 @@ struct ExportFormat
 
 const ExportFormat kFormats[] = {
     {"png", true, writePngSlide},
+    // Vector pages have no pixels to clear: they leave the ground unpainted.
+    {kSvg, true, writeVectorSlideFile<kSvg>},
+    {kPdf, true, writeVectorSlideFile<kPdf>},
+    // In slide units: --size does not apply.
+    {kDxf, false, writeVectorSlideFile<kDxf>},
 };
 
 const ExportFormat* findFormat(const QString& name)
@@ -379,10 +397,7 @@ int exportCommand(const QStringList& arguments)
                                   Text::tr("Entries written at the same time (default: one per core this process may "
                                            "use)."),
                                   QStringLiteral("N"));
-    const QCommandLineOption searchPath(QStringLiteral("search-path"),
-                                        Text::tr("A directory where LIBRARY.slb is looked for when LIBRARY does not "
-                                                 "open; repeatable, searched before DOZUVOZE_SEARCH_PATH."),
-                                        QStringLiteral("DIR"));
+    const QCommandLineOption searchPath = searchPathOption();
     const DrawingOptions drawingOptions;
     parser.addOptions({output, format, size});
     drawingOptions.addTo(parser);

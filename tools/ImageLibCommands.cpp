@@ -3,6 +3,7 @@
 #include "Commands.h"
 #include "LibraryInspect.h"
 #include "ToolSupport.h"
+#include "ToolText.h"
 
 #include "CDoZuvoze.h"
 #include "DzLibraries.h"
@@ -51,10 +52,11 @@ QString contentProblem(const QString& source, unsigned short type)
         const auto* b = reinterpret_cast<const unsigned char*>(key.constData());
         const bool placeable = key.size() == 4
             && (uint32_t(b[0]) | (uint32_t(b[1]) << 8) | (uint32_t(b[2]) << 16) | (uint32_t(b[3]) << 24)) == kAldusKey;
-        return placeable ? QString() : QStringLiteral("not an Aldus placeable metafile (its first four bytes are not the key 0x9AC6CDD7)");
+        return placeable ? QString()
+                         : Text::tr("not an Aldus placeable metafile (its first four bytes are not the key 0x9AC6CDD7)");
     }
     QImageReader reader(&file);
-    return reader.canRead() ? QString() : QStringLiteral("not an image file that can be read as a bitmap");
+    return reader.canRead() ? QString() : Text::tr("not an image file that can be read as a bitmap");
 }
 
 // The library never changes a library while a backup stands beside it: that
@@ -67,21 +69,22 @@ QString standingBackupProblem(const QString& library)
     const QString backup = backupPathFor(library);
     const QFileInfo info(library);
     if (info.exists() && backup == info.canonicalFilePath())
-        return QStringLiteral("a library whose suffix is bak cannot be changed: its backup file would be the library itself");
+        return Text::tr("a library whose suffix is bak cannot be changed: its backup file would be the library itself");
     if (!info.exists() && QFileInfo::exists(backup))
-        return QStringLiteral("no such file, but a backup file %1 is left from an interrupted change; it may hold the "
-                              "library: check it, then restore or remove it").arg(backup);
+        return Text::tr("no such file, but a backup file %1 is left from an interrupted change; it may hold the "
+                        "library: check it, then restore or remove it")
+            .arg(backup);
     return QString();
 }
 
 QString backupLeftReason(const QString& library)
 {
-    return QStringLiteral("a backup file %1 is left from an interrupted change; check it and remove it")
+    return Text::tr("a backup file %1 is left from an interrupted change; check it and remove it")
         .arg(backupPathFor(library));
 }
 
 // Why a change that the library reports was not made; empty for the outcomes
-// whose reason must be looked for in the library (Failed, and the name cases).
+// whose reason is told elsewhere (Failed, and the name cases).
 QString changeResultProblem(dz::ChangeResult result, const QString& library)
 {
     switch (result) {
@@ -90,46 +93,109 @@ QString changeResultProblem(dz::ChangeResult result, const QString& library)
     case dz::ChangeResult::BackupStands:
         return backupLeftReason(library);
     case dz::ChangeResult::BackupKept:
-        return QStringLiteral("the change failed and the library was replaced meanwhile by something else; its former "
-                              "content is kept in %1")
+        return Text::tr("the change failed and the library was replaced meanwhile by something else; its former "
+                        "content is kept in %1")
             .arg(backupPathFor(library));
     default:
         return QString();
     }
 }
 
-// Reasons, visible from outside, why one of the library's writers answered 0.
-QString writerProblem(const QString& library)
+QString causeText(int systemError)
 {
-    const QString backup = backupPathFor(library);
+    return systemError != 0 ? systemErrorText(systemError) : Text::tr("the system gave no reason");
+}
+
+// Why the header of an existing library keeps the writers from changing it.
+QString notChangeableReason(const QString& library)
+{
     QFile file(library);
-    if (!file.open(QIODevice::ReadWrite))
-        return QStringLiteral("cannot open for writing: %1").arg(file.errorString());
-    if (!QFileInfo(QFileInfo(backup).absolutePath()).isWritable())
-        return QStringLiteral("cannot write the backup file %1: its directory is not writable").arg(backup);
-    const dz::LibraryDirectory dir = dz::readLibraryDirectory(&file);
-    const QString directoryProblem = imageLibraryProblem(dir);
-    if (!directoryProblem.isEmpty())
-        return directoryProblem;
-    if (!dir.signatureExact)
-        return QStringLiteral("its header does not begin with exactly \"IMGLIB \"; such a library is only read, never changed");
+    const dz::LibraryDirectory directory = file.open(QIODevice::ReadOnly) ? dz::readLibraryDirectory(&file)
+                                                                          : dz::LibraryDirectory();
+    const QString problem = imageLibraryProblem(directory);
+    if (!problem.isEmpty())
+        return problem;
+    if (!directory.signatureExact)
+        return Text::tr("its header does not begin with exactly \"IMGLIB \"; such a library is only read, never changed");
+    return Text::tr("its header is not one that the writers change");
+}
+
+// A failed change, on the line of the file at fault: the library, or the source
+// of an add.
+int changeFailure(const dz::ChangeFailure& failure, const QString& library, const QString& source)
+{
+    using Step = dz::ChangeFailure::Step;
+    const QString cause = causeText(failure.systemError);
+    switch (failure.step) {
+    case Step::OpenLibrary:
+        return fail(library, Text::tr("cannot open it for reading and writing: %1").arg(cause));
+    case Step::Lock:
+        return fail(library, Text::tr("cannot lock it for the change: %1").arg(cause));
+    case Step::LibraryReplaced:
+        return fail(library, Text::tr("another program replaced it during the change; nothing was changed, try again"));
+    case Step::OpenSource:
+        return fail(source, Text::tr("cannot open: %1").arg(cause));
+    case Step::SourceIsLibrary:
+        return fail(source, Text::tr("is the library itself; a library cannot hold itself"));
+    case Step::TooLarge:
+        return fail(library, Text::tr("adding %1 would make its data reach 4 GiB; nothing was changed").arg(source));
+    case Step::WriteBackup:
+        return fail(library, Text::tr("cannot write the backup file %1: %2; nothing was changed")
+                                 .arg(backupPathFor(library), cause));
+    case Step::ReadLibrary:
+        return fail(library, failure.systemError != 0
+                                 ? Text::tr("cannot read it: %1; nothing was changed").arg(cause)
+                                 : Text::tr("it ended early while it was being read; nothing was changed"));
+    case Step::NotChangeable:
+        return fail(library, notChangeableReason(library));
+    case Step::ReadSource:
+        return fail(source, failure.systemError != 0
+                                ? Text::tr("cannot read: %1; the library was not changed").arg(cause)
+                                : Text::tr("changed while it was being stored; the library was not changed"));
+    case Step::CreateNewLibrary:
+        return fail(library, Text::tr("cannot make the new library beside it: %1; nothing was changed").arg(cause));
+    case Step::WriteNewLibrary:
+        return fail(library, Text::tr("cannot write the new library: %1; nothing was changed").arg(cause));
+    case Step::KeepOwnerAndMode:
+        return fail(library, Text::tr("cannot give the new library the old one's mode: %1; nothing was changed")
+                                 .arg(cause));
+    case Step::RemoveBackup:
+        return fail(library, Text::tr("cannot remove the backup file %1: %2; nothing was changed")
+                                 .arg(backupPathFor(library), cause));
+    case Step::PutInPlace:
+        return fail(library, Text::tr("cannot put the new library in place: %1; nothing was changed").arg(cause));
+    case Step::Arguments:
+    case Step::None:
+        break;
+    }
+    return fail(library, Text::tr("the change was refused; nothing was changed"));
+}
+
+// Why a library cannot be changed: not an image library, emptied (for delete),
+// damaged. Empty when the writers may try.
+QString notAnImageLibraryReason(const QString& library, bool emptiedIsFine)
+{
+    QFile file(library);
+    if (!file.open(QIODevice::ReadOnly))
+        return readProblem(library);
+    const dz::LibraryDirectory directory = dz::readLibraryDirectory(&file);
+    if (directory.kind == dz::LibraryKind::SlideLibrary)
+        return Text::tr("is a slide library; entries are added to and deleted from image libraries only");
+    if (directory.kind == dz::LibraryKind::Neither)
+        return Text::tr("not an image library");
+    if (emptiedIsFine && isEmptiedImageLibrary(directory))
+        return QString();
+    const QString problem = imageLibraryProblem(directory);
+    if (directory.count <= 0)
+        return problem;
     return QString();
 }
 
-QString notAnImageLibraryReason(const QString& library)
-{
-    const unsigned short kind = KTLB_GetLibraryType(CKtString(library));
-    if (kind == kLibraryKindSlide)
-        return QStringLiteral("is a slide library; entries are added to and deleted from image libraries only");
-    if (kind == kLibraryKindImage)
-        return QString();
-    const QString problem = readProblem(library);
-    return problem.isEmpty() ? QStringLiteral("not an image library") : problem;
-}
-
 // A new library holding one entry: "IMGLIB " NUL, version 1, count 1, the entry
-// with index 1, then the source's bytes.
-int createImageLibrary(const QString& library, const QString& name, const QString& source, unsigned short type)
+// with index 1, then the source's bytes. Written as a whole new file, in place of
+// an emptied library or where none is.
+int writeOneEntryLibrary(const QString& library, const QString& name, const QString& source, unsigned short type,
+                         bool announce)
 {
     QFile input(source);
     if (!input.open(QIODevice::ReadOnly))
@@ -144,16 +210,45 @@ int createImageLibrary(const QString& library, const QString& name, const QStrin
     const QByteArray start = dz::newImageLibraryHead(name, type, uint32_t(input.size()));
     if (target->write(start) != start.size()) {
         output.cancel();
-        return fail(library, QStringLiteral("cannot write: %1").arg(target->errorString()));
+        return fail(library, Text::tr("cannot write: %1").arg(target->errorString()));
     }
-    if (!copyRange(&input, 0, input.size(), target, &error)) {
+    bool writing = false;
+    if (!copyRange(&input, 0, input.size(), target, &error, &writing)) {
         output.cancel();
-        return fail(error.startsWith(QLatin1String("cannot write")) ? library : source, error);
+        return fail(writing ? library : source, error);
     }
     if (!output.commit(&error))
         return fail(library, error);
-    printLine(QStringLiteral("%1: new image library with the %2 %3").arg(library, entryTypeName(type), name));
+    if (announce)
+        printLine(Text::tr("%1: a new image library holding the %2 entry %3").arg(library, entryTypeName(type), name));
     return 0;
+}
+
+// An emptied library (count 0) is refused by the library's add. Under the lock the
+// library's writers take, the tool puts a library holding the one entry in its
+// place. False in *handled when the library is no longer empty once locked.
+int addToEmptiedLibrary(const QString& library, const QString& name, const QString& source, unsigned short type,
+                        bool* handled)
+{
+    *handled = true;
+    dz::LibraryLock lock;
+    const QString notLocked = lockForChange(&lock, library);
+    if (!notLocked.isEmpty())
+        return fail(library, notLocked);
+    if (QFileInfo::exists(backupPathFor(library)))
+        return fail(library, backupLeftReason(library));
+    QFile file(library);
+    if (!file.open(QIODevice::ReadOnly) || !isEmptiedImageLibrary(dz::readLibraryDirectory(&file))) {
+        *handled = false;
+        return 0;
+    }
+    return writeOneEntryLibrary(library, name, source, type, false);
+}
+
+bool isEmptiedLibrary(const QString& library)
+{
+    QFile file(library);
+    return file.open(QIODevice::ReadOnly) && isEmptiedImageLibrary(dz::readLibraryDirectory(&file));
 }
 
 } // namespace
@@ -161,49 +256,52 @@ int createImageLibrary(const QString& library, const QString& name, const QStrin
 int addCommand(const QStringList& arguments)
 {
     CommandParser command(QStringLiteral("add"), QStringLiteral("add LIBRARY NAME FILE --type bitmap|metafile|slide [--create]"),
-                          QStringLiteral("Adds FILE, unchanged, as the entry NAME at the end of an image library. The "
-                                         "library is changed through a backup file beside it."));
+                          Text::tr("Adds FILE, unchanged, as the entry NAME at the end of an image library. The "
+                                   "library is changed through a backup file beside it. LIBRARY is taken as "
+                                   "given, never looked for on a search path: a change goes to the file named."));
     QCommandLineParser& parser = command.parser();
-    const QCommandLineOption type(QStringLiteral("type"), QStringLiteral("What FILE is: bitmap, metafile or slide."),
+    const QCommandLineOption type(QStringLiteral("type"), Text::tr("What FILE is: bitmap, metafile or slide."),
                                   QStringLiteral("TYPE"));
     const QCommandLineOption create(QStringLiteral("create"),
-                                    QStringLiteral("Make a new image library holding this entry when LIBRARY does not exist."));
+                                    Text::tr("Make a new image library holding this entry when LIBRARY does not exist."));
     parser.addOptions({type, create});
-    parser.addPositionalArgument(QStringLiteral("LIBRARY"), QStringLiteral("The image library."));
-    parser.addPositionalArgument(QStringLiteral("NAME"), QStringLiteral("The new entry's name, 1 to 255 bytes."));
-    parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("The bitmap, metafile or slide file to store."));
+    parser.addPositionalArgument(QStringLiteral("LIBRARY"), Text::tr("The image library."));
+    parser.addPositionalArgument(QStringLiteral("NAME"), Text::tr("The new entry's name, 1 to 255 bytes."));
+    parser.addPositionalArgument(QStringLiteral("FILE"), Text::tr("The bitmap, metafile or slide file to store."));
     const int parsed = command.parse(arguments, 3, 3);
     if (parsed >= 0)
         return parsed;
     unsigned short entryType = 0;
     if (!parser.isSet(type))
-        return usageError(QStringLiteral("add: missing --type bitmap|metafile|slide (see dozuvoze add --help)"));
+        return usageError(Text::tr("add: missing --type bitmap|metafile|slide (see dozuvoze add --help)"));
     if (!entryTypeFromName(parser.value(type), &entryType))
-        return usageError(QStringLiteral("add: --type %1: give bitmap, metafile or slide").arg(parser.value(type)));
+        return usageError(Text::tr("add: --type %1: give bitmap, metafile or slide").arg(parser.value(type)));
     const QString library = command.positional().at(0);
     const QString name = command.positional().at(1);
     const QString source = command.positional().at(2);
 
     if (name.isEmpty())
-        return fail(library, QStringLiteral("the entry name is empty"));
+        return fail(library, Text::tr("the entry name is empty"));
+    if (name.contains(QChar(0)))
+        return fail(library, Text::tr("the entry name holds a NUL character"));
     if (CKtString::toEightBit(name).size() > kImageLibMaxNameBytes)
-        return fail(library, QStringLiteral("the entry name is longer than %1 bytes").arg(kImageLibMaxNameBytes));
+        return fail(library, Text::tr("the entry name is longer than %1 bytes").arg(kImageLibMaxNameBytes));
     const QString sourceProblem = readProblem(source);
     if (!sourceProblem.isEmpty())
         return fail(source, sourceProblem);
     const qint64 sourceSize = QFileInfo(source).size();
     if (sourceSize >= kMaxDataArea)
-        return fail(source, QStringLiteral("4 GiB or more; an entry holds less than 4 GiB"));
+        return fail(source, Text::tr("4 GiB or more; an entry holds less than 4 GiB"));
     const QString mismatch = contentProblem(source, entryType);
     if (!mismatch.isEmpty())
-        return fail(source, mismatch + QStringLiteral(" (--type %1)").arg(parser.value(type)));
+        return fail(source, Text::tr("%1 (--type %2)").arg(mismatch, parser.value(type)));
 
     const QString backupProblem = standingBackupProblem(library);
     if (!backupProblem.isEmpty())
         return fail(library, backupProblem);
     if (!QFileInfo::exists(library)) {
         if (!parser.isSet(create))
-            return fail(library, QStringLiteral("no such file; give --create to make a new image library"));
+            return fail(library, Text::tr("no such file; give --create to make a new image library"));
         // Two runs that create the same library take turns; the second one adds to
         // what the first made.
         dz::LibraryLock lock;
@@ -211,126 +309,133 @@ int addCommand(const QStringList& arguments)
         if (!notLocked.isEmpty())
             return fail(library, notLocked);
         if (lock.isDirectoryLock())
-            return createImageLibrary(library, name, source, entryType);
+            return writeOneEntryLibrary(library, name, source, entryType, true);
     }
-    const QString kindProblem = notAnImageLibraryReason(library);
+    const QString kindProblem = notAnImageLibraryReason(library, true);
     if (!kindProblem.isEmpty())
         return fail(library, kindProblem);
     const QString notWritable = replaceProblem(QFileInfo(library).canonicalFilePath());
     if (!notWritable.isEmpty())
         return fail(library, notWritable);
     if (isSameFile(source, library))
-        return fail(source, QStringLiteral("is the library itself; a library cannot hold itself"));
-    {
-        QFile file(library);
-        if (file.open(QIODevice::ReadOnly)) {
-            const dz::LibraryDirectory dir = dz::readLibraryDirectory(&file);
-            if (dir.readable && file.size() - dir.dataStart + sourceSize >= kMaxDataArea)
-                return fail(library, QStringLiteral("adding %1 would make the data reach 4 GiB").arg(source));
-        }
+        return fail(source, Text::tr("is the library itself; a library cannot hold itself"));
+    if (isEmptiedLibrary(library)) {
+        bool handled = false;
+        const int added = addToEmptiedLibrary(library, name, source, entryType, &handled);
+        if (handled)
+            return added;
     }
     // Readers find names ignoring letter case: a name that only differs so from one
     // that is there could never be read back.
-    const dz::ChangeResult added = dz::addImageLibEntry(library, name, source, entryType, dz::TakenNames::IgnoringCase);
+    dz::ChangeFailure failure;
+    const dz::ChangeResult added = dz::addImageLibEntry(library, name, source, entryType, dz::TakenNames::IgnoringCase,
+                                                        dz::kLibraryLockWaitMilliseconds, &failure);
     if (added == dz::ChangeResult::Done)
         return 0;
-    QString problem = changeResultProblem(added, library);
-    if (problem.isEmpty() && added == dz::ChangeResult::NameTaken) {
+    if (added == dz::ChangeResult::NameTaken) {
         QFile file(library);
         const dz::LibraryDirectory dir = file.open(QIODevice::ReadOnly) ? dz::readLibraryDirectory(&file) : dz::LibraryDirectory();
         const int taken = dir.find(name, Qt::CaseInsensitive);
         const QString existing = taken >= 0 ? dir.entries.at(taken).name : name;
-        problem = existing == name
-            ? QStringLiteral("an entry named %1 exists already").arg(name)
-            : QStringLiteral("an entry named %1 exists already; names are found ignoring letter case, so %2 could "
-                             "never be read back")
-                  .arg(existing, name);
+        return fail(library, existing == name
+                                 ? Text::tr("an entry named %1 exists already").arg(name)
+                                 : Text::tr("an entry named %1 exists already; names are found ignoring letter case, "
+                                            "so %2 could never be read back")
+                                       .arg(existing, name));
     }
-    if (problem.isEmpty())
-        problem = writerProblem(library);
-    return fail(library, problem.isEmpty() ? QStringLiteral("the entry could not be added; the library is unchanged") : problem);
+    const QString problem = changeResultProblem(added, library);
+    if (!problem.isEmpty())
+        return fail(library, problem);
+    return changeFailure(failure, library, source);
 }
 
 int deleteCommand(const QStringList& arguments)
 {
     CommandParser command(QStringLiteral("delete"), QStringLiteral("delete LIBRARY NAME"),
-                          QStringLiteral("Removes the entry NAME (letter case counts) and its data from an image "
-                                         "library, through a backup file beside it."));
-    command.parser().addPositionalArgument(QStringLiteral("LIBRARY"), QStringLiteral("The image library."));
-    command.parser().addPositionalArgument(QStringLiteral("NAME"), QStringLiteral("The entry to remove."));
+                          Text::tr("Removes the entry NAME (letter case counts) and its data from an image "
+                                   "library, through a backup file beside it. LIBRARY is taken as given, never "
+                                   "looked for on a search path: a change goes to the file named."));
+    command.parser().addPositionalArgument(QStringLiteral("LIBRARY"), Text::tr("The image library."));
+    command.parser().addPositionalArgument(QStringLiteral("NAME"), Text::tr("The entry to remove."));
     const int parsed = command.parse(arguments, 2, 2);
     if (parsed >= 0)
         return parsed;
     const QString library = command.positional().at(0);
     const QString name = command.positional().at(1);
     if (name.isEmpty())
-        return fail(library, QStringLiteral("the entry name is empty"));
+        return fail(library, Text::tr("the entry name is empty"));
     const QString backupProblem = standingBackupProblem(library);
     if (!backupProblem.isEmpty())
         return fail(library, backupProblem);
-    const QString kindProblem = notAnImageLibraryReason(library);
+    const QString kindProblem = notAnImageLibraryReason(library, false);
     if (!kindProblem.isEmpty())
         return fail(library, kindProblem);
     const QString notWritable = replaceProblem(QFileInfo(library).canonicalFilePath());
     if (!notWritable.isEmpty())
         return fail(library, notWritable);
-    const dz::ChangeResult deleted = dz::deleteImageLibEntry(library, name);
-    if (deleted != dz::ChangeResult::Done) {
-        QString problem = changeResultProblem(deleted, library);
-        if (problem.isEmpty() && deleted != dz::ChangeResult::NoSuchEntry)
-            problem = writerProblem(library);
-        if (problem.isEmpty()) {
-            QFile file(library);
-            if (file.open(QIODevice::ReadOnly)) {
-                const dz::LibraryDirectory dir = dz::readLibraryDirectory(&file);
-                if (dir.find(name, Qt::CaseSensitive) < 0) {
-                    const int nearly = dir.find(name, Qt::CaseInsensitive);
-                    problem = nearly < 0 ? QStringLiteral("no entry named %1").arg(name)
-                                         : QStringLiteral("no entry named exactly %1 (letter case counts; there is %2)")
-                                               .arg(name, dir.entries.at(nearly).name);
-                }
-            }
-        }
-        return fail(library, problem.isEmpty() ? QStringLiteral("the entry could not be deleted; the library is unchanged") : problem);
+    dz::ChangeFailure failure;
+    const dz::ChangeResult deleted = dz::deleteImageLibEntry(library, name, dz::kLibraryLockWaitMilliseconds, &failure);
+    if (deleted == dz::ChangeResult::Done)
+        return 0;
+    if (deleted == dz::ChangeResult::NoSuchEntry) {
+        QFile file(library);
+        const dz::LibraryDirectory dir = file.open(QIODevice::ReadOnly) ? dz::readLibraryDirectory(&file) : dz::LibraryDirectory();
+        const int nearly = dir.find(name, Qt::CaseInsensitive);
+        return fail(library, nearly < 0 ? Text::tr("no entry named %1").arg(name)
+                                        : Text::tr("no entry named exactly %1 (letter case counts; there is %2)")
+                                              .arg(name, dir.entries.at(nearly).name));
     }
-    return 0;
+    const QString problem = changeResultProblem(deleted, library);
+    if (!problem.isEmpty())
+        return fail(library, problem);
+    return changeFailure(failure, library, QString());
 }
 
 int typeCommand(const QStringList& arguments)
 {
     CommandParser command(QStringLiteral("type"), QStringLiteral("type LIBRARY NAME"),
-                          QStringLiteral("Prints bitmap, metafile or slide: the type of the entry NAME of an image "
-                                         "library or slide library."));
-    command.parser().addPositionalArgument(QStringLiteral("LIBRARY"), QStringLiteral("An image library or slide library."));
-    command.parser().addPositionalArgument(QStringLiteral("NAME"), QStringLiteral("The entry."));
+                          Text::tr("Prints bitmap, metafile or slide: the type of the entry NAME of an image "
+                                   "library or slide library."));
+    const QCommandLineOption searchPath = searchPathOption();
+    command.parser().addOption(searchPath);
+    command.parser().addPositionalArgument(QStringLiteral("LIBRARY"), Text::tr("An image library or slide library."));
+    command.parser().addPositionalArgument(QStringLiteral("NAME"), Text::tr("The entry."));
     const int parsed = command.parse(arguments, 2, 2);
     if (parsed >= 0)
         return parsed;
-    const QString library = command.positional().at(0);
+    applySearchPath(command.parser().values(searchPath));
+    const QString given = command.positional().at(0);
     const QString name = command.positional().at(1);
-    const unsigned short type = CDoZuvoze::KTLB_GetImageType(library, name);
-    const unsigned short kind = KTLB_GetLibraryType(CKtString(library));
-    if (type != kImageTypeUnknown) {
+    const QString library = resolveLibraryPath(given);
+    if (library.isEmpty())
+        return fail(given, libraryNotFoundReason(given));
+    if (name.isEmpty())
+        return fail(library, Text::tr("the entry name is empty"));
+    QFile file(library);
+    if (!file.open(QIODevice::ReadOnly))
+        return fail(library, readProblem(library));
+    const dz::LibraryDirectory directory = dz::readLibraryDirectory(&file);
+    file.close();
+    switch (directory.kind) {
+    case dz::LibraryKind::SlideLibrary:
         // Every entry of a slide library is a slide, so the library answers for any
         // name; the tool says so only for one that is there.
-        if (kind == kLibraryKindSlide) {
-            QVector<SlideLibItem> items;
-            listSlideLibrary(library, &items);
-            const bool present = std::any_of(items.begin(), items.end(), [&name](const SlideLibItem& item) {
-                return CKtString(item.name).compareNoCase(CKtString(name)) == 0;
-            });
-            if (!present)
-                return fail(library, QStringLiteral("no slide named %1").arg(name));
-        }
+        if (directory.find(name, Qt::CaseInsensitive) < 0)
+            return fail(library, Text::tr("no slide named %1").arg(name));
+        printLine(entryTypeName(kImageTypeSlide));
+        return 0;
+    case dz::LibraryKind::ImageLibrary:
+        break;
+    case dz::LibraryKind::Neither:
+        return fail(library, notALibraryReason(library));
+    }
+    const unsigned short type = CDoZuvoze::KTLB_GetImageType(library, name);
+    if (type != kImageTypeUnknown) {
         printLine(entryTypeName(type));
         return 0;
     }
-    if (name.isEmpty())
-        return fail(library, QStringLiteral("the entry name is empty"));
-    if (kind != kLibraryKindImage)
-        return fail(library, notALibraryReason(library));
     const QString problem = imageLibEntryProblem(library, name);
-    return fail(library, problem.isEmpty() ? QStringLiteral("cannot tell the type of the entry %1").arg(name) : problem);
+    return fail(library, problem.isEmpty() ? Text::tr("cannot tell the type of the entry %1").arg(name) : problem);
 }
 
 } // namespace dztool

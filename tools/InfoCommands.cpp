@@ -3,7 +3,9 @@
 #include "Commands.h"
 #include "LibraryInspect.h"
 #include "SlideRecord.h"
+#include "TextLayout.h"
 #include "ToolSupport.h"
+#include "ToolText.h"
 
 #include "CDoZuvoze.h"
 #include "DzLibraries.h"
@@ -60,9 +62,29 @@ struct RecordCounts : dz::SlideRecordVisitor
     }
 };
 
+// The values start in one column, after the widest label in the language shown.
+int valueColumn()
+{
+    static const int column = [] {
+        const QStringList labels = {Text::tr("file"), Text::tr("format"), Text::tr("byte order"),
+                                    Text::tr("high X dot"), Text::tr("high Y dot"), Text::tr("size"),
+                                    Text::tr("aspect ratio"), Text::tr("hardware fill"), Text::tr("data length"),
+                                    Text::tr("vectors"), Text::tr("offset vectors"),
+                                    Text::tr("common-endpoint vectors"), Text::tr("fill polygons"),
+                                    Text::tr("colour records"), Text::tr("skipped"), Text::tr("colours"),
+                                    Text::tr("end"), Text::tr("notes")};
+        int widest = 0;
+        for (const QString& label : labels)
+            widest = qMax(widest, displayWidth(Text::tr("%1:").arg(label)));
+        return qMax(26, widest + 2);
+    }();
+    return column;
+}
+
 QString field(const QString& label, const QString& value)
 {
-    return QStringLiteral("%1 %2").arg(label + QLatin1Char(':'), -25).arg(value);
+    const QString labelled = Text::tr("%1:").arg(label);
+    return labelled + QString(qMax(1, valueColumn() - displayWidth(labelled)), QLatin1Char(' ')) + value;
 }
 
 QString identificationText(const QByteArray& identification)
@@ -80,7 +102,7 @@ QString identificationText(const QByteArray& identification)
 QString colourList(const QVector<int>& colours)
 {
     if (colours.isEmpty())
-        return QStringLiteral("none (black)");
+        return Text::tr("none (black)");
     QStringList parts;
     for (int colour : colours) {
         const unsigned int rgb = KTDR_ColorRef(short(colour));
@@ -95,15 +117,15 @@ QString endDescription(const dz::SlideDataEnd& end)
     switch (end.how) {
     case dz::SlideDataEnd::How::EndRecord:
         return end.bytesAfterEnd > 0
-            ? QStringLiteral("end record at byte %1, %2 bytes after it").arg(fileOffset).arg(end.bytesAfterEnd)
-            : QStringLiteral("end record at byte %1").arg(fileOffset);
+            ? Text::tr("end record at byte %1, %n byte(s) after it", nullptr, end.bytesAfterEnd).arg(fileOffset)
+            : Text::tr("end record at byte %1").arg(fileOffset);
     case dz::SlideDataEnd::How::CutShort:
-        return QStringLiteral("the record at byte %1 runs past the data; the slide cannot be drawn").arg(fileOffset);
+        return Text::tr("the record at byte %1 runs past the data; the slide cannot be drawn").arg(fileOffset);
     case dz::SlideDataEnd::How::EndOfData:
     case dz::SlideDataEnd::How::NotWalked:
         break;
     }
-    return QStringLiteral("no end record; the data simply end");
+    return Text::tr("no end record; the data simply end");
 }
 
 // The header and the record counts of a whole slide, whose header is a slide's.
@@ -113,36 +135,37 @@ void printSlideInfo(const QByteArray& slideBytes)
     RecordCounts counts;
     dz::walkSlideFile(slideBytes, counts);
     const dz::SlideDataEnd& end = counts.dataEnd;
-    printLine(field(QStringLiteral("format"), QStringLiteral("\"%1\", type %2, level %3")
-                                                    .arg(identificationText(header.identification))
-                                                    .arg(header.typeIndicator)
-                                                    .arg(header.levelIndicator)));
-    printLine(field(QStringLiteral("byte order"), header.bigEndian() ? QStringLiteral("big-endian") : QStringLiteral("little-endian")));
-    printLine(field(QStringLiteral("high X dot"), QString::number(header.highX)));
-    printLine(field(QStringLiteral("high Y dot"), QString::number(header.highY)));
-    printLine(field(QStringLiteral("size"), QStringLiteral("%1x%2").arg(header.highX + 1).arg(header.highY + 1)));
-    printLine(field(QStringLiteral("aspect ratio"), QString::number(header.aspectRatio(), 'f', 4)));
-    printLine(field(QStringLiteral("hardware fill"), QString::number(header.hardwareFill)));
-    printLine(field(QStringLiteral("data length"), QStringLiteral("%1 bytes").arg(slideBytes.size() - kSlideHeaderSize)));
-    printLine(field(QStringLiteral("vectors"), QString::number(counts.vectors)));
-    printLine(field(QStringLiteral("offset vectors"), QString::number(counts.offsetVectors)));
-    printLine(field(QStringLiteral("common-endpoint vectors"), QString::number(counts.commonEndpointVectors)));
-    printLine(field(QStringLiteral("fill polygons"), QString::number(counts.fillPolygons)));
-    printLine(field(QStringLiteral("colour records"), QString::number(counts.colourRecords)));
-    printLine(field(QStringLiteral("skipped"), QString::number(counts.skippedWords)));
-    printLine(field(QStringLiteral("colours"), colourList(counts.colours())));
-    printLine(field(QStringLiteral("end"), endDescription(end)));
+    printLine(field(Text::tr("format"), Text::tr("\"%1\", type %2, level %3")
+                                            .arg(identificationText(header.identification))
+                                            .arg(header.typeIndicator)
+                                            .arg(header.levelIndicator)));
+    printLine(field(Text::tr("byte order"), header.bigEndian() ? Text::tr("big-endian") : Text::tr("little-endian")));
+    printLine(field(Text::tr("high X dot"), QString::number(header.highX)));
+    printLine(field(Text::tr("high Y dot"), QString::number(header.highY)));
+    printLine(field(Text::tr("size"), QStringLiteral("%1x%2").arg(header.highX + 1).arg(header.highY + 1)));
+    printLine(field(Text::tr("aspect ratio"), QString::number(header.aspectRatio(), 'f', 4)));
+    printLine(field(Text::tr("hardware fill"), QString::number(header.hardwareFill)));
+    printLine(field(Text::tr("data length"),
+                    Text::tr("%n byte(s)", nullptr, slideBytes.size() - kSlideHeaderSize)));
+    printLine(field(Text::tr("vectors"), QString::number(counts.vectors)));
+    printLine(field(Text::tr("offset vectors"), QString::number(counts.offsetVectors)));
+    printLine(field(Text::tr("common-endpoint vectors"), QString::number(counts.commonEndpointVectors)));
+    printLine(field(Text::tr("fill polygons"), QString::number(counts.fillPolygons)));
+    printLine(field(Text::tr("colour records"), QString::number(counts.colourRecords)));
+    printLine(field(Text::tr("skipped"), QString::number(counts.skippedWords)));
+    printLine(field(Text::tr("colours"), colourList(counts.colours())));
+    printLine(field(Text::tr("end"), endDescription(end)));
     QStringList notes;
     if (!header.isWritersLevel2Header())
-        notes << QStringLiteral("the header is not the level-2 header that slide writers write");
+        notes << Text::tr("the header is not the level-2 header that slide writers write");
     if (end.lastRecordCut)
-        notes << QStringLiteral("the last record is cut short");
+        notes << Text::tr("the last record is cut short");
     if (end.strayTrailingByte)
-        notes << QStringLiteral("one stray byte after the last record");
+        notes << Text::tr("one stray byte after the last record");
     if (end.unfinishedFill)
-        notes << QStringLiteral("a fill polygon is never closed");
+        notes << Text::tr("a fill polygon is never closed");
     if (!notes.isEmpty())
-        printLine(field(QStringLiteral("notes"), notes.join(QLatin1String("; "))));
+        printLine(field(Text::tr("notes"), notes.join(Text::tr("; "))));
 }
 
 int infoOfSlideFile(const QString& path)
@@ -154,10 +177,10 @@ int infoOfSlideFile(const QString& path)
     if (!file.open(QIODevice::ReadOnly))
         return fail(path, readProblem(path));
     if (file.size() > std::numeric_limits<int32_t>::max())
-        return fail(path, QStringLiteral("too large to be a slide (%1 bytes)").arg(file.size()));
+        return fail(path, Text::tr("too large to be a slide (%1 bytes)").arg(file.size()));
     const QByteArray bytes = file.readAll();
     if (bytes.size() != file.size())
-        return fail(path, QStringLiteral("cannot read: %1").arg(file.errorString()));
+        return fail(path, Text::tr("cannot read: %1").arg(file.errorString()));
     const QString problem = slideHeaderProblem(bytes);
     if (!problem.isEmpty()) {
         const unsigned short kind = KTLB_GetLibraryType(CKtString(path));
@@ -165,7 +188,7 @@ int infoOfSlideFile(const QString& path)
             return fail(path, slideFileProblem(path));
         return fail(path, problem);
     }
-    printLine(field(QStringLiteral("file"), path));
+    printLine(field(Text::tr("file"), path));
     printSlideInfo(bytes);
     return 0;
 }
@@ -174,71 +197,73 @@ int infoOfLibrarySlide(const QString& library, const QString& name)
 {
     const QString resolved = resolveLibraryPath(library);
     if (resolved.isEmpty())
-        return fail(library, readProblem(library));
+        return fail(library, libraryNotFoundReason(library));
     const unsigned short kind = KTLB_GetLibraryType(CKtString(resolved));
+    if (kind == kLibraryKindImage) {
+        // The lookup reads any entry of the name as a slide; a bitmap is not one.
+        const QString problem = imageLibSlideProblem(resolved, name);
+        if (!problem.isEmpty())
+            return fail(resolved, problem);
+    }
     SlideRecord slide;
-    if (!CDoZuvoze::KTLB_GetSLDandStruct(slide.get(), library, name)) {
+    if (!CDoZuvoze::KTLB_GetSLDandStruct(slide.get(), resolved, name)) {
         if (kind == kLibraryKindSlide)
             return fail(resolved, slideLibEntryProblem(resolved, name));
-        if (kind == kLibraryKindImage) {
-            const QString problem = imageLibEntryProblem(resolved, name);
-            return fail(resolved, problem.isEmpty() ? QStringLiteral("the entry %1 is not a readable slide").arg(name) : problem);
-        }
+        if (kind == kLibraryKindImage)
+            return fail(resolved, Text::tr("the entry %1 is not a readable slide").arg(name));
         return fail(resolved, notALibraryReason(resolved));
     }
-    printLine(field(QStringLiteral("file"), QStringLiteral("%1, slide %2").arg(resolved, name)));
+    printLine(field(Text::tr("file"), Text::tr("%1, slide %2").arg(resolved, name)));
     printSlideInfo(slide.bytes());
     return 0;
 }
 
-int listSlideLib(const QString& path, bool namesOnly)
+QString entryName(const dz::LibraryEntry& entry)
 {
-    QVector<SlideLibItem> items;
-    listSlideLibrary(path, &items);
-    if (namesOnly) {
-        for (const SlideLibItem& item : items)
-            printLine(item.name);
-        return 0;
-    }
-    printLine(QStringLiteral("slide library, %1 slide%2").arg(items.size()).arg(items.size() == 1 ? "" : "s"));
-    if (items.isEmpty())
-        return 0;
-    printLine(QStringLiteral("%1 %2 %3").arg(QStringLiteral("NAME"), -32).arg(QStringLiteral("OFFSET"), 10).arg(QStringLiteral("LENGTH"), 10));
-    for (const SlideLibItem& item : items) {
-        QString line = QStringLiteral("%1 %2 %3").arg(item.name, -32).arg(item.offset, 10).arg(item.length, 10);
-        if (!item.damage.isEmpty())
-            line += QStringLiteral("  corrupt: ") + item.damage;
-        printLine(line);
-    }
-    return 0;
+    return escapeControlCharacters(entry.name);
 }
 
-int listImageLib(const QString& path, bool namesOnly)
+// Lists the entries, then reports what is damaged in one line: exit 1.
+int listLibrary(const QString& path, const dz::LibraryDirectory& directory, bool namesOnly)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return fail(path, readProblem(path));
-    const dz::LibraryDirectory directory = dz::readLibraryDirectory(&file);
     const QVector<dz::LibraryEntry>& entries = directory.entries;
+    const bool slideLibrary = directory.kind == dz::LibraryKind::SlideLibrary;
+    int damaged = 0;
+    for (int i = 0; i < entries.size(); ++i)
+        damaged += entries.at(i).isSound() ? 0 : 1;
     if (namesOnly) {
         for (const dz::LibraryEntry& entry : entries)
-            printLine(entry.name);
+            printLine(entryName(entry));
+    } else {
+        printLine(slideLibrary ? Text::tr("slide library, %n slide(s)", nullptr, entries.size())
+                               : Text::tr("image library, %n entry(ies)", nullptr, entries.size()));
+        using Align = TextTable::Align;
+        TextTable table(slideLibrary ? QVector<Align>{Align::Left, Align::Right, Align::Right}
+                                     : QVector<Align>{Align::Left, Align::Left, Align::Right});
+        if (!entries.isEmpty())
+            table.addRow(slideLibrary ? QStringList{Text::tr("NAME"), Text::tr("OFFSET"), Text::tr("LENGTH")}
+                                      : QStringList{Text::tr("NAME"), Text::tr("TYPE"), Text::tr("SIZE")});
+        for (int i = 0; i < entries.size(); ++i) {
+            const dz::LibraryEntry& entry = entries.at(i);
+            // A length that cannot be right is not shown as a number; the remark says why.
+            const bool lengthKnown = entry.size >= 0;
+            QStringList row{entryName(entry),
+                            slideLibrary ? QString::number(entry.dataOffset) : entryTypeName(entry.type),
+                            lengthKnown ? QString::number(entry.size) : QStringLiteral("-")};
+            if (!entry.isSound())
+                row << Text::tr("corrupt: %1").arg(entryDamage(directory, i));
+            table.addRow(row);
+        }
+        for (const QString& line : table.lines())
+            printLine(line);
+    }
+    if (!slideLibrary) {
         const QString problem = imageLibraryProblem(directory);
-        return problem.isEmpty() ? 0 : fail(path, problem);
+        if (!problem.isEmpty() && !isEmptiedImageLibrary(directory))
+            return fail(path, problem);
     }
-    printLine(QStringLiteral("image library, %1 entr%2").arg(entries.size()).arg(entries.size() == 1 ? "y" : "ies"));
-    if (!entries.isEmpty())
-        printLine(QStringLiteral("%1 %2 %3").arg(QStringLiteral("NAME"), -32).arg(QStringLiteral("TYPE"), -12).arg(QStringLiteral("SIZE"), 10));
-    for (const dz::LibraryEntry& entry : entries) {
-        QString line = QStringLiteral("%1 %2 %3").arg(entry.name, -32).arg(entryTypeName(entry.type), -12).arg(entry.size, 10);
-        const QString damage = imageLibEntryDamage(entry);
-        if (!damage.isEmpty())
-            line += QStringLiteral("  corrupt: ") + damage;
-        printLine(line);
-    }
-    const QString problem = imageLibraryProblem(directory);
-    if (!problem.isEmpty())
-        return fail(path, problem);
+    if (damaged > 0)
+        return fail(path, Text::tr("%n entry(ies) damaged, marked corrupt", nullptr, damaged));
     return 0;
 }
 
@@ -247,18 +272,20 @@ int listImageLib(const QString& path, bool namesOnly)
 int infoCommand(const QStringList& arguments)
 {
     CommandParser command(QStringLiteral("info"), QStringLiteral("info SLIDE\n       dozuvoze info LIBRARY NAME"),
-                          QStringLiteral("Shows a slide's header and counts its records: vectors, offset vectors, "
-                                         "common-endpoint vectors, fill polygons, colour records and skipped "
-                                         "words, and the colours it uses."));
-    command.parser().addPositionalArgument(QStringLiteral("SLIDE"), QStringLiteral("A slide file, or a library."));
-    command.parser().addPositionalArgument(QStringLiteral("NAME"), QStringLiteral("A slide of the library."),
+                          Text::tr("Shows a slide's header and counts its records: vectors, offset vectors, "
+                                   "common-endpoint vectors, fill polygons, colour records and skipped "
+                                   "words, and the colours it uses."));
+    const QCommandLineOption searchPath = searchPathOption();
+    command.parser().addOption(searchPath);
+    command.parser().addPositionalArgument(QStringLiteral("SLIDE"), Text::tr("A slide file, or a library."));
+    command.parser().addPositionalArgument(QStringLiteral("NAME"), Text::tr("A slide of the library."),
                                            QStringLiteral("[NAME]"));
     const int parsed = command.parse(arguments, 1, 2);
     if (parsed >= 0)
         return parsed;
     const QStringList positional = command.positional();
     if (positional.size() == 2) {
-        applySearchPath({});
+        applySearchPath(command.parser().values(searchPath));
         return infoOfLibrarySlide(positional.at(0), positional.at(1));
     }
     return infoOfSlideFile(positional.at(0));
@@ -267,22 +294,29 @@ int infoCommand(const QStringList& arguments)
 int listCommand(const QStringList& arguments)
 {
     CommandParser command(QStringLiteral("list"), QStringLiteral("list [--names] LIBRARY"),
-                          QStringLiteral("Lists the entries of a slide library (name, offset, length) or of an image "
-                                         "library (name, type, size). The kind is told by the content."));
-    const QCommandLineOption names(QStringLiteral("names"), QStringLiteral("Print only the entry names, one per line."));
-    command.parser().addOption(names);
-    command.parser().addPositionalArgument(QStringLiteral("LIBRARY"), QStringLiteral("A slide library or image library."));
+                          Text::tr("Lists the entries of a slide library (name, offset, length) or of an image "
+                                   "library (name, type, size), one line each: control characters in names are "
+                                   "shown as escapes such as \\n. The kind is told by the content. Entries whose "
+                                   "lengths cannot be right are marked corrupt, and the exit code is then 1."));
+    const QCommandLineOption names(QStringLiteral("names"), Text::tr("Print only the entry names, one per line."));
+    const QCommandLineOption searchPath = searchPathOption();
+    command.parser().addOptions({names, searchPath});
+    command.parser().addPositionalArgument(QStringLiteral("LIBRARY"), Text::tr("A slide library or image library."));
     const int parsed = command.parse(arguments, 1, 1);
     if (parsed >= 0)
         return parsed;
-    const bool namesOnly = command.parser().isSet(names);
-    const QString path = command.positional().at(0);
-    const unsigned short kind = KTLB_GetLibraryType(CKtString(path));
-    if (kind == kLibraryKindSlide)
-        return listSlideLib(path, namesOnly);
-    if (kind == kLibraryKindImage)
-        return listImageLib(path, namesOnly);
-    return fail(path, notALibraryReason(path));
+    applySearchPath(command.parser().values(searchPath));
+    const QString given = command.positional().at(0);
+    const QString path = resolveLibraryPath(given);
+    if (path.isEmpty())
+        return fail(given, libraryNotFoundReason(given));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return fail(path, readProblem(path));
+    const dz::LibraryDirectory directory = dz::readLibraryDirectory(&file);
+    if (directory.kind == dz::LibraryKind::Neither)
+        return fail(path, notALibraryReason(path));
+    return listLibrary(path, directory, command.parser().isSet(names));
 }
 
 } // namespace dztool

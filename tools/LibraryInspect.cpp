@@ -1,94 +1,124 @@
 #include "LibraryInspect.h"
 
 #include "ToolSupport.h"
+#include "ToolText.h"
 
 #include "DzLibraries.h"
 #include "DzSlide.h"
+#include "ImageLibrary.h"
 #include "KtKernel.h"
 #include "Slide.h"
 #include "SlideLibrary.h"
 
 #include <QFile>
+#include <climits>
 #include <limits>
 
 namespace dztool {
 
 namespace {
 
-QString slideLibDamageText(unsigned damage)
+int countForText(qint64 value)
 {
-    if (damage & dz::EntryDamage::StartsPastEnd)
-        return QStringLiteral("starts past the end of the file");
-    if (damage & dz::EntryDamage::NextEntryBeforeIt)
-        return QStringLiteral("the next entry starts before it");
-    if (damage & dz::EntryDamage::RunsPastEnd)
-        return QStringLiteral("runs past the end of the file");
-    if (damage & dz::EntryDamage::ShorterThanSlideHeader)
-        return QStringLiteral("shorter than a slide header");
-    return QString();
+    return int(qBound<qint64>(0, value, INT_MAX));
+}
+
+QString typeNamed(const dz::LibraryEntry& entry)
+{
+    switch (entry.type) {
+    case dz::kEntryTypeBitmap:
+        return Text::tr("the entry %1 is a bitmap, not a slide").arg(entry.name);
+    case dz::kEntryTypeMetafile:
+        return Text::tr("the entry %1 is a metafile, not a slide").arg(entry.name);
+    default:
+        return Text::tr("the entry %1 has the unknown type code %2").arg(entry.name).arg(entry.type);
+    }
 }
 
 } // namespace
-
-bool listSlideLibrary(const QString& path, QVector<SlideLibItem>* items)
-{
-    items->clear();
-    const dz::LibraryDirectory directory = dz::readLibraryDirectory(path);
-    if (directory.kind != dz::LibraryKind::SlideLibrary)
-        return false;
-    for (const dz::LibraryEntry& entry : directory.entries) {
-        SlideLibItem item;
-        item.name = entry.name;
-        item.offset = uint32_t(entry.dataOffset);
-        item.length = uint32_t(entry.size);
-        item.damage = slideLibDamageText(entry.damage);
-        items->append(item);
-    }
-    return !items->isEmpty();
-}
 
 QString notALibraryReason(const QString& path)
 {
     const QString problem = readProblem(path);
     if (!problem.isEmpty())
         return problem;
-    return QStringLiteral("not a slide library or image library");
+    const dz::LibraryDirectory directory = dz::readLibraryDirectory(path);
+    if (directory.notALibrary == dz::NotALibraryReason::TooShort)
+        return Text::tr("not a slide library or image library: only %n byte(s) long", nullptr,
+                        countForText(directory.fileSize));
+    return Text::tr("not a slide library or image library");
+}
+
+QString entryDamage(const dz::LibraryDirectory& directory, int index)
+{
+    const dz::LibraryEntry& entry = directory.entries.at(index);
+    const unsigned damage = entry.damage;
+    if (damage & dz::EntryDamage::StartsPastEnd)
+        return Text::tr("its data start at byte %1, past the end of the file at %2")
+            .arg(entry.dataOffset)
+            .arg(directory.fileSize);
+    if (damage & dz::EntryDamage::NextEntryBeforeIt)
+        return Text::tr("the next entry starts at byte %1, before its own start at %2")
+            .arg(entry.dataOffset + entry.size)
+            .arg(entry.dataOffset);
+    if (damage & dz::EntryDamage::RunsPastEnd)
+        return Text::tr("its data end at byte %1, past the end of the file at %2")
+            .arg(entry.dataOffset + entry.size)
+            .arg(directory.fileSize);
+    if (damage & dz::EntryDamage::ShorterThanSlideHeader)
+        return Text::tr("a slide of %n byte(s), shorter than the 31-byte slide header", nullptr, countForText(entry.size));
+    if (damage & dz::EntryDamage::NameWithoutNul)
+        return Text::tr("its 256-byte name field holds no terminating NUL");
+    return QString();
 }
 
 QString slideLibEntryProblem(const QString& path, const QString& name)
 {
-    QVector<SlideLibItem> items;
-    if (!listSlideLibrary(path, &items))
-        return QStringLiteral("the slide library holds no slides, or its directory is damaged");
-    for (const SlideLibItem& item : items) {
-        if (CKtString(item.name).compareNoCase(CKtString(name)) != 0)
-            continue;
-        if (!item.damage.isEmpty())
-            return QStringLiteral("the slide %1 is damaged: it %2").arg(item.name, item.damage);
-        return QStringLiteral("the entry %1 is not a readable slide").arg(item.name);
+    const dz::LibraryDirectory directory = dz::readLibraryDirectory(path);
+    if (directory.kind != dz::LibraryKind::SlideLibrary)
+        return notALibraryReason(path);
+    if (directory.entries.isEmpty())
+        return Text::tr("the slide library holds no slides");
+    const int found = directory.find(name, Qt::CaseInsensitive);
+    if (found < 0)
+        return Text::tr("no slide named %1").arg(name);
+    const QString damage = entryDamage(directory, found);
+    const QString stored = directory.entries.at(found).name;
+    if (!damage.isEmpty())
+        return Text::tr("the slide %1 is damaged: %2").arg(stored, damage);
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly) && file.seek(directory.entries.at(found).dataOffset)) {
+        const QString headerProblem = slideHeaderProblem(file.read(kSlideHeaderSize));
+        if (!headerProblem.isEmpty())
+            return Text::tr("the entry %1: %2").arg(stored, headerProblem);
     }
-    return QStringLiteral("no slide named %1").arg(name);
+    return Text::tr("the entry %1 is not a readable slide").arg(stored);
+}
+
+bool isEmptiedImageLibrary(const dz::LibraryDirectory& directory)
+{
+    return directory.kind == dz::LibraryKind::ImageLibrary && directory.signatureExact && directory.count == 0
+        && directory.fileSize == kImageLibHeaderSize;
 }
 
 QString imageLibraryProblem(const dz::LibraryDirectory& directory)
 {
     if (directory.kind != dz::LibraryKind::ImageLibrary)
         return directory.notALibrary == dz::NotALibraryReason::TooShort
-            ? QStringLiteral("not an image library: shorter than its 16-byte header")
-            : QStringLiteral("not an image library");
+            ? Text::tr("not an image library: shorter than its 16-byte header")
+            : Text::tr("not an image library");
+    if (directory.count == 0) {
+        if (directory.fileSize > kImageLibHeaderSize)
+            return Text::tr("has no entries, but %n byte(s) follow its header", nullptr,
+                            countForText(directory.fileSize - kImageLibHeaderSize));
+        return Text::tr("has no entries");
+    }
     if (!directory.readable)
-        return QStringLiteral("the image library holds no entries (count %1)").arg(directory.count);
+        return Text::tr("its header gives a negative number of entries (%1)").arg(directory.count);
     if (!directory.directoryComplete)
-        return QStringLiteral("the directory ends early: %1 of %2 entries are in the file")
+        return Text::tr("the directory ends early: %1 of its %2 entries are in the file")
             .arg(directory.entries.size())
             .arg(directory.count);
-    return QString();
-}
-
-QString imageLibEntryDamage(const dz::LibraryEntry& entry)
-{
-    if (entry.damage & dz::EntryDamage::RunsPastEnd)
-        return QStringLiteral("runs past the end of the file");
     return QString();
 }
 
@@ -103,12 +133,39 @@ QString imageLibEntryProblem(const QString& path, const QString& name)
         return problem;
     const int found = directory.find(name, Qt::CaseInsensitive);
     if (found < 0)
-        return QStringLiteral("no entry named %1").arg(name);
+        return Text::tr("no entry named %1").arg(name);
     const dz::LibraryEntry& entry = directory.entries.at(found);
     if (entry.type > dz::kEntryTypeSlide)
-        return QStringLiteral("the entry %1 has the unknown type code %2").arg(entry.name).arg(entry.type);
-    if (entry.damage & dz::EntryDamage::RunsPastEnd)
-        return QStringLiteral("the data of the entry %1 run past the end of the file").arg(entry.name);
+        return typeNamed(entry);
+    const QString damage = entryDamage(directory, found);
+    if (!damage.isEmpty())
+        return Text::tr("the entry %1 is damaged: %2").arg(entry.name, damage);
+    return QString();
+}
+
+QString imageLibSlideProblem(const QString& path, const QString& name)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return readProblem(path);
+    const dz::LibraryDirectory directory = dz::readLibraryDirectory(&file);
+    const QString problem = imageLibraryProblem(directory);
+    if (!problem.isEmpty())
+        return problem;
+    const int found = directory.find(name, Qt::CaseInsensitive);
+    if (found < 0)
+        return Text::tr("no entry named %1").arg(name);
+    const dz::LibraryEntry& entry = directory.entries.at(found);
+    if (entry.type != dz::kEntryTypeSlide)
+        return typeNamed(entry);
+    const QString damage = entryDamage(directory, found);
+    if (!damage.isEmpty())
+        return Text::tr("the entry %1 is damaged: %2").arg(entry.name, damage);
+    if (file.seek(entry.dataOffset)) {
+        const QString headerProblem = slideHeaderProblem(file.read(qMin<qint64>(entry.size, kSlideHeaderSize)));
+        if (!headerProblem.isEmpty())
+            return Text::tr("the entry %1: %2").arg(entry.name, headerProblem);
+    }
     return QString();
 }
 
@@ -119,11 +176,12 @@ QString slideHeaderProblem(const QByteArray& firstBytes)
     case dz::SlideHeaderProblem::None:
         return QString();
     case dz::SlideHeaderProblem::TooShort:
-        return QStringLiteral("not a slide: %1 bytes, shorter than the 31-byte slide header").arg(header.availableBytes);
+        return Text::tr("not a slide: %n byte(s), shorter than the 31-byte slide header", nullptr,
+                        countForText(header.availableBytes));
     case dz::SlideHeaderProblem::BadTestNumber:
         break;
     }
-    return QStringLiteral("not a slide: byte-order test number 0x%1, expected 0x1234 or 0x3412")
+    return Text::tr("not a slide: byte-order test number 0x%1, expected 0x1234 or 0x3412")
         .arg(header.testNumber, 4, 16, QLatin1Char('0'));
 }
 
@@ -133,18 +191,19 @@ QString slideFileProblem(const QString& path)
     if (!problem.isEmpty())
         return problem;
     const unsigned short kind = KTLB_GetLibraryType(CKtString(path));
-    if (kind == kLibraryKindSlide || kind == kLibraryKindImage)
-        return QStringLiteral("is a %1, not a slide; name the entry after the library")
-            .arg(kind == kLibraryKindSlide ? QStringLiteral("slide library") : QStringLiteral("image library"));
+    if (kind == kLibraryKindSlide)
+        return Text::tr("is a slide library, not a slide; name the entry after the library");
+    if (kind == kLibraryKindImage)
+        return Text::tr("is an image library, not a slide; name the entry after the library");
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return readProblem(path);
     if (file.size() > std::numeric_limits<int32_t>::max())
-        return QStringLiteral("too large to be a slide (%1 bytes)").arg(file.size());
+        return Text::tr("too large to be a slide (%1 bytes)").arg(file.size());
     const QString headerProblem = slideHeaderProblem(file.read(kSlideHeaderSize));
     if (!headerProblem.isEmpty())
         return headerProblem;
-    return QStringLiteral("cannot read the slide: %1").arg(file.errorString());
+    return Text::tr("cannot read the slide: %1").arg(file.errorString());
 }
 
 QString entryTypeName(unsigned int type)
@@ -157,7 +216,7 @@ QString entryTypeName(unsigned int type)
     case dz::kEntryTypeSlide:
         return QStringLiteral("slide");
     default:
-        return QStringLiteral("unknown %1").arg(type);
+        return Text::tr("unknown %1").arg(type);
     }
 }
 

@@ -17,18 +17,6 @@ struct LibraryEntry;
 
 namespace dztool {
 
-struct SlideLibItem
-{
-    QString name;
-    uint32_t offset = 0;
-    uint32_t length = 0;  // next offset (or file size) minus offset, as the lookup computes it
-    QString damage;       // why the length cannot be right, empty when it is sound
-};
-
-// Lists a slide library. False when it lists no entry (empty library, short or
-// foreign header).
-bool listSlideLibrary(const QString& path, QVector<SlideLibItem>* items);
-
 // Readable form of a library kind failure for a path that KTLB_GetLibraryType
 // calls 0 or 0xFFFF.
 QString notALibraryReason(const QString& path);
@@ -37,18 +25,29 @@ QString slideLibEntryProblem(const QString& path, const QString& name);
 // Why the named entry cannot be read from the image library at path (empty when
 // nothing the tool can see is wrong).
 QString imageLibEntryProblem(const QString& path, const QString& name);
+// Why the named entry of the image library at path cannot be read as a slide: a
+// bitmap or metafile entry, or one of the reasons above; empty when it is a slide
+// entry and nothing the tool can see is wrong.
+QString imageLibSlideProblem(const QString& path, const QString& name);
 // Why the slide file at path cannot be read.
 QString slideFileProblem(const QString& path);
 
 // Why bytes that should begin with a slide header do not; empty when they do.
 QString slideHeaderProblem(const QByteArray& firstBytes);
 // Why the image library whose directory this is cannot be read by the library's
-// readers; empty when its header and directory are sound.
+// readers ("has no entries" for an emptied one); empty when its header and
+// directory are sound.
 QString imageLibraryProblem(const dz::LibraryDirectory& directory);
-// "corrupt: ..." reason of an image library entry, empty when it is sound.
-QString imageLibEntryDamage(const dz::LibraryEntry& entry);
+// True for the 16 bytes that deleting the last entry leaves: the writers' header
+// with count 0 and nothing after it.
+bool isEmptiedImageLibrary(const dz::LibraryDirectory& directory);
 
-// "bitmap", "metafile", "slide" or "unknown N".
+// What is wrong with an entry of either kind of library, as a clause that follows
+// "corrupt: " or "is damaged: "; empty when it is sound. The directory gives the
+// neighbours and the file's size the damage is measured against.
+QString entryDamage(const dz::LibraryDirectory& directory, int index);
+
+// "bitmap", "metafile", "slide" (the words --type takes) or "unknown N".
 QString entryTypeName(unsigned int type);
 
 } // namespace dztool

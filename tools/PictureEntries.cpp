@@ -2,6 +2,7 @@
 
 #include "DrawingChoice.h"
 #include "LibraryInspect.h"
+#include "RenderSource.h"
 #include "SlideRecord.h"
 #include "ToolSupport.h"
 #include "ToolText.h"
@@ -59,12 +60,9 @@ void addLibraryEntries(const QString& library, const dz::LibraryDirectory& direc
         warn(library, Text::tr("the directory has no end entry; the %1 whole entries before the end of the file are "
                                "taken").arg(directory.entries.size()));
     if (directory.kind == dz::LibraryKind::ImageLibrary) {
-        if (!directory.readable)
-            warn(library, Text::tr("the image library holds no entries (count %1)").arg(directory.count));
-        else if (!directory.directoryComplete)
-            warn(library, Text::tr("the directory ends early: %1 of %2 entries are in the file")
-                              .arg(directory.entries.size())
-                              .arg(directory.count));
+        const QString problem = imageLibraryProblem(directory);
+        if (!problem.isEmpty())
+            warn(library, problem);
     } else if (directory.entries.isEmpty()) {
         warn(library, Text::tr("the slide library holds no slides"));
     }
@@ -100,11 +98,6 @@ QString emptyAreaText(const SlideRecord& slide)
     return Text::tr("the slide's drawing area is empty (high X dot %1, high Y dot %2)")
         .arg(slide.highX())
         .arg(slide.highY());
-}
-
-QString cutShortText()
-{
-    return Text::tr("the slide cannot be drawn: its vector data end inside an offset or common-endpoint vector");
 }
 
 } // namespace
@@ -190,14 +183,7 @@ QString loadBitmap(const PictureEntry& entry, QImage* image)
 
 QString slideDrawProblem(const SlideRecord& slide)
 {
-    if (slide.highX() == 0 || slide.highY() == 0)
-        return emptyAreaText(slide);
-    struct NothingToDo : dz::SlideRecordVisitor
-    {
-    } walker;
-    if (!dz::walkSlideRecords(slide.record(), walker).drawable())
-        return cutShortText();
-    return QString();
+    return examineSlide(slide).refusal;
 }
 
 QString ownSlideSize(const SlideRecord& slide, QSize* size)
@@ -237,7 +223,7 @@ QString drawSlideInto(const SlideRecord& slide, const QSize& size, const Drawing
                 .arg(size.height());
         return emptyAreaText(slide);
     case dz::SlideDrawResult::CutShort:
-        return cutShortText();
+        return examineSlide(slide).refusal;
     case dz::SlideDrawResult::NoSlide:
         return Text::tr("not a slide");
     case dz::SlideDrawResult::UnusableTarget:

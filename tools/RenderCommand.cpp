@@ -7,6 +7,7 @@
 #include "RenderSource.h"
 #include "ToolSupport.h"
 #include "ToolText.h"
+#include "VectorOutput.h"
 
 #include <QFileInfo>
 #include <QImageWriter>
@@ -26,8 +27,8 @@ int renderCommand(const QStringList& arguments)
                               .arg(DrawingOptions::colourRuleText()));
     QCommandLineParser& parser = command.parser();
     const QCommandLineOption output({QStringLiteral("o"), QStringLiteral("output")},
-                                    Text::tr("The image file to write; its suffix names the format (png, ppm, bmp, "
-                                             "jpg, ...). - writes standard output."),
+                                    Text::tr("The file to write; its suffix names the format (png, ppm, bmp, "
+                                             "jpg, ..., or svg, pdf, dxf for vectors). - writes standard output."),
                                     QStringLiteral("OUT"));
     const QCommandLineOption format(QStringLiteral("format"),
                                     Text::tr("The image format, where OUT's suffix does not name it (default png for "
@@ -40,10 +41,7 @@ int renderCommand(const QStringList& arguments)
                                       .arg(kMaxImageSide)
                                       .arg(kMaxImagePixels),
                                   QStringLiteral("WxH"));
-    const QCommandLineOption searchPath(QStringLiteral("search-path"),
-                                        Text::tr("A directory where LIBRARY.slb is looked for when LIBRARY does not "
-                                                 "open; repeatable, searched before DOZUVOZE_SEARCH_PATH."),
-                                        QStringLiteral("DIR"));
+    const QCommandLineOption searchPath = searchPathOption();
     const DrawingOptions drawingOptions;
     parser.addOptions({output, format, size});
     drawingOptions.addTo(parser);
@@ -76,16 +74,16 @@ int renderCommand(const QStringList& arguments)
     target.output = &outputTarget;
     if (parser.isSet(format)) {
         target.format = parser.value(format).toLower().toLatin1();
-        if (!QImageWriter::supportedImageFormats().contains(target.format))
-            return fail(parser.value(format),
-                        Text::tr("unknown image format; use one of %1").arg(supportedImageSuffixes()));
+        if (!isVectorFormat(target.format) && !QImageWriter::supportedImageFormats().contains(target.format))
+            return fail(parser.value(format), Text::tr("unknown image format; use one of %1").arg(renderFormatNames()));
     } else {
-        target.format = outputTarget.isStandardOutput() ? QByteArray("png") : imageFormatFor(outputPath);
+        target.format = outputTarget.isStandardOutput() ? QByteArray("png") : renderFormatFor(outputPath);
     }
     if (target.format.isEmpty())
         return fail(outputPath, Text::tr("unknown image format '%1'; use one of %2, or give --format")
-                                    .arg(QFileInfo(outputPath).suffix(), supportedImageSuffixes()));
-    if (target.drawing.transparent && !formatKeepsAlpha(target.format))
+                                    .arg(QFileInfo(outputPath).suffix(), renderFormatNames()));
+    const bool vector = isVectorFormat(target.format);
+    if (target.drawing.transparent && !vector && !formatKeepsAlpha(target.format))
         return usageError(Text::tr("render: --background transparent: the %1 format has no alpha channel; write one "
                                    "that has: %2")
                               .arg(QString::fromLatin1(target.format), formatsKeepingAlpha()));
@@ -103,7 +101,14 @@ int renderCommand(const QStringList& arguments)
         if (!findings.refusal.isEmpty())
             return fail(source.subject, source.about(findings.refusal));
     }
-    const int exitCode = renderRaster(source, target);
+    int exitCode;
+    if (!vector)
+        exitCode = renderRaster(source, target);
+    else if (source.isBitmap)
+        exitCode = fail(source.subject, source.about(bitmapAsVectorReason(target.format)));
+    else
+        exitCode = writeVectorSlide(source.subject, source.slide.record(), target.sizeGiven ? target.size : QSize(),
+                                    target.drawing, &outputTarget, target.format);
     if (exitCode == 0) {
         for (const QString& warning : findings.warnings)
             warn(source.subject, source.about(warning));

@@ -120,7 +120,7 @@ int loadLibraryEntry(const QString& library, const QString& name, OutputTarget* 
     const unsigned short kind = KTLB_GetLibraryType(CKtString(resolved));
     if (kind == kLibraryKindImage)
         return loadImageLibEntry(resolved, name, bitmaps, source);
-    if (!CDoZuvoze::KTLB_GetSLDandStruct(source->slide.get(), library, name)) {
+    if (!CDoZuvoze::KTLB_GetSLDandStruct(source->slide.get(), resolved, name)) {
         if (kind != kLibraryKindSlide)
             return fail(resolved, notALibraryReason(resolved));
         return fail(resolved, slideLibEntryProblem(resolved, name));

@@ -338,10 +338,7 @@ int sheetCommand(const QStringList& arguments)
                                       .arg(kMinCellSide)
                                       .arg(kMaxCellSide),
                                   QStringLiteral("WxH"), QStringLiteral("160x120"));
-    const QCommandLineOption searchPath(QStringLiteral("search-path"),
-                                        Text::tr("A directory where LIBRARY.slb is looked for when LIBRARY does not "
-                                                 "open; repeatable, searched before DOZUVOZE_SEARCH_PATH."),
-                                        QStringLiteral("DIR"));
+    const QCommandLineOption searchPath = searchPathOption();
     const DrawingOptions drawingOptions;
     parser.addOptions({output, format, columns, cell});
     drawingOptions.addTo(parser);

@@ -5,26 +5,42 @@
 #include "SlideRecord.h"
 #include "ToolSupport.h"
 
+#include "ToolText.h"
+
 #include "CDoZuvoze.h"
 #include "DzLibraries.h"
+#include "DzSlideLibraryWriter.h"
 #include "ImageLibrary.h"
 #include "KtKernel.h"
 #include "LibraryChange.h"
 #include "SlideLibrary.h"
 
-#include <QDir>
+#include <QBuffer>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
 
+#include <cerrno>
+#include <climits>
 #include <cstdio>
+#include <fcntl.h>
+#include <memory>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace dztool {
 namespace {
 
 constexpr int kProgressBarWidth = 24;
-constexpr qint64 kMaxLibraryBytes = qint64(1) << 32;
+// Inputs up to this size are read whole when they are looked at, and handed to
+// the writer in memory, up to kHeldTotalLimit bytes in all.
+constexpr qint64 kHeldInputLimit = qint64(4) << 20;
+constexpr qint64 kHeldTotalLimit = qint64(256) << 20;
+// Larger inputs stay open for the writer, up to this many at once.
+constexpr int kOpenInputLimit = 64;
+// Without a terminal, progress lines come at most this often.
+constexpr qint64 kProgressLineMilliseconds = 1000;
 
 // The creation callback gets no context pointer of its own, so the display it
 // drives lives here for the one run of a tool process.
@@ -33,11 +49,9 @@ struct CreationProgress
     bool terminal = false;
     int inputs = 0;
     int processed = 0;
-    QString stagingPath; // where the library writes
-    QString targetPath;  // what the user named; replaces stagingPath in messages
-    QString pending;     // last message with a leading line feed, not shown yet
-    QString lastMessage;
     bool barShown = false;
+    QElapsedTimer sinceLine;
+    QString unshown; // the latest input's message, not shown yet
 };
 
 CreationProgress& progress()
@@ -46,11 +60,13 @@ CreationProgress& progress()
     return state;
 }
 
-void show(const QString& text)
+void showLine(const QString& text)
 {
     CreationProgress& state = progress();
     if (!state.terminal) {
         printProgress(text + QLatin1Char('\n'));
+        state.sinceLine.start();
+        state.unshown.clear();
         return;
     }
     const int filled = state.inputs > 0 ? state.processed * kProgressBarWidth / state.inputs : 0;
@@ -59,37 +75,30 @@ void show(const QString& text)
     state.barShown = true;
 }
 
-// Messages that begin with a line feed are either steps or the reason of a
-// failure; which, is known only when the run goes on or ends. So each is shown
-// when the next message arrives, or dropped when it turns out to be the failure.
-void showPending()
-{
-    CreationProgress& state = progress();
-    if (!state.pending.isEmpty())
-        show(state.pending);
-    state.pending.clear();
-}
-
+// The library's messages: steps begin with a line feed, and one message without
+// one comes per input. On a terminal each redraws the bar; otherwise the steps are
+// lines, and of the inputs the first, then at most one a second, and the last.
 int creationCallback(int, QString message, void*)
 {
     CreationProgress& state = progress();
-    if (!state.stagingPath.isEmpty())
-        message.replace(state.stagingPath, state.targetPath);
-    state.lastMessage = message;
-    showPending();
     if (message.startsWith(QLatin1Char('\n'))) {
-        state.pending = message.mid(1);
+        showLine(message.mid(1));
         return 0;
     }
-    // The one message without a line feed: an input is being written.
     ++state.processed;
-    show(message);
+    if (state.terminal || state.processed == 1 || state.sinceLine.elapsed() >= kProgressLineMilliseconds)
+        showLine(message);
+    else
+        state.unshown = message;
     return 0;
 }
 
-void endProgressDisplay()
+void endProgressDisplay(bool completed)
 {
-    if (progress().terminal && progress().barShown)
+    CreationProgress& state = progress();
+    if (completed && !state.unshown.isEmpty())
+        showLine(state.unshown);
+    if (state.terminal && state.barShown)
         printProgress(QStringLiteral("\n"));
 }
 
@@ -101,54 +110,211 @@ QString existingTargetProblem(const QString& path)
     if (kind == kLibraryKindSlide)
         return QString();
     if (kind == kLibraryKindImage)
-        return QStringLiteral("is an image library; create replaces slide libraries only");
+        return Text::tr("is an image library; create replaces slide libraries only");
     SlideRecord slide;
     if (CDoZuvoze::OpenSlideFile(path, slide.get()))
-        return QStringLiteral("is a slide, not a slide library; give the library to write first");
-    if (QFileInfo(path).size() == 0)
-        return QStringLiteral("is an empty file, not a slide library; create replaces slide libraries only");
-    return QStringLiteral("is not a slide library; create replaces slide libraries only");
+        return Text::tr("is a slide, not a slide library; give the library to write first");
+    const qint64 size = QFileInfo(path).size();
+    if (size == 0)
+        return Text::tr("is an empty file, not a slide library; create replaces slide libraries only");
+    return Text::tr("is a file of %n byte(s) that is neither a slide library, an image library nor a slide; "
+                    "create replaces slide libraries only", nullptr, int(qMin<qint64>(size, INT_MAX)));
 }
 
-struct CreationInput
+// Why an input that opened cannot be stored: it is not a slide, or even a library.
+QString inputContentProblem(const QByteArray& firstBytes)
 {
-    QString path;
-    QString name;
-    qint64 size = 0;
+    const QString headerProblem = slideHeaderProblem(firstBytes);
+    if (headerProblem.isEmpty())
+        return headerProblem;
+    QBuffer buffer;
+    buffer.setData(firstBytes.left(kSlideLibraryHeaderSize));
+    buffer.open(QIODevice::ReadOnly);
+    switch (dz::readLibraryDirectory(&buffer).kind) {
+    case dz::LibraryKind::SlideLibrary:
+        return Text::tr("is a slide library, not a slide; a slide library holds slide files");
+    case dz::LibraryKind::ImageLibrary:
+        return Text::tr("is an image library, not a slide; a slide library holds slide files");
+    case dz::LibraryKind::Neither:
+        break;
+    }
+    return headerProblem;
+}
+
+// Why an input does not open: errno of the open, or what a look at the path says.
+QString openProblem(const QString& path, int error)
+{
+    if (error == ENOENT)
+        return Text::tr("no such file");
+    if (error == EISDIR)
+        return Text::tr("is a directory");
+    if (error != 0)
+        return Text::tr("cannot open: %1").arg(systemErrorText(error));
+    const QString problem = readProblem(path);
+    return problem.isEmpty() ? Text::tr("cannot open it") : problem;
+}
+
+// The inputs as the writer takes them, each opened once: small ones read whole,
+// larger ones kept open (up to a limit) or opened again by the writer.
+struct CreationInputs
+{
+    QStringList paths;
+    QVector<FileIdentity> identities;
+    QVector<dz::SlideLibraryInput> inputs;
+    std::vector<std::unique_ptr<QFile>> openFiles;
+    qint64 librarySize = 0;
 };
+
+// Up to length bytes from the position of a regular file's descriptor, in one
+// read: a read of a regular file comes back short only at its end. *error is the
+// errno of a failed read, else 0.
+QByteArray readUpTo(int descriptor, qint64 length, int* error)
+{
+    QByteArray bytes(int(length), Qt::Uninitialized);
+    ssize_t got;
+    do
+        got = ::read(descriptor, bytes.data(), size_t(length));
+    while (got < 0 && errno == EINTR);
+    *error = got < 0 ? errno : 0;
+    bytes.truncate(int(qMax<ssize_t>(0, got)));
+    return bytes;
+}
+
+// Reads one input with one open and one fstat (QFile would look at the file two
+// more times, which a thousand inputs feel), keeps small ones whole and larger
+// ones open for the writer.
+int readCreationInput(const QString& path, CreationInputs* all, qint64* heldBytes)
+{
+    const int descriptor = path.isEmpty() ? -1 : ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0)
+        return fail(path, openProblem(path, path.isEmpty() ? ENOENT : errno));
+    struct stat status;
+    if (::fstat(descriptor, &status) != 0) {
+        const int error = errno;
+        ::close(descriptor);
+        return fail(path, Text::tr("cannot read: %1").arg(systemErrorText(error)));
+    }
+    dz::SlideLibraryInput input;
+    input.path = path;
+    QByteArray firstBytes;
+    int error = 0;
+    // What is not a regular file (a pipe, say) tells its size only by being read.
+    const bool regular = S_ISREG(status.st_mode);
+    if (S_ISDIR(status.st_mode)) {
+        ::close(descriptor);
+        return fail(path, Text::tr("is a directory"));
+    }
+    if (!regular || (status.st_size <= kHeldInputLimit && *heldBytes + status.st_size <= kHeldTotalLimit)) {
+        // One byte more than measured shows a file that grew meanwhile.
+        QByteArray bytes;
+        if (regular) {
+            bytes = readUpTo(descriptor, status.st_size + 1, &error);
+        } else {
+            QFile stream;
+            stream.open(descriptor, QIODevice::ReadOnly, QFileDevice::DontCloseHandle);
+            errno = 0;
+            bytes = stream.readAll();
+            error = stream.error() == QFileDevice::NoError ? 0 : (errno ? errno : EIO);
+        }
+        ::close(descriptor);
+        if (error != 0)
+            return fail(path, Text::tr("cannot read: %1").arg(systemErrorText(error)));
+        if (regular && bytes.size() != status.st_size)
+            return fail(path, Text::tr("changed while it was being read"));
+        input.size = bytes.size();
+        input.held = true;
+        input.content = bytes;
+        *heldBytes += bytes.size();
+        firstBytes = bytes.left(kSlideLibraryHeaderSize);
+    } else {
+        input.size = status.st_size;
+        firstBytes = readUpTo(descriptor, kSlideLibraryHeaderSize, &error);
+        if (error == 0 && ::lseek(descriptor, 0, SEEK_SET) != 0)
+            error = errno;
+        if (error != 0) {
+            ::close(descriptor);
+            return fail(path, Text::tr("cannot read: %1").arg(systemErrorText(error)));
+        }
+        if (int(all->openFiles.size()) < kOpenInputLimit) {
+            auto file = std::make_unique<QFile>();
+            file->open(descriptor, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle);
+            input.device = file.get();
+            all->openFiles.push_back(std::move(file));
+        } else {
+            ::close(descriptor); // the writer opens it again
+        }
+    }
+    const QString problem = inputContentProblem(firstBytes);
+    if (!problem.isEmpty())
+        return fail(path, problem);
+    all->paths << path;
+    all->identities << FileIdentity{quint64(status.st_dev), quint64(status.st_ino)};
+    all->inputs << input;
+    return 0;
+}
+
+QString entryNameText(const QString& path)
+{
+    const QByteArray name = dz::slideEntryName(path);
+    return CKtString::fromEightBit(name.constData(), name.size());
+}
 
 // The library stores any file under any name; the tool refuses what would make a
 // library whose slides cannot all be found again.
-int checkCreationInputs(const QStringList& paths, QVector<CreationInput>* inputs, qint64* librarySize)
+int readCreationInputs(const QStringList& paths, CreationInputs* all)
 {
-    QHash<QString, QString> pathOfName;
-    qint64 total = kSlideLibraryHeaderSize + qint64(kDirectoryEntrySize) * (paths.size() + 1);
+    qint64 heldBytes = 0;
+    all->inputs.reserve(paths.size());
     for (const QString& path : paths) {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) {
-            const QString problem = readProblem(path);
-            return fail(path, problem.isEmpty() ? QStringLiteral("cannot open: %1").arg(file.errorString()) : problem);
-        }
-        const QString headerProblem = slideHeaderProblem(file.read(kSlideHeaderSize));
-        if (!headerProblem.isEmpty())
-            return fail(path, headerProblem);
-        CKtString name(QFileInfo(path).completeBaseName());
-        name.makeUpper();
-        const QByteArray stored = CKtString::toEightBit(name.text());
-        if (stored.isEmpty())
-            return fail(path, QStringLiteral("its file name gives an empty slide name"));
-        if (stored.size() > kDirectoryNameSize)
-            return fail(path, QStringLiteral("the slide name %1 is longer than %2 bytes").arg(name.text()).arg(kDirectoryNameSize));
-        if (pathOfName.contains(name.text()))
-            return fail(path, QStringLiteral("gives the slide name %1, as %2 does already").arg(name.text(), pathOfName.value(name.text())));
-        pathOfName.insert(name.text(), path);
-        total += file.size();
-        if (total >= kMaxLibraryBytes)
-            return fail(path, QStringLiteral("the slides add up to 4 GiB or more, too much for a slide library"));
-        inputs->append({path, name.text(), file.size()});
+        if (readCreationInput(path, all, &heldBytes) != 0)
+            return kExitFailure;
     }
-    *librarySize = total;
-    return 0;
+    const dz::SlideLibraryWriteResult checked = dz::checkSlideLibraryInputs(all->inputs);
+    using Failure = dz::SlideLibraryWriteResult::Failure;
+    const QString path = all->paths.value(checked.input);
+    switch (checked.failure) {
+    case Failure::None:
+        all->librarySize = checked.librarySize;
+        return 0;
+    case Failure::EmptyName:
+        return fail(path, Text::tr("its file name gives an empty slide name"));
+    case Failure::NameTooLong:
+        return fail(path, Text::tr("gives the slide name %1 of %2 bytes; a slide name has at most %3 bytes")
+                              .arg(entryNameText(path))
+                              .arg(dz::slideEntryName(path).size())
+                              .arg(dz::kMaxSlideEntryNameBytes));
+    case Failure::DuplicateName:
+        return fail(path, Text::tr("gives the slide name %1, as %2 does already")
+                              .arg(entryNameText(path), all->paths.value(checked.otherInput)));
+    case Failure::TooLarge:
+        return fail(path, Text::tr("the slides add up to 4 GiB or more, too much for a slide library"));
+    default:
+        break;
+    }
+    return fail(path, Text::tr("cannot be stored in a slide library"));
+}
+
+// Why the writer stopped, on the line of the file at fault.
+int writeFailure(const dz::SlideLibraryWriteResult& result, const CreationInputs& all, const QString& libraryPath,
+                 const QIODevice* device)
+{
+    using Failure = dz::SlideLibraryWriteResult::Failure;
+    const QString input = all.paths.value(result.input);
+    switch (result.failure) {
+    case Failure::OpenInput:
+        return fail(input, openProblem(input, result.systemError));
+    case Failure::ReadInput:
+        return fail(input, Text::tr("cannot read: %1")
+                               .arg(result.systemError ? systemErrorText(result.systemError) : Text::tr("input/output error")));
+    case Failure::InputChanged:
+        return fail(input, Text::tr("changed while the library was being written; nothing was written"));
+    case Failure::WriteLibrary:
+        return fail(libraryPath, Text::tr("cannot write: %1")
+                                     .arg(result.systemError ? systemErrorText(result.systemError) : device->errorString()));
+    default:
+        break;
+    }
+    return fail(libraryPath, Text::tr("the slide library could not be written"));
 }
 
 int extractImageLibEntry(const QString& library, const QString& name, OutputTarget* output)
@@ -158,7 +324,7 @@ int extractImageLibEntry(const QString& library, const QString& name, OutputTarg
         SlideRecord slide;
         if (!CDoZuvoze::KTLB_GetSlideStructFromILB(slide.get(), library, name)) {
             const QString problem = imageLibEntryProblem(library, name);
-            return fail(library, problem.isEmpty() ? QStringLiteral("the entry %1 is not a readable slide").arg(name) : problem);
+            return fail(library, problem.isEmpty() ? Text::tr("the entry %1 is not a readable slide").arg(name) : problem);
         }
         QString error;
         if (!saveBytes(slide.bytes(), output, &error))
@@ -167,7 +333,7 @@ int extractImageLibEntry(const QString& library, const QString& name, OutputTarg
     }
     const QString problem = imageLibEntryProblem(library, name);
     if (type == kImageTypeUnknown || !problem.isEmpty())
-        return fail(library, problem.isEmpty() ? QStringLiteral("cannot read the entry %1").arg(name) : problem);
+        return fail(library, problem.isEmpty() ? Text::tr("cannot read the entry %1").arg(name) : problem);
 
     // Bitmaps and metafiles: the entry's bytes as stored.
     QFile file(library);
@@ -176,15 +342,16 @@ int extractImageLibEntry(const QString& library, const QString& name, OutputTarg
     const dz::LibraryDirectory dir = dz::readLibraryDirectory(&file);
     const int found = dir.find(name, Qt::CaseInsensitive);
     if (found < 0)
-        return fail(library, QStringLiteral("no entry named %1").arg(name));
+        return fail(library, Text::tr("no entry named %1").arg(name));
     const dz::LibraryEntry& entry = dir.entries.at(found);
     QString error;
     QIODevice* target = output->open(&error);
     if (!target)
         return fail(output->path(), error);
-    if (!copyRange(&file, entry.dataOffset, entry.size, target, &error)) {
+    bool writing = false;
+    if (!copyRange(&file, entry.dataOffset, entry.size, target, &error, &writing)) {
         output->cancel();
-        return fail(error.startsWith(QLatin1String("cannot write")) ? output->path() : library, error);
+        return fail(writing ? output->path() : library, error);
     }
     if (!output->commit(&error))
         return fail(output->path(), error);
@@ -196,27 +363,25 @@ int extractImageLibEntry(const QString& library, const QString& name, OutputTarg
 int createCommand(const QStringList& arguments)
 {
     CommandParser command(QStringLiteral("create"), QStringLiteral("create LIBRARY.slb SLIDE..."),
-                          QStringLiteral("Builds a slide library from slide files. Each slide is stored unchanged "
-                                         "under its file name without the suffix, in upper case."));
+                          Text::tr("Builds a slide library from slide files. Each slide is stored unchanged "
+                                   "under its file name without the suffix, in upper case."));
     command.parser().addPositionalArgument(QStringLiteral("LIBRARY"),
-                                           QStringLiteral("The slide library to write: a new file, an existing slide "
-                                                          "library to replace, a device, or - for standard output."));
-    command.parser().addPositionalArgument(QStringLiteral("SLIDE"), QStringLiteral("The slide files, in library order."),
+                                           Text::tr("The slide library to write: a new file, an existing slide "
+                                                    "library to replace, a device, or - for standard output."));
+    command.parser().addPositionalArgument(QStringLiteral("SLIDE"), Text::tr("The slide files, in library order."),
                                            QStringLiteral("SLIDE..."));
     const int parsed = command.parse(arguments, 2, -1);
     if (parsed >= 0)
         return parsed;
     const QStringList positional = command.positional();
     const QString libraryPath = positional.at(0);
-    const QStringList slidePaths = positional.mid(1);
 
-    QVector<CreationInput> inputs;
-    qint64 expectedSize = 0;
-    if (checkCreationInputs(slidePaths, &inputs, &expectedSize) != 0)
+    CreationInputs all;
+    if (readCreationInputs(positional.mid(1), &all) != 0)
         return kExitFailure;
 
     OutputTarget target(libraryPath, OutputTarget::Content::Library);
-    QString refused = target.problem(slidePaths);
+    QString refused = target.problem(all.paths, all.identities);
     if (!refused.isEmpty())
         return fail(libraryPath, refused);
     // Two runs on one target take turns; what stands there is judged under the lock.
@@ -225,76 +390,54 @@ int createCommand(const QStringList& arguments)
         const QString notLocked = lockForChange(&lock, libraryPath);
         if (!notLocked.isEmpty())
             return fail(libraryPath, notLocked);
-        refused = target.problem(slidePaths);
-        if (refused.isEmpty() && target.replacesFile() && QFileInfo::exists(libraryPath))
+        refused = target.problem(all.paths, all.identities);
+        if (refused.isEmpty() && target.replacesFile() && !lock.isDirectoryLock())
             refused = existingTargetProblem(libraryPath);
         if (!refused.isEmpty())
             return fail(libraryPath, refused);
     }
 
-    // The library writes safely, but it skips an input that stops opening between
-    // the tool's check and its own pass. So it writes a staging file, which takes
-    // the target's place (or is copied into a device) only once its size is what
-    // the checked inputs add up to.
     QString error;
-    const QString stagingPath = target.stagingPath(&error);
-    if (stagingPath.isEmpty())
+    QIODevice* device = target.open(&error);
+    if (!device)
         return fail(libraryPath, error);
-    loadLibraryTranslation();
     CreationProgress& state = progress();
     state.terminal = isatty(fileno(stderr)) != 0;
-    state.inputs = inputs.size();
-    state.stagingPath = stagingPath;
-    state.targetPath = libraryPath;
-    const int created = CDoZuvoze::createSlideLibrary(slidePaths, stagingPath, creationCallback);
-    if (!created) {
-        endProgressDisplay();
+    state.inputs = all.inputs.size();
+    const dz::SlideLibraryWriteResult written = dz::writeSlideLibrary(all.inputs, device, creationCallback);
+    endProgressDisplay(written.ok());
+    if (!written.ok()) {
+        const int failed = writeFailure(written, all, libraryPath, device);
         target.cancel();
-        const QString reason = state.lastMessage.trimmed();
-        return fail(libraryPath, reason.isEmpty() ? QStringLiteral("the slide library could not be created") : reason);
+        return failed;
     }
-    showPending();
-    endProgressDisplay();
-    const qint64 writtenSize = QFileInfo(stagingPath).size();
-    if (writtenSize != expectedSize) {
-        target.cancel();
-        return fail(libraryPath, QStringLiteral("the slide library was not written completely (%1 of %2 bytes); "
-                                                "an input changed while it was being stored")
-                                     .arg(writtenSize)
-                                     .arg(expectedSize));
-    }
-    if (!target.commitStaged(&error))
+    if (!target.commit(&error))
         return fail(libraryPath, error);
     if (target.isStandardOutput())
         return 0; // the library itself went there
-    printLine(QStringLiteral("%1: %2 slide%3, %4 bytes")
+    printLine(Text::tr("%1: %n slide(s), %2 bytes", nullptr, all.inputs.size())
                   .arg(libraryPath)
-                  .arg(inputs.size())
-                  .arg(inputs.size() == 1 ? QString() : QStringLiteral("s"))
-                  .arg(expectedSize));
+                  .arg(written.librarySize));
     return 0;
 }
 
 int extractCommand(const QStringList& arguments)
 {
     CommandParser command(QStringLiteral("extract"), QStringLiteral("extract LIBRARY NAME -o OUT"),
-                          QStringLiteral("Writes the entry NAME of a slide library or image library to OUT exactly as "
-                                         "it is stored: a slide with its header, a bitmap or metafile as its file."));
+                          Text::tr("Writes the entry NAME of a slide library or image library to OUT exactly as "
+                                   "it is stored: a slide with its header, a bitmap or metafile as its file."));
     QCommandLineParser& parser = command.parser();
     const QCommandLineOption output({QStringLiteral("o"), QStringLiteral("output")},
-                                    QStringLiteral("The file to write; - writes standard output."), QStringLiteral("OUT"));
-    const QCommandLineOption searchPath(QStringLiteral("search-path"),
-                                        QStringLiteral("A directory where LIBRARY.slb is looked for when LIBRARY does "
-                                                       "not open; repeatable, searched before DOZUVOZE_SEARCH_PATH."),
-                                        QStringLiteral("DIR"));
+                                    Text::tr("The file to write; - writes standard output."), QStringLiteral("OUT"));
+    const QCommandLineOption searchPath = searchPathOption();
     parser.addOptions({output, searchPath});
-    parser.addPositionalArgument(QStringLiteral("LIBRARY"), QStringLiteral("A slide library or image library."));
-    parser.addPositionalArgument(QStringLiteral("NAME"), QStringLiteral("The entry to write out."));
+    parser.addPositionalArgument(QStringLiteral("LIBRARY"), Text::tr("A slide library or image library."));
+    parser.addPositionalArgument(QStringLiteral("NAME"), Text::tr("The entry to write out."));
     const int parsed = command.parse(arguments, 2, 2);
     if (parsed >= 0)
         return parsed;
     if (!parser.isSet(output))
-        return usageError(QStringLiteral("extract: missing -o OUT (see dozuvoze extract --help)"));
+        return usageError(Text::tr("extract: missing -o OUT (see dozuvoze extract --help)"));
     const QString library = command.positional().at(0);
     const QString name = command.positional().at(1);
     const QString outputPath = parser.value(output);
@@ -313,7 +456,7 @@ int extractCommand(const QStringList& arguments)
     if (kind != kLibraryKindSlide)
         return fail(resolved, notALibraryReason(resolved));
     SlideRecord slide;
-    if (!CDoZuvoze::KTLB_GetSLDandStruct(slide.get(), library, name))
+    if (!CDoZuvoze::KTLB_GetSLDandStruct(slide.get(), resolved, name))
         return fail(resolved, slideLibEntryProblem(resolved, name));
     QString error;
     if (!saveBytes(slide.bytes(), &target, &error))

@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QImageWriter>
+#include <QLibraryInfo>
 #include <QLocale>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -34,7 +35,14 @@ constexpr qint64 kCopyChunk = 1 << 20;
 
 QString errnoText(int error = errno)
 {
-    return QString::fromLocal8Bit(std::strerror(error));
+    return systemErrorText(error);
+}
+
+// The text of a failed operation on a file: the errno it left, or what Qt says
+// where it left none.
+QString fileErrorText(const QFileDevice& file, int error)
+{
+    return error != 0 ? systemErrorText(error) : file.errorString();
 }
 
 QByteArray encoded(const QString& path)
@@ -52,13 +60,20 @@ bool sameFile(const struct stat& a, const struct stat& b)
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-// The first input that is the file described by status, or empty.
-QString inputThatIs(const struct stat& status, const QStringList& inputs)
+// The first input that is the file described by status, or empty. Inputs with
+// known identities are not looked up.
+QString inputThatIs(const struct stat& status, const QStringList& inputs, const QVector<FileIdentity>* identities)
 {
-    for (const QString& input : inputs) {
+    const FileIdentity file{quint64(status.st_dev), quint64(status.st_ino)};
+    for (int i = 0; i < inputs.size(); ++i) {
+        if (identities && i < identities->size()) {
+            if (identities->at(i) == file)
+                return inputs.at(i);
+            continue;
+        }
         struct stat inputStatus;
-        if (statOf(input, &inputStatus) && sameFile(status, inputStatus))
-            return input;
+        if (statOf(inputs.at(i), &inputStatus) && sameFile(status, inputStatus))
+            return inputs.at(i);
     }
     return QString();
 }
@@ -68,11 +83,11 @@ QString directoryProblem(const QString& directory)
 {
     struct stat status;
     if (!statOf(directory, &status))
-        return QStringLiteral("no such directory %1").arg(directory);
+        return Text::tr("its directory %1 does not exist").arg(directory);
     if (!S_ISDIR(status.st_mode))
-        return QStringLiteral("%1 is not a directory").arg(directory);
+        return Text::tr("%1 is not a directory").arg(directory);
     if (::faccessat(AT_FDCWD, encoded(directory).constData(), W_OK | X_OK, AT_EACCESS) != 0)
-        return QStringLiteral("no file can be made in its directory %1: %2").arg(directory, errnoText());
+        return Text::tr("no file can be made in its directory %1: %2").arg(directory, errnoText());
     return QString();
 }
 
@@ -167,8 +182,32 @@ QString wrapped(const QString& text)
     return result;
 }
 
-// The names column of one section ("Options:", "Arguments:") of QCommandLineParser's
-// help text: the lines that start with two spaces and a name; longer indents
+// A text of QCommandLineParser's own, as Qt translates it (or not).
+QString parserText(const char* source)
+{
+    return QCoreApplication::translate("QCommandLineParser", source);
+}
+
+// QCommandLineParser's help with the tool's own, translated headings: its first
+// line ("Usage: ...") replaced by the command's synopsis.
+QString commandHelp(const QCommandLineParser& parser, const QString& synopsis)
+{
+    QStringList lines = parser.helpText().split(QLatin1Char('\n'));
+    const QString qtOptions = parserText("Options:");
+    const QString qtArguments = parserText("Arguments:");
+    for (QString& line : lines) {
+        if (line == qtOptions)
+            line = Text::tr("Options:");
+        else if (line == qtArguments)
+            line = Text::tr("Arguments:");
+    }
+    if (!synopsis.isEmpty() && !lines.isEmpty())
+        lines.first() = Text::tr("Usage: dozuvoze %1").arg(synopsis);
+    return lines.join(QLatin1Char('\n'));
+}
+
+// The names column of one section ("Options:", "Arguments:") of a command's help
+// text: the lines that start with two spaces and a name; longer indents
 // continue a description.
 QStringList helpSectionNames(const QString& help, const QString& heading)
 {
@@ -194,7 +233,7 @@ QStringList helpSectionNames(const QString& help, const QString& heading)
 QStringList optionSpellings(const QString& help)
 {
     QStringList lines;
-    for (const QString& names : helpSectionNames(help, QStringLiteral("Options:"))) {
+    for (const QString& names : helpSectionNames(help, Text::tr("Options:"))) {
         QString value;
         QString spellings = names;
         const int valueStart = names.indexOf(QLatin1String(" <"));
@@ -216,11 +255,16 @@ void printLine(const QString& line)
     standardOutput().flush();
 }
 
+QString systemErrorText(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
 int fail(const QString& subject, const QString& reason)
 {
     standardOutput().flush();
     // A failure that does not repeat (an I/O error, say) leaves readProblem() nothing to name.
-    const QString said = reason.trimmed().isEmpty() ? QStringLiteral("an input/output operation on it failed") : reason;
+    const QString said = reason.trimmed().isEmpty() ? Text::tr("an input/output operation on it failed") : reason;
     standardError() << "dozuvoze: " << oneLine(subject) << ": " << oneLine(said) << '\n';
     standardError().flush();
     return kExitFailure;
@@ -253,7 +297,7 @@ CommandParser::CommandParser(const QString& command, const QString& synopsis, co
     m_parser.setApplicationDescription(wrapped(description));
     // Not addHelpOption(): that would also offer Qt's own options, which the
     // tool does not take.
-    m_parser.addOption(QCommandLineOption({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help.")));
+    m_parser.addOption(QCommandLineOption({QStringLiteral("h"), QStringLiteral("help")}, Text::tr("Show this help.")));
 }
 
 int CommandParser::parse(const QStringList& arguments, int minPositional, int maxPositional)
@@ -261,32 +305,54 @@ int CommandParser::parse(const QStringList& arguments, int minPositional, int ma
     // Hidden queries for shell completion and the manual page: the command's
     // options and its arguments' names, one per line.
     if (arguments == QStringList{QStringLiteral("--options")}) {
-        for (const QString& line : optionSpellings(m_parser.helpText()))
+        for (const QString& line : optionSpellings(commandHelp(m_parser, QString())))
             printLine(line);
         return 0;
     }
     if (arguments == QStringList{QStringLiteral("--arguments")}) {
-        for (const QString& name : helpSectionNames(m_parser.helpText(), QStringLiteral("Arguments:")))
+        for (const QString& name : helpSectionNames(commandHelp(m_parser, QString()), Text::tr("Arguments:")))
             printLine(name);
         return 0;
     }
     const QStringList withProgram = QStringList{QStringLiteral("dozuvoze")} + arguments;
     if (!m_parser.parse(withProgram))
-        return usageError(QStringLiteral("%1: %2 (see dozuvoze %1 --help)").arg(m_command, m_parser.errorText()));
+        return usageError(Text::tr("%1: %2 (see dozuvoze %1 --help)").arg(m_command, parseErrorText()));
     if (m_parser.isSet(QStringLiteral("help"))) {
-        QString help = m_parser.helpText();
-        const int firstLineEnd = help.indexOf(QLatin1Char('\n'));
-        help = QStringLiteral("Usage: dozuvoze %1").arg(m_synopsis) + help.mid(firstLineEnd);
-        standardOutput() << help;
+        standardOutput() << commandHelp(m_parser, m_synopsis);
         standardOutput().flush();
         return 0;
     }
     const int count = m_parser.positionalArguments().size();
     if (count < minPositional)
-        return usageError(QStringLiteral("%1: missing arguments (see dozuvoze %1 --help)").arg(m_command));
+        return usageError(Text::tr("%1: missing arguments (see dozuvoze %1 --help)").arg(m_command));
     if (maxPositional >= 0 && count > maxPositional)
-        return usageError(QStringLiteral("%1: too many arguments (see dozuvoze %1 --help)").arg(m_command));
+        return usageError(Text::tr("%1: too many arguments (see dozuvoze %1 --help)").arg(m_command));
     return -1;
+}
+
+QString CommandParser::parseErrorText() const
+{
+    const QStringList unknown = m_parser.unknownOptionNames();
+    if (unknown.size() == 1)
+        return Text::tr("unknown option %1").arg(unknown.first());
+    if (!unknown.isEmpty())
+        return Text::tr("unknown options %1").arg(unknown.join(QLatin1String(", ")));
+    // The other errors name one option in a sentence of Qt's: its name is taken
+    // out of that sentence and put into one of the tool's.
+    const QString error = m_parser.errorText();
+    const struct { const char* qtText; const char* toolText; } sentences[] = {
+        {"Missing value after '%1'.", QT_TRANSLATE_NOOP("dozuvoze", "%1 needs a value")},
+        {"Unexpected value after '%1'.", QT_TRANSLATE_NOOP("dozuvoze", "%1 takes no value")},
+    };
+    for (const auto& sentence : sentences) {
+        const QStringList around = parserText(sentence.qtText).split(QStringLiteral("%1"));
+        if (around.size() == 2 && error.startsWith(around.at(0)) && error.endsWith(around.at(1))
+            && error.size() > around.at(0).size() + around.at(1).size()) {
+            const QString option = error.mid(around.at(0).size(), error.size() - around.at(0).size() - around.at(1).size());
+            return Text::tr(sentence.toolText).arg(option);
+        }
+    }
+    return error;
 }
 
 bool parseSize(const QString& text, QSize* size)
@@ -347,15 +413,33 @@ OutputTarget::~OutputTarget()
         cancel();
 }
 
+FileIdentity identityOf(int descriptor)
+{
+    struct stat status;
+    if (::fstat(descriptor, &status) != 0)
+        return FileIdentity();
+    return FileIdentity{quint64(status.st_dev), quint64(status.st_ino)};
+}
+
 QString OutputTarget::problem(const QStringList& inputs)
+{
+    return problemWith(inputs, nullptr);
+}
+
+QString OutputTarget::problem(const QStringList& inputs, const QVector<FileIdentity>& identities)
+{
+    return problemWith(inputs, &identities);
+}
+
+QString OutputTarget::problemWith(const QStringList& inputs, const QVector<FileIdentity>* identities)
 {
     struct stat status;
     if (m_kind == Kind::StandardOutput) {
         // "cat a >> a" would read what it writes.
         if (::fstat(STDOUT_FILENO, &status) == 0 && S_ISREG(status.st_mode)) {
-            const QString input = inputThatIs(status, inputs);
+            const QString input = inputThatIs(status, inputs, identities);
             if (!input.isEmpty())
-                return QStringLiteral("standard output is the input %1 itself").arg(input);
+                return Text::tr("standard output is the input %1 itself").arg(input);
         }
         return QString();
     }
@@ -364,24 +448,24 @@ QString OutputTarget::problem(const QStringList& inputs)
     m_targetExists = false;
     m_kind = Kind::File;
     if (m_path.isEmpty())
-        return QStringLiteral("no file name given");
+        return Text::tr("no file name given");
     struct stat linkStatus;
     if (::lstat(encoded(m_path).constData(), &linkStatus) != 0) {
         if (errno != ENOENT)
-            return QStringLiteral("cannot look at it: %1").arg(errnoText());
+            return Text::tr("cannot look at it: %1").arg(errnoText());
         m_finalPath = QFileInfo(m_path).absoluteFilePath();
         return directoryProblem(QFileInfo(m_finalPath).absolutePath());
     }
     if (!statOf(m_path, &status))
-        return QStringLiteral("is a symbolic link to a missing file");
+        return Text::tr("is a symbolic link to a missing file");
     if (S_ISDIR(status.st_mode))
-        return QStringLiteral("is a directory");
+        return Text::tr("is a directory");
     if (S_ISSOCK(status.st_mode))
-        return QStringLiteral("is a socket, which cannot be written like a file");
-    const QString input = inputThatIs(status, inputs);
+        return Text::tr("is a socket, which cannot be written like a file");
+    const QString input = inputThatIs(status, inputs, identities);
     if (!input.isEmpty())
-        return input == m_path ? QStringLiteral("is also an input of this command; it is not written over")
-                               : QStringLiteral("is the same file as the input %1; it is not written over").arg(input);
+        return input == m_path ? Text::tr("is also an input of this command; it is not written over")
+                               : Text::tr("is the same file as the input %1; it is not written over").arg(input);
     m_targetExists = true;
     if (!S_ISREG(status.st_mode)) {
         m_kind = Kind::Special;
@@ -405,14 +489,14 @@ bool OutputTarget::createTemporaryBeside(QString* error)
         if (descriptor < 0 && errno == EEXIST)
             continue;
         if (descriptor < 0) {
-            *error = QStringLiteral("cannot write: cannot make a file beside it: %1").arg(errnoText());
+            *error = Text::tr("cannot write: cannot make a file beside it: %1").arg(errnoText());
             return false;
         }
         m_temporaryPath = candidate;
         m_file.open(descriptor, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle);
         return true;
     }
-    *error = QStringLiteral("cannot write: no free name for a file beside it");
+    *error = Text::tr("cannot write: no free name for a file beside it");
     return false;
 }
 
@@ -422,7 +506,7 @@ bool OutputTarget::takeOverOwnerAndMode(int descriptor, QString* error) const
         return true;
     struct stat old;
     if (!statOf(m_finalPath, &old)) {
-        *error = QStringLiteral("cannot write: it went away: %1").arg(errnoText());
+        *error = Text::tr("cannot write: it went away: %1").arg(errnoText());
         return false;
     }
     // As sed -i and rsync do: owner and group where permitted, the mode always,
@@ -432,7 +516,7 @@ bool OutputTarget::takeOverOwnerAndMode(int descriptor, QString* error) const
         // The group is the user's own then.
     }
     if (::fchmod(descriptor, old.st_mode & (ownerKept ? 07777 : 0777)) != 0) {
-        *error = QStringLiteral("cannot write: cannot give the new file the old one's mode: %1").arg(errnoText());
+        *error = Text::tr("cannot write: cannot give the new file the old one's mode: %1").arg(errnoText());
         return false;
     }
     return true;
@@ -443,7 +527,7 @@ bool OutputTarget::openSpecial(QString* error)
     // As a shell redirection opens it; a FIFO waits here for its reader.
     const int descriptor = ::open(encoded(m_path).constData(), O_WRONLY | O_TRUNC | O_NOCTTY | O_CLOEXEC);
     if (descriptor < 0) {
-        *error = QStringLiteral("cannot write: %1").arg(errnoText());
+        *error = Text::tr("cannot write: %1").arg(errnoText());
         return false;
     }
     m_file.open(descriptor, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle);
@@ -460,7 +544,7 @@ QIODevice* OutputTarget::open(QString* error)
     case Kind::StandardOutput:
         opened = m_file.open(STDOUT_FILENO, QIODevice::WriteOnly, QFileDevice::DontCloseHandle);
         if (!opened)
-            *error = QStringLiteral("cannot write to standard output: %1").arg(m_file.errorString());
+            *error = Text::tr("cannot write to standard output: %1").arg(m_file.errorString());
         break;
     case Kind::Special:
         opened = openSpecial(error);
@@ -475,25 +559,31 @@ QIODevice* OutputTarget::open(QString* error)
 bool OutputTarget::commit(QString* error)
 {
     const qint64 written = m_file.pos();
-    bool ok = m_file.flush() && m_file.error() == QFileDevice::NoError;
+    const bool earlierWriteFailed = m_file.error() != QFileDevice::NoError;
+    errno = 0;
+    bool ok = m_file.flush();
+    if (!ok)
+        *error = Text::tr("cannot write: %1").arg(fileErrorText(m_file, errno));
+    ok = ok && !earlierWriteFailed;
     if (ok && m_kind == Kind::File) {
         // What reached the file, not what the buffer took.
         ok = m_file.size() == written && takeOverOwnerAndMode(m_file.handle(), error);
         if (ok && m_content == Content::Library && ::fdatasync(m_file.handle()) != 0) {
-            *error = QStringLiteral("cannot write: %1").arg(errnoText());
+            *error = Text::tr("cannot write: %1").arg(errnoText());
             ok = false;
         }
     }
     if (!ok && error->isEmpty())
-        *error = QStringLiteral("cannot write: %1").arg(m_file.errorString());
+        *error = Text::tr("cannot write: %1").arg(m_file.errorString());
+    errno = 0;
     m_file.close();
     if (ok && m_file.error() != QFileDevice::NoError) {
-        *error = QStringLiteral("cannot write: %1").arg(m_file.errorString());
+        *error = Text::tr("cannot write: %1").arg(fileErrorText(m_file, errno));
         ok = false;
     }
     if (ok && m_kind == Kind::File
         && ::rename(encoded(m_temporaryPath).constData(), encoded(m_finalPath).constData()) != 0) {
-        *error = QStringLiteral("cannot put the new file in place: %1").arg(errnoText());
+        *error = Text::tr("cannot put the new file in place: %1").arg(errnoText());
         ok = false;
     }
     if (!ok) {
@@ -503,6 +593,15 @@ bool OutputTarget::commit(QString* error)
     m_temporaryPath.clear();
     m_committed = true;
     return true;
+}
+
+qint64 SystemErrorFile::writeData(const char* data, qint64 length)
+{
+    errno = 0;
+    const qint64 written = QFile::writeData(data, length);
+    if (written != length && errno != 0)
+        setErrorString(systemErrorText(errno));
+    return written;
 }
 
 void OutputTarget::cancel()
@@ -525,7 +624,7 @@ QString OutputTarget::stagingPath(QString* error)
     }
     m_stagingDir = std::make_unique<QTemporaryDir>();
     if (!m_stagingDir->isValid()) {
-        *error = QStringLiteral("cannot make a temporary directory: %1").arg(m_stagingDir->errorString());
+        *error = Text::tr("cannot make a temporary directory: %1").arg(m_stagingDir->errorString());
         m_stagingDir.reset();
         return QString();
     }
@@ -541,11 +640,11 @@ bool OutputTarget::commitStaged(QString* error)
         const int descriptor = ::open(encoded(m_temporaryPath).constData(), O_RDONLY | O_CLOEXEC);
         bool ok = descriptor >= 0 && takeOverOwnerAndMode(descriptor, error);
         if (descriptor < 0)
-            *error = QStringLiteral("cannot write: %1").arg(errnoText());
+            *error = Text::tr("cannot write: %1").arg(errnoText());
         if (descriptor >= 0)
             ::close(descriptor);
         if (ok && ::rename(encoded(m_temporaryPath).constData(), encoded(m_finalPath).constData()) != 0) {
-            *error = QStringLiteral("cannot put the new file in place: %1").arg(errnoText());
+            *error = Text::tr("cannot put the new file in place: %1").arg(errnoText());
             ok = false;
         }
         if (!ok) {
@@ -560,7 +659,7 @@ bool OutputTarget::commitStaged(QString* error)
     // Standard output or a device: the finished file is copied into it.
     QFile staged(m_temporaryPath);
     if (!staged.open(QIODevice::ReadOnly)) {
-        *error = QStringLiteral("cannot read what was made: %1").arg(staged.errorString());
+        *error = Text::tr("cannot read what was made: %1").arg(staged.errorString());
         cancel();
         return false;
     }
@@ -575,9 +674,9 @@ bool OutputTarget::commitStaged(QString* error)
     while (ok && !(chunk = staged.read(kCopyChunk)).isEmpty())
         ok = writeAll(descriptor, chunk.constData(), chunk.size());
     if (!ok)
-        *error = QStringLiteral("cannot write: %1").arg(errnoText());
+        *error = Text::tr("cannot write: %1").arg(errnoText());
     else if (staged.error() != QFileDevice::NoError) {
-        *error = QStringLiteral("cannot read what was made: %1").arg(staged.errorString());
+        *error = Text::tr("cannot read what was made: %1").arg(staged.errorString());
         ok = false;
     }
     m_file.close();
@@ -590,7 +689,7 @@ QString notWritableReason(const QString& path)
 {
     if (::faccessat(AT_FDCWD, encoded(path).constData(), W_OK, AT_EACCESS) == 0)
         return QString();
-    return QStringLiteral("is not writable: %1").arg(errnoText());
+    return Text::tr("is not writable: %1").arg(errnoText());
 }
 
 QString replaceProblem(const QString& path)
@@ -619,12 +718,12 @@ QString lockForChange(dz::LibraryLock* lock, const QString& path)
     case dz::LibraryLock::Result::Failed:
         break;
     }
-    return QStringLiteral("cannot lock it for the change: %1").arg(lock->errorString());
+    return Text::tr("cannot lock it for the change: %1").arg(lock->errorString());
 }
 
 QString busyReason()
 {
-    return QStringLiteral("another process kept it locked for %1 seconds while changing it; nothing was changed, "
+    return Text::tr("another process kept it locked for %1 seconds while changing it; nothing was changed, "
                           "try again")
         .arg(dz::kLibraryLockWaitMilliseconds / 1000);
 }
@@ -653,32 +752,40 @@ bool saveBytes(const QByteArray& bytes, OutputTarget* target, QString* error)
     if (!device)
         return false;
     if (device->write(bytes) != bytes.size()) {
-        *error = QStringLiteral("cannot write: %1").arg(device->errorString());
+        *error = Text::tr("cannot write: %1").arg(device->errorString());
         target->cancel();
         return false;
     }
     return target->commit(error);
 }
 
-bool copyRange(QIODevice* source, qint64 offset, qint64 length, QIODevice* target, QString* error)
+bool copyRange(QIODevice* source, qint64 offset, qint64 length, QIODevice* target, QString* error,
+               bool* targetFailed)
 {
+    bool failedWriting = false;
+    if (!targetFailed)
+        targetFailed = &failedWriting;
+    *targetFailed = false;
     if (offset < 0 || length < 0 || offset > source->size() || length > source->size() - offset) {
-        *error = QStringLiteral("the data run past the end of the file");
+        *error = Text::tr("the data run past the end of the file");
         return false;
     }
     if (!source->seek(offset)) {
-        *error = QStringLiteral("cannot seek: %1").arg(source->errorString());
+        *error = Text::tr("cannot seek: %1").arg(source->errorString());
         return false;
     }
     qint64 remaining = length;
     while (remaining > 0) {
+        errno = 0;
         const QByteArray chunk = source->read(qMin(remaining, kCopyChunk));
         if (chunk.isEmpty()) {
-            *error = QStringLiteral("the data run past the end of the file");
+            *error = errno != 0 ? Text::tr("cannot read: %1").arg(errnoText())
+                                : Text::tr("the data run past the end of the file");
             return false;
         }
         if (target->write(chunk) != chunk.size()) {
-            *error = QStringLiteral("cannot write: %1").arg(target->errorString());
+            *error = Text::tr("cannot write: %1").arg(target->errorString());
+            *targetFailed = true;
             return false;
         }
         remaining -= chunk.size();
@@ -690,12 +797,12 @@ QString readProblem(const QString& path)
 {
     const QFileInfo info(path);
     if (!info.exists())
-        return QStringLiteral("no such file");
+        return Text::tr("no such file");
     if (info.isDir())
-        return QStringLiteral("is a directory");
+        return Text::tr("is a directory");
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return QStringLiteral("cannot open: %1").arg(file.errorString());
+        return Text::tr("cannot open: %1").arg(file.errorString());
     return QString();
 }
 
@@ -710,6 +817,38 @@ QString backupPathFor(const QString& libraryPath)
     return canonical.left(canonical.size() - info.suffix().size()) + QStringLiteral("bak");
 }
 
+namespace {
+
+QStringList& searchDirectories()
+{
+    static QStringList directories;
+    return directories;
+}
+
+bool opensForReading(const QString& path)
+{
+    QFile file(path);
+    return !path.isEmpty() && file.open(QIODevice::ReadOnly);
+}
+
+// The names looked for when path does not open, in their order.
+QStringList libraryFileNames(const QString& path)
+{
+    const QString suffix = QFileInfo(path).suffix();
+    const bool hasSlbSuffix = suffix.compare(QLatin1String("slb"), Qt::CaseInsensitive) == 0;
+    const QString stem = hasSlbSuffix ? path.chopped(suffix.size() + 1) : path;
+    QStringList names;
+    if (hasSlbSuffix)
+        names << path;
+    for (const QString& name : {stem + QStringLiteral(".slb"), stem + QStringLiteral(".SLB")}) {
+        if (!names.contains(name))
+            names << name;
+    }
+    return names;
+}
+
+} // namespace
+
 void applySearchPath(const QStringList& directories)
 {
     QStringList path = directories;
@@ -718,27 +857,61 @@ void applySearchPath(const QStringList& directories)
         if (!directory.isEmpty())
             path << directory;
     }
+    searchDirectories() = path;
     GetKtSystemServices()->setSearchPath(path);
 }
 
 QString resolveLibraryPath(const QString& path)
 {
-    QFile file(path);
-    if (file.open(QIODevice::ReadOnly))
+    if (opensForReading(path))
         return path;
-    CKtString found;
-    CKtString withSuffix(path);
-    withSuffix += CKtString(QStringLiteral(".slb"));
-    GetKtSystemServices()->findFile(found, withSuffix, 0, 0, 0);
-    return found.text();
+    if (path.isEmpty())
+        return QString();
+    const QStringList names = libraryFileNames(path);
+    for (const QString& name : names) {
+        if (name != path && opensForReading(name))
+            return name;
+    }
+    for (const QString& directory : searchDirectories()) {
+        for (const QString& name : names) {
+            const QFileInfo asGiven(name);
+            const QString candidate = QDir(directory).filePath(asGiven.isAbsolute() ? asGiven.fileName() : name);
+            if (opensForReading(candidate))
+                return candidate;
+        }
+    }
+    return QString();
 }
 
 QString libraryNotFoundReason(const QString& path)
 {
-    return QStringLiteral("%1, and no %2.slb on the search path").arg(readProblem(path), QFileInfo(path).fileName());
+    if (path.isEmpty())
+        return Text::tr("no file name given");
+    const QStringList names = libraryFileNames(path);
+    QStringList fileNames;
+    for (const QString& name : names) {
+        const QString fileName = QFileInfo(name).fileName();
+        if (!fileNames.contains(fileName))
+            fileNames << fileName;
+    }
+    const QString problem = readProblem(path);
+    if (fileNames.size() == 3)
+        return Text::tr("%1, and none of %2, %3 and %4 is beside it or on the search path")
+            .arg(problem, fileNames.at(0), fileNames.at(1), fileNames.at(2));
+    return Text::tr("%1, and neither %2 nor %3 is beside it or on the search path")
+        .arg(problem, fileNames.value(0), fileNames.value(1));
 }
 
-void loadLibraryTranslation()
+QCommandLineOption searchPathOption()
+{
+    return QCommandLineOption(QStringLiteral("search-path"),
+                              Text::tr("A directory where LIBRARY.slb and LIBRARY.SLB are looked for when LIBRARY "
+                                       "does not open; repeatable, searched in order before the directories of "
+                                       "DOZUVOZE_SEARCH_PATH."),
+                              QStringLiteral("DIR"));
+}
+
+void loadTranslations()
 {
     static QTranslator translator;
     const QString toolDir = QCoreApplication::applicationDirPath();
@@ -747,7 +920,8 @@ void loadLibraryTranslation()
         QDir(toolDir).filePath(QStringLiteral("../translations")),
     };
     for (const QString& directory : directories) {
-        if (translator.load(QLocale(), QStringLiteral("dozuvoze"), QStringLiteral("_"), directory)) {
+        if (translator.load(QLocale(), QStringLiteral("dozuvoze"), QStringLiteral("_"), directory)
+            || translator.load(QStringLiteral("dozuvoze_en"), directory)) {
             installToolTranslator(&translator);
             return;
         }

@@ -10,6 +10,7 @@
 #include <QSize>
 #include <QString>
 #include <QStringList>
+#include <QVector>
 
 #include <memory>
 
@@ -28,11 +29,15 @@ constexpr int kExitUsage = 2;
 constexpr int kMaxImageSide = 32768;
 constexpr qint64 kMaxImagePixels = qint64(1) << 28;
 
+// The system's text for an errno value ("No space left on device"), in the
+// language of the locale.
+QString systemErrorText(int error);
+
 // Standard output, one line.
 void printLine(const QString& line);
 // "dozuvoze: <subject>: <reason>" on standard error; returns kExitFailure.
 int fail(const QString& subject, const QString& reason);
-// "dozuvoze: <subject>: warning: <text>" on standard error.
+// "dozuvoze: <subject>: warning: <text>" on standard error; the exit code stays.
 void warn(const QString& subject, const QString& text);
 // "dozuvoze: <reason>" on standard error; returns kExitUsage.
 int usageError(const QString& reason);
@@ -53,6 +58,8 @@ public:
     QStringList positional() const { return m_parser.positionalArguments(); }
 
 private:
+    QString parseErrorText() const;
+
     QString m_command;
     QString m_synopsis;
     QCommandLineParser m_parser;
@@ -67,6 +74,23 @@ bool parseColour(const QString& text, QColor* colour);
 // The image format QImageWriter writes for the path's suffix, or empty.
 QByteArray imageFormatFor(const QString& path);
 QString supportedImageSuffixes();
+
+// A QFile whose failed writes give the system's error text: after a write that
+// stored part of its bytes, QFile itself says only "Unknown error".
+class SystemErrorFile : public QFile
+{
+protected:
+    qint64 writeData(const char* data, qint64 length) override;
+};
+
+// Which file an open descriptor is, as fstat tells it.
+struct FileIdentity
+{
+    quint64 device = 0;
+    quint64 inode = 0;
+    bool operator==(const FileIdentity& other) const { return device == other.device && inode == other.inode; }
+};
+FileIdentity identityOf(int descriptor);
 
 // Where a command writes, with the rules every command shares:
 //  - "-" is standard output (for commands that allow it);
@@ -101,6 +125,9 @@ public:
     // Why nothing may be written: empty when writing may go ahead. Looks at the
     // target afresh each time, so it is asked again after waiting for a lock.
     QString problem(const QStringList& inputs);
+    // The same for inputs that are open already: identities[i] is what fstat said
+    // of inputs[i], so that no input is looked up again.
+    QString problem(const QStringList& inputs, const QVector<FileIdentity>& identities);
 
     // Written as a stream: open(), write into the device, commit() or cancel().
     QIODevice* open(QString* error);
@@ -115,6 +142,7 @@ public:
 
 private:
     enum class Kind { StandardOutput, Special, File };
+    QString problemWith(const QStringList& inputs, const QVector<FileIdentity>* identities);
     bool createTemporaryBeside(QString* error);
     bool takeOverOwnerAndMode(int descriptor, QString* error) const;
     bool openSpecial(QString* error);
@@ -125,7 +153,7 @@ private:
     QString m_finalPath;        // a regular target with its links resolved
     bool m_targetExists = false;
     QString m_temporaryPath;
-    QFile m_file;
+    SystemErrorFile m_file;
     std::unique_ptr<QTemporaryDir> m_stagingDir;
     bool m_committed = false;
 };
@@ -151,8 +179,10 @@ QString busyReason();
 // quality is QImageWriter's (-1: the format's default).
 bool saveImage(const QImage& image, OutputTarget* target, const QByteArray& format, QString* error, int quality = -1);
 bool saveBytes(const QByteArray& bytes, OutputTarget* target, QString* error);
-// Copies length bytes from offset of source into target in bounded chunks.
-bool copyRange(QIODevice* source, qint64 offset, qint64 length, QIODevice* target, QString* error);
+// Copies length bytes from offset of source into target in bounded chunks;
+// targetFailed tells whether the failure was the target's (a write) or the source's.
+bool copyRange(QIODevice* source, qint64 offset, qint64 length, QIODevice* target, QString* error,
+               bool* targetFailed = nullptr);
 
 // Why path cannot be read: "no such file", "is a directory", "cannot open: ...",
 // or empty when it opens for reading.
@@ -162,18 +192,29 @@ QString readProblem(const QString& path);
 // path without as many characters as the given file name's suffix has, plus "bak".
 QString backupPathFor(const QString& libraryPath);
 
-// The search path of the library's ".slb" fallback: the given directories first,
-// then those of DOZUVOZE_SEARCH_PATH (separated by ':').
+// One search rule for every command that reads a library:
+//  1. the path itself, when it opens;
+//  2. otherwise NAME.slb and then NAME.SLB, where NAME is the path without a
+//     suffix "slb" in any letter case (so that "symbols.slb" is looked for as
+//     symbols.slb, never as symbols.slb.slb; a path spelt "Symbols.Slb" is looked
+//     for in that spelling first): where the path points, then below each
+//     directory of the search path in order (an absolute path by its file name).
+// The search path: the directories given with --search-path, in their order, then
+// those of DOZUVOZE_SEARCH_PATH (separated by ':'). applySearchPath sets it, also
+// for the library's own ".slb" fallback.
 void applySearchPath(const QStringList& directories);
-// The file a library lookup reads for path: path itself when it opens, otherwise
-// what the ".slb" fallback finds (empty when nothing).
+// The file a command reads for path by the rule above; empty when nothing opens.
 QString resolveLibraryPath(const QString& path);
-// Why resolveLibraryPath found nothing for path.
+// Why resolveLibraryPath found nothing for path: the reason path does not open,
+// and the names that were looked for.
 QString libraryNotFoundReason(const QString& path);
+// The --search-path DIR option, with the same text for every command.
+QCommandLineOption searchPathOption();
 
-// The library's translation for the system locale, when one is installed beside
-// the tool or in the build tree.
-void loadLibraryTranslation();
+// Loads the translation of the tool's and the library's texts for the locale
+// (LANGUAGE, LC_ALL, LC_MESSAGES, LANG), from beside the installed tool or the
+// build tree. Without one for the locale, the English plural forms.
+void loadTranslations();
 
 } // namespace dztool
 

@@ -23,6 +23,7 @@ string(ASCII 31 semicolon)
 
 # The help is English whatever the builder's locale, and no display is needed.
 set(ENV{LC_ALL} C)
+unset(ENV{LANGUAGE})
 set(ENV{QT_QPA_PLATFORM} offscreen)
 
 function(run_tool out_var)

@@ -1,0 +1,107 @@
+#ifndef DOZUVOZE_PLUGIN_SLIDEIMAGEHANDLER_H
+#define DOZUVOZE_PLUGIN_SLIDEIMAGEHANDLER_H
+
+// Reads slides ("sld") and slide libraries ("slb", one image per slide) for
+// QImageReader. The handler only adapts the library's extension API to Qt: the
+// header decoder tells a slide, the directory reader lists a library and finds
+// each slide's bytes, drawSlide draws. It parses nothing itself.
+//
+// The content decides, never the file name or the format asked for: a slide is
+// told by the identification "AutoCAD Slide" CR LF ^Z NUL and a right byte-order
+// test number, a slide library by its signature, as the library's readers accept
+// it. Detection only peeks, so it works on sequential devices too.
+//
+// Every image is drawn with the readable options (the whole extent inside the
+// picture, colour 0 erasing, every colour kept visible against the background),
+// as `dozuvoze render` draws: at the same size on the same background both give
+// the same pixels. By default the picture is the slide's own size, one pixel more
+// than its high X and Y dots, on opaque white; ScaledSize draws the vectors at
+// that size (fitted with the proportions kept and centred, as render's --size),
+// BackgroundColor changes the background, and a background of alpha 0 makes it
+// transparent, its colour still deciding what stays visible.
+//
+// read() draws the current image and moves on to the next one, so that reading
+// while canRead() walks a library; jumpToImage(i) followed by read() gives slide
+// i. Each library image carries the slide's name as its text "Name" (and as the
+// Description "Name: ...").
+//
+// Memory stays bounded by what the input really holds: a slide is read whole, up
+// to kMaxSlideBytes; a library on a random-access device is listed and then read
+// one slide at a time, on a sequential device it is read whole, up to the same
+// limit. Pictures are at most kMaxImageSide on a side and kMaxImagePixels in all.
+// Whatever the bytes, a failure is a false result (QImageReader then reports an
+// error and gives a null image), never a message.
+
+#include "DzLibraries.h"
+
+#include <QByteArray>
+#include <QColor>
+#include <QImage>
+#include <QImageIOHandler>
+#include <QSize>
+#include <QString>
+
+class QIODevice;
+
+namespace dzplugin {
+
+constexpr qint64 kMaxSlideBytes = qint64(256) << 20;
+constexpr int kMaxImageSide = 32768;
+constexpr qint64 kMaxImagePixels = qint64(1) << 28;
+
+enum class SlideContent { None, Slide, Library };
+
+class SlideImageHandler : public QImageIOHandler
+{
+public:
+    SlideImageHandler();
+
+    // What the device holds from its current position, without consuming it.
+    static SlideContent detect(QIODevice* device);
+
+    bool canRead() const override;
+    bool read(QImage* image) override;
+
+    bool supportsOption(ImageOption option) const override;
+    QVariant option(ImageOption option) const override;
+    void setOption(ImageOption option, const QVariant& value) override;
+
+    int imageCount() const override;
+    int currentImageNumber() const override;
+    bool jumpToImage(int imageNumber) override;
+    bool jumpToNextImage() override;
+
+private:
+    enum class State { NotLoaded, Loaded, Failed };
+
+    // Reads the slide, or lists the library, once; false when the device holds neither.
+    bool load() const;
+    int count() const;
+    // The bytes of image index as a slide file holds them; false for a damaged entry.
+    bool slideBytes(int index, QByteArray* bytes) const;
+    QSize ownSize(int index) const;
+    QString slideName(int index) const;
+    // The image that Size, Name and Description describe: the next to be read, or
+    // the last once all were read (so a single slide keeps its size after read()).
+    int describedImage() const;
+    bool transparent() const { return m_background.alpha() == 0; }
+    QImage::Format imageFormat() const;
+
+    mutable State m_state = State::NotLoaded;
+    mutable SlideContent m_content = SlideContent::None;
+    // The slide file; or the whole library, when it came from a sequential device.
+    mutable QByteArray m_bytes;
+    mutable bool m_libraryInMemory = false;
+    mutable dz::LibraryDirectory m_directory;
+    // The last slide of a library read, so that Size and read() take it once.
+    mutable int m_cachedIndex = -1;
+    mutable QByteArray m_cachedSlide;
+
+    int m_current = 0;
+    QSize m_scaledSize;
+    QColor m_background;
+};
+
+} // namespace dzplugin
+
+#endif

@@ -1,0 +1,77 @@
+#ifndef DOZUVOZE_VECTORCHECKS_H
+#define DOZUVOZE_VECTORCHECKS_H
+
+// What the tests of the vector outputs share: their fixture slides, the real
+// slides one by one (slide files and the slides of slide libraries), a Python
+// that can run the DXF checker, and the comparison of shapes.
+
+#include "Slide.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <initializer_list>
+
+namespace testsupport {
+
+// A slide record over bytes of a whole slide file; it borrows nothing.
+struct SlideOnBytes
+{
+    explicit SlideOnBytes(const QByteArray& bytes);
+    SlideOnBytes(const SlideOnBytes&) = delete;
+    SlideOnBytes& operator=(const SlideOnBytes&) = delete;
+    QByteArray data;
+    SlideStruct record;
+};
+
+// 200 by 120 pixels at the tool's default size (high dots 199, 119: scale 1).
+// Only horizontal and vertical lines, rectangles and a dot, in colours 1, 2, 5, 7
+// and 0, and a line running off the page: every renderer lights whole pixels.
+QByteArray axisAlignedSlide();
+// Every kind of DXF entity: lines, a connected run, a dot, a diagonal, a triangle,
+// a convex and a concave quadrilateral, a pentagon, fills without area, and colour
+// 0 over them (which erases under options that make it erase), also 200 by 120.
+QByteArray showcaseSlide();
+
+// One slide of the real data.
+struct RealSlide
+{
+    QString name;         // unique and safe as a file name: "LOPATKA", "LINES.slb-D_REZ"
+    QStringList source;   // what the tool takes for it: {file} or {library, entry}
+    QByteArray bytes;     // the slide file's bytes (header and data)
+};
+// Every slide file and every slide of every slide library in realDataDir().
+QList<RealSlide> realSlides();
+
+// A python3 on PATH that imports every module, or empty.
+QString pythonWith(const QStringList& modules);
+// The first reason that is not empty.
+QString firstMissing(std::initializer_list<QString> reasons);
+
+// The share of the lit pixels of `of` (pixels of another colour than background,
+// or not opaque) that have a lit pixel of `in` at most one pixel away; 1 when
+// `of` has none. Images of different sizes share nothing (0).
+double litWithinOnePixel(const QImage& of, const QImage& in, QRgb background);
+// Both ways at least minimum; otherwise a line that says how far they agree.
+QString shapeDisagreement(const QImage& a, const QImage& b, QRgb background, double minimum = 0.97);
+
+// Turns a vector file into a PNG file of the size; returns why it could not.
+using Rasteriser = std::function<QString(const QString& vectorFile, const QSize& size, const QString& pngFile)>;
+
+// Draws every real slide with the tool as PNG and in the vector format, into
+// workDir, rasterises the vector file at the PNG's size and compares their shapes.
+// Returns a line for each slide that failed or disagrees.
+QStringList realSlidesDisagreeing(const QString& tool, const QString& format, const QString& workDir,
+                                  const Rasteriser& rasterise);
+
+// Runs a program for the tests of the vector outputs (at most a minute): empty
+// when it exited with 0, otherwise what went wrong with its error output.
+QString runQuietly(const QString& program, const QStringList& arguments);
+
+} // namespace testsupport
+
+#endif

@@ -1,0 +1,452 @@
+// The Qt image plugin through QImageReader, as any Qt program uses it: formats
+// told by content on files and sequential devices, the picture and its options
+// (own size, scaled size drawn as vectors, background, transparency), slide
+// libraries as multi-image files with each slide's name, and bad input of every
+// kind giving an error and a null image.
+
+#include "DoZuvoze.h"
+#include "PluginSupport.h"
+#include "TestRequirements.h"
+#include "TestWriters.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QImageReader>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cstring>
+
+using namespace testwriters;
+
+namespace {
+
+// A pipe: sequential, no size, no seeking, and its bytes arrive a few at a time,
+// as a slow writer delivers them.
+class Pipe : public QIODevice
+{
+public:
+    explicit Pipe(const QByteArray& bytes) : m_bytes(bytes) { open(QIODevice::ReadOnly); }
+    bool isSequential() const override { return true; }
+    qint64 bytesAvailable() const override { return m_bytes.size() - m_delivered + QIODevice::bytesAvailable(); }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override
+    {
+        const qint64 count = qMin<qint64>(qMin<qint64>(maxSize, 7), m_bytes.size() - m_delivered);
+        std::memcpy(data, m_bytes.constData() + m_delivered, size_t(count));
+        m_delivered += count;
+        return count;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QByteArray m_bytes;
+    qint64 m_delivered = 0;
+};
+
+// A small plan: a frame over the whole extent, a diagonal in colour 1 and a
+// filled triangle in colour 3; 40 by 30 dots.
+QByteArray planSlide(bool bigEndian = false)
+{
+    SlideWriter w(39, 29, bigEndian);
+    // A vector leaves the last point at its start: the frame goes on from (0, 0).
+    w.vector(0, 0, 39, 0).commonEndpoint(0, 29).commonEndpoint(39, 0).commonEndpoint(0, -29);
+    w.colour(1).vector(0, 0, 39, 29).colour(3).fill({{5, 20}, {15, 20}, {10, 27}});
+    return w.end().bytes();
+}
+
+// A slide made on a dark screen: a sheet in colour 0, a letter in colour 7 on it,
+// the letter's hole in colour 0 again; 10 by 10 dots.
+QByteArray letterSlide()
+{
+    SlideWriter w(9, 9);
+    w.colour(0).fill({{0, 0}, {9, 0}, {9, 9}, {0, 9}});
+    w.colour(7).fill({{2, 2}, {7, 2}, {7, 7}, {2, 7}});
+    w.colour(0).fill({{4, 4}, {5, 4}, {5, 5}, {4, 5}});
+    return w.end().bytes();
+}
+
+// One horizontal line across the middle of a 10 by 10 slide.
+QByteArray lineSlide(bool bigEndian = false)
+{
+    return SlideWriter(9, 9, bigEndian).vector(0, 5, 9, 5).end().bytes();
+}
+
+const char kOgcStyle[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                         "<StyledLayerDescriptor version=\"1.0.0\" xmlns=\"http://www.opengis.net/sld\">\n"
+                         "  <NamedLayer><Name>roads</Name></NamedLayer>\n"
+                         "</StyledLayerDescriptor>\n";
+
+QByteArray threeSlideLibrary()
+{
+    return slideLibrary({{"PLAN", planSlide()}, {"LETTER", letterSlide()}, {"LINE", lineSlide(true)}});
+}
+
+QImage drawingOf(const QByteArray& slideFile, const QSize& size = QSize(), const QColor& background = Qt::white,
+                 bool transparent = false)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("reference.sld"));
+    if (!writeFile(path, slideFile))
+        return QImage();
+    return testsupport::readableDrawingOfFile(path, size, background, transparent);
+}
+
+// The rows of a row count: every pixel of the image darker than mid grey.
+int darkRows(const QImage& image)
+{
+    int rows = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (qGray(image.pixel(x, y)) < 128) {
+                ++rows;
+                break;
+            }
+        }
+    }
+    return rows;
+}
+
+} // namespace
+
+class ImagePluginTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void formats();
+    void detection_data();
+    void detection();
+    void sequentialDevice_data();
+    void sequentialDevice();
+    void defaultPicture();
+    void scaledSizeDrawsVectors_data();
+    void scaledSizeDrawsVectors();
+    void background_data();
+    void background();
+    void library();
+    void badInput_data();
+    void badInput();
+
+private:
+    QString put(const QString& name, const QByteArray& bytes);
+    QTemporaryDir m_dir;
+};
+
+void ImagePluginTest::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    testsupport::usePluginFromBuildTree();
+}
+
+QString ImagePluginTest::put(const QString& name, const QByteArray& bytes)
+{
+    const QString path = m_dir.filePath(name);
+    return writeFile(path, bytes) ? path : QString();
+}
+
+void ImagePluginTest::formats()
+{
+    const QList<QByteArray> formats = QImageReader::supportedImageFormats();
+    QVERIFY(formats.contains("sld"));
+    QVERIFY(formats.contains("slb"));
+    const QList<QByteArray> mimeTypes = QImageReader::supportedMimeTypes();
+    QVERIFY(mimeTypes.contains("image/vnd.sld"));
+    QVERIFY(mimeTypes.contains("application/x-slide-library"));
+}
+
+// The content decides, never the name or the format asked for.
+void ImagePluginTest::detection_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QByteArray>("asked"); // the format given to the reader, if any
+    QTest::addColumn<QByteArray>("format"); // what it reads as; empty: not ours
+
+    QByteArray otherIdentification = planSlide();
+    otherIdentification.replace(0, 13, "AutoCAD Slyde");
+    QByteArray badTestNumber = planSlide();
+    badTestNumber[29] = '\x35';
+
+    QTest::newRow("slide named .sld") << "plan.sld" << planSlide() << QByteArray() << QByteArray("sld");
+    QTest::newRow("big-endian slide") << "plan-be.sld" << planSlide(true) << QByteArray() << QByteArray("sld");
+    QTest::newRow("slide named .dat") << "plan.dat" << planSlide() << QByteArray() << QByteArray("sld");
+    QTest::newRow("slide without suffix") << "plan" << planSlide() << QByteArray() << QByteArray("sld");
+    QTest::newRow("slide asked as slb") << "plan.x" << planSlide() << QByteArray("slb") << QByteArray("sld");
+    QTest::newRow("header only: an empty picture") << "empty.sld" << SlideWriter(9, 9).header() << QByteArray()
+                                                   << QByteArray("sld");
+    QTest::newRow("library named .slb") << "lib.slb" << threeSlideLibrary() << QByteArray() << QByteArray("slb");
+    QTest::newRow("library named .sld") << "lib.sld" << threeSlideLibrary() << QByteArray() << QByteArray("slb");
+    QTest::newRow("library with upper-case suffix") << "LIB.SLB" << threeSlideLibrary() << QByteArray()
+                                                    << QByteArray("slb");
+    QTest::newRow("OGC style named .sld") << "roads.sld" << QByteArray(kOgcStyle) << QByteArray() << QByteArray();
+    QTest::newRow("OGC style asked as sld") << "roads.xml" << QByteArray(kOgcStyle) << QByteArray("sld")
+                                            << QByteArray();
+    QTest::newRow("other identification") << "plan.sld" << otherIdentification << QByteArray() << QByteArray();
+    QTest::newRow("bad test number") << "plan.sld" << badTestNumber << QByteArray() << QByteArray();
+    QTest::newRow("header cut at 30 bytes") << "plan.sld" << planSlide().left(30) << QByteArray() << QByteArray();
+    QTest::newRow("empty file") << "nothing.sld" << QByteArray() << QByteArray() << QByteArray();
+    QTest::newRow("image library named .slb") << "pictures.slb" << imageLibrary({{"PLAN", planSlide(), 2}})
+                                              << QByteArray() << QByteArray();
+}
+
+void ImagePluginTest::detection()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QByteArray, asked);
+    QFETCH(QByteArray, format);
+    const QString path = put(name, bytes);
+    QVERIFY(!path.isEmpty());
+
+    QImageReader reader(path, asked);
+    const QImage image = reader.read();
+    QCOMPARE(image.isNull(), format.isEmpty());
+    if (!format.isEmpty()) {
+        QImageReader again(path, asked);
+        QVERIFY(again.canRead());
+        QCOMPARE(again.format(), asked.isEmpty() ? format : asked);
+        if (format == "sld")
+            QVERIFY(testsupport::samePixels(image, drawingOf(bytes)));
+    } else if (asked.isEmpty()) {
+        // Not ours; another handler may claim it by its content (Qt's SVG
+        // plugin claims any XML) and fail.
+        QImageReader again(path);
+        QVERIFY(again.format() != "sld" && again.format() != "slb");
+    }
+}
+
+// Detection peeks and reading works forwards only: a slide or a library from a
+// pipe gives the same as from a file.
+void ImagePluginTest::sequentialDevice_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("slide") << planSlide();
+    QTest::newRow("big-endian slide") << planSlide(true);
+    QTest::newRow("library") << threeSlideLibrary();
+}
+
+void ImagePluginTest::sequentialDevice()
+{
+    QFETCH(QByteArray, bytes);
+    const QString path = put(QStringLiteral("file"), bytes);
+
+    Pipe pipe(bytes);
+    QImageReader fromPipe(&pipe);
+    QVERIFY(fromPipe.canRead());
+    QVERIFY(fromPipe.canRead());
+    QImageReader fromFile(path);
+    QCOMPARE(fromPipe.format(), fromFile.format());
+    QCOMPARE(fromPipe.imageCount(), fromFile.imageCount());
+    QVERIFY(fromPipe.imageCount() >= 1);
+    // Backwards too, which a pipe cannot do by itself.
+    for (int i = fromFile.imageCount() - 1; i >= 0; --i) {
+        QVERIFY(fromPipe.jumpToImage(i));
+        QVERIFY(fromFile.jumpToImage(i));
+        QCOMPARE(fromPipe.size(), fromFile.size());
+        const QImage piped = fromPipe.read();
+        const QImage filed = fromFile.read();
+        QVERIFY2(!piped.isNull(), qPrintable(fromPipe.errorString()));
+        QVERIFY(testsupport::samePixels(piped, filed));
+        QCOMPARE(piped.text(QStringLiteral("Name")), filed.text(QStringLiteral("Name")));
+    }
+}
+
+// By default the slide's own size, the whole extent inside, on opaque white.
+void ImagePluginTest::defaultPicture()
+{
+    const QString path = put(QStringLiteral("plan.sld"), planSlide());
+    QImageReader reader(path);
+    QCOMPARE(reader.size(), QSize(40, 30));
+    QCOMPARE(reader.imageFormat(), QImage::Format_RGB32);
+    const QImage image(path);
+    QCOMPARE(image.size(), QSize(40, 30));
+    QCOMPARE(image.format(), QImage::Format_RGB32);
+    QVERIFY(!image.hasAlphaChannel());
+    // Slide point (x, y) on pixel (x, 29 - y): the frame on the picture's edges,
+    // the red diagonal from the bottom left to the top right corner.
+    for (const QPoint& p : {QPoint(0, 0), QPoint(39, 29), QPoint(20, 0), QPoint(20, 29), QPoint(0, 15), QPoint(39, 15)})
+        QCOMPARE(image.pixel(p), qRgb(0, 0, 0));
+    QCOMPARE(image.pixel(0, 29), qRgb(255, 0, 0));
+    QCOMPARE(image.pixel(39, 0), qRgb(255, 0, 0));
+    QCOMPARE(image.pixel(30, 5), qRgb(255, 255, 255));
+    QVERIFY(testsupport::samePixels(image, drawingOf(planSlide())));
+    // Read, the slide keeps telling its size; there is no second image.
+    QVERIFY(!reader.read().isNull());
+    QCOMPARE(reader.size(), QSize(40, 30));
+    QVERIFY(!reader.canRead());
+}
+
+// ScaledSize draws the vectors at that size: lines stay one pixel wide, the
+// picture is fitted and centred as render's --size does.
+void ImagePluginTest::scaledSizeDrawsVectors_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("four times") << QSize(40, 40);
+    QTest::newRow("smaller") << QSize(5, 5);
+    QTest::newRow("wider than the slide") << QSize(100, 30);
+    QTest::newRow("taller than the slide") << QSize(20, 70);
+}
+
+void ImagePluginTest::scaledSizeDrawsVectors()
+{
+    QFETCH(QSize, size);
+    const QString path = put(QStringLiteral("line.sld"), lineSlide());
+    QImageReader reader(path);
+    reader.setScaledSize(size);
+    QCOMPARE(reader.size(), QSize(10, 10));
+    const QImage image = reader.read();
+    QVERIFY2(!image.isNull(), qPrintable(reader.errorString()));
+    QCOMPARE(image.size(), size);
+    QCOMPARE(darkRows(image), 1);
+    QVERIFY(testsupport::samePixels(image, drawingOf(lineSlide(), size)));
+
+    const QString planPath = put(QStringLiteral("plan.sld"), planSlide());
+    QImageReader planReader(planPath);
+    planReader.setScaledSize(size);
+    QVERIFY(testsupport::samePixels(planReader.read(), drawingOf(planSlide(), size)));
+}
+
+// The background decides what colour 0 paints and what stays visible; alpha 0
+// makes it transparent, its colour still deciding visibility.
+void ImagePluginTest::background_data()
+{
+    QTest::addColumn<QColor>("background");
+    QTest::addColumn<QRgb>("sheet");  // what colour 0 leaves, as ARGB
+    QTest::addColumn<QRgb>("letter"); // what colour 7 shows
+    QTest::newRow("white") << QColor(Qt::white) << qRgb(255, 255, 255) << qRgb(0, 0, 0);
+    QTest::newRow("black") << QColor(Qt::black) << qRgb(0, 0, 0) << qRgb(255, 255, 255);
+    QTest::newRow("grey") << QColor(128, 128, 128) << qRgb(128, 128, 128) << qRgb(255, 255, 255);
+    QTest::newRow("transparent, seen on white") << QColor(255, 255, 255, 0) << qRgba(0, 0, 0, 0) << qRgb(0, 0, 0);
+    QTest::newRow("transparent, seen on black") << QColor(Qt::transparent) << qRgba(0, 0, 0, 0)
+                                                << qRgb(255, 255, 255);
+    QTest::newRow("half transparent counts as opaque") << QColor(0, 0, 0, 128) << qRgb(0, 0, 0)
+                                                       << qRgb(255, 255, 255);
+}
+
+void ImagePluginTest::background()
+{
+    QFETCH(QColor, background);
+    QFETCH(QRgb, sheet);
+    QFETCH(QRgb, letter);
+    const QString path = put(QStringLiteral("letter.sld"), letterSlide());
+    QImageReader reader(path);
+    reader.setBackgroundColor(background);
+    const bool transparent = background.alpha() == 0;
+    QCOMPARE(reader.imageFormat(), transparent ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    const QImage image = reader.read().convertToFormat(QImage::Format_ARGB32);
+    QCOMPARE(image.size(), QSize(10, 10));
+    QCOMPARE(image.pixel(0, 0), sheet);     // the sheet
+    QCOMPARE(image.pixel(4, 5), sheet);     // the letter's hole
+    QCOMPARE(image.pixel(3, 3), letter);    // the letter
+    QVERIFY(testsupport::samePixels(image, drawingOf(letterSlide(), QSize(), QColor(background.rgb()), transparent)));
+}
+
+// A slide library is a multi-image file: one image per slide, named.
+void ImagePluginTest::library()
+{
+    const QString path = put(QStringLiteral("three.slb"), threeSlideLibrary());
+    const QStringList names = {"PLAN", "LETTER", "LINE"};
+    const QList<QByteArray> slides = {planSlide(), letterSlide(), lineSlide()};
+
+    QImageReader reader(path);
+    QCOMPARE(reader.format(), QByteArray("slb"));
+    QCOMPARE(reader.imageCount(), 3);
+    QCOMPARE(reader.currentImageNumber(), 0);
+    QCOMPARE(reader.text(QStringLiteral("Name")), QStringLiteral("PLAN"));
+    // Out of order, with each slide's own size.
+    for (int i : {2, 0, 1}) {
+        QVERIFY(reader.jumpToImage(i));
+        QCOMPARE(reader.currentImageNumber(), i);
+        QCOMPARE(reader.size(), i == 0 ? QSize(40, 30) : QSize(10, 10));
+        const QImage image = reader.read();
+        QVERIFY2(!image.isNull(), qPrintable(reader.errorString()));
+        QCOMPARE(image.text(QStringLiteral("Name")), names.at(i));
+        QVERIFY(testsupport::samePixels(image, drawingOf(slides.at(i))));
+        QCOMPARE(reader.currentImageNumber(), i + 1);
+    }
+    QVERIFY(!reader.jumpToImage(3));
+    QVERIFY(!reader.jumpToImage(-1));
+
+    // Reading while canRead() walks the library once, in order.
+    QImageReader walker(path);
+    QStringList walked;
+    while (walker.canRead())
+        walked << walker.read().text(QStringLiteral("Name"));
+    QCOMPARE(walked, names);
+    QVERIFY(walker.read().isNull());
+
+    // QImage takes the first slide.
+    QVERIFY(testsupport::samePixels(QImage(path), drawingOf(planSlide())));
+}
+
+// Whatever the bytes: an error and a null image, from a file and from a pipe
+// alike, and every image of a library tried.
+void ImagePluginTest::badInput_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QSize>("scaledSize");
+    QTest::addColumn<int>("readable"); // images of a library that still read
+
+    const QByteArray plan = planSlide();
+    const QByteArray tooBig = SlideWriter(65535, 65535).vector(0, 0, 10, 10).end().bytes();
+    const QByteArray sound = slideLibrary({{"PLAN", plan}});
+    auto withOffset = [&](uint32_t offset) { return QByteArray(sound).replace(32 + 32, 4, le32(offset)); };
+    QByteArray badSlideInLibrary = sound;
+    badSlideInLibrary[32 + 72 + 29] = '\x77';
+
+    QTest::newRow("high X dot 0") << SlideWriter(0, 9).vector(0, 0, 0, 9).end().bytes() << QSize() << 0;
+    QTest::newRow("high Y dot 0") << SlideWriter(9, 0).vector(0, 0, 9, 0).end().bytes() << QSize() << 0;
+    QTest::newRow("data cut inside an offset vector")
+        << SlideWriter(9, 9).vector(0, 0, 5, 5).offsetVector(1, 1, 2, 2).bytes().chopped(1) << QSize() << 0;
+    QTest::newRow("data cut inside a common-endpoint vector")
+        << SlideWriter(9, 9).vector(0, 0, 5, 5).word(0xFE01).bytes() << QSize() << 0;
+    QTest::newRow("own size beyond the limit") << tooBig << QSize() << 0;
+    QTest::newRow("scaled size beyond the limit") << plan << QSize(40000, 10) << 0;
+    QTest::newRow("scaled size beyond the pixel limit") << plan << QSize(20000, 20000) << 0;
+    QTest::newRow("scaled size empty") << plan << QSize(0, 0) << 0;
+    QTest::newRow("library without slides") << slideLibrary({}) << QSize() << 0;
+    QTest::newRow("library header only") << sound.left(32) << QSize() << 0;
+    QTest::newRow("library cut inside its directory") << sound.left(32 + 20) << QSize() << 0;
+    QTest::newRow("library cut inside its slide") << sound.chopped(plan.size() - 20) << QSize() << 0;
+    QTest::newRow("library slide past the end") << withOffset(0x7FFFFFF0) << QSize() << 0;
+    QTest::newRow("library slide in the directory") << withOffset(40) << QSize() << 0;
+    QTest::newRow("library slide with a bad test number") << badSlideInLibrary << QSize() << 0;
+    QTest::newRow("library of a sound slide and one past the end")
+        << slideLibrary({{"PLAN", plan}, {"GONE", plan}}).chopped(plan.size()) << QSize() << 1;
+}
+
+void ImagePluginTest::badInput()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QSize, scaledSize);
+    QFETCH(int, readable);
+    const QString path = put(QStringLiteral("bad"), bytes);
+
+    Pipe pipe(bytes);
+    QImageReader fromPipe(&pipe);
+    QImageReader fromFile(path);
+    for (QImageReader* reader : {&fromFile, &fromPipe}) {
+        if (scaledSize.isValid())
+            reader->setScaledSize(scaledSize);
+        const int images = qMax(reader->imageCount(), 1);
+        int read = 0;
+        for (int i = 0; i < images; ++i) {
+            reader->jumpToImage(i);
+            const QImage image = reader->read();
+            if (!image.isNull()) {
+                ++read;
+                continue;
+            }
+            QVERIFY(reader->error() == QImageReader::InvalidDataError
+                    || reader->error() == QImageReader::UnsupportedFormatError);
+            QVERIFY(!reader->errorString().isEmpty());
+        }
+        QCOMPARE(read, readable);
+    }
+}
+
+DOZUVOZE_TEST_MAIN_REQUIRING(ImagePluginTest, testsupport::pluginMissing())
+
+#include "tst_imageplugin.moc"

@@ -1,0 +1,82 @@
+// Every real slide and slide library through the image plugin in this process,
+// from the file and from a pipe (so also under the sanitizers, where no foreign
+// client can load the plugin): a slide is the library's readable drawing, a
+// library gives every slide, named, in directory order.
+
+#include "DoZuvoze.h"
+#include "PluginSupport.h"
+#include "TestRequirements.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImageReader>
+#include <QProcess>
+#include <QtTest>
+
+class RealDataImagePluginTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void everyFile_data();
+    void everyFile();
+};
+
+void RealDataImagePluginTest::initTestCase()
+{
+    testsupport::usePluginFromBuildTree();
+}
+
+void RealDataImagePluginTest::everyFile_data()
+{
+    QTest::addColumn<QString>("path");
+    const QDir dir(testsupport::realDataDir());
+    for (const QFileInfo& info : dir.entryInfoList(QDir::Files, QDir::Name)) {
+        const QString suffix = info.suffix().toLower();
+        if (suffix == QLatin1String("sld") || suffix == QLatin1String("slb"))
+            QTest::newRow(qPrintable(info.fileName())) << info.absoluteFilePath();
+    }
+}
+
+void RealDataImagePluginTest::everyFile()
+{
+    QFETCH(QString, path);
+    const dz::LibraryDirectory directory = dz::readLibraryDirectory(path);
+    const bool library = directory.kind == dz::LibraryKind::SlideLibrary;
+
+    // A pipe: the file through cat.
+    QProcess cat;
+    cat.start(QStringLiteral("cat"), {path});
+    QVERIFY(cat.waitForStarted());
+    QImageReader fromPipe(&cat);
+    QImageReader fromFile(path);
+    for (QImageReader* reader : {&fromFile, &fromPipe}) {
+        QCOMPARE(reader->format(), library ? QByteArray("slb") : QByteArray("sld"));
+        if (!library) {
+            const QImage image = reader->read();
+            QVERIFY2(!image.isNull(), qPrintable(reader->errorString()));
+            QVERIFY(testsupport::samePixels(image, testsupport::readableDrawingOfFile(path)));
+            continue;
+        }
+        QCOMPARE(reader->imageCount(), directory.entries.size());
+        for (const dz::LibraryEntry& entry : directory.entries) {
+            QVERIFY(reader->canRead());
+            const QImage image = reader->read();
+            QVERIFY2(!image.isNull(), qPrintable(reader->errorString()));
+            QCOMPARE(image.text(QStringLiteral("Name")), entry.name);
+            SlideStruct slide{};
+            QVERIFY(CDoZuvoze::KTLB_GetSLDandStruct(&slide, path, entry.name));
+            const QImage expected = testsupport::readableDrawing(slide, testsupport::slideOwnSize(slide));
+            CDoZuvoze::DestroySlideData(&slide);
+            QVERIFY2(testsupport::samePixels(image, expected), qPrintable(entry.name));
+        }
+        QVERIFY(!reader->canRead());
+    }
+    QVERIFY(cat.state() == QProcess::NotRunning || cat.waitForFinished());
+}
+
+DOZUVOZE_TEST_MAIN_REQUIRING(RealDataImagePluginTest,
+                             testsupport::realDataMissing().isEmpty() ? testsupport::pluginMissing()
+                                                                      : testsupport::realDataMissing())
+
+#include "tst_realdata_imageplugin.moc"

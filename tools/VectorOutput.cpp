@@ -1,0 +1,97 @@
+#include "VectorOutput.h"
+
+#include "ToolSupport.h"
+#include "ToolText.h"
+
+#include "DzSlide.h"
+#include "DzVector.h"
+
+#include <QFileInfo>
+#include <QIODevice>
+#include <QRect>
+
+namespace dztool {
+namespace {
+
+// What the raster output draws on the whole page. A page has no pixels to sample
+// the host's background from: it is the background the page is filled with.
+dz::SlideDrawOptions vectorDrawOptions(const QSize& page, const DrawingChoice& drawing)
+{
+    dz::SlideDrawOptions options = drawing.options(QRect(QPoint(0, 0), page));
+    options.sampleBackground = false;
+    options.background = drawing.background;
+    return options;
+}
+
+QString formatName(const QByteArray& format)
+{
+    return QString::fromLatin1(format).toUpper();
+}
+
+} // namespace
+
+bool isVectorFormat(const QByteArray& format)
+{
+    return dz::vectorFormatForSuffix(QString::fromLatin1(format), nullptr);
+}
+
+QByteArray renderFormatFor(const QString& path)
+{
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    dz::VectorFormat format;
+    if (dz::vectorFormatForSuffix(suffix, &format))
+        return dz::vectorFormatSuffix(format).toLatin1();
+    return imageFormatFor(path);
+}
+
+QString renderFormatNames()
+{
+    return Text::tr("%1, and the vector formats svg, pdf, dxf").arg(supportedImageSuffixes());
+}
+
+QString bitmapAsVectorReason(const QByteArray& format)
+{
+    return Text::tr("a bitmap entry holds no vectors to write as %1; write it as an image such as png")
+        .arg(formatName(format));
+}
+
+int writeVectorSlide(const QString& subject, const SlideStruct& slide, const QSize& page, const DrawingChoice& drawing,
+                     OutputTarget* target, const QByteArray& format)
+{
+    if (format == "dxf" && !page.isEmpty())
+        warn(target->path(), Text::tr("--size does not apply to DXF, which is drawn in slide units"));
+    bool outputFailed = false;
+    const QString problem = writeVectorFile(slide, page, drawing, target, format, &outputFailed);
+    if (!problem.isEmpty())
+        return fail(outputFailed ? target->path() : subject, problem);
+    return 0;
+}
+
+QString writeVectorFile(const SlideStruct& slide, const QSize& page, const DrawingChoice& drawing, OutputTarget* target,
+                        const QByteArray& format, bool* outputFailed)
+{
+    dz::VectorFormat vectorFormat = dz::VectorFormat::Svg;
+    dz::vectorFormatForSuffix(QString::fromLatin1(format), &vectorFormat);
+    const dz::SlideHeader header = dz::decodeSlideHeader(slide);
+    const QSize drawn = page.isEmpty() ? QSize(header.highX + 1, header.highY + 1) : page;
+    *outputFailed = true;
+    QString error;
+    QIODevice* device = target->open(&error);
+    if (!device)
+        return error;
+    const dz::VectorWriteResult result =
+        dz::writeSlideVector(vectorFormat, slide, drawn, vectorDrawOptions(drawn, drawing), *device);
+    if (result != dz::VectorWriteResult::Written) {
+        const QString deviceError = device->errorString();
+        target->cancel();
+        if (result == dz::VectorWriteResult::WriteFailed)
+            return Text::tr("cannot write the %1 file: %2").arg(formatName(format), deviceError);
+        *outputFailed = false;
+        return Text::tr("the slide cannot be written as %1").arg(formatName(format));
+    }
+    if (!target->commit(&error))
+        return error;
+    return QString();
+}
+
+} // namespace dztool
