@@ -371,9 +371,6 @@ void clipToDevice(QPainter& painter)
     painter.setClipRect(QRect(0, 0, device->width(), device->height()));
 }
 
-// Rows that a primitive can touch beyond its end points' rows.
-constexpr int kRowMargin = 2;
-
 // Whether lines drawn into this image can go to the own rasterizer.
 bool ownLinesApply(const QImage& image)
 {
@@ -564,6 +561,9 @@ bool copyPixels(const QImage& from, QImage& to)
         std::memcpy(bits + to.bytesPerLine() * row, from.constBits() + from.bytesPerLine() * row, size_t(rowBytes));
     return true;
 }
+
+// Rows that a primitive can touch beyond its end points' rows.
+constexpr int kRowMargin = 2;
 
 // One run of records drawn into a layer of the canvas's size. The layer's memory
 // comes zeroed from the allocator: pages that nothing is drawn into are never
