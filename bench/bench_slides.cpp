@@ -2,14 +2,18 @@
 //
 //   dozuvoze-bench-slides [benchmark options]
 //   dozuvoze-bench-slides --write-big-slide PATH   writes the 1,000,000-record slide
+//   dozuvoze-bench-slides --write-dense-slide PATH RECORDS
+//                          writes the dense slide of 1000000 or 100000 records
 //
 // Drawing a large slide is measured as callers get it (the renderer may draw in
 // layers on several cores) and held to fewer cores; on one core it draws serially
 // and is compared with the floor: Qt drawing the same lines and polygons, handed to one
 // QPainter ready-made, with the same pens and brushes switching.
 
+#include "BenchSlides.h"
 #include "DoZuvoze.h"
 #include "TestWriters.h"
+#include "slides/LineRaster_p.h"
 
 #include <benchmark/benchmark.h>
 
@@ -21,185 +25,17 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <climits>
+#include <cmath>
 #include <cstring>
 #include <map>
 #include <memory>
 #include <vector>
 
-#if defined(__linux__)
-#include <sched.h>
-#endif
-
-using testwriters::SlideWriter;
-
 namespace {
 
-// 1023 x 767 dots in 1024 x 768 pixels fit at scale 1 with no offset, so the drawing
-// coordinates of the floor are the slide coordinates themselves.
-constexpr int kScreenWidth = 1024;
-constexpr int kScreenHeight = 768;
-constexpr int kScreenHighX = 1023;
-constexpr int kScreenHighY = 767;
-
-QRgb slideColour(int number, QRgb background)
-{
-    const unsigned int c = KTDR_ColorRef(short(number));
-    const QRgb colour = qRgb(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
-    if ((colour & RGB_MASK) == (background & RGB_MASK))
-        return qRgb(255 - qRed(colour), 255 - qGreen(colour), 255 - qBlue(colour));
-    return colour;
-}
-
-// What the renderer hands to the painter, in order.
-struct Primitive
-{
-    QRgb colour;
-    bool fill;
-    QLine line;
-    QPolygon polygon;
-};
-
-struct BenchSlide
-{
-    QByteArray bytes;
-    std::vector<Primitive> primitives;
-    int records = 0;
-};
-
-// A drawing like a busy plan: strokes wandering about the screen, mostly short,
-// offset and common-endpoint vectors, colour changes and small filled triangles.
-BenchSlide makeSlide(int records, uint32_t seed, int highX, int highY, QRgb background)
-{
-    QRandomGenerator random(seed);
-    SlideWriter writer{uint16_t(highX), uint16_t(highY)};
-    BenchSlide slide;
-    int lastX = highX / 2, lastY = highY / 2;
-    QRgb colour = qRgb(0, 0, 0);
-    auto near = [&](int centre, int spread, int high) {
-        return qBound(0, centre + random.bounded(-spread, spread + 1), high);
-    };
-    while (slide.records < records) {
-        const int choice = random.bounded(100);
-        if (choice < 35) {
-            const int x1 = random.bounded(8) == 0 ? random.bounded(highX + 1) : near(lastX, 30, highX);
-            const int y1 = random.bounded(8) == 0 ? random.bounded(highY + 1) : near(lastY, 30, highY);
-            const int x2 = near(x1, 40, highX), y2 = near(y1, 40, highY);
-            writer.vector(x1, y1, x2, y2);
-            slide.primitives.push_back({colour, false, QLine(x1, y1, x2, y2), {}});
-            lastX = x1;
-            lastY = y1;
-            ++slide.records;
-        } else if (choice < 65) {
-            const int dx = qBound(-lastX, random.bounded(-12, 13), highX - lastX);
-            const int dy = qBound(-lastY, random.bounded(-12, 13), highY - lastY);
-            writer.commonEndpoint(dx, dy);
-            slide.primitives.push_back({colour, false, QLine(lastX, lastY, lastX + dx, lastY + dy), {}});
-            lastX += dx;
-            lastY += dy;
-            ++slide.records;
-        } else if (choice < 75) {
-            const int dx1 = qBound(-lastX, random.bounded(-10, 11), highX - lastX);
-            const int dy1 = qBound(-lastY, random.bounded(-10, 11), highY - lastY);
-            const int dx2 = qBound(-lastX, random.bounded(-10, 11), highX - lastX);
-            const int dy2 = qBound(-lastY, random.bounded(-10, 11), highY - lastY);
-            writer.offsetVector(dx1, dy1, dx2, dy2);
-            slide.primitives.push_back(
-                {colour, false, QLine(lastX + dx1, lastY + dy1, lastX + dx2, lastY + dy2), {}});
-            lastX += dx1;
-            lastY += dy1;
-            ++slide.records;
-        } else if (choice < 85) {
-            QList<QPair<int, int>> corners;
-            QPolygon polygon;
-            for (int i = 0; i < 3; ++i) {
-                const int x = near(lastX, 15, highX), y = near(lastY, 15, highY);
-                corners << qMakePair(x, y);
-                polygon << QPoint(x, y);
-            }
-            writer.fill(corners);
-            slide.primitives.push_back({colour, true, {}, polygon});
-            slide.records += 5;
-        } else {
-            const int number = random.bounded(8);
-            writer.colour(number);
-            colour = slideColour(number, background);
-            ++slide.records;
-        }
-    }
-    writer.end();
-    slide.bytes = writer.bytes();
-    return slide;
-}
-
-// The record in its own block, as the reader leaves it.
-struct Record
-{
-    explicit Record(const QByteArray& bytes)
-    {
-        std::memset(&slide, 0, sizeof slide);
-        std::memcpy(slide.header, bytes.constData(), kSlideHeaderSize);
-        slide.dataSize = bytes.size() - kSlideHeaderSize;
-        slide.data = static_cast<unsigned char*>(odrxAlloc(size_t(slide.dataSize)));
-        std::memcpy(slide.data, bytes.constData() + kSlideHeaderSize, size_t(slide.dataSize));
-    }
-    ~Record() { CDoZuvoze::DestroySlideData(&slide); }
-    SlideStruct slide;
-};
-
-const BenchSlide& bigSlide()
-{
-    static const BenchSlide slide =
-        makeSlide(1000000, 0xB16, kScreenHighX, kScreenHighY, qRgb(255, 255, 255));
-    return slide;
-}
-
-QPixmap whitePixmap(int width, int height)
-{
-    QPixmap pixmap(width, height);
-    pixmap.fill(Qt::white);
-    return pixmap;
-}
-
-// Keeps the calling thread on its first cores while it lives, so that the renderer
-// finds only those: on one core it draws serially.
-class FewCores
-{
-public:
-    explicit FewCores(int cores)
-    {
-#if defined(__linux__)
-        m_pinned = sched_getaffinity(0, sizeof m_saved, &m_saved) == 0;
-        if (m_pinned) {
-            cpu_set_t few;
-            CPU_ZERO(&few);
-            int taken = 0;
-            for (int cpu = 0; cpu < CPU_SETSIZE && taken < cores; ++cpu) {
-                if (CPU_ISSET(cpu, &m_saved)) {
-                    CPU_SET(cpu, &few);
-                    ++taken;
-                }
-            }
-            m_pinned = taken == cores && sched_setaffinity(0, sizeof few, &few) == 0;
-        }
-#else
-        Q_UNUSED(cores);
-#endif
-    }
-    ~FewCores()
-    {
-#if defined(__linux__)
-        if (m_pinned)
-            sched_setaffinity(0, sizeof m_saved, &m_saved);
-#endif
-    }
-    bool pinned() const { return m_pinned; }
-
-private:
-    bool m_pinned = false;
-#if defined(__linux__)
-    cpu_set_t m_saved;
-#endif
-};
+using namespace benchslides;
 
 // As callers get it, on all cores (argument 0) or on the first N.
 void BM_DrawMillionRecords(benchmark::State& state)
@@ -219,6 +55,48 @@ void BM_DrawMillionRecords(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * big.records);
 }
 BENCHMARK(BM_DrawMillionRecords)->ArgName("cores")->Arg(0)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Arg(12)
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Line pixels of a slide's lines in 1024 x 768, the fills' outlines left out.
+int64_t slideLinePixels(const BenchSlide& slide)
+{
+    QImage image(kScreenWidth, kScreenHeight, QImage::Format_RGB32);
+    dz::slides::LineRaster raster(image, dz::slides::LineRaster::Mapping{0, kScreenHighY, true});
+    int64_t count = 0;
+    for (const Primitive& p : slide.primitives) {
+        if (!p.fill)
+            count += raster.drawLine(p.line.x1(), p.line.y1(), p.line.x2(), p.line.y2());
+    }
+    return count;
+}
+
+// The slide that the drawing speed goals were set on (long vectors, small fills),
+// with 1,000,000 or 100,000 records, as callers get it, on all cores (argument 0)
+// or on the first N. per_pixel: the time per line pixel set.
+void BM_DrawDense(benchmark::State& state)
+{
+    const BenchSlide& dense = state.range(0) >= 1000000 ? denseSlide() : denseSlide100k();
+    Record record(dense.bytes);
+    const QPixmap base = whitePixmap(kScreenWidth, kScreenHeight);
+    std::unique_ptr<FewCores> pin(state.range(1) > 0 ? new FewCores(int(state.range(1))) : nullptr);
+    if (pin && !pin->pinned()) {
+        state.SkipWithError("not that many cores here");
+        return;
+    }
+    for (auto _ : state) {
+        QPixmap pixmap = base;
+        benchmark::DoNotOptimize(CDoZuvoze::DrawSlideToQPixmap(pixmap, 0, 0, kScreenWidth, kScreenHeight, &record.slide));
+    }
+    state.SetItemsProcessed(state.iterations() * dense.records);
+    static std::map<int64_t, int64_t> pixels;
+    int64_t& count = pixels[state.range(0)];
+    if (!count)
+        count = slideLinePixels(dense);
+    state.counters["per_pixel"] =
+        benchmark::Counter(double(count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["pixels"] = double(count);
+}
+BENCHMARK(BM_DrawDense)->ArgNames({"records", "cores"})->ArgsProduct({{1000000, 100000}, {0, 1, 2}})
     ->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The floor: the same primitives, ready-made, on one painter; a pen or a brush is
@@ -251,6 +129,7 @@ void BM_QtFloorMillionRecords(benchmark::State& state)
     for (auto _ : state) {
         QPixmap pixmap = base;
         QPainter painter(&pixmap);
+        painter.setClipRect(pixmap.rect()); // as the renderer sets its painter up
         painter.setWindow(QRect(0, 0, kScreenWidth, kScreenHighY));
         painter.setViewport(QRect(0, kScreenHighY, kScreenWidth, -kScreenHighY));
         for (const Step& step : steps) {
@@ -270,6 +149,233 @@ void BM_QtFloorMillionRecords(benchmark::State& state)
 }
 BENCHMARK(BM_QtFloorMillionRecords)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The 1M slide's lines alone, on one thread, into a 1024 x 768 RGB32 image in the
+// renderer's set-up: the own rasterizer against QPainter with and without a clip
+// to the whole image. The counter is the time per line pixel set.
+struct LinePass
+{
+    QRgb colour;
+    QLine line;
+};
+
+const std::vector<LinePass>& bigSlideLines()
+{
+    static const std::vector<LinePass> lines = [] {
+        std::vector<LinePass> all;
+        for (const Primitive& p : bigSlide().primitives) {
+            if (!p.fill)
+                all.push_back({p.colour, p.line});
+        }
+        return all;
+    }();
+    return lines;
+}
+
+// Long lines from anywhere to anywhere on the screen, in the eight slide colours.
+const std::vector<LinePass>& longLines()
+{
+    static const std::vector<LinePass> lines = [] {
+        QRandomGenerator random(0x1049);
+        std::vector<LinePass> all;
+        for (int i = 0; i < 100000; ++i)
+            all.push_back({slideColour(i % 8, qRgb(255, 255, 255)),
+                           QLine(random.bounded(kScreenWidth), random.bounded(kScreenHighY + 1),
+                                 random.bounded(kScreenWidth), random.bounded(kScreenHighY + 1))});
+        return all;
+    }();
+    return lines;
+}
+
+const std::vector<LinePass>& linesOf(const benchmark::State& state)
+{
+    return state.range(0) ? longLines() : bigSlideLines();
+}
+
+const dz::slides::LineRaster::Mapping kScreenMapping{0, kScreenHighY, true};
+
+int64_t linePixels(const std::vector<LinePass>& lines)
+{
+    QImage image(kScreenWidth, kScreenHeight, QImage::Format_RGB32);
+    dz::slides::LineRaster raster(image, kScreenMapping);
+    int64_t count = 0;
+    for (const LinePass& pass : lines)
+        count += raster.drawLine(pass.line.x1(), pass.line.y1(), pass.line.x2(), pass.line.y2());
+    return count;
+}
+
+void setPerPixelCounter(benchmark::State& state)
+{
+    const double pixels = double(linePixels(linesOf(state)));
+    state.counters["per_pixel"] = benchmark::Counter(pixels, benchmark::Counter::kIsIterationInvariantRate
+                                                                 | benchmark::Counter::kInvert);
+    state.counters["pixels"] = pixels;
+}
+
+// Argument lines: 0 the 1M slide's lines, 1 100,000 long lines.
+void BM_OwnLines(benchmark::State& state)
+{
+    const std::vector<LinePass>& lines = linesOf(state);
+    QImage image(kScreenWidth, kScreenHeight, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    FewCores pin(1);
+    for (auto _ : state) {
+        dz::slides::LineRaster raster(image, kScreenMapping);
+        for (const LinePass& pass : lines) {
+            raster.setColour(pass.colour);
+            raster.drawLine(pass.line.x1(), pass.line.y1(), pass.line.x2(), pass.line.y2());
+        }
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    setPerPixelCounter(state);
+}
+BENCHMARK(BM_OwnLines)->ArgName("long")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_QtLines(benchmark::State& state)
+{
+    const std::vector<LinePass>& lines = linesOf(state);
+    std::map<QRgb, QPen> pens;
+    for (const LinePass& pass : lines)
+        pens.emplace(pass.colour, QPen(QColor(pass.colour), 1, Qt::SolidLine));
+    QImage image(kScreenWidth, kScreenHeight, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    FewCores pin(1);
+    for (auto _ : state) {
+        QPainter painter(&image);
+        if (state.range(1))
+            painter.setClipRect(image.rect());
+        painter.setWindow(QRect(0, 0, kScreenWidth, kScreenHighY));
+        painter.setViewport(QRect(0, kScreenHighY, kScreenWidth, -kScreenHighY));
+        QRgb held = 0;
+        for (const LinePass& pass : lines) {
+            if (pass.colour != held) {
+                painter.setPen(pens[pass.colour]);
+                held = pass.colour;
+            }
+            painter.drawLines(&pass.line, 1);
+        }
+        painter.end();
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    setPerPixelCounter(state);
+}
+BENCHMARK(BM_QtLines)->ArgNames({"long", "clip"})->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The 1M slide's fills alone (small triangles), as PolygonFill draws them, on one
+// thread, with and without a clip to the whole image.
+struct FillPass
+{
+    QRgb colour;
+    QPolygon polygon;
+};
+
+const std::vector<FillPass>& bigSlideFills()
+{
+    static const std::vector<FillPass> fills = [] {
+        std::vector<FillPass> all;
+        for (const Primitive& p : bigSlide().primitives) {
+            if (p.fill)
+                all.push_back({p.colour, p.polygon});
+        }
+        return all;
+    }();
+    return fills;
+}
+
+void BM_QtFills(benchmark::State& state)
+{
+    const std::vector<FillPass>& fills = bigSlideFills();
+    QImage image(kScreenWidth, kScreenHeight, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    FewCores pin(1);
+    for (auto _ : state) {
+        QPainter painter(&image);
+        if (state.range(0))
+            painter.setClipRect(image.rect());
+        painter.setWindow(QRect(0, 0, kScreenWidth, kScreenHighY));
+        painter.setViewport(QRect(0, kScreenHighY, kScreenWidth, -kScreenHighY));
+        QRgb held = 1;
+        for (const FillPass& fill : fills) {
+            if (fill.colour != held) {
+                painter.setPen(QPen(QColor(fill.colour), 0, Qt::SolidLine));
+                painter.setBrush(QBrush(QColor(fill.colour), Qt::SolidPattern));
+                held = fill.colour;
+            }
+            painter.drawPolygon(fill.polygon, Qt::OddEvenFill);
+        }
+        painter.end();
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    state.SetItemsProcessed(state.iterations() * int64_t(fills.size()));
+}
+BENCHMARK(BM_QtFills)->ArgName("clip")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// What an own scan conversion could win at most: a plain one, pixel centres inside
+// by the odd-even rule and the outline by the own line rasterizer. It does not
+// reproduce Qt's pixels (Qt's closed outlines join their segments by rules of their
+// own), so the renderer does not use it.
+void plainFill(QImage& image, dz::slides::LineRaster& raster, const QPolygon& polygon)
+{
+    const int count = polygon.size();
+    QPoint device[16];
+    int top = INT_MAX, bottom = INT_MIN;
+    for (int i = 0; i < count; ++i) {
+        device[i] = QPoint(polygon[i].x(), kScreenHighY - polygon[i].y());
+        top = std::min(top, device[i].y());
+        bottom = std::max(bottom, device[i].y());
+    }
+    top = std::max(top, 0);
+    bottom = std::min(bottom, image.height() - 1);
+    const uint32_t pixel = 0xFF000000u | raster.colour();
+    for (int y = top; y <= bottom; ++y) {
+        const double centre = y + 0.5;
+        double crossings[16];
+        int found = 0;
+        for (int i = 0; i < count; ++i) {
+            const QPoint a = device[i], b = device[(i + 1) % count];
+            if ((a.y() <= centre) != (b.y() <= centre))
+                crossings[found++] = a.x() + (centre - a.y()) * (b.x() - a.x()) / (b.y() - a.y());
+        }
+        std::sort(crossings, crossings + found);
+        auto* row = reinterpret_cast<uint32_t*>(image.scanLine(y));
+        for (int i = 0; i + 1 < found; i += 2) {
+            const int from = std::max(0, int(std::ceil(crossings[i] - 0.5)));
+            const int to = std::min(image.width(), int(std::ceil(crossings[i + 1] - 0.5)));
+            for (int x = from; x < to; ++x)
+                row[x] = pixel;
+        }
+    }
+    for (int i = 0; i < count; ++i) {
+        const QPoint a = polygon[i], b = polygon[(i + 1) % count];
+        raster.drawLine(a.x(), a.y(), b.x(), b.y());
+    }
+}
+
+void BM_PlainFills(benchmark::State& state)
+{
+    const std::vector<FillPass>& fills = bigSlideFills();
+    QImage image(kScreenWidth, kScreenHeight, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    FewCores pin(1);
+    for (auto _ : state) {
+        dz::slides::LineRaster raster(image, kScreenMapping);
+        for (const FillPass& fill : fills) {
+            raster.setColour(fill.colour);
+            plainFill(image, raster, fill.polygon);
+        }
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    state.SetItemsProcessed(state.iterations() * int64_t(fills.size()));
+}
+BENCHMARK(BM_PlainFills)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The first use of the own rasterizer in a process checks its rule against QPainter.
+void BM_LineRuleProbes(benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(dz::slides::lineProbesMatch());
+}
+BENCHMARK(BM_LineRuleProbes)->Unit(benchmark::kMicrosecond);
+
 // The exported primitives one by one, each making its own pen: what a loop that
 // called DrawVec and PolygonFill for every record would cost.
 void BM_PrimitivesMillionRecords(benchmark::State& state)
@@ -280,6 +386,7 @@ void BM_PrimitivesMillionRecords(benchmark::State& state)
     for (auto _ : state) {
         QPixmap pixmap = base;
         QPainter painter(&pixmap);
+        painter.setClipRect(pixmap.rect()); // as the renderer sets its painter up
         painter.setWindow(QRect(0, 0, kScreenWidth, kScreenHighY));
         painter.setViewport(QRect(0, kScreenHighY, kScreenWidth, -kScreenHighY));
         for (const Primitive& p : big.primitives) {
@@ -452,6 +559,10 @@ int main(int argc, char** argv)
     QGuiApplication app(argc, argv);
     if (argc == 3 && std::strcmp(argv[1], "--write-big-slide") == 0)
         return testwriters::writeFile(QString::fromLocal8Bit(argv[2]), bigSlide().bytes) ? 0 : 1;
+    if (argc == 4 && std::strcmp(argv[1], "--write-dense-slide") == 0) {
+        const BenchSlide& dense = std::strcmp(argv[3], "100000") == 0 ? denseSlide100k() : denseSlide();
+        return testwriters::writeFile(QString::fromLocal8Bit(argv[2]), dense.bytes) ? 0 : 1;
+    }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -1,47 +1,94 @@
 #!/usr/bin/env bash
-# Drawing the 1,000,000-record benchmark slide into 1024 x 768, whole process:
-#   dozuvoze render big.sld -o out.ppm --size 1024x768
-# against netpbm's
-#   sldtoppm -xsize 1024 big.sld > out.ppm
-# and, for the library's own part, DrawSlideToQPixmap alone (the benchmark).
+# Whole-process drawing against netpbm's sldtoppm, side by side: each pair of
+# runs is taken in turn on the same cores, so that both share whatever else the
+# machine is doing, and the median of each is compared.
 #
-# usage: bench/compare_sldtoppm.sh BUILD_DIR [RUNS]
-#   BUILD_DIR  a Release build configured with -DDOZUVOZE_BUILD_BENCH=ON; its tool
-#              (tools/dozuvoze) is timed when it is there.
+#   dense 1M, dense 100k   the benchmark's dense slide (long vectors, 50,000 fills
+#                          per 1,000,000 records) into 1024 x 768:
+#                            dozuvoze render SLIDE --size 1024x768 -o out.ppm
+#                            sldtoppm -xsize 1024 SLIDE > out.ppm
+#   busy 1M                the benchmark's busy plan (short strokes, small fills)
+#   real slides            ANNO_STCK, BIG_1 and TICK_TOPO_CUT from the real data
+#                          at their own size: render SLIDE -o out.ppm against
+#                          sldtoppm SLIDE > out.ppm
+#
+# on 1 core, 2 cores and all cores (taskset), and the renderer alone per line
+# pixel on one thread (the benchmark).
+#
+# usage: bench/compare_sldtoppm.sh BUILD_DIR [RUNS] [REALDATA_DIR]
+#   BUILD_DIR     a Release build configured with -DDOZUVOZE_BUILD_BENCH=ON
+#   RUNS          runs of each command (default 7)
+#   REALDATA_DIR  default ../shared/realdata beside the source tree
 set -euo pipefail
 
-build=${1:?usage: $0 BUILD_DIR [RUNS]}
-runs=${2:-9}
+build=${1:?usage: $0 BUILD_DIR [RUNS] [REALDATA_DIR]}
+runs=${2:-7}
+realdata=${3:-$(dirname "$0")/../../shared/realdata}
 bench="$build/bench/dozuvoze-bench-slides"
 tool="$build/tools/dozuvoze"
+command -v sldtoppm >/dev/null || { echo "sldtoppm is not installed" >&2; exit 1; }
+[ -x "$tool" ] || { echo "no dozuvoze tool in $build" >&2; exit 1; }
 export QT_QPA_PLATFORM=offscreen
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-"$bench" --write-big-slide "$work/big.sld" 2>/dev/null
-echo "slide: $(stat -c %s "$work/big.sld") bytes, 1,000,000 records; $runs runs each, median wall time"
+"$bench" --write-dense-slide "$work/dense1m.sld" 1000000 2>/dev/null
+"$bench" --write-dense-slide "$work/dense100k.sld" 100000 2>/dev/null
+"$bench" --write-big-slide "$work/busy1m.sld" 2>/dev/null
 
-# Prints the median wall time of the command in milliseconds.
-median_ms() {
-  local times=() start end
+# The allowed cores: the first 1, the first 2, and all of them.
+all=$(taskset -pc $$ | sed 's/.*: //')
+first=$(echo "$all" | tr ',' '\n' | head -1 | cut -d- -f1)
+second=$((first + 1))
+
+ms() { echo $((($2 - $1) / 1000000)); }
+median() { printf '%s\n' "$@" | sort -n | awk '{t[NR] = $1} END {print t[int((NR + 1) / 2)]}'; }
+
+# compare LABEL CORES SLIDE [SIZE]: medians of both, and their ratio.
+compare() {
+  local label=$1 cores=$2 slide=$3 size=${4:-}
+  local ours=() theirs=() start middle end
   for ((i = 0; i < runs; ++i)); do
     start=$(date +%s%N)
-    "$@" >/dev/null 2>&1
+    if [ -n "$size" ]; then
+      taskset -c "$cores" "$tool" render "$slide" --size "$size" -o "$work/out.ppm"
+    else
+      taskset -c "$cores" "$tool" render "$slide" -o "$work/out.ppm"
+    fi
+    middle=$(date +%s%N)
+    if [ -n "$size" ]; then
+      taskset -c "$cores" sldtoppm -xsize "${size%x*}" "$slide" >"$work/ref.ppm" 2>/dev/null
+    else
+      taskset -c "$cores" sldtoppm "$slide" >"$work/ref.ppm" 2>/dev/null
+    fi
     end=$(date +%s%N)
-    times+=($(((end - start) / 1000000)))
+    ours+=("$(ms "$start" "$middle")")
+    theirs+=("$(ms "$middle" "$end")")
   done
-  printf '%s\n' "${times[@]}" | sort -n | awk '{t[NR] = $1} END {print t[int((NR + 1) / 2)]}'
+  local a b
+  a=$(median "${ours[@]}")
+  b=$(median "${theirs[@]}")
+  printf '%-16s %-12s dozuvoze %6d ms  sldtoppm %6d ms  ratio %5.2f\n' "$label" "$cores" "$a" "$b" \
+    "$(awk -v a="$a" -v b="$b" 'BEGIN {print (b > 0 ? a / b : 0)}')"
 }
 
-if command -v sldtoppm >/dev/null; then
-  echo "sldtoppm -xsize 1024:            $(median_ms sh -c "sldtoppm -xsize 1024 '$work/big.sld' > '$work/ref.ppm'") ms"
-else
-  echo "sldtoppm is not installed"
-fi
-if [ -x "$tool" ] && "$tool" render --help >/dev/null 2>&1; then
-  echo "dozuvoze render --size 1024x768: $(median_ms "$tool" render "$work/big.sld" -o "$work/out.ppm" --size 1024x768) ms"
-else
-  echo "no dozuvoze tool with a render command in $build"
-fi
-"$bench" --benchmark_filter='BM_DrawMillionRecords/cores:0' --benchmark_repetitions="$runs" \
-  --benchmark_report_aggregates_only=true 2>/dev/null | awk '/median/ {print "DrawSlideToQPixmap alone:         " $2 " " $3}'
+echo "median wall time of $runs runs each, taken in turn"
+for cores in "$first" "$first,$second" "$all"; do
+  compare "dense 1M" "$cores" "$work/dense1m.sld" 1024x768
+done
+compare "dense 100k" "$first" "$work/dense100k.sld" 1024x768
+for cores in "$first" "$all"; do
+  compare "busy 1M" "$cores" "$work/busy1m.sld" 1024x768
+done
+for name in ANNO_STCK BIG_1 TICK_TOPO_CUT; do
+  if [ -f "$realdata/$name.sld" ]; then
+    compare "$name" "$first" "$realdata/$name.sld"
+  else
+    echo "$name: not in $realdata"
+  fi
+done
+
+echo "renderer alone, one thread:"
+taskset -c "$first" "$bench" --benchmark_filter='BM_DrawDense/records:1000000/cores:1' \
+  --benchmark_repetitions=3 --benchmark_report_aggregates_only=true 2>/dev/null |
+  awk '/median/ {for (i = 1; i <= NF; ++i) if ($i ~ /per_pixel/) print "  dense 1M: " $2 " " $3 ", " $i}'

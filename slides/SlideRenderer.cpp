@@ -2,6 +2,7 @@
 #include "DzDrawing.h"
 #include "SlideFormat_p.h"
 #include "SlideRenderer_p.h"
+#include "slides/LineRaster_p.h"
 #include "slides/SlideColours_p.h"
 #include "slides/SlideWalk_p.h"
 
@@ -23,6 +24,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -189,15 +191,20 @@ struct FittedHandler
     int baseRow;
     const ColourRules& rules;
     Sink& sink;
+    int32_t firstOffset;
 
     int32_t stopOffset() const { return sink.stopOffset(); }
     // Inlined into the walk, as the record loop's own drawing was.
     Q_ALWAYS_INLINE void line(SlideLineKind, int32_t offset, SlidePoint from, SlidePoint to)
     {
+        if (offset < firstOffset)
+            return;
         sink.line(offset, ox + map(from.x), baseRow - map(from.y), ox + map(to.x), baseRow - map(to.y));
     }
     void polygon(int32_t offset, const SlidePoint* vertices, int count)
     {
+        if (offset < firstOffset)
+            return;
         QPoint points[kMaxFillVertices];
         for (int i = 0; i < count; ++i)
             points[i] = QPoint(ox + map(vertices[i].x), baseRow - map(vertices[i].y));
@@ -215,17 +222,19 @@ struct DrawJob
     const ColourRules* rules;
 };
 
-// 1 when the data were walked to their end (or to an end record), 0 when cut short.
+// Walks the records into sink; primitives of records before firstOffset are left
+// out unmapped (their colours still count). The result tells whether the data
+// were walked to their end (or to an end record) or cut short.
 template <class Sink>
-WalkResult walkFitted(const DrawJob& job, Sink& sink)
+WalkResult walkFitted(const DrawJob& job, Sink& sink, int32_t firstOffset = 0)
 {
     const Fit& fit = job.fit;
     if (fit.exact) {
         FittedHandler<ExactMapping, Sink> handler{{fit.numerator, fit.denominator}, fit.ox, fit.baseRow(),
-                                                  *job.rules, sink};
+                                                  *job.rules, sink, firstOffset};
         return walkRecords(job.slide->data, job.slide->dataSize, job.swap, handler);
     }
-    FittedHandler<HostMapping, Sink> handler{{fit.scale}, fit.ox, fit.baseRow(), *job.rules, sink};
+    FittedHandler<HostMapping, Sink> handler{{fit.scale}, fit.ox, fit.baseRow(), *job.rules, sink, firstOffset};
     return walkRecords(job.slide->data, job.slide->dataSize, job.swap, handler);
 }
 
@@ -252,13 +261,13 @@ int resultOnly(const SlideStruct& slide, bool swap)
 
 // Draws on a painter what DrawVec and PolygonFill would draw, in device
 // coordinates, setting a pen or a brush only when the painter does not hold an
-// equal one already. Primitives from records before firstOffset are left out; the
-// walk stops at stopOffset. Notes the lowest and highest row of what it drew.
+// equal one already. The walk stops at stopOffset. Notes the lowest and highest
+// row of what it drew.
 class PainterSink
 {
 public:
-    PainterSink(QPainter* painter, QRgb startPaint, int32_t firstOffset = 0, int32_t stopOffset = INT32_MAX)
-        : m_painter(painter), m_firstOffset(firstOffset), m_stopOffset(stopOffset), m_paint(startPaint)
+    PainterSink(QPainter* painter, QRgb startPaint, int32_t stopOffset = INT32_MAX)
+        : m_painter(painter), m_stopOffset(stopOffset), m_paint(startPaint)
     {
     }
 
@@ -277,10 +286,8 @@ public:
         m_painterHolds = Holds::Nothing;
     }
 
-    void line(int32_t offset, int x1, int y1, int x2, int y2)
+    void line(int32_t, int x1, int y1, int x2, int y2)
     {
-        if (offset < m_firstOffset)
-            return;
         if (m_painterHolds != Holds::LinePen) {
             if (!m_linePenReady) {
                 m_linePen = QPen(QColor::fromRgba(m_paint), 1, Qt::SolidLine);
@@ -295,10 +302,8 @@ public:
         noteRow(y2);
     }
 
-    void polygon(int32_t offset, const QPoint* points, int count)
+    void polygon(int32_t, const QPoint* points, int count)
     {
-        if (offset < m_firstOffset)
-            return;
         if (m_painterHolds != Holds::FillPenAndBrush) {
             if (!m_fillReady) {
                 m_fillPen = QPen(QColor::fromRgba(m_paint), 0, Qt::SolidLine);
@@ -324,7 +329,6 @@ private:
     }
 
     QPainter* m_painter;
-    int32_t m_firstOffset;
     int32_t m_stopOffset;
     QRgb m_paint;
     QPen m_linePen;
@@ -359,12 +363,115 @@ private:
     ResolvedColour m_colour;
 };
 
+// Qt draws 1-px lines straight into the pixels, and fills faster, only when the
+// painter has an explicit clip; clipped to the whole device, the pixels are the same.
+void clipToDevice(QPainter& painter)
+{
+    const QPaintDevice* device = painter.device();
+    painter.setClipRect(QRect(0, 0, device->width(), device->height()));
+}
+
+// Whether lines drawn into this image can go to the own rasterizer.
+bool ownLinesApply(const QImage& image)
+{
+    return LineRaster::supports(image) && lineRuleVerified();
+}
+
+// What a painter stores in a 32-bit image for a paint: an opaque colour with alpha
+// 255; transparency, painted in Source composition mode, as 0.
+uint32_t storedPixel(QRgb paint)
+{
+    return qAlpha(paint) == 0 ? 0u : 0xFF000000u | paint;
+}
+
+// Draws into a 32-bit image that the own rasterizer takes: lines straight into the
+// pixels (LineRaster_p.h), polygons with a QPainter clipped to the device, opened
+// at the first polygon. QPainter's raster engine has written a polygon's pixels
+// when drawPolygon returns (it defers only pen and brush changes, which set no
+// pixel), and the rasterizer's stores come between those calls: every pixel is
+// set in record order. Notes the lowest and highest row of what it drew, as
+// PainterSink does.
+class RasterSink
+{
+public:
+    // image must stay alive and unshared while the sink draws; its pixels are
+    // detached here.
+    RasterSink(QImage& image, QRgb startPaint, bool transparent, int32_t stopOffset = INT32_MAX)
+        : m_image(image), m_raster(image, LineRaster::Mapping{}), m_stopOffset(stopOffset), m_paint(startPaint),
+          m_transparent(transparent)
+    {
+        m_raster.setPixelValue(storedPixel(startPaint));
+    }
+
+    int32_t stopOffset() const { return m_stopOffset; }
+    // A painter for the polygons could not be opened.
+    bool failed() const { return m_failed; }
+    bool drewAnything() const { return m_lowestRow <= m_highestRow; }
+    int lowestRow() const { return m_lowestRow; }
+    int highestRow() const { return m_highestRow; }
+
+    void colour(const ResolvedColour& colour)
+    {
+        m_paint = colour.paint;
+        m_raster.setPixelValue(storedPixel(colour.paint));
+        if (m_fills)
+            m_fills->colour(colour);
+    }
+
+    Q_ALWAYS_INLINE void line(int32_t, int x1, int y1, int x2, int y2)
+    {
+        m_raster.drawLine(x1, y1, x2, y2);
+        m_lowestRow = std::min({m_lowestRow, y1, y2});
+        m_highestRow = std::max({m_highestRow, y1, y2});
+    }
+
+    void polygon(int32_t offset, const QPoint* points, int count)
+    {
+        if (!m_fills && !openPainter())
+            return;
+        m_fills->polygon(offset, points, count);
+        for (int i = 0; i < count; ++i) {
+            m_lowestRow = std::min(m_lowestRow, points[i].y());
+            m_highestRow = std::max(m_highestRow, points[i].y());
+        }
+    }
+
+private:
+    bool openPainter()
+    {
+        if (m_failed)
+            return false;
+        m_painter.emplace(&m_image);
+        if (!m_painter->isActive()) {
+            m_failed = true;
+            return false;
+        }
+        clipToDevice(*m_painter);
+        if (m_transparent)
+            m_painter->setCompositionMode(QPainter::CompositionMode_Source);
+        m_fills.emplace(&*m_painter, m_paint);
+        return true;
+    }
+
+    QImage& m_image;
+    LineRaster m_raster;
+    int32_t m_stopOffset;
+    QRgb m_paint;
+    bool m_transparent;
+    bool m_failed = false;
+    std::optional<QPainter> m_painter; // ended after m_fills is gone
+    std::optional<PainterSink> m_fills;
+    int m_lowestRow = INT_MAX;
+    int m_highestRow = INT_MIN;
+};
+
 // Draws into canvas, which the caller has detached from anything it must keep.
 int drawSerial(const DrawJob& job, QPaintDevice* canvas, bool transparent)
 {
     QPainter painter(canvas);
     if (!painter.isActive())
         return -1;
+    clipToDevice(painter);
     if (transparent)
         painter.setCompositionMode(QPainter::CompositionMode_Source);
     PainterSink sink(&painter, job.rules->start().paint);
@@ -402,6 +509,59 @@ void runConcurrently(int count, const Work& work)
         thread.join();
 }
 
+// Rows a multiple of 128 bytes long put the pixels of a column into few cache sets,
+// and a steep line then misses the cache at nearly every pixel: at 1024 pixels a
+// row, lines take twice as long. Large canvases with such rows are drawn in a
+// working copy whose rows are an odd number of cache lines long, unless the slide
+// is too small to repay the copy.
+constexpr qint64 kWorkingCopyMinBytes = 256 << 10;
+constexpr int32_t kWorkingCopyMinDataBytes = 16 << 10;
+
+bool wantsWorkingCopy(const QImage& canvas, const SlideStruct& slide)
+{
+    return slide.dataSize >= kWorkingCopyMinDataBytes && canvas.bytesPerLine() % 128 == 0
+        && qint64(canvas.bytesPerLine()) * canvas.height() >= kWorkingCopyMinBytes;
+}
+
+qsizetype spreadStride(int width)
+{
+    const qsizetype cacheLines = (qsizetype(width) * 4 + 63) / 64;
+    return (cacheLines | 1) * 64;
+}
+
+void releaseMemory(void* memory)
+{
+    std::free(memory);
+}
+
+// A copy of a 32-bit canvas in rows of spreadStride; null without the memory.
+QImage spreadCopy(const QImage& canvas)
+{
+    const int height = canvas.height();
+    const qsizetype rowBytes = qsizetype(canvas.width()) * 4;
+    const qsizetype stride = spreadStride(canvas.width());
+    void* memory = std::malloc(size_t(stride) * size_t(height));
+    if (!memory)
+        return QImage();
+    auto* bits = static_cast<uchar*>(memory);
+    const uchar* source = canvas.constBits();
+    for (int row = 0; row < height; ++row)
+        std::memcpy(bits + stride * row, source + canvas.bytesPerLine() * row, size_t(rowBytes));
+    return QImage(bits, canvas.width(), height, stride, canvas.format(), releaseMemory, memory);
+}
+
+// The pixels of from into to, of the same size and 32-bit format.
+bool copyPixels(const QImage& from, QImage& to)
+{
+    uchar* bits = to.bits(); // detaches
+    if (!bits)
+        return false;
+    const qsizetype rowBytes = qsizetype(to.width()) * 4;
+    for (int row = 0; row < to.height(); ++row)
+        std::memcpy(bits + to.bytesPerLine() * row, from.constBits() + from.bytesPerLine() * row, size_t(rowBytes));
+    return true;
+}
+
 // Rows that a primitive can touch beyond its end points' rows.
 constexpr int kRowMargin = 2;
 
@@ -417,24 +577,19 @@ struct Layer
     bool failed = false;
 };
 
-void releaseLayerMemory(void* memory)
-{
-    std::free(memory);
-}
-
 // Draws the records in consecutive runs, each into a transparent layer of its own,
 // then lays the layers over canvas in record order. Every primitive is opaque and
 // aliased, so the last one that covers a pixel decides it, as with one painter.
 // Erasing to transparency paints a marker colour in the layers, which becomes
 // alpha 0 on the canvas. Returns false, leaving canvas alone, when layers cannot be
 // used here; canvas is detached only when the drawing succeeds.
-bool drawLayered(const DrawJob& job, QImage& canvas, bool transparent, int layerCount, int* result)
+bool drawLayered(const DrawJob& job, QImage& canvas, bool transparent, int layerCount, bool ownLines, int* result)
 {
     if (!layerableFormat(canvas.format()) || canvas.devicePixelRatio() != 1.0)
         return false;
     const int width = canvas.width();
     const int height = canvas.height();
-    const qsizetype stride = qsizetype(width) * 4;
+    const qsizetype stride = spreadStride(width);
     const qint64 layerBytes = qint64(stride) * height;
     layerCount = int(std::min<qint64>(layerCount, kLayerMemoryBudget / std::max<qint64>(layerBytes, 1)));
     layerCount = std::min(layerCount, std::max(1, job.slide->dataSize / kVectorRecordSize));
@@ -464,15 +619,26 @@ bool drawLayered(const DrawJob& job, QImage& canvas, bool transparent, int layer
             return;
         }
         layer.image = QImage(static_cast<uchar*>(memory), width, height, stride, QImage::Format_ARGB32_Premultiplied,
-                             releaseLayerMemory, memory);
-        QPainter painter(&layer.image);
-        PainterSink sink(&painter, layerRules.start().paint, first, stop);
-        layer.result = resultOf(walkFitted(layerJob, sink));
-        painter.end();
-        if (sink.drewAnything()) {
-            layer.firstRow = int(qBound<qint64>(0, qint64(sink.lowestRow()) - kRowMargin, height));
-            layer.lastRow = int(qBound<qint64>(-1, qint64(sink.highestRow()) + kRowMargin, height - 1));
+                             releaseMemory, memory);
+        auto noteRows = [&](const auto& sink) {
+            if (sink.drewAnything()) {
+                layer.firstRow = int(qBound<qint64>(0, qint64(sink.lowestRow()) - kRowMargin, height));
+                layer.lastRow = int(qBound<qint64>(-1, qint64(sink.highestRow()) + kRowMargin, height - 1));
+            }
+        };
+        if (ownLines) {
+            RasterSink sink(layer.image, layerRules.start().paint, false, stop);
+            layer.result = resultOf(walkFitted(layerJob, sink, first));
+            layer.failed = sink.failed();
+            noteRows(sink);
+            return;
         }
+        QPainter painter(&layer.image);
+        clipToDevice(painter);
+        PainterSink sink(&painter, layerRules.start().paint, stop);
+        layer.result = resultOf(walkFitted(layerJob, sink, first));
+        painter.end();
+        noteRows(sink);
     });
     for (const Layer& layer : layers) {
         if (layer.failed)
@@ -509,6 +675,14 @@ bool drawLayered(const DrawJob& job, QImage& canvas, bool transparent, int layer
     return true;
 }
 
+// One raster sink on the whole canvas, which the own rasterizer takes.
+int drawSerialImage(const DrawJob& job, QImage& canvas, bool transparent)
+{
+    RasterSink sink(canvas, job.rules->start().paint, transparent);
+    const int result = resultOf(walkFitted(job, sink));
+    return sink.failed() ? -1 : result;
+}
+
 QRgb opaque(QRgb colour)
 {
     return qRgb(qRed(colour), qGreen(colour), qBlue(colour));
@@ -534,6 +708,31 @@ bool wantsLayers(RenderMode mode, const SlideStruct& slide, qint64 pixels)
     return mode == RenderMode::Layered
         || (mode == RenderMode::Automatic && slide.dataSize >= kLayeredMinDataBytes && pixels >= kLayeredMinPixels
             && availableCores() > 1);
+}
+
+// Draws into an image canvas by the mode: in parallel where wanted, else with one
+// sink. False, leaving the canvas alone, when only a painter on the target applies.
+// A working copy is copied back into canvas's pixels, or with replaceable it
+// becomes canvas.
+bool drawImage(const DrawJob& job, QImage& canvas, bool transparent, RenderMode mode, int threads, LineDrawing lines,
+               bool replaceable, int* result)
+{
+    const bool ownLines = lines == LineDrawing::Automatic && ownLinesApply(canvas);
+    if (wantsLayers(mode, *job.slide, qint64(canvas.width()) * canvas.height())
+        && drawLayered(job, canvas, transparent, threads > 0 ? threads : automaticLayerCount(job.slide->dataSize),
+                       ownLines, result))
+        return true;
+    if (!ownLines)
+        return false;
+    QImage working = wantsWorkingCopy(canvas, *job.slide) ? spreadCopy(canvas) : QImage();
+    *result = drawSerialImage(job, working.isNull() ? canvas : working, transparent);
+    if (*result != 1 || working.isNull())
+        return true;
+    if (replaceable)
+        canvas = std::move(working);
+    else if (!copyPixels(working, canvas))
+        *result = -1;
+    return true;
 }
 
 // The checks every target shares: a slide, and a fit.
@@ -592,7 +791,7 @@ bool prefersLayered(const SlideStruct& slide, const QPixmap& pixmap)
 }
 
 int drawSlide(const SlideStruct& slide, QPixmap& pixmap, int left, int top, int right, int bottom, RenderMode mode,
-              int threads)
+              int threads, LineDrawing lines)
 {
     if (!slide.data)
         return 0;
@@ -607,16 +806,21 @@ int drawSlide(const SlideStruct& slide, QPixmap& pixmap, int left, int top, int 
         return 1;
     if (pixmap.isNull())
         return resultOnly(slide, job.swap);
+    // Another painter's pixmap can be neither painted on nor replaced (Qt warns and
+    // leaves it), and its pixels are that painter's to change.
+    if (pixmap.paintingActive())
+        return 0;
     const ColourRules rules = ColourRules::host(backgroundSample(pixmap));
     job.rules = &rules;
 
-    if (wantsLayers(mode, slide, qint64(pixmap.width()) * pixmap.height()) && pixmap.devicePixelRatio() == 1.0) {
+    if (pixmap.devicePixelRatio() == 1.0) {
+        // A raster pixmap's image shares its pixels: drawing detaches them once.
         QImage canvas = pixmap.toImage();
         int result = 0;
-        if (drawLayered(job, canvas, false, threads > 0 ? threads : automaticLayerCount(slide.dataSize), &result)) {
+        if (drawImage(job, canvas, false, mode, threads, lines, true, &result)) {
             if (result == 1)
                 pixmap = QPixmap::fromImage(std::move(canvas), Qt::NoFormatConversion);
-            return result;
+            return std::max(result, 0);
         }
     }
     // Drawing goes into a copy, so that a slide that fails leaves the pixmap as it was.
@@ -628,14 +832,15 @@ int drawSlide(const SlideStruct& slide, QPixmap& pixmap, int left, int top, int 
 }
 
 SlideDrawResult drawSlideImage(const SlideStruct& slide, QImage& image, const SlideDrawOptions& options,
-                               RenderMode mode, int threads)
+                               RenderMode mode, int threads, LineDrawing lines)
 {
     DrawJob job{};
     const SlideDrawResult prepared = prepareJob(slide, options.fitting, options.target, &job);
     if (prepared != SlideDrawResult::Drawn)
         return prepared;
-    // QPainter refuses indexed images, with a warning.
-    if (image.isNull() || image.format() == QImage::Format_Indexed8)
+    // QPainter refuses indexed images, and images another painter is painting on,
+    // with a warning.
+    if (image.isNull() || image.format() == QImage::Format_Indexed8 || image.paintingActive())
         return SlideDrawResult::UnusableTarget;
 
     const bool transparent = erasesToTransparent(options, image);
@@ -655,14 +860,8 @@ SlideDrawResult drawSlideImage(const SlideStruct& slide, QImage& image, const Sl
         fillTarget(painter, options, background, transparent);
     }
     int result = 1;
-    if (slide.dataSize > 0) {
-        bool drawn = false;
-        if (wantsLayers(mode, slide, qint64(image.width()) * image.height()))
-            drawn = drawLayered(job, image, transparent, threads > 0 ? threads : automaticLayerCount(slide.dataSize),
-                                &result);
-        if (!drawn)
-            result = drawSerial(job, &image, transparent);
-    }
+    if (slide.dataSize > 0 && !drawImage(job, image, transparent, mode, threads, lines, false, &result))
+        result = drawSerial(job, &image, transparent);
     // A painter that took the image for the fill takes it again: -1 means
     // nothing was drawn.
     if (result < 0)

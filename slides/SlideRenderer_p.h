@@ -18,15 +18,20 @@ namespace slides {
 // Layered for large work on targets whose format allows it, else Serial.
 enum class RenderMode { Automatic, Serial, Layered };
 
+// How lines reach the pixels. Automatic: the own rasterizer (LineRaster_p.h) where
+// it applies, else QPainter. Painter: always QPainter, as the own rasterizer is
+// checked against.
+enum class LineDrawing { Automatic, Painter };
+
 // The renderer behind C_SLD::DrawSLD. threads (Layered only): the number of layers,
 // 0 to choose by the data and the cores; Layered falls back to Serial when it
 // cannot be used (pixmap format, device pixel ratio, memory).
 int drawSlide(const SlideStruct& slide, QPixmap& pixmap, int left, int top, int right, int bottom,
-              RenderMode mode = RenderMode::Automatic, int threads = 0);
+              RenderMode mode = RenderMode::Automatic, int threads = 0, LineDrawing lines = LineDrawing::Automatic);
 
 // The renderer behind dz::drawSlide into a QImage, in the same modes.
 SlideDrawResult drawSlideImage(const SlideStruct& slide, QImage& image, const SlideDrawOptions& options,
-                               RenderMode mode, int threads);
+                               RenderMode mode, int threads, LineDrawing lines = LineDrawing::Automatic);
 
 // The cores that the calling thread may use.
 int availableCores();

@@ -137,6 +137,7 @@ private slots:
     void sampledBackground();
     void results_data();
     void results();
+    void imageBeingPaintedIsRefused();
     void painterTargets();
     void painterStateRestored();
     void visitorGetsResolvedPrimitives();
@@ -485,6 +486,20 @@ void DrawingOptionsTest::results()
     else
         QCOMPARE(image.pixel(0, 0), qRgb(255, 255, 255));
     QCOMPARE(s.record.data, reinterpret_cast<unsigned char*>(s.data.data())); // only borrowed
+}
+
+// An image that another painter is painting on is left to it, untouched and
+// without Qt's warning about a second painter.
+void DrawingOptionsTest::imageBeingPaintedIsRefused()
+{
+    Slide slide(letterSlide());
+    const QImage start = filled(QSize(10, 10), QImage::Format_RGB32, qRgb(1, 2, 3));
+    QImage image = start;
+    QPainter imagePainter(&image);
+    QCOMPARE(dz::drawSlide(slide.record, image, dz::SlideDrawOptions::host(kLetterRect)),
+             dz::SlideDrawResult::UnusableTarget);
+    imagePainter.end();
+    QCOMPARE(image, start);
 }
 
 // On a painter the same pixels as into the image, in the painter's coordinates;

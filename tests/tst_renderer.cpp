@@ -167,6 +167,7 @@ private slots:
     void refusesWhatCannotBeFitted_data();
     void refusesWhatCannotBeFitted();
     void emptyDataLeavesPixmap();
+    void pixmapBeingPaintedIsLeftAlone();
     void nullPixmapGivesResultOnly();
     void borrowsTheCallersRecord();
     void extremeCoordinatesStayDefined();
@@ -454,6 +455,19 @@ void RendererTest::refusesWhatCannotBeFitted()
     const Drawing drawn = draw(slide, before, target);
     QCOMPARE(drawn.result, 0);
     QCOMPARE(drawn.image, before.toImage());
+}
+
+// A pixmap that another painter is painting on can be neither painted on nor
+// replaced: 0, the pixmap as it was, and no warning from Qt.
+void RendererTest::pixmapBeingPaintedIsLeftAlone()
+{
+    const QPixmap before = filledPixmap(kPixmapSize, Qt::gray);
+    QPixmap pixmap = before;
+    SlideBlock block(SlideWriter(kHighX, kHighY).vector(0, 0, 99, 49).end().bytes());
+    QPainter other(&pixmap);
+    QCOMPARE(CDoZuvoze::DrawSlideToQPixmap(pixmap, 0, 0, 100, 50, &block.record), 0);
+    other.end();
+    QCOMPARE(pixmap.toImage(), before.toImage());
 }
 
 void RendererTest::emptyDataLeavesPixmap()

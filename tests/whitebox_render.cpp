@@ -15,84 +15,12 @@
 #include <cstring>
 
 using dz::slides::RenderMode;
-using testwriters::SlideWriter;
+using testwriters::randomDrawOptions;
+using testwriters::randomImage;
+using testwriters::randomPixmap;
+using testwriters::randomSlide;
 
 namespace {
-
-// Mostly inside the slide's area, now and then anywhere a field can reach. Local
-// coordinates stay near a wandering centre, as in real drawings, which keeps large
-// slides quick to draw.
-struct Coordinates
-{
-    QRandomGenerator& random;
-    bool local;
-    int centre = 0;
-
-    int operator()(int high)
-    {
-        if (random.bounded(local ? 2000 : 20) == 0)
-            return random.bounded(65536);
-        if (!local)
-            return random.bounded(high + 1);
-        centre = qBound(0, centre + random.bounded(-40, 41), high);
-        return qBound(0, centre + random.bounded(-20, 21), high);
-    }
-};
-
-QByteArray randomSlide(QRandomGenerator& random, int records, bool local = false)
-{
-    const int highX = random.bounded(local ? 1000 : 1, 4000);
-    const int highY = random.bounded(local ? 1000 : 1, 4000);
-    SlideWriter writer(uint16_t(highX), uint16_t(highY), random.bounded(2) == 1);
-    Coordinates coordinate{random, local};
-    for (int i = 0; i < records; ++i) {
-        const int choice = random.bounded(100);
-        if (choice < 30) {
-            writer.vector(qMin(coordinate(highX), 32767), coordinate(highY), coordinate(highX),
-                          coordinate(highY));
-        } else if (choice < 45) {
-            writer.offsetVector(random.bounded(-128, 128), random.bounded(-128, 128), random.bounded(-128, 128),
-                                random.bounded(-128, 128));
-        } else if (choice < 65) {
-            writer.commonEndpoint(random.bounded(-128, 128), random.bounded(-128, 128));
-        } else if (choice < 78) {
-            const int corners = random.bounded(1, 13);
-            writer.fillMarker(corners, -1);
-            for (int c = 0; c < corners; ++c)
-                writer.fillVertex(coordinate(highX) - (random.bounded(8) == 0 ? 20000 : 0),
-                                  coordinate(highY) % 32768);
-            if (random.bounded(10) != 0)
-                writer.fillMarker(0, -random.bounded(1, 32768));
-        } else if (choice < 95) {
-            writer.colour(random.bounded(256));
-        } else {
-            writer.word(uint16_t(random.bounded(128, 251) << 8 | random.bounded(256)));
-        }
-    }
-    switch (random.bounded(10)) {
-    case 0: break;                                               // no end record
-    case 1: writer.raw(QByteArray("\x05\xFB\x01\x02\x03", 5)); break; // cut-short offset vector
-    case 2: writer.raw(QByteArray("\x07", 1)); break;            // a trailing byte
-    default: writer.end(); break;
-    }
-    return writer.bytes();
-}
-
-QPixmap randomPixmap(QRandomGenerator& random, QSize size)
-{
-    QPixmap pixmap(size);
-    switch (random.bounded(4)) {
-    case 0: pixmap.fill(Qt::transparent); break;
-    case 1: pixmap.fill(QColor(random.bounded(256), random.bounded(256), random.bounded(256), random.bounded(256))); break;
-    default: {
-        // Colours that the slide may use, so that the complement comes into play.
-        const unsigned int c = KTDR_ColorRef(short(random.bounded(256)));
-        pixmap.fill(QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)));
-        break;
-    }
-    }
-    return pixmap;
-}
 
 struct Drawn
 {
@@ -125,31 +53,6 @@ void compareModes(const QByteArray& slide, const QPixmap& pixmap, const QRect& t
     QVERIFY2(serial.image == layered.image, qPrintable(what));
     if (serial.result == 0)
         QVERIFY2(serial.image == pixmap.toImage(), qPrintable(what));
-}
-
-dz::SlideDrawOptions randomOptions(QRandomGenerator& random, const QRect& target)
-{
-    dz::SlideDrawOptions options;
-    options.target = target;
-    options.fitting = random.bounded(2) ? dz::SlideFitting::WholeExtent : dz::SlideFitting::Host;
-    options.colourZero = dz::ColourZero(random.bounded(3));
-    options.visibility = dz::ColourVisibility(random.bounded(3));
-    options.sampleBackground = random.bounded(4) == 0;
-    const unsigned c = KTDR_ColorRef(short(random.bounded(256)));
-    options.background = random.bounded(2) ? QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF))
-                                           : QColor(random.bounded(256), random.bounded(256), random.bounded(256));
-    options.transparentBackground = random.bounded(2) == 1;
-    options.fillTarget = random.bounded(2) == 1;
-    return options;
-}
-
-QImage randomImage(QRandomGenerator& random, QSize size)
-{
-    static const QImage::Format formats[] = {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied,
-                                             QImage::Format_ARGB32};
-    QImage image(size, formats[random.bounded(3)]);
-    image.fill(QColor(random.bounded(256), random.bounded(256), random.bounded(256), random.bounded(256)));
-    return image;
 }
 
 void compareImageModes(const QByteArray& bytes, const QImage& original, const dz::SlideDrawOptions& options,
@@ -249,7 +152,7 @@ void RenderModesTest::layeredMatchesSerialWithOptions()
         const QSize size(random.bounded(2, 600), random.bounded(2, 400));
         const QRect target(random.bounded(-50, size.width()), random.bounded(-50, size.height()),
                            random.bounded(1, size.width() + 100), random.bounded(1, size.height() + 100));
-        compareImageModes(slide, randomImage(random, size), randomOptions(random, target), random.bounded(1, 17),
+        compareImageModes(slide, randomImage(random, size), randomDrawOptions(random, target), random.bounded(1, 17),
                           QString("round %1").arg(round));
     }
 }

@@ -4,10 +4,14 @@
 // Writers of slide, slide library and image library bytes for tests, so that each
 // test builds its fixture in a few lines and shows the bytes that matter.
 
+#include "DzDrawing.h"
+
 #include <QByteArray>
 #include <QColor>
 #include <QImage>
 #include <QList>
+#include <QPixmap>
+#include <QRandomGenerator>
 #include <QPair>
 #include <QString>
 #include <cstdint>
@@ -70,6 +74,21 @@ QByteArray placeableMetafile();
 // in the base name), for tests that build libraries from files: a frame, a
 // big-endian slide with a common-endpoint vector, a filled triangle, an empty slide.
 QList<QPair<QString, QByteArray>> sampleSlideFiles();
+// A random slide of about this many records of every kind, in either byte order,
+// with now and then a fill of more than 10 vertices, an unfinished fill, a
+// cut-short record or a trailing byte at the end. local keeps coordinates near a
+// wandering centre, as in real drawings; else they spread over the slide and now
+// and then far beyond it.
+QByteArray randomSlide(QRandomGenerator& random, int records, bool local = false);
+// A pixmap filled with transparency, any colour, or a slide colour (so that the
+// renderer's complement comes into play).
+QPixmap randomPixmap(QRandomGenerator& random, QSize size);
+// An RGB32, ARGB32_Premultiplied or ARGB32 image filled with any colour.
+QImage randomImage(QRandomGenerator& random, QSize size);
+// Drawing options of every kind for the target rectangle: both fittings, every
+// colour rule, backgrounds that are slide colours or any colour, sampled or given,
+// transparency, filled targets.
+dz::SlideDrawOptions randomDrawOptions(QRandomGenerator& random, const QRect& target);
 
 // Little-endian helpers.
 QByteArray le16(uint16_t v);
