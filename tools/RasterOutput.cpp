@@ -7,6 +7,7 @@
 #include "DzDrawing.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QImage>
 #include <QImageWriter>
 #include <QPainter>
@@ -94,6 +95,11 @@ int renderSlide(const RenderSource& source, const RasterTarget& target)
     // premultiplied or not: the writers need not convert.
     if (drawing.transparent)
         image.reinterpretAsFormat(QImage::Format_ARGB32);
+    // QImageWriter offers every format to each image plugin before its own
+    // writers, loading all of them (and Qt Svg and Qt Widgets with them) for one
+    // PNG. A slide's picture in a format Qt Gui writes itself needs none.
+    if (imageFormatIsBuiltIn(target.format))
+        QCoreApplication::setLibraryPaths({});
     return save(image, target);
 }
 

@@ -10,7 +10,6 @@
 #include "VectorOutput.h"
 
 #include <QFileInfo>
-#include <QImageWriter>
 
 namespace dztool {
 
@@ -74,7 +73,7 @@ int renderCommand(const QStringList& arguments)
     target.output = &outputTarget;
     if (parser.isSet(format)) {
         target.format = parser.value(format).toLower().toLatin1();
-        if (!isVectorFormat(target.format) && !QImageWriter::supportedImageFormats().contains(target.format))
+        if (!isVectorFormat(target.format) && !imageFormatWritable(target.format))
             return fail(parser.value(format), Text::tr("unknown image format; use one of %1").arg(renderFormatNames()));
     } else {
         target.format = outputTarget.isStandardOutput() ? QByteArray("png") : renderFormatFor(outputPath);

@@ -13,7 +13,6 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontMetrics>
-#include <QImageWriter>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
@@ -379,7 +378,7 @@ int sheetCommand(const QStringList& arguments)
     job.output = &target;
     if (parser.isSet(format)) {
         job.format = parser.value(format).toLower().toLatin1();
-        if (job.format != "pdf" && !QImageWriter::supportedImageFormats().contains(job.format))
+        if (job.format != "pdf" && !imageFormatWritable(job.format))
             return usageError(Text::tr("sheet: --format %1: unknown sheet format; use pdf or one of %2")
                                   .arg(parser.value(format), supportedImageSuffixes()));
     } else if (target.isStandardOutput()) {

@@ -384,12 +384,26 @@ bool parseColour(const QString& text, QColor* colour)
     return colour->isValid();
 }
 
+bool imageFormatWritable(const QByteArray& format)
+{
+    // Qt's list of formats loads every image plugin to ask it.
+    return imageFormatIsBuiltIn(format) || (!format.isEmpty() && QImageWriter::supportedImageFormats().contains(format));
+}
+
 QByteArray imageFormatFor(const QString& path)
 {
     const QByteArray suffix = QFileInfo(path).suffix().toLower().toLatin1();
-    if (suffix.isEmpty() || !QImageWriter::supportedImageFormats().contains(suffix))
-        return QByteArray();
-    return suffix;
+    return imageFormatWritable(suffix) ? suffix : QByteArray();
+}
+
+bool imageFormatIsBuiltIn(const QByteArray& format)
+{
+    static const char* const kBuiltIn[] = {"bmp", "pbm", "pgm", "png", "ppm", "xbm", "xpm"};
+    for (const char* builtIn : kBuiltIn) {
+        if (format == builtIn)
+            return true;
+    }
+    return false;
 }
 
 QString supportedImageSuffixes()

@@ -73,6 +73,10 @@ bool parseColour(const QString& text, QColor* colour);
 
 // The image format QImageWriter writes for the path's suffix, or empty.
 QByteArray imageFormatFor(const QString& path);
+// Whether QImageWriter writes the format (lower-case name, such as "png").
+bool imageFormatWritable(const QByteArray& format);
+// Whether Qt Gui writes the format (lower-case name) itself, without a plugin.
+bool imageFormatIsBuiltIn(const QByteArray& format);
 QString supportedImageSuffixes();
 
 // A QFile whose failed writes give the system's error text: after a write that
