@@ -22,11 +22,7 @@ using namespace testsupport;
 
 namespace {
 
-#ifdef DOZUVOZE_TOOL_PATH
-const QString kTool = QStringLiteral(DOZUVOZE_TOOL_PATH);
-#else
-const QString kTool;
-#endif
+const QString kTool = toolPath();
 
 const QString kChecker = QStringLiteral(DOZUVOZE_SOURCE_DIR "/tests/dxf_draw.py");
 
@@ -38,8 +34,7 @@ QString python()
 
 QString missing()
 {
-    return firstMissing({kTool.isEmpty() ? QStringLiteral("the dozuvoze tool is not built") : QString(),
-                         realDataMissing(),
+    return firstMissing({toolMissing(), realDataMissing(),
                          python().isEmpty() ? QStringLiteral("no python3 on PATH has ezdxf and PIL (Debian "
                                                              "python3-ezdxf, python3-pil)")
                                             : QString()});

@@ -22,16 +22,11 @@ using namespace testsupport;
 
 namespace {
 
-#ifdef DOZUVOZE_TOOL_PATH
-const QString kTool = QStringLiteral(DOZUVOZE_TOOL_PATH);
-#else
-const QString kTool;
-#endif
+const QString kTool = toolPath();
 
 QString missing()
 {
-    return firstMissing({kTool.isEmpty() ? QStringLiteral("the dozuvoze tool is not built") : QString(),
-                         realDataMissing(), programMissing(QStringLiteral("librecad")),
+    return firstMissing({toolMissing(), realDataMissing(), programMissing(QStringLiteral("librecad")),
                          programMissing(QStringLiteral("pdftoppm"))});
 }
 

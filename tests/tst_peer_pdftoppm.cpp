@@ -4,6 +4,7 @@
 // pdftoppm or the real data CTest reports this test as skipped.
 
 #include "DoZuvoze.h"
+#include "ProgramRun.h"
 #include "TestRequirements.h"
 #include "TestWriters.h"
 #include "VectorChecks.h"
@@ -18,11 +19,7 @@ using namespace testsupport;
 
 namespace {
 
-#ifdef DOZUVOZE_TOOL_PATH
-const QString kTool = QStringLiteral(DOZUVOZE_TOOL_PATH);
-#else
-const QString kTool;
-#endif
+const QString kTool = toolPath();
 
 QString rasterise(const QString& pdf, const QSize& size, const QString& png)
 {
@@ -35,8 +32,7 @@ QString rasterise(const QString& pdf, const QSize& size, const QString& png)
 
 QString missing()
 {
-    return firstMissing({kTool.isEmpty() ? QStringLiteral("the dozuvoze tool is not built") : QString(),
-                         realDataMissing(), programMissing(QStringLiteral("pdftoppm"))});
+    return firstMissing({toolMissing(), realDataMissing(), programMissing(QStringLiteral("pdftoppm"))});
 }
 
 } // namespace

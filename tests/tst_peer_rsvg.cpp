@@ -5,6 +5,7 @@
 // rsvg-convert or the real data CTest reports this test as skipped.
 
 #include "DoZuvoze.h"
+#include "ProgramRun.h"
 #include "TestRequirements.h"
 #include "TestWriters.h"
 #include "VectorChecks.h"
@@ -20,11 +21,7 @@ using namespace testsupport;
 
 namespace {
 
-#ifdef DOZUVOZE_TOOL_PATH
-const QString kTool = QStringLiteral(DOZUVOZE_TOOL_PATH);
-#else
-const QString kTool;
-#endif
+const QString kTool = toolPath();
 
 QString rasterise(const QString& svg, const QSize& size, const QString& png)
 {
@@ -58,8 +55,7 @@ QString pixelsDiffering(const QImage& a, const QImage& b)
 
 QString missing()
 {
-    return firstMissing({kTool.isEmpty() ? QStringLiteral("the dozuvoze tool is not built") : QString(),
-                         realDataMissing(), programMissing(QStringLiteral("rsvg-convert"))});
+    return firstMissing({toolMissing(), realDataMissing(), programMissing(QStringLiteral("rsvg-convert"))});
 }
 
 } // namespace

@@ -12,6 +12,8 @@
 #include <QString>
 #include <QtTest>
 
+#include <initializer_list>
+
 namespace testsupport {
 
 // The exit code CTest reports as skipped (tests/CMakeLists.txt sets it on every
@@ -25,6 +27,8 @@ QString realDataDir();
 QString realDataMissing();
 // Empty when program is on PATH, otherwise why the tests that run it cannot run.
 QString programMissing(const QString& program);
+// The first reason that is not empty, for tests with more than one need.
+QString firstMissing(std::initializer_list<QString> reasons);
 
 // Runs the test object like QTest::qExec, unless missing gives a reason: then
 // prints it and returns kSkipExitCode. Failures return 1, never a count that

@@ -99,15 +99,6 @@ QString pythonWith(const QStringList& modules)
     return QString();
 }
 
-QString firstMissing(std::initializer_list<QString> reasons)
-{
-    for (const QString& reason : reasons) {
-        if (!reason.isEmpty())
-            return reason;
-    }
-    return QString();
-}
-
 namespace {
 
 bool isLit(QRgb pixel, QRgb background)

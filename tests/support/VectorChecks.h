@@ -14,7 +14,6 @@
 #include <QStringList>
 
 #include <functional>
-#include <initializer_list>
 
 namespace testsupport {
 
@@ -49,8 +48,6 @@ QList<RealSlide> realSlides();
 
 // A python3 on PATH that imports every module, or empty.
 QString pythonWith(const QStringList& modules);
-// The first reason that is not empty.
-QString firstMissing(std::initializer_list<QString> reasons);
 
 // The share of the lit pixels of `of` (pixels of another colour than background,
 // or not opaque) that have a lit pixel of `in` at most one pixel away; 1 when
