@@ -28,15 +28,6 @@ using testsupport::runTool;
 
 namespace {
 
-NamedBytes entry(const QByteArray& name, const QByteArray& bytes, uint16_t type = 2)
-{
-    NamedBytes e;
-    e.name = name;
-    e.bytes = bytes;
-    e.type = type;
-    return e;
-}
-
 QByteArray pictureSlide(int highX = 59, int highY = 39)
 {
     SlideWriter w{uint16_t(highX), uint16_t(highY)};

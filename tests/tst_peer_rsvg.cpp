@@ -18,6 +18,7 @@
 #include <QtTest>
 
 using namespace testsupport;
+using testwriters::SlideOnBytes;
 
 namespace {
 

@@ -46,10 +46,8 @@ QByteArray slideFromLibrary(const QString& library, const QString& name)
 {
     SlideStruct slide{};
     QByteArray bytes;
-    if (CDoZuvoze::KTLB_GetSLDandStruct(&slide, library, name)) {
-        bytes = QByteArray(reinterpret_cast<const char*>(slide.header), kSlideHeaderSize)
-            + QByteArray(reinterpret_cast<const char*>(slide.data), slide.dataSize);
-    }
+    if (CDoZuvoze::KTLB_GetSLDandStruct(&slide, library, name))
+        bytes = testwriters::slideFileBytes(slide);
     CDoZuvoze::DestroySlideData(&slide);
     return bytes;
 }

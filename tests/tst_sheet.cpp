@@ -21,15 +21,6 @@ using testsupport::runTool;
 
 namespace {
 
-NamedBytes entry(const QByteArray& name, const QByteArray& bytes, uint16_t type)
-{
-    NamedBytes e;
-    e.name = name;
-    e.bytes = bytes;
-    e.type = type;
-    return e;
-}
-
 // A red line across, a blue box, and a green diagonal that tells left from right.
 QByteArray pictureSlide(int highX = 99, int highY = 74)
 {

@@ -30,15 +30,6 @@ QString missing()
 #endif
 }
 
-NamedBytes entry(const QByteArray& name, const QByteArray& bytes, uint16_t type)
-{
-    NamedBytes e;
-    e.name = name;
-    e.bytes = bytes;
-    e.type = type;
-    return e;
-}
-
 } // namespace
 
 class ToolHelpTest : public QObject

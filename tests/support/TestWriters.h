@@ -4,6 +4,8 @@
 // Writers of slide, slide library and image library bytes for tests, so that each
 // test builds its fixture in a few lines and shows the bytes that matter.
 
+#include "Slide.h"
+
 #include <QByteArray>
 #include <QColor>
 #include <QImage>
@@ -50,6 +52,9 @@ struct NamedBytes
     uint16_t type = 2; // image library entry type (ignored by slide libraries)
 };
 
+// An entry of either kind of library (type 2, a slide, unless given).
+NamedBytes entry(const QByteArray& name, const QByteArray& bytes, uint16_t type = 2);
+
 // A slide library as the format lays it out: header, entries, end entry, slides.
 QByteArray slideLibrary(const QList<NamedBytes>& slides);
 
@@ -70,6 +75,23 @@ QByteArray placeableMetafile();
 // in the base name), for tests that build libraries from files: a frame, a
 // big-endian slide with a common-endpoint vector, a filled triangle, an empty slide.
 QList<QPair<QString, QByteArray>> sampleSlideFiles();
+
+// A slide record over a copy of a whole slide file's bytes (header, then data),
+// for the functions that take a SlideStruct; it borrows nothing.
+struct SlideOnBytes
+{
+    explicit SlideOnBytes(const QByteArray& bytes);
+    SlideOnBytes(const SlideOnBytes&) = delete;
+    SlideOnBytes& operator=(const SlideOnBytes&) = delete;
+    QByteArray data;
+    SlideStruct record;
+};
+// The bytes of the slide file that holds the record's header and data.
+QByteArray slideFileBytes(const SlideStruct& record);
+
+// The name with every other letter in upper case, the rest in lower case
+// ("DoOr" for DOOR), for lookups that ignore letter case.
+QString mixedCase(const QString& name);
 
 // Little-endian helpers.
 QByteArray le16(uint16_t v);

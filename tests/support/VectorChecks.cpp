@@ -11,19 +11,9 @@
 #include <QProcess>
 #include <QStandardPaths>
 
-#include <cstring>
-
 using testwriters::SlideWriter;
 
 namespace testsupport {
-
-SlideOnBytes::SlideOnBytes(const QByteArray& bytes) : data(bytes.mid(kSlideHeaderSize))
-{
-    std::memset(&record, 0, sizeof record);
-    std::memcpy(record.header, bytes.constData(), size_t(qMin(bytes.size(), kSlideHeaderSize)));
-    record.data = reinterpret_cast<unsigned char*>(data.data());
-    record.dataSize = data.size();
-}
 
 QByteArray axisAlignedSlide()
 {

@@ -5,8 +5,6 @@
 // slides one by one (slide files and the slides of slide libraries), a Python
 // that can run the DXF checker, and the comparison of shapes.
 
-#include "Slide.h"
-
 #include <QByteArray>
 #include <QImage>
 #include <QList>
@@ -16,16 +14,6 @@
 #include <functional>
 
 namespace testsupport {
-
-// A slide record over bytes of a whole slide file; it borrows nothing.
-struct SlideOnBytes
-{
-    explicit SlideOnBytes(const QByteArray& bytes);
-    SlideOnBytes(const SlideOnBytes&) = delete;
-    SlideOnBytes& operator=(const SlideOnBytes&) = delete;
-    QByteArray data;
-    SlideStruct record;
-};
 
 // 200 by 120 pixels at the tool's default size (high dots 199, 119: scale 1).
 // Only horizontal and vertical lines, rectangles and a dot, in colours 1, 2, 5, 7
