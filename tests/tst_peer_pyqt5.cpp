@@ -22,14 +22,6 @@
 
 using namespace testwriters;
 
-#if defined(__SANITIZE_ADDRESS__)
-#define DOZUVOZE_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define DOZUVOZE_ASAN 1
-#endif
-#endif
-
 namespace {
 
 const QSize kScaledSize(320, 240);

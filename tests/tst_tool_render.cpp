@@ -4,6 +4,7 @@
 
 #include "DoZuvoze.h"
 #include "ProgramRun.h"
+#include "TestRequirements.h"
 #include "TestWriters.h"
 
 #include <QDir>
@@ -18,6 +19,7 @@
 
 using namespace testwriters;
 using testsupport::ProgramRun;
+using testsupport::kAddressSanitizer;
 using testsupport::lines;
 using testsupport::runTool;
 
@@ -27,18 +29,6 @@ namespace {
 const char* const kShimPath = DOZUVOZE_FAULTSHIM_PATH;
 #else
 const char* const kShimPath = nullptr;
-#endif
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kAddressSanitizer = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kAddressSanitizer = true;
-#else
-constexpr bool kAddressSanitizer = false;
-#endif
-#else
-constexpr bool kAddressSanitizer = false;
 #endif
 
 // A slide made on a dark screen, 40 x 30 at its own size: a sheet filled in

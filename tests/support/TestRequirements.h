@@ -14,7 +14,24 @@
 
 #include <initializer_list>
 
+// DOZUVOZE_ASAN is defined where the test is built with AddressSanitizer (by gcc
+// or clang): the sanitizer sets its own limits on memory and on what can load
+// the code.
+#if defined(__SANITIZE_ADDRESS__)
+#define DOZUVOZE_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define DOZUVOZE_ASAN 1
+#endif
+#endif
+
 namespace testsupport {
+
+#ifdef DOZUVOZE_ASAN
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
 
 // The exit code CTest reports as skipped (tests/CMakeLists.txt sets it on every
 // test that uses DOZUVOZE_TEST_MAIN_REQUIRING).
