@@ -88,9 +88,9 @@ void EzdxfTest::drawingsAgreeInShape()
     for (const RealSlide& slide : realSlides()) {
         const QString png = dir.filePath(slide.name + QStringLiteral(".png"));
         const QString dxf = dir.filePath(slide.name + QStringLiteral(".dxf"));
-        QString problem = runQuietly(kTool, QStringList{"render"} + slide.source + QStringList{"-o", png});
+        QString problem = renderQuietly(kTool, slide.source, png);
         if (problem.isEmpty())
-            problem = runQuietly(kTool, QStringList{"render"} + slide.source + QStringList{"-o", dxf});
+            problem = renderQuietly(kTool, slide.source, dxf);
         if (problem.isEmpty())
             problem = writeErasing(dir, slide.name + QStringLiteral("-erasing"), slide.bytes);
         if (!problem.isEmpty())

@@ -63,7 +63,7 @@ void LibreCadTest::printsEveryDrawing()
     QList<bool> drawsSomething;
     for (const RealSlide& slide : realSlides()) {
         const QString dxf = dir.filePath(slide.name + QStringLiteral(".dxf"));
-        const QString problem = runQuietly(kTool, QStringList{"render"} + slide.source + QStringList{"-o", dxf});
+        const QString problem = renderQuietly(kTool, slide.source, dxf);
         if (!problem.isEmpty())
             failures << slide.name + QStringLiteral(": ") + problem;
         SlideOnBytes record(slide.bytes);
