@@ -269,12 +269,7 @@ void ToolSafetyTest::devicesAndFifosAreWrittenInto()
 
     const Run run = runTool(resolved(arguments));
 
-    QByteArray received;
-    char buffer[4096];
-    for (ssize_t got = 0; reader >= 0 && (got = ::read(reader, buffer, sizeof buffer)) > 0;)
-        received.append(buffer, int(got));
-    if (reader >= 0)
-        ::close(reader);
+    const QByteArray received = readToEndAndClose(reader);
     QVERIFY2(run.exitCode == 0, qPrintable(run.err));
     QCOMPARE(::lstat(target.constData(), &status), 0);
     QCOMPARE(status.st_mode, modeBefore); // still the FIFO or device it was

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <unistd.h>
 
 namespace testwriters {
 
@@ -252,6 +253,17 @@ QByteArray readFile(const QString& path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QByteArray readToEndAndClose(int descriptor)
+{
+    QByteArray received;
+    char buffer[4096];
+    for (ssize_t got = 0; descriptor >= 0 && (got = ::read(descriptor, buffer, sizeof buffer)) > 0;)
+        received.append(buffer, int(got));
+    if (descriptor >= 0)
+        ::close(descriptor);
+    return received;
 }
 
 } // namespace testwriters

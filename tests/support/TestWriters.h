@@ -100,6 +100,9 @@ QByteArray le32(uint32_t v);
 // Writes bytes to path; false on failure.
 bool writeFile(const QString& path, const QByteArray& bytes);
 QByteArray readFile(const QString& path);
+// What a file descriptor (a FIFO's reading end, say) delivers up to its end,
+// after which it is closed; nothing for -1.
+QByteArray readToEndAndClose(int descriptor);
 
 } // namespace testwriters
 
