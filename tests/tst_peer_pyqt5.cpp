@@ -46,10 +46,9 @@ QString pythonWithPyQt5()
 
 QString requirementsMissing()
 {
-    for (const QString& missing : {testsupport::realDataMissing(), testsupport::pluginMissing()}) {
-        if (!missing.isEmpty())
-            return missing;
-    }
+    const QString missing = testsupport::firstMissing({testsupport::realDataMissing(), testsupport::pluginMissing()});
+    if (!missing.isEmpty())
+        return missing;
 #ifdef DOZUVOZE_ASAN
     return QStringLiteral("the plugin is built with AddressSanitizer, which python3 cannot load");
 #endif
