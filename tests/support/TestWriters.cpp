@@ -243,6 +243,17 @@ QString mixedCase(const QString& name)
     return mixed;
 }
 
+QByteArray readToEndAndClose(int descriptor)
+{
+    QByteArray received;
+    char buffer[4096];
+    for (ssize_t got = 0; descriptor >= 0 && (got = ::read(descriptor, buffer, sizeof buffer)) > 0;)
+        received.append(buffer, int(got));
+    if (descriptor >= 0)
+        ::close(descriptor);
+    return received;
+}
+
 bool writeFile(const QString& path, const QByteArray& bytes)
 {
     QFile f(path);
@@ -253,17 +264,6 @@ QByteArray readFile(const QString& path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-QByteArray readToEndAndClose(int descriptor)
-{
-    QByteArray received;
-    char buffer[4096];
-    for (ssize_t got = 0; descriptor >= 0 && (got = ::read(descriptor, buffer, sizeof buffer)) > 0;)
-        received.append(buffer, int(got));
-    if (descriptor >= 0)
-        ::close(descriptor);
-    return received;
 }
 
 } // namespace testwriters

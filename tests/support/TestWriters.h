@@ -45,6 +45,23 @@ private:
     QByteArray m_data;
 };
 
+// A slide record over a copy of a whole slide file's bytes (header, then data),
+// for the functions that take a SlideStruct; it borrows nothing.
+struct SlideOnBytes
+{
+    explicit SlideOnBytes(const QByteArray& bytes);
+    SlideOnBytes(const SlideOnBytes&) = delete;
+    SlideOnBytes& operator=(const SlideOnBytes&) = delete;
+    QByteArray data;
+    SlideStruct record;
+};
+// The bytes of the slide file that holds the record's header and data.
+QByteArray slideFileBytes(const SlideStruct& record);
+
+// The name with every other letter in upper case, the rest in lower case
+// ("DoOr" for DOOR), for lookups that ignore letter case.
+QString mixedCase(const QString& name);
+
 struct NamedBytes
 {
     QByteArray name;   // 8-bit name as stored
@@ -75,23 +92,6 @@ QByteArray placeableMetafile();
 // in the base name), for tests that build libraries from files: a frame, a
 // big-endian slide with a common-endpoint vector, a filled triangle, an empty slide.
 QList<QPair<QString, QByteArray>> sampleSlideFiles();
-
-// A slide record over a copy of a whole slide file's bytes (header, then data),
-// for the functions that take a SlideStruct; it borrows nothing.
-struct SlideOnBytes
-{
-    explicit SlideOnBytes(const QByteArray& bytes);
-    SlideOnBytes(const SlideOnBytes&) = delete;
-    SlideOnBytes& operator=(const SlideOnBytes&) = delete;
-    QByteArray data;
-    SlideStruct record;
-};
-// The bytes of the slide file that holds the record's header and data.
-QByteArray slideFileBytes(const SlideStruct& record);
-
-// The name with every other letter in upper case, the rest in lower case
-// ("DoOr" for DOOR), for lookups that ignore letter case.
-QString mixedCase(const QString& name);
 
 // Little-endian helpers.
 QByteArray le16(uint16_t v);
