@@ -30,7 +30,6 @@
 #include <QSvgGenerator>
 #endif
 
-#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -53,19 +52,6 @@ protected:
 
 private:
     qint64 m_count = 0;
-};
-
-struct Record
-{
-    explicit Record(const QByteArray& bytes) : data(bytes.mid(kSlideHeaderSize))
-    {
-        std::memset(&slide, 0, sizeof slide);
-        std::memcpy(slide.header, bytes.constData(), size_t(qMin(bytes.size(), kSlideHeaderSize)));
-        slide.data = reinterpret_cast<unsigned char*>(data.data());
-        slide.dataSize = data.size();
-    }
-    QByteArray data;
-    SlideStruct slide;
 };
 
 // The big slide, made by dozuvoze-bench-slides.
@@ -136,14 +122,14 @@ qint64 svgGeneratorBytes(const SlideStruct& slide)
 template <class Output>
 void measureBig(benchmark::State& state, Output output)
 {
-    Record big(bigSlideBytes());
+    testwriters::SlideOnBytes big(bigSlideBytes());
     if (big.data.isEmpty()) {
         state.SkipWithError("dozuvoze-bench-slides wrote no slide");
         return;
     }
     qint64 bytes = 0;
     for (auto _ : state)
-        benchmark::DoNotOptimize(bytes = output(big.slide));
+        benchmark::DoNotOptimize(bytes = output(big.record));
     state.counters["bytes"] = double(bytes);
     state.SetBytesProcessed(state.iterations() * bytes);
 }
@@ -199,9 +185,9 @@ const std::vector<QByteArray>& realSlides()
 template <class Output>
 void measureReal(benchmark::State& state, Output output)
 {
-    std::vector<std::unique_ptr<Record>> records;
+    std::vector<std::unique_ptr<testwriters::SlideOnBytes>> records;
     for (const QByteArray& bytes : realSlides())
-        records.push_back(std::make_unique<Record>(bytes));
+        records.push_back(std::make_unique<testwriters::SlideOnBytes>(bytes));
     if (records.empty()) {
         state.SkipWithError("no real slides");
         return;
@@ -210,7 +196,7 @@ void measureReal(benchmark::State& state, Output output)
     for (auto _ : state) {
         bytes = 0;
         for (const auto& record : records)
-            bytes += output(record->slide);
+            bytes += output(record->record);
     }
     state.counters["bytes"] = double(bytes);
     state.counters["slides"] = double(records.size());

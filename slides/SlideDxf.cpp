@@ -112,6 +112,18 @@ public:
         tag(code, x);
         tag(code + 10, y);
     }
+    // The common head of an entity on layer 0: its type, handle and owner, and
+    // whether it lies in paper space.
+    void entity(const char* type, uint32_t handle, uint32_t owner, bool paperSpace = false)
+    {
+        tag(0, type);
+        this->handle(5, handle);
+        this->handle(330, owner);
+        tag(100, "AcDbEntity");
+        if (paperSpace)
+            tag(67, int64_t(1));
+        tag(8, "0");
+    }
 
 private:
     void code_(int code)
@@ -233,11 +245,7 @@ private:
         const uint32_t handle = kFirstEntity + m_count++;
         if (!m_tags)
             return false;
-        m_tags->tag(0, type);
-        m_tags->handle(5, handle);
-        m_tags->handle(330, kModelSpaceRecord);
-        m_tags->tag(100, "AcDbEntity");
-        m_tags->tag(8, "0");
+        m_tags->entity(type, handle, kModelSpaceRecord);
         if (aci > 0)
             m_tags->tag(62, int64_t(aci));
         return true;
@@ -550,13 +558,7 @@ void tables(DxfTags& tags, uint16_t highX, uint16_t highY)
 void blocks(DxfTags& tags)
 {
     auto block = [&](const char* name, uint32_t record, uint32_t begin, uint32_t end, bool paper) {
-        tags.tag(0, "BLOCK");
-        tags.handle(5, begin);
-        tags.handle(330, record);
-        tags.tag(100, "AcDbEntity");
-        if (paper)
-            tags.tag(67, int64_t(1));
-        tags.tag(8, "0");
+        tags.entity("BLOCK", begin, record, paper);
         tags.tag(100, "AcDbBlockBegin");
         tags.tag(2, name);
         tags.tag(70, int64_t(0));
@@ -564,13 +566,7 @@ void blocks(DxfTags& tags)
         tags.tag(30, int64_t(0));
         tags.tag(3, name);
         tags.tag(1, "");
-        tags.tag(0, "ENDBLK");
-        tags.handle(5, end);
-        tags.handle(330, record);
-        tags.tag(100, "AcDbEntity");
-        if (paper)
-            tags.tag(67, int64_t(1));
-        tags.tag(8, "0");
+        tags.entity("ENDBLK", end, record, paper);
         tags.tag(100, "AcDbBlockEnd");
     };
     tags.tag(0, "SECTION");

@@ -46,11 +46,9 @@ VectorWriteResult writeSlidePdf(const SlideStruct& slide, const QSize& page, con
                                 QIODevice& device)
 {
     using namespace slides;
-    const VectorWriteResult checked = checkPageDrawing(slide, page, options);
+    const VectorWriteResult checked = checkPageWrite(slide, page, options, device);
     if (checked != VectorWriteResult::Written)
         return checked;
-    if (!writableDevice(device))
-        return VectorWriteResult::WriteFailed;
 
     CheckedOutput output(device);
     {

@@ -161,11 +161,9 @@ VectorWriteResult writeSlideSvg(const SlideStruct& slide, const QSize& page, con
                                 QIODevice& device)
 {
     using namespace slides;
-    const VectorWriteResult checked = checkPageDrawing(slide, page, options);
+    const VectorWriteResult checked = checkPageWrite(slide, page, options, device);
     if (checked != VectorWriteResult::Written)
         return checked;
-    if (!writableDevice(device))
-        return VectorWriteResult::WriteFailed;
 
     VectorText text(device);
     const int64_t width = page.width();

@@ -152,13 +152,16 @@ VectorWriteResult vectorResultOf(SlideDrawResult result)
     return VectorWriteResult::EmptyArea;
 }
 
-VectorWriteResult checkPageDrawing(const SlideStruct& slide, const QSize& page, const SlideDrawOptions& options)
+VectorWriteResult checkPageWrite(const SlideStruct& slide, const QSize& page, const SlideDrawOptions& options,
+                                 const QIODevice& device)
 {
     SilentVisitor silent;
     const VectorWriteResult verdict = vectorResultOf(visitSlideDrawing(slide, options, silent));
     if (verdict != VectorWriteResult::Written)
         return verdict;
-    return page.isEmpty() ? VectorWriteResult::EmptyArea : VectorWriteResult::Written;
+    if (page.isEmpty())
+        return VectorWriteResult::EmptyArea;
+    return writableDevice(device) ? VectorWriteResult::Written : VectorWriteResult::WriteFailed;
 }
 
 } // namespace slides

@@ -91,9 +91,11 @@ inline bool writableDevice(const QIODevice& device)
     return device.isOpen() && device.isWritable();
 }
 
-// The drawing's verdict on the options, walked without drawing: what a writer of
-// a page must refuse before it writes anything.
-VectorWriteResult checkPageDrawing(const SlideStruct& slide, const QSize& page, const SlideDrawOptions& options);
+// What a writer of a page must refuse before it writes anything: the drawing's
+// verdict on the options (walked without drawing), an empty page, and a device
+// that takes no bytes.
+VectorWriteResult checkPageWrite(const SlideStruct& slide, const QSize& page, const SlideDrawOptions& options,
+                                 const QIODevice& device);
 
 VectorWriteResult vectorResultOf(SlideDrawResult result);
 

@@ -11,8 +11,6 @@
 #include <QPicture>
 #include <QtTest>
 
-#include <cstring>
-
 using namespace testwriters;
 
 namespace {
@@ -26,19 +24,6 @@ void countMessages(QtMsgType type, const QMessageLogContext& context, const QStr
     if (g_previousHandler)
         g_previousHandler(type, context, message);
 }
-
-struct Slide
-{
-    explicit Slide(const QByteArray& bytes) : data(bytes.mid(kSlideHeaderSize))
-    {
-        std::memset(&record, 0, sizeof record);
-        std::memcpy(record.header, bytes.constData(), size_t(qMin(bytes.size(), kSlideHeaderSize)));
-        record.data = reinterpret_cast<unsigned char*>(data.data());
-        record.dataSize = data.size();
-    }
-    QByteArray data;
-    SlideStruct record;
-};
 
 // A slide made on a dark screen: a sheet filled in colour 0, a square letter in
 // colour 7 on it, and the letter's hole filled in colour 0 again. 10 by 10 dots.
@@ -164,7 +149,7 @@ void DrawingOptionsTest::cleanupTestCase()
 QImage DrawingOptionsTest::draw(const QByteArray& slide, const QImage& start, const dz::SlideDrawOptions& options,
                                 dz::SlideDrawResult expected)
 {
-    Slide s(slide);
+    SlideOnBytes s(slide);
     QImage image = start;
     const dz::SlideDrawResult result = dz::drawSlide(s.record, image, options);
     if (result != expected)
@@ -382,7 +367,7 @@ void DrawingOptionsTest::fitting()
     dz::SlideDrawOptions options = dz::SlideDrawOptions::readable(target, Qt::white);
     options.fitting = dz::SlideFitting(fitting);
     const QByteArray bytes = SlideWriter(uint16_t(highX), uint16_t(highY)).vector(0, 0, highX, highY).end().bytes();
-    Slide slide(bytes);
+    SlideOnBytes slide(bytes);
     PrimitiveLog log;
     QCOMPARE(dz::visitSlideDrawing(slide.record, options, log), dz::SlideDrawResult::Drawn);
     QCOMPARE(log.frame.origin, origin);
@@ -478,7 +463,7 @@ void DrawingOptionsTest::results()
     } else if (format != QImage::Format_Invalid) {
         start = filled(QSize(10, 10), QImage::Format(format), qRgb(1, 2, 3));
     }
-    Slide s(slide);
+    SlideOnBytes s(slide);
     QImage image = start;
     QCOMPARE(int(dz::drawSlide(s.record, image, dz::SlideDrawOptions::readable(target, Qt::white))), result);
     if (result != int(dz::SlideDrawResult::Drawn))
@@ -492,7 +477,7 @@ void DrawingOptionsTest::results()
 // without Qt's warning about a second painter.
 void DrawingOptionsTest::imageBeingPaintedIsRefused()
 {
-    Slide slide(letterSlide());
+    SlideOnBytes slide(letterSlide());
     const QImage start = filled(QSize(10, 10), QImage::Format_RGB32, qRgb(1, 2, 3));
     QImage image = start;
     QPainter imagePainter(&image);
@@ -508,7 +493,7 @@ void DrawingOptionsTest::imageBeingPaintedIsRefused()
 void DrawingOptionsTest::painterTargets()
 {
     const QByteArray bytes = letterSlide();
-    Slide slide(bytes);
+    SlideOnBytes slide(bytes);
     for (bool transparent : {false, true}) {
         const dz::SlideDrawOptions options = dz::SlideDrawOptions::readable(kLetterRect, Qt::black, transparent);
         const QImage start = filled(QSize(14, 12), QImage::Format_ARGB32_Premultiplied, qRgb(9, 9, 9));
@@ -544,7 +529,7 @@ void DrawingOptionsTest::painterTargets()
     replayer.end();
     QCOMPARE(replayed, letterImage(qRgb(255, 255, 255), qRgb(0, 0, 0), QImage::Format_RGB32));
 
-    Slide cut(SlideWriter(9, 9).colour(7).vector(0, 0, 9, 9).word(0xFB01).bytes());
+    SlideOnBytes cut(SlideWriter(9, 9).colour(7).vector(0, 0, 9, 9).word(0xFB01).bytes());
     const QImage start = filled(QSize(10, 10), QImage::Format_RGB32, qRgb(9, 9, 9));
     QImage untouched = start;
     QPainter painter(&untouched);
@@ -560,7 +545,7 @@ void DrawingOptionsTest::painterTargets()
 
 void DrawingOptionsTest::painterStateRestored()
 {
-    Slide slide(letterSlide());
+    SlideOnBytes slide(letterSlide());
     QImage image = filled(QSize(10, 10), QImage::Format_ARGB32_Premultiplied, qRgb(0, 0, 0));
     QPainter painter(&image);
     const QPen pen(Qt::green, 3);
@@ -577,7 +562,7 @@ void DrawingOptionsTest::painterStateRestored()
 
 void DrawingOptionsTest::visitorGetsResolvedPrimitives()
 {
-    Slide slide(letterSlide());
+    SlideOnBytes slide(letterSlide());
     PrimitiveLog log;
     QCOMPARE(dz::visitSlideDrawing(slide.record, dz::SlideDrawOptions::readable(kLetterRect, Qt::black, true), log),
              dz::SlideDrawResult::Drawn);
@@ -593,7 +578,7 @@ void DrawingOptionsTest::visitorGetsResolvedPrimitives()
 
 void DrawingOptionsTest::visitorCutShortAndSampling()
 {
-    Slide cut(SlideWriter(9, 9).colour(7).vector(0, 0, 9, 9).word(0xFB01).bytes());
+    SlideOnBytes cut(SlideWriter(9, 9).colour(7).vector(0, 0, 9, 9).word(0xFB01).bytes());
     PrimitiveLog log;
     QCOMPARE(dz::visitSlideDrawing(cut.record, dz::SlideDrawOptions::readable(kLetterRect, Qt::white), log),
              dz::SlideDrawResult::CutShort);

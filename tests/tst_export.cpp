@@ -23,38 +23,10 @@
 
 using namespace testwriters;
 using testsupport::ProgramRun;
+using testsupport::lines;
+using testsupport::runTool;
 
 namespace {
-
-#ifdef DOZUVOZE_TOOL_PATH
-const char* const kToolPath = DOZUVOZE_TOOL_PATH;
-#else
-const char* const kToolPath = nullptr;
-#endif
-
-ProgramRun runTool(const QStringList& arguments)
-{
-    return testsupport::runProgram(QString::fromLocal8Bit(kToolPath), arguments);
-}
-
-QString missing()
-{
-    return kToolPath ? QString() : QStringLiteral("the dozuvoze tool is not built");
-}
-
-QStringList lines(const QString& text)
-{
-    return text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-}
-
-NamedBytes entry(const QByteArray& name, const QByteArray& bytes, uint16_t type = 2)
-{
-    NamedBytes e;
-    e.name = name;
-    e.bytes = bytes;
-    e.type = type;
-    return e;
-}
 
 QByteArray pictureSlide(int highX = 59, int highY = 39)
 {
@@ -470,7 +442,7 @@ void ExportTest::progressBarOnATerminal()
     const QString terminalPath = QString::fromLocal8Bit(ptsname(terminal));
     QProcess process;
     process.setStandardErrorFile(terminalPath);
-    process.start(QString::fromLocal8Bit(kToolPath), {"export", path("lib.slb"), "-o", path("out"), "--jobs", "2"});
+    process.start(testsupport::toolPath(), {"export", path("lib.slb"), "-o", path("out"), "--jobs", "2"});
     QVERIFY(process.waitForFinished(60000));
     QCOMPARE(process.exitCode(), 0);
     QByteArray shown;
@@ -537,5 +509,5 @@ void ExportTest::refusals()
     QVERIFY(!QFile::exists(path("out")));
 }
 
-DOZUVOZE_TEST_MAIN_REQUIRING(ExportTest, missing())
+DOZUVOZE_TEST_MAIN_REQUIRING(ExportTest, testsupport::toolMissing())
 #include "tst_export.moc"

@@ -6,6 +6,7 @@
 // kills the process right after the k-th one and checks that the old content
 // survives somewhere whole.
 
+#include "ProgramRun.h"
 #include "TestWriters.h"
 
 #include <QDir>
@@ -23,11 +24,7 @@ namespace {
 
 const QString kShim = QStringLiteral(DOZUVOZE_FAULTSHIM_PATH);
 const QString kDriver = QStringLiteral(DOZUVOZE_FAULTDRIVER_PATH);
-#ifdef DOZUVOZE_TOOL_PATH
-const QString kTool = QStringLiteral(DOZUVOZE_TOOL_PATH);
-#else
-const QString kTool;
-#endif
+const QString kTool = testsupport::toolPath();
 
 // A file's state: absent, or present with these bytes.
 struct FileState

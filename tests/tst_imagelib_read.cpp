@@ -17,6 +17,7 @@
 using testwriters::bmpFile;
 using testwriters::NamedBytes;
 using testwriters::SlideWriter;
+using testwriters::entry;
 using testwriters::imageLibrary;
 using testwriters::readFile;
 using testwriters::writeFile;
@@ -24,15 +25,6 @@ using testwriters::writeFile;
 Q_DECLARE_METATYPE(QList<NamedBytes>)
 
 namespace {
-
-NamedBytes named(const QByteArray& name, const QByteArray& bytes, uint16_t type)
-{
-    NamedBytes e;
-    e.name = name;
-    e.bytes = bytes;
-    e.type = type;
-    return e;
-}
 
 // A 3 x 2 bitmap with a distinct colour in each pixel, as a BMP file.
 QImage smallImage()
@@ -105,23 +97,23 @@ void ImageLibReadTest::imageType_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("type");
 
-    const QByteArray three = imageLibrary({named("BMP", "b", 0), named("Meta", "m", 1), named("Slide", "s", 2)});
+    const QByteArray three = imageLibrary({entry("BMP", "b", 0), entry("Meta", "m", 1), entry("Slide", "s", 2)});
     QTest::newRow("bitmap") << three << "BMP" << 0;
     QTest::newRow("metafile, other case") << three << "META" << 1;
     QTest::newRow("slide, last") << three << "slide" << 2;
     QTest::newRow("missing") << three << "Other" << 0xFFFF;
     QTest::newRow("empty name") << three << "" << 0xFFFF;
-    QTest::newRow("code 7") << imageLibrary({named("Odd", "o", 7)}) << "Odd" << 0xFFFF;
-    QTest::newRow("code 3") << imageLibrary({named("Odd", "o", 3)}) << "Odd" << 0xFFFF;
+    QTest::newRow("code 7") << imageLibrary({entry("Odd", "o", 7)}) << "Odd" << 0xFFFF;
+    QTest::newRow("code 3") << imageLibrary({entry("Odd", "o", 3)}) << "Odd" << 0xFFFF;
     QTest::newRow("first of two with the name")
-        << imageLibrary({named("Door", "1", 1), named("DOOR", "2", 2)}) << "door" << 1;
+        << imageLibrary({entry("Door", "1", 1), entry("DOOR", "2", 2)}) << "door" << 1;
     QTest::newRow("directory shorter than count") << three.left(16 + 2 * 272) << "BMP" << 0xFFFF;
-    QTest::newRow("count 0") << imageLibrary({named("BMP", "b", 0)}, 0) << "BMP" << 0xFFFF;
-    QTest::newRow("any signature") << imageLibrary({named("BMP", "b", 1)}, -1, QByteArray("whatever", 8))
+    QTest::newRow("count 0") << imageLibrary({entry("BMP", "b", 0)}, 0) << "BMP" << 0xFFFF;
+    QTest::newRow("any signature") << imageLibrary({entry("BMP", "b", 1)}, -1, QByteArray("whatever", 8))
                                    << "BMP" << 1;
     // A name field with no NUL (never written by this library) reads as all 256 bytes.
     QTest::newRow("name field without NUL")
-        << imageLibrary({named(QByteArray(256, 'n'), "b", 1)}) << QString(256, QLatin1Char('N')) << 1;
+        << imageLibrary({entry(QByteArray(256, 'n'), "b", 1)}) << QString(256, QLatin1Char('N')) << 1;
     QTest::newRow("plain slide file") << slideBytes() << "A" << 0xFFFF;
 }
 
@@ -141,7 +133,7 @@ void ImageLibReadTest::imageTypeOfPathsThatAreNoImageLibrary()
              ushort(0xFFFF));
     // Every name of a slide library is a slide, whether it is there or not.
     const QString slides = path(QStringLiteral("symbols.slb"));
-    QVERIFY(writeFile(slides, testwriters::slideLibrary({named("DOOR", slideBytes(), 2)})));
+    QVERIFY(writeFile(slides, testwriters::slideLibrary({entry("DOOR", slideBytes(), 2)})));
     QCOMPARE(CDoZuvoze::KTLB_GetImageType(slides, QStringLiteral("DOOR")), ushort(2));
     QCOMPARE(CDoZuvoze::KTLB_GetImageType(slides, QStringLiteral("WINDOW")), ushort(2));
 }
@@ -168,7 +160,7 @@ void ImageLibReadTest::namesMatchThroughTheEightBitEncoding()
     QFETCH(QByteArray, storedName);
     QFETCH(QString, requested);
     QFETCH(bool, found);
-    QVERIFY(writeFile(library(), imageLibrary({named("Other", "o", 0), named(storedName, "n", 1)})));
+    QVERIFY(writeFile(library(), imageLibrary({entry("Other", "o", 0), entry(storedName, "n", 1)})));
     QTextCodec* previous = QTextCodec::codecForLocale();
     QTextCodec::setCodecForLocale(QTextCodec::codecForName(codec));
     const ushort type = CDoZuvoze::KTLB_GetImageType(library(), requested);
@@ -180,9 +172,9 @@ void ImageLibReadTest::bitmapFromThirdEntry()
 {
     // The third entry's bytes start at 16 + 3 x 272 + the first two sizes.
     const QImage image = smallImage();
-    QVERIFY(writeFile(library(), imageLibrary({named("Door", QByteArray(17, 'd'), 0),
-                                               named("Plan", slideBytes(), 2),
-                                               named("Photo", bmpFile(image), 0)})));
+    QVERIFY(writeFile(library(), imageLibrary({entry("Door", QByteArray(17, 'd'), 0),
+                                               entry("Plan", slideBytes(), 2),
+                                               entry("Photo", bmpFile(image), 0)})));
     QPixmap pixmap = markerPixmap();
     QCOMPARE(CDoZuvoze::KTLB_DrawBMPFromILB(pixmap, library(), QStringLiteral("photo")), 1);
     QCOMPARE(pixmap.toImage().convertToFormat(QImage::Format_RGB32), image);
@@ -190,7 +182,7 @@ void ImageLibReadTest::bitmapFromThirdEntry()
 
 void ImageLibReadTest::undecodableBitmapStillCounts()
 {
-    QVERIFY(writeFile(library(), imageLibrary({named("Noise", "not an image at all", 0)})));
+    QVERIFY(writeFile(library(), imageLibrary({entry("Noise", "not an image at all", 0)})));
     QPixmap pixmap;
     QCOMPARE(CDoZuvoze::KTLB_DrawBMPFromILB(pixmap, library(), QStringLiteral("Noise")), 1);
 }
@@ -201,18 +193,18 @@ void ImageLibReadTest::bitmapRefused_data()
     QTest::addColumn<QString>("name");
 
     const QByteArray bmp = bmpFile(smallImage());
-    const QByteArray lib = imageLibrary({named("Photo", bmp, 0), named("Plan", slideBytes(), 2),
-                                         named("Meta", QByteArray(30, 'm'), 1), named("Last", bmp, 0)});
+    const QByteArray lib = imageLibrary({entry("Photo", bmp, 0), entry("Plan", slideBytes(), 2),
+                                         entry("Meta", QByteArray(30, 'm'), 1), entry("Last", bmp, 0)});
     QTest::newRow("slide entry") << lib << "Plan";
     QTest::newRow("metafile entry") << lib << "Meta";
     QTest::newRow("missing name") << lib << "Other";
     QTest::newRow("empty name") << lib << "";
     QTest::newRow("data cut short") << lib.left(lib.size() - 1) << "Last";
     QTest::newRow("directory shorter than count") << lib.left(16 + 3 * 272) << "Photo";
-    QTest::newRow("count 0") << imageLibrary({named("Photo", bmp, 0)}, 0) << "Photo";
-    QTest::newRow("slide library") << testwriters::slideLibrary({named("PHOTO", bmp, 0)}) << "Photo";
+    QTest::newRow("count 0") << imageLibrary({entry("Photo", bmp, 0)}, 0) << "Photo";
+    QTest::newRow("slide library") << testwriters::slideLibrary({entry("PHOTO", bmp, 0)}) << "Photo";
     // An earlier entry's size puts the bitmap's data beyond the end of the file.
-    QByteArray wrapped = imageLibrary({named("Huge", "h", 0), named("Photo", bmp, 0)});
+    QByteArray wrapped = imageLibrary({entry("Huge", "h", 0), entry("Photo", bmp, 0)});
     wrapped.replace(16 + 260, 4, testwriters::le32(0xFFFFFFFFu));
     QTest::newRow("earlier entry larger than the file") << wrapped << "Photo";
 }
@@ -231,8 +223,8 @@ void ImageLibReadTest::bitmapRefused()
 void ImageLibReadTest::slideHandedOver()
 {
     const QByteArray slide = slideBytes();
-    QVERIFY(writeFile(library(), imageLibrary({named("Photo", bmpFile(smallImage()), 0),
-                                               named("Plan", slide, 0)}))); // the code plays no part
+    QVERIFY(writeFile(library(), imageLibrary({entry("Photo", bmpFile(smallImage()), 0),
+                                               entry("Plan", slide, 0)}))); // the code plays no part
     SlideStruct record;
     std::memset(&record, 0xAB, sizeof record);
     QCOMPARE(CDoZuvoze::KTLB_GetSlideStructFromILB(&record, library(), QStringLiteral("PLAN")), 1);
@@ -253,9 +245,9 @@ void ImageLibReadTest::slideReadAtItsOffset_data()
     const QByteArray b = SlideWriter().vector(0, 0, 10, 10).commonEndpoint(1, 1).commonEndpoint(2, 2)
                              .commonEndpoint(3, 3).end().bytes();
     QVERIFY(b.size() == 50);
-    const NamedBytes a = named("A", QByteArray(100, 'a'), 0);
-    QTest::newRow("two entries") << QList<NamedBytes>{a, named("B", b, 2)} << 660 << 710;
-    QTest::newRow("after an empty entry") << QList<NamedBytes>{a, named("E", "", 0), named("B", b, 2)}
+    const NamedBytes a = entry("A", QByteArray(100, 'a'), 0);
+    QTest::newRow("two entries") << QList<NamedBytes>{a, entry("B", b, 2)} << 660 << 710;
+    QTest::newRow("after an empty entry") << QList<NamedBytes>{a, entry("E", "", 0), entry("B", b, 2)}
                                           << 16 + 3 * 272 + 100 << 16 + 3 * 272 + 150;
 }
 
@@ -282,14 +274,14 @@ void ImageLibReadTest::slideRefused_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("cleared"); // false: the caller's record is left untouched
 
-    const QByteArray lib = imageLibrary({named("Photo", bmpFile(smallImage()), 0), named("Plan", slideBytes(), 2)});
+    const QByteArray lib = imageLibrary({entry("Photo", bmpFile(smallImage()), 0), entry("Plan", slideBytes(), 2)});
     QTest::newRow("empty name") << lib << "" << false;
-    QTest::newRow("slide library") << testwriters::slideLibrary({named("PLAN", slideBytes(), 2)}) << "Plan" << false;
+    QTest::newRow("slide library") << testwriters::slideLibrary({entry("PLAN", slideBytes(), 2)}) << "Plan" << false;
     QTest::newRow("not a library") << slideBytes() << "Plan" << false;
     QTest::newRow("bitmap entry") << lib << "Photo" << true;
     QTest::newRow("missing name") << lib << "Other" << true;
     QTest::newRow("slide cut short") << lib.left(lib.size() - 4) << "Plan" << true;
-    QTest::newRow("count 0") << imageLibrary({named("Plan", slideBytes(), 2)}, 0) << "Plan" << true;
+    QTest::newRow("count 0") << imageLibrary({entry("Plan", slideBytes(), 2)}, 0) << "Plan" << true;
 }
 
 void ImageLibReadTest::slideRefused()
@@ -311,8 +303,8 @@ void ImageLibReadTest::slideRefused()
 
 void ImageLibReadTest::holdersHaveFixedResults()
 {
-    QVERIFY(writeFile(library(), imageLibrary({named("Photo", bmpFile(smallImage()), 0),
-                                               named("Meta", QByteArray(40, 'm'), 1)})));
+    QVERIFY(writeFile(library(), imageLibrary({entry("Photo", bmpFile(smallImage()), 0),
+                                               entry("Meta", QByteArray(40, 'm'), 1)})));
     const std::wstring lib = library().toStdWString();
 
     C_WMF wmf;

@@ -9,6 +9,7 @@
 // functions.
 
 #include "DoZuvoze.h"
+#include "TestRequirements.h"
 #include "TestWriters.h"
 
 #include <QBuffer>
@@ -23,14 +24,6 @@
 #include <sys/resource.h>
 
 using namespace testwriters;
-
-#if defined(__SANITIZE_ADDRESS__)
-#define DOZUVOZE_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define DOZUVOZE_ASAN 1
-#endif
-#endif
 
 #ifdef DOZUVOZE_ASAN
 // Under AddressSanitizer the ceiling is the sanitizer's own: any allocation

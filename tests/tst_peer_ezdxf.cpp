@@ -19,14 +19,11 @@
 #include <QtTest>
 
 using namespace testsupport;
+using testwriters::SlideOnBytes;
 
 namespace {
 
-#ifdef DOZUVOZE_TOOL_PATH
-const QString kTool = QStringLiteral(DOZUVOZE_TOOL_PATH);
-#else
-const QString kTool;
-#endif
+const QString kTool = toolPath();
 
 const QString kChecker = QStringLiteral(DOZUVOZE_SOURCE_DIR "/tests/dxf_draw.py");
 
@@ -38,8 +35,7 @@ QString python()
 
 QString missing()
 {
-    return firstMissing({kTool.isEmpty() ? QStringLiteral("the dozuvoze tool is not built") : QString(),
-                         realDataMissing(),
+    return firstMissing({toolMissing(), realDataMissing(),
                          python().isEmpty() ? QStringLiteral("no python3 on PATH has ezdxf and PIL (Debian "
                                                              "python3-ezdxf, python3-pil)")
                                             : QString()});
@@ -92,9 +88,9 @@ void EzdxfTest::drawingsAgreeInShape()
     for (const RealSlide& slide : realSlides()) {
         const QString png = dir.filePath(slide.name + QStringLiteral(".png"));
         const QString dxf = dir.filePath(slide.name + QStringLiteral(".dxf"));
-        QString problem = runQuietly(kTool, QStringList{"render"} + slide.source + QStringList{"-o", png});
+        QString problem = renderQuietly(kTool, slide.source, png);
         if (problem.isEmpty())
-            problem = runQuietly(kTool, QStringList{"render"} + slide.source + QStringList{"-o", dxf});
+            problem = renderQuietly(kTool, slide.source, dxf);
         if (problem.isEmpty())
             problem = writeErasing(dir, slide.name + QStringLiteral("-erasing"), slide.bytes);
         if (!problem.isEmpty())

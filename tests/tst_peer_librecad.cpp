@@ -19,19 +19,15 @@
 #include <QtTest>
 
 using namespace testsupport;
+using testwriters::SlideOnBytes;
 
 namespace {
 
-#ifdef DOZUVOZE_TOOL_PATH
-const QString kTool = QStringLiteral(DOZUVOZE_TOOL_PATH);
-#else
-const QString kTool;
-#endif
+const QString kTool = toolPath();
 
 QString missing()
 {
-    return firstMissing({kTool.isEmpty() ? QStringLiteral("the dozuvoze tool is not built") : QString(),
-                         realDataMissing(), programMissing(QStringLiteral("librecad")),
+    return firstMissing({toolMissing(), realDataMissing(), programMissing(QStringLiteral("librecad")),
                          programMissing(QStringLiteral("pdftoppm"))});
 }
 
@@ -67,7 +63,7 @@ void LibreCadTest::printsEveryDrawing()
     QList<bool> drawsSomething;
     for (const RealSlide& slide : realSlides()) {
         const QString dxf = dir.filePath(slide.name + QStringLiteral(".dxf"));
-        const QString problem = runQuietly(kTool, QStringList{"render"} + slide.source + QStringList{"-o", dxf});
+        const QString problem = renderQuietly(kTool, slide.source, dxf);
         if (!problem.isEmpty())
             failures << slide.name + QStringLiteral(": ") + problem;
         SlideOnBytes record(slide.bytes);

@@ -4,6 +4,7 @@
 // pdftoppm or the real data CTest reports this test as skipped.
 
 #include "DoZuvoze.h"
+#include "ProgramRun.h"
 #include "TestRequirements.h"
 #include "TestWriters.h"
 #include "VectorChecks.h"
@@ -15,14 +16,11 @@
 #include <QtTest>
 
 using namespace testsupport;
+using testwriters::SlideOnBytes;
 
 namespace {
 
-#ifdef DOZUVOZE_TOOL_PATH
-const QString kTool = QStringLiteral(DOZUVOZE_TOOL_PATH);
-#else
-const QString kTool;
-#endif
+const QString kTool = toolPath();
 
 QString rasterise(const QString& pdf, const QSize& size, const QString& png)
 {
@@ -35,8 +33,7 @@ QString rasterise(const QString& pdf, const QSize& size, const QString& png)
 
 QString missing()
 {
-    return firstMissing({kTool.isEmpty() ? QStringLiteral("the dozuvoze tool is not built") : QString(),
-                         realDataMissing(), programMissing(QStringLiteral("pdftoppm"))});
+    return firstMissing({toolMissing(), realDataMissing(), programMissing(QStringLiteral("pdftoppm"))});
 }
 
 } // namespace
@@ -63,11 +60,7 @@ void PdftoppmTest::realSlidesAgreeInShape()
 
 void PdftoppmTest::wholePixelsExact_data()
 {
-    QTest::addColumn<QStringList>("options");
-    QTest::newRow("white") << QStringList{};
-    QTest::newRow("black, where colour 0 shows white") << QStringList{"--background", "black"};
-    QTest::newRow("grey, larger") << QStringList{"--background", "#808080", "--size", "413x250"};
-    QTest::newRow("white, narrower") << QStringList{"--size", "90x120"};
+    addVectorPixelRows();
 }
 
 // The fitting, flip, colours, colour-0 rule, background and half-pixel placement
@@ -77,16 +70,11 @@ void PdftoppmTest::wholePixelsExact()
     QFETCH(QStringList, options);
     const QString slide = m_dir.filePath("axis.sld");
     QVERIFY(testwriters::writeFile(slide, axisAlignedSlide()));
-    const QString png = m_dir.filePath("axis.png");
-    const QString svg = m_dir.filePath("axis.pdf");
+    const QString problem =
+        renderBothWays(kTool, {slide}, options, QStringLiteral("pdf"), m_dir.filePath("axis"), rasterise);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    const QImage drawn = QImage(m_dir.filePath("axis.png")).convertToFormat(QImage::Format_RGB32);
     const QString raster = m_dir.filePath("axis.pdf.png");
-    QString problem = runQuietly(kTool, QStringList{"render", slide, "-o", png} + options);
-    QVERIFY2(problem.isEmpty(), qPrintable(problem));
-    problem = runQuietly(kTool, QStringList{"render", slide, "-o", svg} + options);
-    QVERIFY2(problem.isEmpty(), qPrintable(problem));
-    const QImage drawn = QImage(png).convertToFormat(QImage::Format_RGB32);
-    problem = rasterise(svg, drawn.size(), raster);
-    QVERIFY2(problem.isEmpty(), qPrintable(problem));
     QCOMPARE(QImage(raster).convertToFormat(QImage::Format_RGB32), drawn);
 }
 
@@ -94,11 +82,7 @@ void PdftoppmTest::wholePixelsExact()
 void PdftoppmTest::transparentBackground()
 {
     const QColor background(0x30, 0x60, 0x90);
-    dz::SlideDrawOptions options = dz::SlideDrawOptions::host(QRect(0, 0, 200, 120));
-    options.sampleBackground = false;
-    options.background = background;
-    options.colourZero = dz::ColourZero::Background;
-    options.transparentBackground = true;
+    dz::SlideDrawOptions options = clearBackgroundOptions(QRect(0, 0, 200, 120), background);
     SlideOnBytes slide(axisAlignedSlide());
     QBuffer pdf;
     pdf.open(QIODevice::WriteOnly);

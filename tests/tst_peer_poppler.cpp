@@ -15,18 +15,11 @@ using namespace testwriters;
 
 namespace {
 
-#ifdef DOZUVOZE_TOOL_PATH
-const char* const kToolPath = DOZUVOZE_TOOL_PATH;
-#else
-const char* const kToolPath = nullptr;
-#endif
-
 QString missing()
 {
-    if (!kToolPath)
-        return QStringLiteral("the dozuvoze tool is not built");
-    const QString noInfo = testsupport::programMissing(QStringLiteral("pdfinfo"));
-    return noInfo.isEmpty() ? testsupport::programMissing(QStringLiteral("pdftotext")) : noInfo;
+    return testsupport::firstMissing({testsupport::toolMissing(),
+                                      testsupport::programMissing(QStringLiteral("pdfinfo")),
+                                      testsupport::programMissing(QStringLiteral("pdftotext"))});
 }
 
 } // namespace
@@ -51,8 +44,7 @@ void PopplerPeerTest::thousandSlideSheet()
     }
     QVERIFY(writeFile(work.filePath("thousand.slb"), slideLibrary(slides)));
     const QString pdf = work.filePath("sheet.pdf");
-    const testsupport::ProgramRun sheet =
-        testsupport::runProgram(QString::fromLocal8Bit(kToolPath), {"sheet", work.filePath("thousand.slb"), "-o", pdf});
+    const testsupport::ProgramRun sheet = testsupport::runTool({"sheet", work.filePath("thousand.slb"), "-o", pdf});
     QVERIFY2(sheet.exitCode == 0, qPrintable(sheet.err));
 
     const testsupport::ProgramRun info = testsupport::runProgram(QStringLiteral("pdfinfo"), {pdf});

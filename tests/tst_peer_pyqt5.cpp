@@ -22,14 +22,6 @@
 
 using namespace testwriters;
 
-#if defined(__SANITIZE_ADDRESS__)
-#define DOZUVOZE_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define DOZUVOZE_ASAN 1
-#endif
-#endif
-
 namespace {
 
 const QSize kScaledSize(320, 240);
@@ -54,10 +46,9 @@ QString pythonWithPyQt5()
 
 QString requirementsMissing()
 {
-    for (const QString& missing : {testsupport::realDataMissing(), testsupport::pluginMissing()}) {
-        if (!missing.isEmpty())
-            return missing;
-    }
+    const QString missing = testsupport::firstMissing({testsupport::realDataMissing(), testsupport::pluginMissing()});
+    if (!missing.isEmpty())
+        return missing;
 #ifdef DOZUVOZE_ASAN
     return QStringLiteral("the plugin is built with AddressSanitizer, which python3 cannot load");
 #endif

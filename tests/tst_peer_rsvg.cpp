@@ -5,6 +5,7 @@
 // rsvg-convert or the real data CTest reports this test as skipped.
 
 #include "DoZuvoze.h"
+#include "ProgramRun.h"
 #include "TestRequirements.h"
 #include "TestWriters.h"
 #include "VectorChecks.h"
@@ -17,14 +18,11 @@
 #include <QtTest>
 
 using namespace testsupport;
+using testwriters::SlideOnBytes;
 
 namespace {
 
-#ifdef DOZUVOZE_TOOL_PATH
-const QString kTool = QStringLiteral(DOZUVOZE_TOOL_PATH);
-#else
-const QString kTool;
-#endif
+const QString kTool = toolPath();
 
 QString rasterise(const QString& svg, const QSize& size, const QString& png)
 {
@@ -58,8 +56,7 @@ QString pixelsDiffering(const QImage& a, const QImage& b)
 
 QString missing()
 {
-    return firstMissing({kTool.isEmpty() ? QStringLiteral("the dozuvoze tool is not built") : QString(),
-                         realDataMissing(), programMissing(QStringLiteral("rsvg-convert"))});
+    return firstMissing({toolMissing(), realDataMissing(), programMissing(QStringLiteral("rsvg-convert"))});
 }
 
 } // namespace
@@ -86,11 +83,7 @@ void RsvgTest::realSlidesAgreeInShape()
 
 void RsvgTest::wholePixelsExact_data()
 {
-    QTest::addColumn<QStringList>("options");
-    QTest::newRow("white") << QStringList{};
-    QTest::newRow("black, where colour 0 shows white") << QStringList{"--background", "black"};
-    QTest::newRow("grey, larger") << QStringList{"--background", "#808080", "--size", "413x250"};
-    QTest::newRow("white, narrower") << QStringList{"--size", "90x120"};
+    addVectorPixelRows();
 }
 
 // The fitting, flip, colours, colour-0 rule, background and half-pixel placement
@@ -100,16 +93,11 @@ void RsvgTest::wholePixelsExact()
     QFETCH(QStringList, options);
     const QString slide = m_dir.filePath("axis.sld");
     QVERIFY(testwriters::writeFile(slide, axisAlignedSlide()));
-    const QString png = m_dir.filePath("axis.png");
-    const QString svg = m_dir.filePath("axis.svg");
+    const QString problem =
+        renderBothWays(kTool, {slide}, options, QStringLiteral("svg"), m_dir.filePath("axis"), rasterise);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    const QImage drawn = QImage(m_dir.filePath("axis.png")).convertToFormat(QImage::Format_RGB32);
     const QString raster = m_dir.filePath("axis.svg.png");
-    QString problem = runQuietly(kTool, QStringList{"render", slide, "-o", png} + options);
-    QVERIFY2(problem.isEmpty(), qPrintable(problem));
-    problem = runQuietly(kTool, QStringList{"render", slide, "-o", svg} + options);
-    QVERIFY2(problem.isEmpty(), qPrintable(problem));
-    const QImage drawn = QImage(png).convertToFormat(QImage::Format_RGB32);
-    problem = rasterise(svg, drawn.size(), raster);
-    QVERIFY2(problem.isEmpty(), qPrintable(problem));
     const QString different = pixelsDiffering(QImage(raster), drawn);
     QVERIFY2(different.isEmpty(), qPrintable(different));
 }
@@ -119,11 +107,7 @@ void RsvgTest::wholePixelsExact()
 void RsvgTest::transparentBackground()
 {
     const QColor background(0x30, 0x60, 0x90);
-    dz::SlideDrawOptions options = dz::SlideDrawOptions::host(QRect(0, 0, 200, 120));
-    options.sampleBackground = false;
-    options.background = background;
-    options.colourZero = dz::ColourZero::Background;
-    options.transparentBackground = true;
+    dz::SlideDrawOptions options = clearBackgroundOptions(QRect(0, 0, 200, 120), background);
     SlideOnBytes slide(axisAlignedSlide());
     QBuffer svg;
     svg.open(QIODevice::WriteOnly);

@@ -21,11 +21,10 @@ namespace {
 
 QString requirementsMissing()
 {
-    for (const QString& program : {QStringLiteral("xdg-mime"), QStringLiteral("update-mime-database")}) {
-        const QString missing = testsupport::programMissing(program);
-        if (!missing.isEmpty())
-            return missing;
-    }
+    const QString missing = testsupport::firstMissing({testsupport::programMissing(QStringLiteral("xdg-mime")),
+                                                       testsupport::programMissing(QStringLiteral("update-mime-database"))});
+    if (!missing.isEmpty())
+        return missing;
     // Without it, xdg-mime's generic backend falls back to file(1), which knows
     // nothing of the shared MIME database.
     if (!testsupport::programMissing(QStringLiteral("mimetype")).isEmpty())

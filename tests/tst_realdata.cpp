@@ -20,7 +20,9 @@
 using testwriters::NamedBytes;
 using testwriters::imageLibrary;
 using testwriters::le32;
+using testwriters::mixedCase;
 using testwriters::readFile;
+using testwriters::slideFileBytes;
 using testwriters::writeFile;
 
 namespace {
@@ -73,20 +75,6 @@ QByteArray bigEndianForm(const QByteArray& littleEndian)
             break;
     }
     return QByteArray(b.data(), size);
-}
-
-QByteArray slideBytes(const SlideStruct& record)
-{
-    return QByteArray(reinterpret_cast<const char*>(record.header), kSlideHeaderSize)
-        + QByteArray(reinterpret_cast<const char*>(record.data), record.dataSize);
-}
-
-QString mixedCase(const QString& name)
-{
-    QString mixed = name.toLower();
-    for (int i = 0; i < mixed.size(); i += 2)
-        mixed[i] = mixed.at(i).toUpper();
-    return mixed;
 }
 
 } // namespace
@@ -195,7 +183,7 @@ void RealDataTest::createdLibraryGivesBackEverySlide()
         for (const QString& asked : {name.toUpper(), name.toLower(), mixedCase(name)}) {
             SlideStruct found;
             QVERIFY2(CDoZuvoze::KTLB_GetSLDandStruct(&found, library, asked) == 1, qPrintable(asked));
-            const bool same = slideBytes(found) == slideBytes(original);
+            const bool same = slideFileBytes(found) == slideFileBytes(original);
             CDoZuvoze::DestroySlideData(&found);
             QVERIFY2(same, qPrintable(asked));
         }

@@ -14,24 +14,10 @@
 #include <QtTest>
 
 #include <algorithm>
-#include <cstring>
 
 using namespace testwriters;
 
 namespace {
-
-struct SlideRecord
-{
-    explicit SlideRecord(const QByteArray& bytes) : data(bytes.mid(kSlideHeaderSize))
-    {
-        std::memset(&slide, 0, sizeof slide);
-        std::memcpy(slide.header, bytes.constData(), size_t(qMin(bytes.size(), kSlideHeaderSize)));
-        slide.data = reinterpret_cast<unsigned char*>(data.data());
-        slide.dataSize = data.size();
-    }
-    QByteArray data;
-    SlideStruct slide;
-};
 
 // Draws what a walk hands out with the exported primitives, fitted and coloured as
 // the host's renderer does it: the walk must be the renderer's own interpretation.
@@ -92,13 +78,13 @@ void RealDataExtensionTest::realSlidesWalkAsTheRendererDraws()
         const QByteArray bytes = readFile(realData.filePath(name));
         const dz::SlideHeader header = dz::decodeSlideHeader(bytes);
         QVERIFY2(header.isWritersLevel2Header(), qPrintable(name));
-        SlideRecord record(bytes);
+        SlideOnBytes record(bytes);
 
         // A target whose fitted width is the slide's high X: scale 1 on that side.
         const QSize size(header.highX, header.highY + 1);
         QPixmap drawn(size);
         drawn.fill(Qt::white);
-        QCOMPARE(CDoZuvoze::DrawSlideToQPixmap(drawn, 0, 0, size.width(), size.height(), &record.slide), 1);
+        QCOMPARE(CDoZuvoze::DrawSlideToQPixmap(drawn, 0, 0, size.width(), size.height(), &record.record), 1);
 
         QPixmap replayed(size);
         replayed.fill(Qt::white);
@@ -109,11 +95,11 @@ void RealDataExtensionTest::realSlidesWalkAsTheRendererDraws()
         painter.setWindow(0, 0, size.width(), fh);
         painter.setViewport(0, oy + fh, size.width(), -fh);
         PrimitivePainter primitives(&painter, scale, qRgb(255, 255, 255));
-        const dz::SlideDataEnd end = dz::walkSlideRecords(record.slide, primitives);
+        const dz::SlideDataEnd end = dz::walkSlideRecords(record.record, primitives);
         painter.end();
         QCOMPARE(end.how, dz::SlideDataEnd::How::EndRecord);
         QCOMPARE(end.bytesAfterEnd, 0);
-        QCOMPARE(end.offset, record.slide.dataSize - 2);
+        QCOMPARE(end.offset, record.record.dataSize - 2);
         QVERIFY2(replayed.toImage() == drawn.toImage(), qPrintable(name));
     }
 }

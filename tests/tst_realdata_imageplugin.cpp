@@ -76,7 +76,6 @@ void RealDataImagePluginTest::everyFile()
 }
 
 DOZUVOZE_TEST_MAIN_REQUIRING(RealDataImagePluginTest,
-                             testsupport::realDataMissing().isEmpty() ? testsupport::pluginMissing()
-                                                                      : testsupport::realDataMissing())
+                             testsupport::firstMissing({testsupport::realDataMissing(), testsupport::pluginMissing()}))
 
 #include "tst_realdata_imageplugin.moc"

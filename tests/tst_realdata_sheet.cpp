@@ -18,26 +18,14 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+using testsupport::runTool;
 using testwriters::readFile;
 
 namespace {
 
-#ifdef DOZUVOZE_TOOL_PATH
-const char* const kToolPath = DOZUVOZE_TOOL_PATH;
-#else
-const char* const kToolPath = nullptr;
-#endif
-
-testsupport::ProgramRun runTool(const QStringList& arguments)
-{
-    return testsupport::runProgram(QString::fromLocal8Bit(kToolPath), arguments);
-}
-
 QString missing()
 {
-    if (!kToolPath)
-        return QStringLiteral("the dozuvoze tool is not built");
-    return testsupport::realDataMissing();
+    return testsupport::firstMissing({testsupport::toolMissing(), testsupport::realDataMissing()});
 }
 
 QStringList realFiles(dz::LibraryKind kind)
@@ -58,10 +46,8 @@ QByteArray slideFromLibrary(const QString& library, const QString& name)
 {
     SlideStruct slide{};
     QByteArray bytes;
-    if (CDoZuvoze::KTLB_GetSLDandStruct(&slide, library, name)) {
-        bytes = QByteArray(reinterpret_cast<const char*>(slide.header), kSlideHeaderSize)
-            + QByteArray(reinterpret_cast<const char*>(slide.data), slide.dataSize);
-    }
+    if (CDoZuvoze::KTLB_GetSLDandStruct(&slide, library, name))
+        bytes = testwriters::slideFileBytes(slide);
     CDoZuvoze::DestroySlideData(&slide);
     return bytes;
 }

@@ -19,18 +19,10 @@ using namespace testwriters;
 
 namespace {
 
-#ifdef DOZUVOZE_TOOL_PATH
-const char* const kToolPath = DOZUVOZE_TOOL_PATH;
-#else
-const char* const kToolPath = nullptr;
-#endif
-
 QString missing()
 {
-    if (!kToolPath)
-        return QStringLiteral("the dozuvoze tool is not built");
-    const QString noData = testsupport::realDataMissing();
-    return noData.isEmpty() ? testsupport::programMissing(QStringLiteral("sldtoppm")) : noData;
+    return testsupport::firstMissing({testsupport::toolMissing(), testsupport::realDataMissing(),
+                                      testsupport::programMissing(QStringLiteral("sldtoppm"))});
 }
 
 // A slide to compare: a slide file, or a library entry copied out into one.
@@ -121,8 +113,8 @@ void RealDataSldtoppmTest::shapesOnBlackMatchSldtoppm()
     QString lowestLabel;
     for (const RealSlide& slide : slides) {
         const QString ours = work.filePath("ours.png");
-        const testsupport::ProgramRun render = testsupport::runProgram(
-            QString::fromLocal8Bit(kToolPath), slide.renderArguments + QStringList{"-o", ours, "--background", "black"});
+        const testsupport::ProgramRun render =
+            testsupport::runTool(slide.renderArguments + QStringList{"-o", ours, "--background", "black"});
         if (render.exitCode != 0 || !render.err.isEmpty()) {
             failures << slide.label + ": render: " + render.err.trimmed();
             continue;

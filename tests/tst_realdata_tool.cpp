@@ -14,26 +14,14 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+using testsupport::runTool;
 using testwriters::readFile;
 
 namespace {
 
-#ifdef DOZUVOZE_TOOL_PATH
-const char* const kToolPath = DOZUVOZE_TOOL_PATH;
-#else
-const char* const kToolPath = nullptr;
-#endif
-
-testsupport::ProgramRun runTool(const QStringList& arguments)
-{
-    return testsupport::runProgram(QString::fromLocal8Bit(kToolPath), arguments);
-}
-
 QString missing()
 {
-    if (!kToolPath)
-        return QStringLiteral("the dozuvoze tool is not built");
-    return testsupport::realDataMissing();
+    return testsupport::firstMissing({testsupport::toolMissing(), testsupport::realDataMissing()});
 }
 
 QString realFile(const QString& name)

@@ -16,38 +16,10 @@
 
 using namespace testwriters;
 using testsupport::ProgramRun;
+using testsupport::lines;
+using testsupport::runTool;
 
 namespace {
-
-#ifdef DOZUVOZE_TOOL_PATH
-const char* const kToolPath = DOZUVOZE_TOOL_PATH;
-#else
-const char* const kToolPath = nullptr;
-#endif
-
-ProgramRun runTool(const QStringList& arguments)
-{
-    return testsupport::runProgram(QString::fromLocal8Bit(kToolPath), arguments);
-}
-
-QString missing()
-{
-    return kToolPath ? QString() : QStringLiteral("the dozuvoze tool is not built");
-}
-
-QStringList lines(const QString& text)
-{
-    return text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-}
-
-NamedBytes entry(const QByteArray& name, const QByteArray& bytes, uint16_t type)
-{
-    NamedBytes e;
-    e.name = name;
-    e.bytes = bytes;
-    e.type = type;
-    return e;
-}
 
 // A red line across, a blue box, and a green diagonal that tells left from right.
 QByteArray pictureSlide(int highX = 99, int highY = 74)
@@ -290,7 +262,7 @@ void SheetTest::formats()
             option = path(option.mid(1));
     }
     QProcess process;
-    process.start(QString::fromLocal8Bit(kToolPath), QStringList{"sheet", path("lib.slb")} + options);
+    process.start(testsupport::toolPath(), QStringList{"sheet", path("lib.slb")} + options);
     QVERIFY(process.waitForFinished(60000));
     QCOMPARE(process.exitCode(), 0);
     QCOMPARE(process.readAllStandardError(), QByteArray());
@@ -372,5 +344,5 @@ void SheetTest::refusals()
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden).filter(".tmp"), QStringList());
 }
 
-DOZUVOZE_TEST_MAIN_REQUIRING(SheetTest, missing())
+DOZUVOZE_TEST_MAIN_REQUIRING(SheetTest, testsupport::toolMissing())
 #include "tst_sheet.moc"

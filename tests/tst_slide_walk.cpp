@@ -89,19 +89,6 @@ const QStringList kAllKindsLog = {
     "K@57 1",
 };
 
-struct SlideRecord
-{
-    explicit SlideRecord(const QByteArray& bytes) : data(bytes.mid(kSlideHeaderSize))
-    {
-        std::memset(&slide, 0, sizeof slide);
-        std::memcpy(slide.header, bytes.constData(), size_t(qMin(bytes.size(), kSlideHeaderSize)));
-        slide.data = reinterpret_cast<unsigned char*>(data.data());
-        slide.dataSize = data.size();
-    }
-    QByteArray data;
-    SlideStruct slide;
-};
-
 } // namespace
 
 class SlideWalkTest : public QObject
@@ -284,10 +271,10 @@ void SlideWalkTest::everyCutIsSafeAndAgreesWithTheRenderer()
                 if (i + 1 < log.lines.size() || !end.lastRecordCut)
                     QCOMPARE(log.lines.at(i), kAllKindsLog.at(i));
             }
-            SlideRecord record(cut);
+            SlideOnBytes record(cut);
             QPixmap pixmap(40, 30);
             pixmap.fill(Qt::white);
-            QCOMPARE(CDoZuvoze::DrawSlideToQPixmap(pixmap, 0, 0, 40, 30, &record.slide), end.drawable() ? 1 : 0);
+            QCOMPARE(CDoZuvoze::DrawSlideToQPixmap(pixmap, 0, 0, 40, 30, &record.record), end.drawable() ? 1 : 0);
         }
     }
 }
@@ -312,10 +299,10 @@ void SlideWalkTest::offsetsAccumulateBeyondSixteenBits()
 void SlideWalkTest::slideRecordAndFileForms()
 {
     const QByteArray bytes = allKinds(true).bytes();
-    SlideRecord record(bytes);
+    SlideOnBytes record(bytes);
     RecordLog fromRecord;
     RecordLog fromFile;
-    QCOMPARE(endText(dz::walkSlideRecords(record.slide, fromRecord)), QStringLiteral("end record@59 +2"));
+    QCOMPARE(endText(dz::walkSlideRecords(record.record, fromRecord)), QStringLiteral("end record@59 +2"));
     QCOMPARE(endText(dz::walkSlideFile(bytes, fromFile)), QStringLiteral("end record@59 +2"));
     QCOMPARE(fromRecord.lines, kAllKindsLog);
     QCOMPARE(fromFile.lines, kAllKindsLog);

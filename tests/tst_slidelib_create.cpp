@@ -536,12 +536,7 @@ void SlideLibCreateTest::specialFileIsWrittenInto()
     const int reader = fifo ? ::open(name.constData(), O_RDONLY | O_NONBLOCK) : -1;
     QVERIFY(!fifo || reader >= 0);
     const int result = CDoZuvoze::createSlideLibrary({input}, target, recordProgress);
-    QByteArray received;
-    char buffer[4096];
-    for (ssize_t got = 0; reader >= 0 && (got = ::read(reader, buffer, sizeof buffer)) > 0;)
-        received.append(buffer, int(got));
-    if (reader >= 0)
-        ::close(reader);
+    const QByteArray received = readToEndAndClose(reader);
 
     QCOMPARE(result, 1);
     struct stat status;

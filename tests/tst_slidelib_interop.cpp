@@ -26,20 +26,6 @@ QImage drawn(SlideStruct* record)
     return pixmap.toImage();
 }
 
-QByteArray slideBytes(const SlideStruct& record)
-{
-    return QByteArray(reinterpret_cast<const char*>(record.header), kSlideHeaderSize)
-        + QByteArray(reinterpret_cast<const char*>(record.data), record.dataSize);
-}
-
-QString mixedCase(const QString& name)
-{
-    QString mixed = name.toLower();
-    for (int i = 0; i < mixed.size(); i += 2)
-        mixed[i] = mixed.at(i).toUpper();
-    return mixed;
-}
-
 } // namespace
 
 class SlideLibInteropTest : public QObject
@@ -89,7 +75,7 @@ void SlideLibInteropTest::createdLibraryGivesBackEverySlide()
         for (const QString& asked : {name.toUpper(), name.toLower(), mixedCase(name)}) {
             SlideStruct found;
             QVERIFY2(CDoZuvoze::KTLB_GetSLDandStruct(&found, library, asked) == 1, qPrintable(asked));
-            QCOMPARE(slideBytes(found), slideBytes(original));
+            QCOMPARE(slideFileBytes(found), slideFileBytes(original));
             QVERIFY2(drawn(&found) == expected, qPrintable(asked));
             CDoZuvoze::DestroySlideData(&found);
         }

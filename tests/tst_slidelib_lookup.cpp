@@ -31,12 +31,6 @@ struct Found
     bool blockAttached = false;
 };
 
-QByteArray asSlideBytes(const SlideStruct& record)
-{
-    return QByteArray(reinterpret_cast<const char*>(record.header), kSlideHeaderSize)
-        + QByteArray(reinterpret_cast<const char*>(record.data), record.dataSize);
-}
-
 Found lookUp(int entryPoint, const QString& path, const QString& name)
 {
     Found found;
@@ -46,7 +40,7 @@ Found lookUp(int entryPoint, const QString& path, const QString& name)
         found.result = CDoZuvoze::KTLB_GetSLDandStruct(&record, path, name);
         found.blockAttached = record.data != nullptr;
         if (found.result == 1)
-            found.slide = asSlideBytes(record);
+            found.slide = slideFileBytes(record);
         CDoZuvoze::DestroySlideData(&record);
         return found;
     }
@@ -72,7 +66,7 @@ Found lookUp(int entryPoint, const QString& path, const QString& name)
     }
     found.blockAttached = sld.IsValid() == 1;
     if (found.result == 1)
-        found.slide = asSlideBytes(sld.slide);
+        found.slide = slideFileBytes(sld.slide);
     return found;
 }
 

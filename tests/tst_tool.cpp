@@ -3,6 +3,7 @@
 #include <QtTest>
 
 #ifdef DOZUVOZE_TOOL_PATH
+#include "ProgramRun.h"
 #include "TestWriters.h"
 
 #include "DoZuvoze.h"
@@ -10,49 +11,17 @@
 #include <QBuffer>
 #include <QElapsedTimer>
 #include <QImage>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <algorithm>
 
 using namespace testwriters;
+using Run = testsupport::ProgramRun;
+using testsupport::lineCount;
+using testsupport::localeEnvironment;
+using testsupport::runTool;
 
 namespace {
-
-struct Run
-{
-    int exitCode = -1;
-    QString out;
-    QString err;
-    QByteArray rawOut;
-};
-
-Run runTool(const QStringList& arguments, const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment(),
-            const QString& workingDirectory = QString())
-{
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    if (!workingDirectory.isEmpty())
-        process.setWorkingDirectory(workingDirectory);
-    process.start(QStringLiteral(DOZUVOZE_TOOL_PATH), arguments);
-    Run run;
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
-        return run;
-    run.exitCode = process.exitCode();
-    run.rawOut = process.readAllStandardOutput();
-    run.out = QString::fromLocal8Bit(run.rawOut);
-    run.err = QString::fromLocal8Bit(process.readAllStandardError());
-    return run;
-}
-
-// The environment of a UTF-8 locale in English, whatever the test runs under.
-QProcessEnvironment utf8Environment()
-{
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("LC_ALL", "C.UTF-8");
-    environment.remove("LANGUAGE");
-    return environment;
-}
 
 // 100 x 100 pixels by default: a red line across at slide y 50, a blue box.
 SlideWriter pictureSlide(bool bigEndian = false)
@@ -62,12 +31,6 @@ SlideWriter pictureSlide(bool bigEndian = false)
     w.colour(5).fill({{10, 60}, {40, 60}, {40, 90}, {10, 90}});
     w.end();
     return w;
-}
-
-int lineCount(const QString& text)
-{
-    const QString trimmed = text.trimmed();
-    return trimmed.isEmpty() ? 0 : trimmed.count(QLatin1Char('\n')) + 1;
 }
 
 } // namespace
@@ -541,7 +504,7 @@ void ToolTest::createBatchesProgressLines()
     }
     QElapsedTimer timer;
     timer.start();
-    const Run run = runTool(arguments, utf8Environment());
+    const Run run = runTool(arguments, localeEnvironment());
     const qint64 seconds = timer.elapsed() / 1000;
     QVERIFY2(run.exitCode == 0, qPrintable(run.err));
     const QStringList lines = run.err.split('\n', Qt::SkipEmptyParts);
@@ -602,7 +565,7 @@ void ToolTest::oneSearchRule()
     QVERIFY(writeFile(path("local.SLB"), slideLibrary({{"FROM-HERE", slide}})));
     for (QString& argument : arguments)
         argument.replace("%first", first.path()).replace("%second", second.path());
-    QProcessEnvironment environment = utf8Environment();
+    QProcessEnvironment environment = localeEnvironment();
     environment.remove("DOZUVOZE_SEARCH_PATH");
     if (!environmentPath.isEmpty())
         environment.insert("DOZUVOZE_SEARCH_PATH",
@@ -644,7 +607,7 @@ void ToolTest::listMarksDamageAndExitsOne()
     QFETCH(QByteArray, library);
     QFETCH(QString, damagedLine);
     QVERIFY(writeFile(path("damaged.lib"), library));
-    const Run run = runTool({"list", path("damaged.lib")}, utf8Environment());
+    const Run run = runTool({"list", path("damaged.lib")}, localeEnvironment());
     QCOMPARE(run.exitCode, 1);
     const QStringList lines = run.out.split('\n', Qt::SkipEmptyParts);
     QCOMPARE(lines.size(), 4);
@@ -666,7 +629,7 @@ void ToolTest::listKeepsOneLinePerEntryInColumns()
     for (const auto& name : names)
         entries.append({name.first, slide, 2});
     QVERIFY(writeFile(path("names.lib"), imageLibrary(entries)));
-    const Run run = runTool({"list", path("names.lib")}, utf8Environment());
+    const Run run = runTool({"list", path("names.lib")}, localeEnvironment());
     QVERIFY2(run.exitCode == 0, qPrintable(run.err));
     const QStringList lines = QString::fromUtf8(run.rawOut).split('\n', Qt::SkipEmptyParts);
     QCOMPARE(lines.size(), 2 + names.size());
@@ -683,7 +646,7 @@ void ToolTest::listKeepsOneLinePerEntryInColumns()
         const QString listedName = line.left(typeAt).trimmed();
         QCOMPARE(names.at(i).second + (typeAt - listedName.size()), typeColumn);
     }
-    const Run namesOnly = runTool({"list", "--names", path("names.lib")}, utf8Environment());
+    const Run namesOnly = runTool({"list", "--names", path("names.lib")}, localeEnvironment());
     QCOMPARE(QString::fromUtf8(namesOnly.rawOut).split('\n', Qt::SkipEmptyParts).size(), names.size());
 }
 
@@ -696,7 +659,7 @@ void ToolTest::emptiedImageLibrary()
     QVERIFY2(run.exitCode == 0, qPrintable(run.err));
     QCOMPARE(readFile(path("emptied.lib")), imageLibrary({}));
 
-    run = runTool({"list", path("emptied.lib")}, utf8Environment());
+    run = runTool({"list", path("emptied.lib")}, localeEnvironment());
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.out, QStringLiteral("image library, 0 entries\n"));
     QVERIFY(run.err.isEmpty());

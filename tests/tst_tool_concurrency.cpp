@@ -5,6 +5,7 @@
 #include <QtTest>
 
 #ifdef DOZUVOZE_TOOL_PATH
+#include "ProgramRun.h"
 #include "TestWriters.h"
 
 #include <QProcess>
@@ -17,7 +18,7 @@ using namespace testwriters;
 
 namespace {
 
-const QString kTool = QStringLiteral(DOZUVOZE_TOOL_PATH);
+const QString kTool = testsupport::toolPath();
 
 // A small slide of its own for every name, so that data can be told apart.
 QByteArray slideFor(const QByteArray& name)

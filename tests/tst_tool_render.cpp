@@ -4,6 +4,7 @@
 
 #include "DoZuvoze.h"
 #include "ProgramRun.h"
+#include "TestRequirements.h"
 #include "TestWriters.h"
 
 #include <QDir>
@@ -18,42 +19,17 @@
 
 using namespace testwriters;
 using testsupport::ProgramRun;
+using testsupport::kAddressSanitizer;
+using testsupport::lines;
+using testsupport::runTool;
 
 namespace {
 
-#ifdef DOZUVOZE_TOOL_PATH
-const char* const kToolPath = DOZUVOZE_TOOL_PATH;
-#else
-const char* const kToolPath = nullptr;
-#endif
 #ifdef DOZUVOZE_FAULTSHIM_PATH
 const char* const kShimPath = DOZUVOZE_FAULTSHIM_PATH;
 #else
 const char* const kShimPath = nullptr;
 #endif
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kAddressSanitizer = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kAddressSanitizer = true;
-#else
-constexpr bool kAddressSanitizer = false;
-#endif
-#else
-constexpr bool kAddressSanitizer = false;
-#endif
-
-ProgramRun runTool(const QStringList& arguments,
-                   const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment())
-{
-    return testsupport::runProgram(QString::fromLocal8Bit(kToolPath), arguments, QString(), environment);
-}
-
-QStringList lines(const QString& text)
-{
-    return text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-}
 
 // A slide made on a dark screen, 40 x 30 at its own size: a sheet filled in
 // colour 0, a square letter filled in colour 7, and the letter's hole filled in
@@ -130,7 +106,7 @@ private:
 
 void ToolRenderTest::initTestCase()
 {
-    if (!kToolPath)
+    if (testsupport::toolPath().isEmpty())
         QSKIP("the dozuvoze tool is not built");
 }
 
@@ -398,7 +374,7 @@ void ToolRenderTest::undrawableSlidesRefused()
 // A picture that memory cannot hold is named with its size.
 void ToolRenderTest::outOfMemorySaysSo()
 {
-    QStringList command{QString::fromLocal8Bit(kToolPath)};
+    QStringList command{testsupport::toolPath()};
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     if (kAddressSanitizer) {
         // The sanitizer reserves far more address space than any limit allows;

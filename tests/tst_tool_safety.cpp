@@ -7,6 +7,7 @@
 
 #ifdef DOZUVOZE_TOOL_PATH
 #include "DoZuvoze.h"
+#include "ProgramRun.h"
 #include "TestWriters.h"
 
 #include <QImage>
@@ -22,10 +23,11 @@
 #include <unistd.h>
 
 using namespace testwriters;
+using testsupport::lineCount;
 
 namespace {
 
-const QString kTool = QStringLiteral(DOZUVOZE_TOOL_PATH);
+const QString kTool = testsupport::toolPath();
 
 // setpriv's arguments that drop to the unprivileged user "nobody".
 QStringList asNobody()
@@ -70,12 +72,6 @@ bool canRunUnprivileged()
     QProcess probe;
     probe.start(QStringLiteral("setpriv"), asNobody() + QStringList{"true"});
     return probe.waitForFinished(10000) && probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0;
-}
-
-int lineCount(const QString& text)
-{
-    const QString trimmed = text.trimmed();
-    return trimmed.isEmpty() ? 0 : trimmed.count(QLatin1Char('\n')) + 1;
 }
 
 QByteArray doorSlide()
@@ -273,12 +269,7 @@ void ToolSafetyTest::devicesAndFifosAreWrittenInto()
 
     const Run run = runTool(resolved(arguments));
 
-    QByteArray received;
-    char buffer[4096];
-    for (ssize_t got = 0; reader >= 0 && (got = ::read(reader, buffer, sizeof buffer)) > 0;)
-        received.append(buffer, int(got));
-    if (reader >= 0)
-        ::close(reader);
+    const QByteArray received = readToEndAndClose(reader);
     QVERIFY2(run.exitCode == 0, qPrintable(run.err));
     QCOMPARE(::lstat(target.constData(), &status), 0);
     QCOMPARE(status.st_mode, modeBefore); // still the FIFO or device it was

@@ -17,33 +17,15 @@
 
 using namespace testwriters;
 using testsupport::ProgramRun;
+using testsupport::localeEnvironment;
 
 namespace {
-
-#ifdef DOZUVOZE_TOOL_PATH
-const char* const kToolPath = DOZUVOZE_TOOL_PATH;
-#else
-const char* const kToolPath = nullptr;
-#endif
 
 #ifdef DOZUVOZE_LUPDATE_PATH
 const char* const kLupdatePath = DOZUVOZE_LUPDATE_PATH;
 #else
 const char* const kLupdatePath = nullptr;
 #endif
-
-// German messages without a German locale installed: Qt takes the language from
-// LANGUAGE, and C.UTF-8 exists everywhere for the encoding.
-QProcessEnvironment localeEnvironment(const QString& language)
-{
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("LC_ALL", "C.UTF-8");
-    if (language.isEmpty())
-        environment.remove("LANGUAGE");
-    else
-        environment.insert("LANGUAGE", language);
-    return environment;
-}
 
 // Each message of a .ts file, by context and source: its translations (one, or
 // one per plural form), none when it is unfinished or empty.
@@ -97,11 +79,6 @@ Catalogue readCatalogue(const QString& path)
     return catalogue;
 }
 
-QString missing()
-{
-    return kToolPath ? QString() : QStringLiteral("the dozuvoze tool is not built");
-}
-
 } // namespace
 
 class ToolTranslationTest : public QObject
@@ -122,8 +99,7 @@ private:
         QStringList resolved;
         for (const QString& argument : arguments)
             resolved << QString(argument).replace(QLatin1Char('@'), m_dir.path() + QLatin1Char('/'));
-        return testsupport::runProgram(QString::fromLocal8Bit(kToolPath), resolved, m_dir.path(),
-                                       localeEnvironment(language));
+        return testsupport::runTool(resolved, localeEnvironment(language), m_dir.path());
     }
     QString path(const QString& name) const { return m_dir.filePath(name); }
     QTemporaryDir m_dir;
@@ -258,5 +234,5 @@ void ToolTranslationTest::everyTextIsTranslated()
     QVERIFY2(untranslated.isEmpty(), qPrintable(untranslated.join(QLatin1Char('\n'))));
 }
 
-DOZUVOZE_TEST_MAIN_REQUIRING(ToolTranslationTest, missing())
+DOZUVOZE_TEST_MAIN_REQUIRING(ToolTranslationTest, testsupport::toolMissing())
 #include "tst_tool_translation.moc"

@@ -12,13 +12,9 @@
 
 using namespace testwriters;
 using testsupport::ProgramRun;
+using testsupport::runTool;
 
 namespace {
-
-ProgramRun runTool(const QStringList& arguments)
-{
-    return testsupport::runProgram(QStringLiteral(DOZUVOZE_TOOL_PATH), arguments);
-}
 
 // 100 x 100 pixels by default: a red line, a blue box, a bit of colour 0.
 QByteArray pictureSlide()
@@ -117,7 +113,7 @@ void ToolVectorTest::standardOutput()
 {
     for (const char* format : {"svg", "pdf", "dxf"}) {
         QProcess process;
-        process.start(QStringLiteral(DOZUVOZE_TOOL_PATH), {"render", path("pic.sld"), "-o", "-", "--format", format});
+        process.start(testsupport::toolPath(), {"render", path("pic.sld"), "-o", "-", "--format", format});
         QVERIFY(process.waitForFinished(60000));
         QCOMPARE(process.exitCode(), 0);
         QCOMPARE(kindOf(process.readAllStandardOutput()), QString::fromLatin1(format));

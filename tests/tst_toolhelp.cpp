@@ -15,46 +15,19 @@
 
 using namespace testwriters;
 using testsupport::ProgramRun;
+using testsupport::lines;
+using testsupport::runTool;
+using testsupport::toolPath;
 
 namespace {
-
-#ifdef DOZUVOZE_TOOL_PATH
-const char* const kToolPath = DOZUVOZE_TOOL_PATH;
-#else
-const char* const kToolPath = nullptr;
-#endif
-
-QString toolPath()
-{
-    return QString::fromLocal8Bit(kToolPath);
-}
-
-ProgramRun runTool(const QStringList& arguments)
-{
-    return testsupport::runProgram(toolPath(), arguments);
-}
-
-QStringList lines(const QString& text)
-{
-    return text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-}
 
 QString missing()
 {
 #if defined(DOZUVOZE_MANPAGE_PATH) && defined(DOZUVOZE_COMPLETION_PATH)
-    return kToolPath ? QString() : QStringLiteral("the dozuvoze tool is not built");
+    return testsupport::toolMissing();
 #else
     return QStringLiteral("the dozuvoze tool and its manual page are not built");
 #endif
-}
-
-NamedBytes entry(const QByteArray& name, const QByteArray& bytes, uint16_t type)
-{
-    NamedBytes e;
-    e.name = name;
-    e.bytes = bytes;
-    e.type = type;
-    return e;
 }
 
 } // namespace

@@ -18,7 +18,6 @@
 #include <cstring>
 
 using namespace testwriters;
-using testsupport::SlideOnBytes;
 
 Q_DECLARE_METATYPE(dz::VectorFormat)
 Q_DECLARE_METATYPE(dz::VectorWriteResult)

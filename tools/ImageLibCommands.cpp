@@ -251,6 +251,16 @@ bool isEmptiedLibrary(const QString& library)
     return file.open(QIODevice::ReadOnly) && isEmptiedImageLibrary(dz::readLibraryDirectory(&file));
 }
 
+// The name as the library stores it of the entry named name but for letter case;
+// empty when there is none.
+QString storedNameIgnoringCase(const QString& library, const QString& name)
+{
+    QFile file(library);
+    const dz::LibraryDirectory dir = file.open(QIODevice::ReadOnly) ? dz::readLibraryDirectory(&file) : dz::LibraryDirectory();
+    const int found = dir.find(name, Qt::CaseInsensitive);
+    return found >= 0 ? dir.entries.at(found).name : QString();
+}
+
 } // namespace
 
 int addCommand(const QStringList& arguments)
@@ -333,10 +343,8 @@ int addCommand(const QStringList& arguments)
     if (added == dz::ChangeResult::Done)
         return 0;
     if (added == dz::ChangeResult::NameTaken) {
-        QFile file(library);
-        const dz::LibraryDirectory dir = file.open(QIODevice::ReadOnly) ? dz::readLibraryDirectory(&file) : dz::LibraryDirectory();
-        const int taken = dir.find(name, Qt::CaseInsensitive);
-        const QString existing = taken >= 0 ? dir.entries.at(taken).name : name;
+        const QString taken = storedNameIgnoringCase(library, name);
+        const QString existing = taken.isEmpty() ? name : taken;
         return fail(library, existing == name
                                  ? Text::tr("an entry named %1 exists already").arg(name)
                                  : Text::tr("an entry named %1 exists already; names are found ignoring letter case, "
@@ -378,12 +386,10 @@ int deleteCommand(const QStringList& arguments)
     if (deleted == dz::ChangeResult::Done)
         return 0;
     if (deleted == dz::ChangeResult::NoSuchEntry) {
-        QFile file(library);
-        const dz::LibraryDirectory dir = file.open(QIODevice::ReadOnly) ? dz::readLibraryDirectory(&file) : dz::LibraryDirectory();
-        const int nearly = dir.find(name, Qt::CaseInsensitive);
-        return fail(library, nearly < 0 ? Text::tr("no entry named %1").arg(name)
-                                        : Text::tr("no entry named exactly %1 (letter case counts; there is %2)")
-                                              .arg(name, dir.entries.at(nearly).name));
+        const QString nearly = storedNameIgnoringCase(library, name);
+        return fail(library, nearly.isEmpty() ? Text::tr("no entry named %1").arg(name)
+                                              : Text::tr("no entry named exactly %1 (letter case counts; there is %2)")
+                                                    .arg(name, nearly));
     }
     const QString problem = changeResultProblem(deleted, library);
     if (!problem.isEmpty())

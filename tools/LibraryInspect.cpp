@@ -122,45 +122,53 @@ QString imageLibraryProblem(const dz::LibraryDirectory& directory)
     return QString();
 }
 
-QString imageLibEntryProblem(const QString& path, const QString& name)
+namespace {
+
+enum class AcceptedTypes { Known, SlideOnly };
+
+// Opens the image library of file and finds the named entry in it: empty, with
+// the directory and the entry's index, when the entry is of an accepted type and
+// nothing the tool can see is wrong; otherwise why it cannot be read.
+QString findImageLibEntry(QFile& file, const QString& name, AcceptedTypes accepted, dz::LibraryDirectory* directory,
+                          int* index)
 {
-    QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return readProblem(path);
-    const dz::LibraryDirectory directory = dz::readLibraryDirectory(&file);
-    const QString problem = imageLibraryProblem(directory);
+        return readProblem(file.fileName());
+    *directory = dz::readLibraryDirectory(&file);
+    const QString problem = imageLibraryProblem(*directory);
     if (!problem.isEmpty())
         return problem;
-    const int found = directory.find(name, Qt::CaseInsensitive);
-    if (found < 0)
+    *index = directory->find(name, Qt::CaseInsensitive);
+    if (*index < 0)
         return Text::tr("no entry named %1").arg(name);
-    const dz::LibraryEntry& entry = directory.entries.at(found);
-    if (entry.type > dz::kEntryTypeSlide)
+    const dz::LibraryEntry& entry = directory->entries.at(*index);
+    if (accepted == AcceptedTypes::SlideOnly ? entry.type != dz::kEntryTypeSlide : entry.type > dz::kEntryTypeSlide)
         return typeNamed(entry);
-    const QString damage = entryDamage(directory, found);
+    const QString damage = entryDamage(*directory, *index);
     if (!damage.isEmpty())
         return Text::tr("the entry %1 is damaged: %2").arg(entry.name, damage);
     return QString();
 }
 
+} // namespace
+
+QString imageLibEntryProblem(const QString& path, const QString& name)
+{
+    QFile file(path);
+    dz::LibraryDirectory directory;
+    int index = -1;
+    return findImageLibEntry(file, name, AcceptedTypes::Known, &directory, &index);
+}
+
 QString imageLibSlideProblem(const QString& path, const QString& name)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return readProblem(path);
-    const dz::LibraryDirectory directory = dz::readLibraryDirectory(&file);
-    const QString problem = imageLibraryProblem(directory);
+    dz::LibraryDirectory directory;
+    int index = -1;
+    const QString problem = findImageLibEntry(file, name, AcceptedTypes::SlideOnly, &directory, &index);
     if (!problem.isEmpty())
         return problem;
-    const int found = directory.find(name, Qt::CaseInsensitive);
-    if (found < 0)
-        return Text::tr("no entry named %1").arg(name);
-    const dz::LibraryEntry& entry = directory.entries.at(found);
-    if (entry.type != dz::kEntryTypeSlide)
-        return typeNamed(entry);
-    const QString damage = entryDamage(directory, found);
-    if (!damage.isEmpty())
-        return Text::tr("the entry %1 is damaged: %2").arg(entry.name, damage);
+    const dz::LibraryEntry& entry = directory.entries.at(index);
     if (file.seek(entry.dataOffset)) {
         const QString headerProblem = slideHeaderProblem(file.read(qMin<qint64>(entry.size, kSlideHeaderSize)));
         if (!headerProblem.isEmpty())

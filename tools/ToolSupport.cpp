@@ -595,12 +595,17 @@ bool OutputTarget::commit(QString* error)
         *error = Text::tr("cannot write: %1").arg(fileErrorText(m_file, errno));
         ok = false;
     }
-    if (ok && m_kind == Kind::File
+    return finishCommit(ok, error);
+}
+
+bool OutputTarget::finishCommit(bool written, QString* error)
+{
+    if (written && m_kind == Kind::File
         && ::rename(encoded(m_temporaryPath).constData(), encoded(m_finalPath).constData()) != 0) {
         *error = Text::tr("cannot put the new file in place: %1").arg(errnoText());
-        ok = false;
+        written = false;
     }
-    if (!ok) {
+    if (!written) {
         cancel();
         return false;
     }
@@ -657,17 +662,7 @@ bool OutputTarget::commitStaged(QString* error)
             *error = Text::tr("cannot write: %1").arg(errnoText());
         if (descriptor >= 0)
             ::close(descriptor);
-        if (ok && ::rename(encoded(m_temporaryPath).constData(), encoded(m_finalPath).constData()) != 0) {
-            *error = Text::tr("cannot put the new file in place: %1").arg(errnoText());
-            ok = false;
-        }
-        if (!ok) {
-            cancel();
-            return false;
-        }
-        m_temporaryPath.clear();
-        m_committed = true;
-        return true;
+        return finishCommit(ok, error);
     }
 
     // Standard output or a device: the finished file is copied into it.

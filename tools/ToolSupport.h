@@ -150,6 +150,9 @@ private:
     bool createTemporaryBeside(QString* error);
     bool takeOverOwnerAndMode(int descriptor, QString* error) const;
     bool openSpecial(QString* error);
+    // The end of a commit: a file written whole put in place of the target (a
+    // regular one), or everything undone when it was not.
+    bool finishCommit(bool written, QString* error);
 
     QString m_path;
     Content m_content;

@@ -3,6 +3,7 @@
 
 // Runs a program to the end, for tests of the tool and of what calls it.
 
+#include <QByteArray>
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
@@ -14,11 +15,32 @@ struct ProgramRun
     int exitCode = -1;   // -1 when it did not start, crashed or ran over a minute
     QString out;
     QString err;
+    QByteArray rawOut;   // standard output as the program wrote it
 };
 
 ProgramRun runProgram(const QString& program, const QStringList& arguments,
                       const QString& workingDirectory = QString(),
                       const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment());
+
+// The dozuvoze tool of this build; empty when the build has no tool.
+QString toolPath();
+// Empty when the tool is built, otherwise why the tests that run it cannot run.
+QString toolMissing();
+// Runs the dozuvoze tool of this build with runProgram.
+ProgramRun runTool(const QStringList& arguments,
+                   const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment(),
+                   const QString& workingDirectory = QString());
+
+// This process's environment with a UTF-8 locale whatever the test runs under,
+// and the tool's messages in language (as LANGUAGE gives it), in English when
+// none is given. Other languages need no locale installed: Qt takes the language
+// from LANGUAGE, and C.UTF-8 exists everywhere for the encoding.
+QProcessEnvironment localeEnvironment(const QString& language = QString());
+
+// The lines of a program's output, empty ones left out.
+QStringList lines(const QString& text);
+// The number of lines of the output, blank space around them left out.
+int lineCount(const QString& text);
 
 } // namespace testsupport
 

@@ -1,9 +1,8 @@
 #include "SheetChecks.h"
 
-#include "Slide.h"
+#include "TestWriters.h"
 
 #include <QRegularExpression>
-#include <cstring>
 
 namespace testsupport {
 
@@ -12,14 +11,10 @@ QImage slideDrawing(const QByteArray& slideFile, const QSize& size, const dz::Sl
 {
     if (slideFile.size() < kSlideHeaderSize)
         return QImage();
-    QByteArray data = slideFile.mid(kSlideHeaderSize);
-    SlideStruct record{};
-    std::memcpy(record.header, slideFile.constData(), size_t(kSlideHeaderSize));
-    record.dataSize = data.size();
-    record.data = reinterpret_cast<unsigned char*>(data.data());
+    const testwriters::SlideOnBytes slide(slideFile);
     QImage image(size, format);
     image.fill(canvas);
-    if (dz::drawSlide(record, image, options) != dz::SlideDrawResult::Drawn)
+    if (dz::drawSlide(slide.record, image, options) != dz::SlideDrawResult::Drawn)
         return QImage();
     return image;
 }

@@ -29,6 +29,15 @@ QString programMissing(const QString& program)
     return QStringLiteral("%1 is not installed").arg(program);
 }
 
+QString firstMissing(std::initializer_list<QString> reasons)
+{
+    for (const QString& reason : reasons) {
+        if (!reason.isEmpty())
+            return reason;
+    }
+    return QString();
+}
+
 int execUnlessMissing(QObject* testObject, const QString& missing, int argc, char** argv)
 {
     if (!missing.isEmpty()) {

@@ -12,7 +12,26 @@
 #include <QString>
 #include <QtTest>
 
+#include <initializer_list>
+
+// DOZUVOZE_ASAN is defined where the test is built with AddressSanitizer (by gcc
+// or clang): the sanitizer sets its own limits on memory and on what can load
+// the code.
+#if defined(__SANITIZE_ADDRESS__)
+#define DOZUVOZE_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define DOZUVOZE_ASAN 1
+#endif
+#endif
+
 namespace testsupport {
+
+#ifdef DOZUVOZE_ASAN
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
 
 // The exit code CTest reports as skipped (tests/CMakeLists.txt sets it on every
 // test that uses DOZUVOZE_TEST_MAIN_REQUIRING).
@@ -25,6 +44,8 @@ QString realDataDir();
 QString realDataMissing();
 // Empty when program is on PATH, otherwise why the tests that run it cannot run.
 QString programMissing(const QString& program);
+// The first reason that is not empty, for tests with more than one need.
+QString firstMissing(std::initializer_list<QString> reasons);
 
 // Runs the test object like QTest::qExec, unless missing gives a reason: then
 // prints it and returns kSkipExitCode. Failures return 1, never a count that

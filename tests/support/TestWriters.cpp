@@ -8,6 +8,8 @@
 #include <QRandomGenerator>
 
 #include <algorithm>
+#include <cstring>
+#include <unistd.h>
 
 namespace testwriters {
 
@@ -167,6 +169,15 @@ QByteArray slideLibrary(const QList<NamedBytes>& slides)
     return out;
 }
 
+NamedBytes entry(const QByteArray& name, const QByteArray& bytes, uint16_t type)
+{
+    NamedBytes e;
+    e.name = name;
+    e.bytes = bytes;
+    e.type = type;
+    return e;
+}
+
 QByteArray imageLibEntry(const QByteArray& name, int32_t index, uint32_t size, uint16_t type)
 {
     QByteArray e = name.left(256);
@@ -212,6 +223,39 @@ QByteArray bmpFile(const QSize& size, QRgb colour)
 QByteArray placeableMetafile()
 {
     return QByteArray("\xD7\xCD\xC6\x9A", 4) + QByteArray(40, '\0');
+}
+
+SlideOnBytes::SlideOnBytes(const QByteArray& bytes) : data(bytes.mid(kSlideHeaderSize))
+{
+    std::memset(&record, 0, sizeof record);
+    std::memcpy(record.header, bytes.constData(), size_t(qMin(bytes.size(), kSlideHeaderSize)));
+    record.data = reinterpret_cast<unsigned char*>(data.data());
+    record.dataSize = data.size();
+}
+
+QByteArray slideFileBytes(const SlideStruct& record)
+{
+    return QByteArray(reinterpret_cast<const char*>(record.header), kSlideHeaderSize)
+        + QByteArray(reinterpret_cast<const char*>(record.data), record.dataSize);
+}
+
+QString mixedCase(const QString& name)
+{
+    QString mixed = name.toLower();
+    for (int i = 0; i < mixed.size(); i += 2)
+        mixed[i] = mixed.at(i).toUpper();
+    return mixed;
+}
+
+QByteArray readToEndAndClose(int descriptor)
+{
+    QByteArray received;
+    char buffer[4096];
+    for (ssize_t got = 0; descriptor >= 0 && (got = ::read(descriptor, buffer, sizeof buffer)) > 0;)
+        received.append(buffer, int(got));
+    if (descriptor >= 0)
+        ::close(descriptor);
+    return received;
 }
 
 bool writeFile(const QString& path, const QByteArray& bytes)

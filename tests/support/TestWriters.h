@@ -5,6 +5,7 @@
 // test builds its fixture in a few lines and shows the bytes that matter.
 
 #include "DzDrawing.h"
+#include "Slide.h"
 
 #include <QByteArray>
 #include <QColor>
@@ -47,12 +48,32 @@ private:
     QByteArray m_data;
 };
 
+// A slide record over a copy of a whole slide file's bytes (header, then data),
+// for the functions that take a SlideStruct; it borrows nothing.
+struct SlideOnBytes
+{
+    explicit SlideOnBytes(const QByteArray& bytes);
+    SlideOnBytes(const SlideOnBytes&) = delete;
+    SlideOnBytes& operator=(const SlideOnBytes&) = delete;
+    QByteArray data;
+    SlideStruct record;
+};
+// The bytes of the slide file that holds the record's header and data.
+QByteArray slideFileBytes(const SlideStruct& record);
+
+// The name with every other letter in upper case, the rest in lower case
+// ("DoOr" for DOOR), for lookups that ignore letter case.
+QString mixedCase(const QString& name);
+
 struct NamedBytes
 {
     QByteArray name;   // 8-bit name as stored
     QByteArray bytes;
     uint16_t type = 2; // image library entry type (ignored by slide libraries)
 };
+
+// An entry of either kind of library (type 2, a slide, unless given).
+NamedBytes entry(const QByteArray& name, const QByteArray& bytes, uint16_t type = 2);
 
 // A slide library as the format lays it out: header, entries, end entry, slides.
 QByteArray slideLibrary(const QList<NamedBytes>& slides);
@@ -97,6 +118,9 @@ QByteArray le32(uint32_t v);
 // Writes bytes to path; false on failure.
 bool writeFile(const QString& path, const QByteArray& bytes);
 QByteArray readFile(const QString& path);
+// What a file descriptor (a FIFO's reading end, say) delivers up to its end,
+// after which it is closed; nothing for -1.
+QByteArray readToEndAndClose(int descriptor);
 
 } // namespace testwriters
 

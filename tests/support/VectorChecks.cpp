@@ -10,20 +10,11 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
-
-#include <cstring>
+#include <QtTest>
 
 using testwriters::SlideWriter;
 
 namespace testsupport {
-
-SlideOnBytes::SlideOnBytes(const QByteArray& bytes) : data(bytes.mid(kSlideHeaderSize))
-{
-    std::memset(&record, 0, sizeof record);
-    std::memcpy(record.header, bytes.constData(), size_t(qMin(bytes.size(), kSlideHeaderSize)));
-    record.data = reinterpret_cast<unsigned char*>(data.data());
-    record.dataSize = data.size();
-}
 
 QByteArray axisAlignedSlide()
 {
@@ -99,15 +90,6 @@ QString pythonWith(const QStringList& modules)
     return QString();
 }
 
-QString firstMissing(std::initializer_list<QString> reasons)
-{
-    for (const QString& reason : reasons) {
-        if (!reason.isEmpty())
-            return reason;
-    }
-    return QString();
-}
-
 namespace {
 
 bool isLit(QRgb pixel, QRgb background)
@@ -172,6 +154,44 @@ QString runQuietly(const QString& program, const QStringList& arguments)
         .arg(run.err.trimmed());
 }
 
+QString renderQuietly(const QString& tool, const QStringList& source, const QString& out,
+                      const QStringList& options)
+{
+    return runQuietly(tool, QStringList{QStringLiteral("render")} + source + QStringList{"-o", out} + options);
+}
+
+QString renderBothWays(const QString& tool, const QStringList& source, const QStringList& options,
+                       const QString& format, const QString& base, const Rasteriser& rasterise)
+{
+    const QString png = base + QStringLiteral(".png");
+    const QString vector = base + QLatin1Char('.') + format;
+    QString problem = renderQuietly(tool, source, png, options);
+    if (problem.isEmpty())
+        problem = renderQuietly(tool, source, vector, options);
+    if (problem.isEmpty())
+        problem = rasterise(vector, QImage(png).size(), vector + QStringLiteral(".png"));
+    return problem;
+}
+
+void addVectorPixelRows()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::newRow("white") << QStringList{};
+    QTest::newRow("black, where colour 0 shows white") << QStringList{"--background", "black"};
+    QTest::newRow("grey, larger") << QStringList{"--background", "#808080", "--size", "413x250"};
+    QTest::newRow("white, narrower") << QStringList{"--size", "90x120"};
+}
+
+dz::SlideDrawOptions clearBackgroundOptions(const QRect& target, const QColor& background)
+{
+    dz::SlideDrawOptions options = dz::SlideDrawOptions::host(target);
+    options.sampleBackground = false;
+    options.background = background;
+    options.colourZero = dz::ColourZero::Background;
+    options.transparentBackground = true;
+    return options;
+}
+
 QStringList realSlidesDisagreeing(const QString& tool, const QString& format, const QString& workDir,
                                   const Rasteriser& rasterise)
 {
@@ -181,18 +201,12 @@ QStringList realSlidesDisagreeing(const QString& tool, const QString& format, co
     if (slides.isEmpty())
         failures << QStringLiteral("no real slides");
     for (const RealSlide& slide : slides) {
-        const QString png = dir.filePath(slide.name + QStringLiteral(".png"));
-        const QString vector = dir.filePath(slide.name + QLatin1Char('.') + format);
-        const QString raster = dir.filePath(slide.name + QLatin1Char('.') + format + QStringLiteral(".png"));
-        const QStringList render = QStringList{QStringLiteral("render")} + slide.source;
-        QString problem = runQuietly(tool, render + QStringList{"-o", png});
+        const QString base = dir.filePath(slide.name);
+        QString problem = renderBothWays(tool, slide.source, {}, format, base, rasterise);
         if (problem.isEmpty())
-            problem = runQuietly(tool, render + QStringList{"-o", vector});
-        const QImage drawn(png);
-        if (problem.isEmpty())
-            problem = rasterise(vector, drawn.size(), raster);
-        if (problem.isEmpty())
-            problem = shapeDisagreement(drawn, QImage(raster), qRgb(255, 255, 255));
+            problem = shapeDisagreement(QImage(base + QStringLiteral(".png")),
+                                        QImage(base + QLatin1Char('.') + format + QStringLiteral(".png")),
+                                        qRgb(255, 255, 255));
         if (!problem.isEmpty())
             failures << slide.name + QStringLiteral(": ") + problem;
     }

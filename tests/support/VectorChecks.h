@@ -5,7 +5,7 @@
 // slides one by one (slide files and the slides of slide libraries), a Python
 // that can run the DXF checker, and the comparison of shapes.
 
-#include "Slide.h"
+#include "DzDrawing.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -14,19 +14,8 @@
 #include <QStringList>
 
 #include <functional>
-#include <initializer_list>
 
 namespace testsupport {
-
-// A slide record over bytes of a whole slide file; it borrows nothing.
-struct SlideOnBytes
-{
-    explicit SlideOnBytes(const QByteArray& bytes);
-    SlideOnBytes(const SlideOnBytes&) = delete;
-    SlideOnBytes& operator=(const SlideOnBytes&) = delete;
-    QByteArray data;
-    SlideStruct record;
-};
 
 // 200 by 120 pixels at the tool's default size (high dots 199, 119: scale 1).
 // Only horizontal and vertical lines, rectangles and a dot, in colours 1, 2, 5, 7
@@ -49,8 +38,6 @@ QList<RealSlide> realSlides();
 
 // A python3 on PATH that imports every module, or empty.
 QString pythonWith(const QStringList& modules);
-// The first reason that is not empty.
-QString firstMissing(std::initializer_list<QString> reasons);
 
 // The share of the lit pixels of `of` (pixels of another colour than background,
 // or not opaque) that have a lit pixel of `in` at most one pixel away; 1 when
@@ -62,15 +49,34 @@ QString shapeDisagreement(const QImage& a, const QImage& b, QRgb background, dou
 // Turns a vector file into a PNG file of the size; returns why it could not.
 using Rasteriser = std::function<QString(const QString& vectorFile, const QSize& size, const QString& pngFile)>;
 
-// Draws every real slide with the tool as PNG and in the vector format, into
-// workDir, rasterises the vector file at the PNG's size and compares their shapes.
-// Returns a line for each slide that failed or disagrees.
+// Draws a slide with the tool (render's source arguments, then its options) as
+// BASE.png and in the vector format as BASE.FORMAT, and rasterises the vector file
+// at the PNG's size into BASE.FORMAT.png. Returns why any step failed.
+QString renderBothWays(const QString& tool, const QStringList& source, const QStringList& options,
+                       const QString& format, const QString& base, const Rasteriser& rasterise);
+
+// The column "options" and the rows of render's options under which a drawing of
+// whole pixels (axisAlignedSlide()) comes out of a vector file exactly as the PNG:
+// backgrounds, where colour 0 shows white on black, and sizes.
+void addVectorPixelRows();
+
+// The host's drawing into target with a background that is not drawn: colour 0
+// erases to background, and the rest of the page stays clear.
+dz::SlideDrawOptions clearBackgroundOptions(const QRect& target, const QColor& background);
+
+// Draws every real slide with renderBothWays into workDir and compares the shapes
+// of the PNG and of the rasterised vector file. Returns a line for each slide that
+// failed or disagrees.
 QStringList realSlidesDisagreeing(const QString& tool, const QString& format, const QString& workDir,
                                   const Rasteriser& rasterise);
 
 // Runs a program for the tests of the vector outputs (at most a minute): empty
 // when it exited with 0, otherwise what went wrong with its error output.
 QString runQuietly(const QString& program, const QStringList& arguments);
+// Runs the tool's render quietly: source (a slide file, or a library and an entry)
+// drawn into out, with render's options after them.
+QString renderQuietly(const QString& tool, const QStringList& source, const QString& out,
+                      const QStringList& options = QStringList());
 
 } // namespace testsupport
 
