@@ -73,6 +73,15 @@ QByteArray lineSlide(bool bigEndian = false)
     return SlideWriter(9, 9, bigEndian).vector(0, 5, 9, 5).end().bytes();
 }
 
+// Colours 1 to 255 in turn, each a vertical line of its own at x = 2 * number.
+QByteArray everyColourSlide()
+{
+    SlideWriter w(511, 9);
+    for (int number = 1; number < 256; ++number)
+        w.colour(number).vector(2 * number, 0, 2 * number, 9);
+    return w.end().bytes();
+}
+
 const char kOgcStyle[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                          "<StyledLayerDescriptor version=\"1.0.0\" xmlns=\"http://www.opengis.net/sld\">\n"
                          "  <NamedLayer><Name>roads</Name></NamedLayer>\n"
@@ -125,6 +134,8 @@ private slots:
     void scaledSizeDrawsVectors();
     void background_data();
     void background();
+    void everyColourAsRendered_data();
+    void everyColourAsRendered();
     void library();
     void badInput_data();
     void badInput();
@@ -315,10 +326,12 @@ void ImagePluginTest::background_data()
     QTest::addColumn<QColor>("background");
     QTest::addColumn<QRgb>("sheet");  // what colour 0 leaves, as ARGB
     QTest::addColumn<QRgb>("letter"); // what colour 7 shows
-    QTest::newRow("white") << QColor(Qt::white) << qRgb(255, 255, 255) << qRgb(0, 0, 0);
+    // Colour 7 on white is made visible as the grey that reaches 3:1.
+    QTest::newRow("white") << QColor(Qt::white) << qRgb(255, 255, 255) << qRgb(0x94, 0x94, 0x94);
     QTest::newRow("black") << QColor(Qt::black) << qRgb(0, 0, 0) << qRgb(255, 255, 255);
     QTest::newRow("grey") << QColor(128, 128, 128) << qRgb(128, 128, 128) << qRgb(255, 255, 255);
-    QTest::newRow("transparent, seen on white") << QColor(255, 255, 255, 0) << qRgba(0, 0, 0, 0) << qRgb(0, 0, 0);
+    QTest::newRow("transparent, seen on white") << QColor(255, 255, 255, 0) << qRgba(0, 0, 0, 0)
+                                                << qRgb(0x94, 0x94, 0x94);
     QTest::newRow("transparent, seen on black") << QColor(Qt::transparent) << qRgba(0, 0, 0, 0)
                                                 << qRgb(255, 255, 255);
     QTest::newRow("half transparent counts as opaque") << QColor(0, 0, 0, 128) << qRgb(0, 0, 0)
@@ -341,6 +354,26 @@ void ImagePluginTest::background()
     QCOMPARE(image.pixel(4, 5), sheet);     // the letter's hole
     QCOMPARE(image.pixel(3, 3), letter);    // the letter
     QVERIFY(testsupport::samePixels(image, drawingOf(letterSlide(), QSize(), QColor(background.rgb()), transparent)));
+}
+
+// Every colour number as drawing into an image gives it, on the backgrounds that
+// hide some colours.
+void ImagePluginTest::everyColourAsRendered_data()
+{
+    QTest::addColumn<QColor>("background");
+    QTest::newRow("white") << QColor(Qt::white);
+    QTest::newRow("black") << QColor(Qt::black);
+    QTest::newRow("#ffff80") << QColor(0xff, 0xff, 0x80);
+}
+
+void ImagePluginTest::everyColourAsRendered()
+{
+    QFETCH(QColor, background);
+    QImageReader reader(put(QStringLiteral("colours.sld"), everyColourSlide()));
+    reader.setBackgroundColor(background);
+    const QImage image = reader.read();
+    QVERIFY2(!image.isNull(), qPrintable(reader.errorString()));
+    QVERIFY(testsupport::samePixels(image, drawingOf(everyColourSlide(), QSize(), background)));
 }
 
 // A slide library is a multi-image file: one image per slide, named.

@@ -292,9 +292,11 @@ void RealDataTest::readableDrawingsSwapWithTheBackground_data()
 }
 
 // Drawn readable at its own size, a slide that uses only colours 0 and 7 (ANNO_STCK
-// among them, which erases with colour 0) is on white the exact black and white
-// swap of its drawing on black, and on a transparent background it is transparent
-// exactly where it is black on black.
+// among them, which erases with colour 0) lights on white exactly the pixels it
+// lights on black: colour 7 white on black and the grey that reaches 3:1 on white,
+// the black before the first colour record black on white and grey on black, and
+// colour 0 the background. On a transparent background it is transparent exactly
+// where it is black on black.
 void RealDataTest::readableDrawingsSwapWithTheBackground()
 {
     QFETCH(QString, path);
@@ -318,15 +320,23 @@ void RealDataTest::readableDrawingsSwapWithTheBackground()
         return result == dz::SlideDrawResult::Drawn ? image : QImage();
     };
     const QImage onBlack = drawn(Qt::black, false, QImage::Format_RGB32);
-    QImage onWhite = drawn(Qt::white, false, QImage::Format_RGB32);
+    const QImage onWhite = drawn(Qt::white, false, QImage::Format_RGB32);
     const QImage clear = drawn(Qt::black, true, QImage::Format_ARGB32);
     QVERIFY(!onBlack.isNull() && !onWhite.isNull() && !clear.isNull());
-    onWhite.invertPixels();
-    QCOMPARE(onWhite, onBlack);
+    // The start colour is black under the rule that keeps colours visible.
+    dz::SlideDrawOptions rules = dz::SlideDrawOptions::readable(target, Qt::white);
+    rules.colourZero = dz::ColourZero::AsColour;
+    const QRgb sevenOnWhite = dz::resolveSlideColour(7, qRgb(255, 255, 255), rules);
+    const QRgb startOnBlack = dz::resolveSlideColour(0, qRgb(0, 0, 0), rules);
+    const QHash<QRgb, QRgb> whiteOf{{qRgb(0, 0, 0), qRgb(255, 255, 255)},
+                                    {qRgb(255, 255, 255), sevenOnWhite},
+                                    {startOnBlack, qRgb(0, 0, 0)}};
     for (int y = 0; y < clear.height(); ++y) {
         for (int x = 0; x < clear.width(); ++x) {
-            const bool black = onBlack.pixel(x, y) == qRgb(0, 0, 0);
-            QCOMPARE(clear.pixel(x, y), black ? QRgb(0) : qRgb(255, 255, 255));
+            const QRgb black = onBlack.pixel(x, y);
+            QVERIFY2(whiteOf.contains(black), qPrintable(QStringLiteral("#%1").arg(black, 8, 16)));
+            QCOMPARE(onWhite.pixel(x, y), whiteOf.value(black));
+            QCOMPARE(clear.pixel(x, y), black == qRgb(0, 0, 0) ? QRgb(0) : black);
         }
     }
 }
