@@ -331,14 +331,18 @@ void RealDataTest::readableDrawingsSwapWithTheBackground()
     const QHash<QRgb, QRgb> whiteOf{{qRgb(0, 0, 0), qRgb(255, 255, 255)},
                                     {qRgb(255, 255, 255), sevenOnWhite},
                                     {startOnBlack, qRgb(0, 0, 0)}};
-    for (int y = 0; y < clear.height(); ++y) {
-        for (int x = 0; x < clear.width(); ++x) {
+    QImage expectedOnWhite(onBlack.size(), QImage::Format_RGB32);
+    QImage expectedClear(onBlack.size(), QImage::Format_ARGB32);
+    for (int y = 0; y < onBlack.height(); ++y) {
+        for (int x = 0; x < onBlack.width(); ++x) {
             const QRgb black = onBlack.pixel(x, y);
-            QVERIFY2(whiteOf.contains(black), qPrintable(QStringLiteral("#%1").arg(black, 8, 16)));
-            QCOMPARE(onWhite.pixel(x, y), whiteOf.value(black));
-            QCOMPARE(clear.pixel(x, y), black == qRgb(0, 0, 0) ? QRgb(0) : black);
+            // Any other colour on black is a fault: no colour of the drawing matches #010203.
+            expectedOnWhite.setPixel(x, y, whiteOf.value(black, qRgb(1, 2, 3)));
+            expectedClear.setPixel(x, y, black == qRgb(0, 0, 0) ? QRgb(0) : black);
         }
     }
+    QCOMPARE(onWhite, expectedOnWhite);
+    QCOMPARE(clear, expectedClear);
 }
 
 
