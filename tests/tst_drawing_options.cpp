@@ -4,6 +4,7 @@
 // QGuiApplication: drawing into a QImage must not need one.
 
 #include "DoZuvoze.h"
+#include "Fixtures.h"
 #include "TestWriters.h"
 
 #include <QImage>
@@ -14,6 +15,7 @@
 #include <cmath>
 
 using namespace testwriters;
+using testsupport::letterSlide;
 
 namespace {
 
@@ -25,17 +27,6 @@ void countMessages(QtMsgType type, const QMessageLogContext& context, const QStr
     ++g_messages;
     if (g_previousHandler)
         g_previousHandler(type, context, message);
-}
-
-// A slide made on a dark screen: a sheet filled in colour 0, a square letter in
-// colour 7 on it, and the letter's hole filled in colour 0 again. 10 by 10 dots.
-QByteArray letterSlide()
-{
-    SlideWriter w(9, 9);
-    w.colour(0).fill({{0, 0}, {9, 0}, {9, 9}, {0, 9}});
-    w.colour(7).fill({{2, 2}, {7, 2}, {7, 7}, {2, 7}});
-    w.colour(0).fill({{4, 4}, {5, 4}, {5, 5}, {4, 5}});
-    return w.end().bytes();
 }
 
 // The letter drawn at scale 1: slide point (x, y) on pixel (x, 9 - y).

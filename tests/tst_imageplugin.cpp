@@ -5,6 +5,7 @@
 // kind giving an error and a null image.
 
 #include "DoZuvoze.h"
+#include "Fixtures.h"
 #include "PluginSupport.h"
 #include "TestRequirements.h"
 #include "TestWriters.h"
@@ -15,35 +16,11 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <cstring>
-
 using namespace testwriters;
+using testsupport::letterSlide;
+using testsupport::TrickleDevice;
 
 namespace {
-
-// A pipe: sequential, no size, no seeking, and its bytes arrive a few at a time,
-// as a slow writer delivers them.
-class Pipe : public QIODevice
-{
-public:
-    explicit Pipe(const QByteArray& bytes) : m_bytes(bytes) { open(QIODevice::ReadOnly); }
-    bool isSequential() const override { return true; }
-    qint64 bytesAvailable() const override { return m_bytes.size() - m_delivered + QIODevice::bytesAvailable(); }
-
-protected:
-    qint64 readData(char* data, qint64 maxSize) override
-    {
-        const qint64 count = qMin<qint64>(qMin<qint64>(maxSize, 7), m_bytes.size() - m_delivered);
-        std::memcpy(data, m_bytes.constData() + m_delivered, size_t(count));
-        m_delivered += count;
-        return count;
-    }
-    qint64 writeData(const char*, qint64) override { return -1; }
-
-private:
-    QByteArray m_bytes;
-    qint64 m_delivered = 0;
-};
 
 // A small plan: a frame over the whole extent, a diagonal in colour 1 and a
 // filled triangle in colour 3; 40 by 30 dots.
@@ -53,17 +30,6 @@ QByteArray planSlide(bool bigEndian = false)
     // A vector leaves the last point at its start: the frame goes on from (0, 0).
     w.vector(0, 0, 39, 0).commonEndpoint(0, 29).commonEndpoint(39, 0).commonEndpoint(0, -29);
     w.colour(1).vector(0, 0, 39, 29).colour(3).fill({{5, 20}, {15, 20}, {10, 27}});
-    return w.end().bytes();
-}
-
-// A slide made on a dark screen: a sheet in colour 0, a letter in colour 7 on it,
-// the letter's hole in colour 0 again; 10 by 10 dots.
-QByteArray letterSlide()
-{
-    SlideWriter w(9, 9);
-    w.colour(0).fill({{0, 0}, {9, 0}, {9, 9}, {0, 9}});
-    w.colour(7).fill({{2, 2}, {7, 2}, {7, 7}, {2, 7}});
-    w.colour(0).fill({{4, 4}, {5, 4}, {5, 5}, {4, 5}});
     return w.end().bytes();
 }
 
@@ -243,7 +209,7 @@ void ImagePluginTest::sequentialDevice()
     QFETCH(QByteArray, bytes);
     const QString path = put(QStringLiteral("file"), bytes);
 
-    Pipe pipe(bytes);
+    TrickleDevice pipe(bytes);
     QImageReader fromPipe(&pipe);
     QVERIFY(fromPipe.canRead());
     QVERIFY(fromPipe.canRead());
@@ -457,7 +423,7 @@ void ImagePluginTest::badInput()
     QFETCH(int, readable);
     const QString path = put(QStringLiteral("bad"), bytes);
 
-    Pipe pipe(bytes);
+    TrickleDevice pipe(bytes);
     QImageReader fromPipe(&pipe);
     QImageReader fromFile(path);
     for (QImageReader* reader : {&fromFile, &fromPipe}) {

@@ -88,8 +88,8 @@ private slots:
 
     void readsAndDraws_data();
     void readsAndDraws();
-    void readableDrawingsSwapWithTheBackground_data();
-    void readableDrawingsSwapWithTheBackground();
+    void readableDrawingsLightTheSamePixelsOnBlackAndWhite_data();
+    void readableDrawingsLightTheSamePixelsOnBlackAndWhite();
 
     void createdLibraryGivesBackEverySlide();
     void linesLibraryAgreesWithOtherTool();
@@ -153,11 +153,8 @@ void RealDataTest::readsAndDraws()
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray swapped = bigEndianForm(file.readAll());
-    SlideStruct big;
-    std::memset(&big, 0, sizeof big);
-    std::memcpy(big.header, swapped.constData(), kSlideHeaderSize);
-    big.data = reinterpret_cast<unsigned char*>(const_cast<char*>(swapped.constData())) + kSlideHeaderSize;
-    big.dataSize = swapped.size() - kSlideHeaderSize;
+    testwriters::SlideOnBytes bigOnBytes(swapped);
+    SlideStruct& big = bigOnBytes.record;
     QCOMPARE(headerWord(big, kSlideTestNumberOffset), uint16_t(0x3412));
     QPixmap bigThumbnail(128, 96);
     bigThumbnail.fill(kBackground);
@@ -286,7 +283,7 @@ void RealDataTest::slidesThroughImageLibrary()
     QCOMPARE(CDoZuvoze::KTLB_GetImageType(library, slides.first()), ushort(2));
 }
 
-void RealDataTest::readableDrawingsSwapWithTheBackground_data()
+void RealDataTest::readableDrawingsLightTheSamePixelsOnBlackAndWhite_data()
 {
     readsAndDraws_data();
 }
@@ -297,7 +294,7 @@ void RealDataTest::readableDrawingsSwapWithTheBackground_data()
 // the black before the first colour record black on white and grey on black, and
 // colour 0 the background. On a transparent background it is transparent exactly
 // where it is black on black.
-void RealDataTest::readableDrawingsSwapWithTheBackground()
+void RealDataTest::readableDrawingsLightTheSamePixelsOnBlackAndWhite()
 {
     QFETCH(QString, path);
     C_SLD sld;

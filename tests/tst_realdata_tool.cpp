@@ -3,6 +3,7 @@
 // skipped.
 
 #include "DzSlide.h"
+#include "Fixtures.h"
 #include "ProgramRun.h"
 #include "TestRequirements.h"
 #include "TestWriters.h"
@@ -52,7 +53,7 @@ class RealDataToolTest : public QObject
     Q_OBJECT
 private slots:
     void infoCountsAndRenderSize();
-    void zeroAndSevenSwapBetweenBlackAndWhite();
+    void zeroAndSevenLightTheSamePixelsOnBlackAndWhite();
     void transparentWhereColourZeroErases();
     void framesKeepTheirEdgesAtAnySize();
 };
@@ -102,12 +103,13 @@ void RealDataToolTest::infoCountsAndRenderSize()
 // black: colour 0 takes the background, colour 7 is kept visible against it (white
 // on black, on white the grey that reaches 3:1), and so is the black before the
 // first colour record (grey on black, black on white).
-void RealDataToolTest::zeroAndSevenSwapBetweenBlackAndWhite()
+void RealDataToolTest::zeroAndSevenLightTheSamePixelsOnBlackAndWhite()
 {
     QTemporaryDir work;
     QVERIFY(work.isValid());
     QStringList checked;
-    for (const QFileInfo& file : QDir(testsupport::realDataDir()).entryInfoList({"*.sld"}, QDir::Files, QDir::Name)) {
+    for (const QString& path : testsupport::realDataFiles({"sld"})) {
+        const QFileInfo file(path);
         ColourNumbers colours;
         dz::walkSlideFile(readFile(file.absoluteFilePath()), colours);
         if (!(colours.numbers - QSet<int>{0, 7}).isEmpty())
