@@ -79,6 +79,16 @@ QString pixelsDiffering(const QImage& a, const QImage& b, int tint)
     return QString();
 }
 
+// Skips the test function when program is not installed.
+#define SKIP_UNLESS_INSTALLED(program)                                    \
+    do {                                                                  \
+        const QString absent = programMissing(QString::fromLatin1(program)); \
+        if (!absent.isEmpty()) {                                          \
+            QTest::qSkip(qPrintable(absent), __FILE__, __LINE__);         \
+            return;                                                       \
+        }                                                                 \
+    } while (false)
+
 QString missing()
 {
     const QString noPeer = programMissing(QStringLiteral("pdftoppm")).isEmpty()
@@ -117,9 +127,7 @@ void RasterPeerTest::realSlidesAgreeInShape()
 {
     QFETCH(int, peerIndex);
     const RasterPeer& peer = kPeers[peerIndex];
-    const QString absent = programMissing(QString::fromLatin1(peer.program));
-    if (!absent.isEmpty())
-        QSKIP(qPrintable(absent));
+    SKIP_UNLESS_INSTALLED(peer.program);
     const QStringList failures =
         realSlidesDisagreeing(kTool, QString::fromLatin1(peer.format), m_dir.path(), peer.rasterise);
     QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QLatin1Char('\n'))));
@@ -141,9 +149,7 @@ void RasterPeerTest::wholePixelsExact()
 {
     QFETCH(int, peerIndex);
     const RasterPeer& peer = kPeers[peerIndex];
-    const QString absent = programMissing(QString::fromLatin1(peer.program));
-    if (!absent.isEmpty())
-        QSKIP(qPrintable(absent));
+    SKIP_UNLESS_INSTALLED(peer.program);
     QFETCH(QStringList, options);
     const QString format = QString::fromLatin1(peer.format);
     const QString slide = m_dir.filePath("axis.sld");
@@ -159,9 +165,7 @@ void RasterPeerTest::wholePixelsExact()
 // Without a background the paper shows; erasing paints the background colour.
 void RasterPeerTest::pdfPaperShowsWithoutBackground()
 {
-    const QString absent = programMissing(QStringLiteral("pdftoppm"));
-    if (!absent.isEmpty())
-        QSKIP(qPrintable(absent));
+    SKIP_UNLESS_INSTALLED("pdftoppm");
     const QColor background(0x30, 0x60, 0x90);
     dz::SlideDrawOptions options = clearBackgroundOptions(QRect(0, 0, 200, 120), background);
     SlideOnBytes slide(axisAlignedSlide());
@@ -184,9 +188,7 @@ void RasterPeerTest::pdfPaperShowsWithoutBackground()
 // colour, which is what the raster drawing's transparency shows on it.
 void RasterPeerTest::svgClearWithoutBackground()
 {
-    const QString absent = programMissing(QStringLiteral("rsvg-convert"));
-    if (!absent.isEmpty())
-        QSKIP(qPrintable(absent));
+    SKIP_UNLESS_INSTALLED("rsvg-convert");
     const QColor background(0x30, 0x60, 0x90);
     dz::SlideDrawOptions options = clearBackgroundOptions(QRect(0, 0, 200, 120), background);
     SlideOnBytes slide(axisAlignedSlide());
