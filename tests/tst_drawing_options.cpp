@@ -295,7 +295,7 @@ void DrawingOptionsTest::colourRules_data()
     QTest::newRow("host: white on #fefefe stays") << complement << asColour << 7 << qRgb(254, 254, 254) << white << false;
     // The examples of DzDrawing.h.
     QTest::newRow("keep: white on white is grey") << keep << asColour << 7 << white << qRgb(0x94, 0x94, 0x94) << false;
-    QTest::newRow("keep: yellow on white is olive") << keep << asColour << 2 << white << qRgb(0x9a, 0x9a, 0) << false;
+    QTest::newRow("keep: yellow on white is dark yellow") << keep << asColour << 2 << white << qRgb(0x9a, 0x9a, 0) << false;
     QTest::newRow("keep: cyan on white is dark cyan") << keep << asColour << 4 << white << qRgb(0, 0xa6, 0xa5)
                                                       << false;
     QTest::newRow("keep: green on white stays") << keep << asColour << 3 << white << qRgb(0, 255, 0) << false;
@@ -308,7 +308,7 @@ void DrawingOptionsTest::colourRules_data()
                                                   << false;
     QTest::newRow("keep: white on #ffff80 is grey") << keep << asColour << 7 << qRgb(255, 255, 128)
                                                     << qRgb(0x90, 0x90, 0x90) << false;
-    QTest::newRow("keep: yellow on #ffff80 is olive") << keep << asColour << 2 << qRgb(255, 255, 128)
+    QTest::newRow("keep: yellow on #ffff80 is dark yellow") << keep << asColour << 2 << qRgb(255, 255, 128)
                                                       << qRgb(0x95, 0x95, 0) << false;
     QTest::newRow("keep: green on #ffff80 is darker") << keep << asColour << 3 << qRgb(255, 255, 128)
                                                       << qRgb(0, 0xa8, 0) << false;
