@@ -40,15 +40,31 @@
 //                complement (255 - r, 255 - g, 255 - b); the black in force before
 //                the first colour record is never compared (what the host draws).
 //   KeepVisible: a colour whose contrast against the background is below
-//                kMinimumContrast is replaced by its complement when that reaches
-//                kMinimumContrast, otherwise by black or white, whichever contrasts
-//                more. Contrast is the ratio (L1 + 0.05) / (L2 + 0.05) of relative
-//                luminances (sRGB, L = 0.2126 R + 0.7152 G + 0.0722 B of the
-//                linearised channels), 1 for equal colours, 21 for black on white.
-//                The black before the first colour record follows the rule too.
-//                So colour 7 shows black on white, #fefefe and #ffff80, yellow shows
-//                blue on white, and every colour is visible on any background, while
-//                colours that are visible keep their own value.
+//                kMinimumContrast is replaced by the colour of the same hue whose
+//                lightness lies further from the background's, just far enough
+//                for the contrast to reach kReplacementContrast (3:1), with as
+//                much of its own chroma as the sRGB gamut holds at that lightness.
+//                Hue, chroma and lightness are those of OKLab, a perceptual space,
+//                so the replacement looks like a darker or lighter shade of the
+//                same colour: a yellow line stays a yellow line. The lightness
+//                moves away from the background's (darker for a colour darker
+//                than the background, lighter for a lighter one), or the other way
+//                where even black or white would not reach 3:1 (white on
+//                #ffff80). A grey (equal channels, white too) becomes the nearest
+//                grey that reaches the target. Contrast
+//                is the ratio (L1 + 0.05) / (L2 + 0.05) of relative luminances
+//                (sRGB, L = 0.2126 R + 0.7152 G + 0.0722 B of the linearised
+//                channels), 1 for equal colours, 21 for black on white. The black
+//                before the first colour record follows the rule too. Colours at
+//                or above kMinimumContrast keep their exact value. For example:
+//                  on white:   yellow #ffff00 -> #9a9a00, cyan #00ffff -> #00a6a5,
+//                              white -> #949494; green #00ff00 (1.37) stays;
+//                  on black:   dark grey 250 #3f3f3f (2.0) and blue (2.44) stay,
+//                              black -> #5a5a5a, colour 18 #260700 -> #775042;
+//                  on #ffff80: white -> #909090, yellow -> #959500,
+//                              green #00ff00 (1.298) -> #00a800.
+//                The rule is computed, not looked up, and gives the same colour
+//                for the same colour and background every time.
 //   Exact:       every colour as the colour table gives it.
 //
 // Background. Sampled: the colour of the target's pixel (1, 1) before drawing, alpha
@@ -88,9 +104,12 @@ enum class ColourVisibility { ComplementEqual, KeepVisible, Exact };
 // Below this contrast ratio, KeepVisible replaces a colour. A one-pixel line of
 // lower contrast is hard to make out: white on #fefefe (1.01) or on #ffff80 (1.06),
 // yellow on white (1.07), cyan on white (1.25). Green on white (1.37) and blue on
-// black (2.44) are clear enough to keep their own colour; the 3:1 asked of graphics
-// in accessibility guidelines would recolour those and most dark shades on black.
+// black (2.44) are clear enough to keep their own colour; 3:1 as the trigger would
+// recolour those and most dark shades on black.
 constexpr double kMinimumContrast = 1.3;
+// What a replaced colour reaches: well above the trigger, so that it is clearly
+// visible, and the 3:1 asked of graphics in accessibility guidelines.
+constexpr double kReplacementContrast = 3.0;
 
 struct DOZUVOZE_EXPORT SlideDrawOptions
 {

@@ -3,6 +3,7 @@
 // reader agrees with the exported lister and lookup.
 
 #include "DoZuvoze.h"
+#include "Fixtures.h"
 #include "TestRequirements.h"
 #include "TestWriters.h"
 
@@ -71,11 +72,11 @@ private slots:
 // give the renderer's pixels.
 void RealDataExtensionTest::realSlidesWalkAsTheRendererDraws()
 {
-    const QDir realData(testsupport::realDataDir());
-    const QStringList names = realData.entryList({"*.sld", "*.SLD"}, QDir::Files, QDir::Name);
-    QVERIFY(!names.isEmpty());
-    for (const QString& name : names) {
-        const QByteArray bytes = readFile(realData.filePath(name));
+    const QStringList paths = testsupport::realDataFiles({"sld"});
+    QVERIFY(!paths.isEmpty());
+    for (const QString& path : paths) {
+        const QString name = QFileInfo(path).fileName();
+        const QByteArray bytes = readFile(path);
         const dz::SlideHeader header = dz::decodeSlideHeader(bytes);
         QVERIFY2(header.isWritersLevel2Header(), qPrintable(name));
         SlideOnBytes record(bytes);
@@ -108,11 +109,10 @@ void RealDataExtensionTest::realSlidesWalkAsTheRendererDraws()
 // exported lister gives, and slides that the lookup reads at the listed length.
 void RealDataExtensionTest::realLibraries()
 {
-    const QDir realData(testsupport::realDataDir());
-    const QStringList names = realData.entryList({"*.slb", "*.SLB"}, QDir::Files, QDir::Name);
-    QVERIFY(!names.isEmpty());
-    for (const QString& name : names) {
-        const QString path = realData.filePath(name);
+    const QStringList paths = testsupport::realDataFiles({"slb"});
+    QVERIFY(!paths.isEmpty());
+    for (const QString& path : paths) {
+        const QString name = QFileInfo(path).fileName();
         const dz::LibraryDirectory directory = dz::readLibraryDirectory(path);
         QCOMPARE(directory.kind, dz::LibraryKind::SlideLibrary);
         QVERIFY(directory.endEntryPresent);

@@ -70,11 +70,13 @@ QString DrawingOptions::colourRuleText()
                     "sheet and the holes of letters with it, so these take the background's colour, or become "
                     "transparent. Every other colour is kept visible by the contrast rule: one whose contrast ratio "
                     "against the background is below %1 (white on white or on #ffff80, yellow on white) is drawn "
-                    "in its complement, or in black or white where the complement is no better. With --host-view the "
+                    "in a darker or lighter shade of its own hue, moved away from the background until the contrast "
+                    "is %2:1 (yellow on white as dark yellow, white as grey). With --host-view the "
                     "slide is drawn as the host application's functions draw it instead: their fitting, which can "
                     "leave the slide's bottom row and right column outside the picture, colour 0 as black, and "
                     "only a colour equal to the background in its complement.")
-        .arg(dz::kMinimumContrast);
+        .arg(dz::kMinimumContrast)
+        .arg(dz::kReplacementContrast);
 }
 
 } // namespace dztool
