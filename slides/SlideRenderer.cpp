@@ -1,6 +1,7 @@
 #include "CDoZuvoze.h"
 #include "DzDrawing.h"
 #include "SlideFormat_p.h"
+#include "SlideFit_p.h"
 #include "SlideRenderer_p.h"
 #include "slides/LineRaster_p.h"
 #include "slides/SlideColours_p.h"
@@ -42,13 +43,6 @@ namespace dz {
 namespace slides {
 namespace {
 
-// Target rectangles beyond this are refused: their arithmetic would leave the
-// int range.
-constexpr int kRectangleLimit = (1 << 30) - 1;
-// Drawing coordinates are clamped here, far outside any pixmap, so that converting
-// a scaled coordinate to int stays defined and device coordinates stay in range.
-constexpr int kDrawingLimit = 1 << 29;
-
 // Layered drawing: at most this many layers, and this much memory for them.
 constexpr int kMaxLayers = 16;
 constexpr qint64 kLayerMemoryBudget = qint64(256) << 20;
@@ -57,125 +51,6 @@ constexpr qint64 kLayerMemoryBudget = qint64(256) << 20;
 constexpr int32_t kLayeredMinDataBytes = 64 << 10;
 constexpr qint64 kLayeredMinPixels = qint64(512) * 384;
 constexpr int32_t kDataBytesPerLayer = 16 << 10;
-
-// Where the slide lands: slide point (x, y) on the device point
-// (ox + map(x), oy + fh - map(y)), map being the host's scaling (trunc(x * scale))
-// or, for the whole extent, the exact ratio x * numerator / denominator.
-struct Fit
-{
-    int fw = 0;
-    int fh = 0;
-    int ox = 0;
-    int oy = 0;
-    double scale = 0;
-    bool exact = false;
-    int64_t numerator = 0;
-    int64_t denominator = 1;
-
-    int baseRow() const { return oy + fh; } // where slide y 0 lands
-};
-
-bool withinRectangleLimit(int value)
-{
-    return value >= -kRectangleLimit && value <= kRectangleLimit;
-}
-
-bool withinRectangleLimit(int left, int top, int right, int bottom)
-{
-    return withinRectangleLimit(left) && withinRectangleLimit(top) && withinRectangleLimit(right)
-        && withinRectangleLimit(bottom);
-}
-
-// The host's fit: the fitted size is the rectangle's width or height, and the
-// slide's extent reaches one pixel beyond it.
-bool fitHost(double highX, double highY, int left, int top, int right, int bottom, Fit* fit)
-{
-    const int w = right - left;
-    const int h = bottom - top;
-    if (highX <= 0 || highY <= 0 || w <= 0 || h <= 0)
-        return false;
-
-    const double ratio = highX / highY;
-    int fw, fh;
-    if (ratio > double(w) / double(h)) {
-        fw = w;
-        fh = int(double(w) / ratio);
-    } else {
-        fh = h;
-        fw = int(double(h) * ratio);
-    }
-    if (fw <= 0 || fh <= 0)
-        return false;
-    fit->fw = fw;
-    fit->fh = fh;
-    fit->ox = left + int(double(w - fw) * 0.5);
-    fit->oy = top + int(double(h - fh) * 0.5);
-    fit->scale = std::min(std::fabs(fw / highX), std::fabs(fh / highY));
-    return true;
-}
-
-// The whole extent 0..high X by 0..high Y inside the rectangle: its last column and
-// row are the spans w - 1 and h - 1, and the scale is their exact ratio to the
-// slide's extent on the side that binds.
-bool fitWholeExtent(int64_t highX, int64_t highY, int left, int top, int right, int bottom, Fit* fit)
-{
-    const int64_t w = int64_t(right) - left;
-    const int64_t h = int64_t(bottom) - top;
-    if (highX <= 0 || highY <= 0 || w <= 0 || h <= 0)
-        return false;
-    const int64_t spanW = w - 1;
-    const int64_t spanH = h - 1;
-    if (spanW * highY <= spanH * highX) {
-        fit->numerator = spanW;
-        fit->denominator = highX;
-    } else {
-        fit->numerator = spanH;
-        fit->denominator = highY;
-    }
-    fit->fw = int(highX * fit->numerator / fit->denominator);
-    fit->fh = int(highY * fit->numerator / fit->denominator);
-    fit->ox = left + int((spanW - fit->fw) / 2);
-    fit->oy = top + int((spanH - fit->fh) / 2);
-    fit->scale = double(fit->numerator) / double(fit->denominator);
-    fit->exact = true;
-    return true;
-}
-
-bool fitSlide(const SlideStruct& slide, bool swap, SlideFitting fitting, int left, int top, int right, int bottom,
-              Fit* fit)
-{
-    if (!withinRectangleLimit(left, top, right, bottom))
-        return false;
-    const uint16_t highX = readWord(slide.header + kHighXDotOffset, swap);
-    const uint16_t highY = readWord(slide.header + kHighYDotOffset, swap);
-    if (fitting == SlideFitting::WholeExtent)
-        return fitWholeExtent(highX, highY, left, top, right, bottom, fit);
-    return fitHost(highX, highY, left, top, right, bottom, fit);
-}
-
-struct HostMapping
-{
-    double scale;
-    int operator()(int32_t slideCoordinate) const
-    {
-        const double scaled = slideCoordinate * scale;
-        if (scaled >= kDrawingLimit)
-            return kDrawingLimit;
-        if (scaled <= -kDrawingLimit)
-            return -kDrawingLimit;
-        return int(scaled);
-    }
-};
-
-struct ExactMapping
-{
-    int64_t numerator;
-    int64_t denominator;
-    int operator()(int32_t slideCoordinate) const
-    {
-        return int(qBound<int64_t>(-kDrawingLimit, slideCoordinate * numerator / denominator, kDrawingLimit));
-    }
-};
 
 // Turns the walk's slide-coordinate records into device-coordinate primitives
 // with resolved colours for a sink, which provides
@@ -186,7 +61,8 @@ struct ExactMapping
 template <class Mapping, class Sink>
 struct FittedHandler
 {
-    Mapping map;
+    Mapping mapX;
+    Mapping mapY;
     int ox;
     int baseRow;
     const ColourRules& rules;
@@ -199,7 +75,7 @@ struct FittedHandler
     {
         if (offset < firstOffset)
             return;
-        sink.line(offset, ox + map(from.x), baseRow - map(from.y), ox + map(to.x), baseRow - map(to.y));
+        sink.line(offset, ox + mapX(from.x), baseRow - mapY(from.y), ox + mapX(to.x), baseRow - mapY(to.y));
     }
     void polygon(int32_t offset, const SlidePoint* vertices, int count)
     {
@@ -207,7 +83,7 @@ struct FittedHandler
             return;
         QPoint points[kMaxFillVertices];
         for (int i = 0; i < count; ++i)
-            points[i] = QPoint(ox + map(vertices[i].x), baseRow - map(vertices[i].y));
+            points[i] = QPoint(ox + mapX(vertices[i].x), baseRow - mapY(vertices[i].y));
         sink.polygon(offset, points, count);
     }
     void colour(int32_t, unsigned number) { sink.colour(rules[number]); }
@@ -230,11 +106,17 @@ WalkResult walkFitted(const DrawJob& job, Sink& sink, int32_t firstOffset = 0)
 {
     const Fit& fit = job.fit;
     if (fit.exact) {
-        FittedHandler<ExactMapping, Sink> handler{{fit.numerator, fit.denominator}, fit.ox, fit.baseRow(),
-                                                  *job.rules, sink, firstOffset};
+        FittedHandler<ExactMapping, Sink> handler{{fit.xNumerator, fit.xDenominator},
+                                                  {fit.yNumerator, fit.yDenominator},
+                                                  fit.ox,
+                                                  fit.baseRow(),
+                                                  *job.rules,
+                                                  sink,
+                                                  firstOffset};
         return walkRecords(job.slide->data, job.slide->dataSize, job.swap, handler);
     }
-    FittedHandler<HostMapping, Sink> handler{{fit.scale}, fit.ox, fit.baseRow(), *job.rules, sink, firstOffset};
+    FittedHandler<HostMapping, Sink> handler{{fit.scale}, {fit.scale}, fit.ox, fit.baseRow(), *job.rules, sink,
+                                             firstOffset};
     return walkRecords(job.slide->data, job.slide->dataSize, job.swap, handler);
 }
 
@@ -736,7 +618,7 @@ bool drawImage(const DrawJob& job, QImage& canvas, bool transparent, RenderMode 
 }
 
 // The checks every target shares: a slide, and a fit.
-SlideDrawResult prepareJob(const SlideStruct& slide, SlideFitting fitting, const QRect& target, DrawJob* job)
+SlideDrawResult prepareJob(const SlideStruct& slide, const SlideDrawOptions& options, DrawJob* job)
 {
     if (!slide.data)
         return SlideDrawResult::NoSlide;
@@ -746,10 +628,12 @@ SlideDrawResult prepareJob(const SlideStruct& slide, SlideFitting fitting, const
     job->slide = &slide;
     job->swap = test == kTestNumberSwapped;
     // QRect's right() is one less than the edge the rectangle's width reaches.
+    const QRect& target = options.target;
     const qint64 right = qint64(target.left()) + target.width();
     const qint64 bottom = qint64(target.top()) + target.height();
     if (right > kRectangleLimit || bottom > kRectangleLimit
-        || !fitSlide(slide, job->swap, fitting, target.left(), target.top(), int(right), int(bottom), &job->fit))
+        || !fitSlide(slide, job->swap, options.fitting, options.aspect, target.left(), target.top(), int(right),
+                     int(bottom), &job->fit))
         return SlideDrawResult::EmptyArea;
     return SlideDrawResult::Drawn;
 }
@@ -799,7 +683,7 @@ int drawSlide(const SlideStruct& slide, QPixmap& pixmap, int left, int top, int 
     if (!isSlideTestNumber(test))
         return 0;
     DrawJob job{&slide, test == kTestNumberSwapped, Fit{}, nullptr};
-    if (!fitSlide(slide, job.swap, SlideFitting::Host, left, top, right, bottom, &job.fit))
+    if (!fitSlide(slide, job.swap, SlideFitting::Host, SlideAspect::Square, left, top, right, bottom, &job.fit))
         return 0;
     // Nothing to interpret: the pixmap keeps its content.
     if (slide.dataSize <= 0)
@@ -835,7 +719,7 @@ SlideDrawResult drawSlideImage(const SlideStruct& slide, QImage& image, const Sl
                                RenderMode mode, int threads, LineDrawing lines)
 {
     DrawJob job{};
-    const SlideDrawResult prepared = prepareJob(slide, options.fitting, options.target, &job);
+    const SlideDrawResult prepared = prepareJob(slide, options, &job);
     if (prepared != SlideDrawResult::Drawn)
         return prepared;
     // QPainter refuses indexed images, and images another painter is painting on,
@@ -889,6 +773,7 @@ SlideDrawOptions SlideDrawOptions::readable(const QRect& target, const QColor& b
     options.background = background;
     options.transparentBackground = transparent;
     options.fillTarget = true;
+    options.aspect = SlideAspect::Header;
     return options;
 }
 
@@ -901,7 +786,7 @@ SlideDrawResult drawSlide(const SlideStruct& slide, QPainter& painter, const Sli
 {
     using namespace slides;
     DrawJob job{};
-    const SlideDrawResult prepared = prepareJob(slide, options.fitting, options.target, &job);
+    const SlideDrawResult prepared = prepareJob(slide, options, &job);
     if (prepared != SlideDrawResult::Drawn)
         return prepared;
     if (!painter.isActive() || !painter.device())
@@ -948,7 +833,7 @@ SlideDrawResult visitSlideDrawing(const SlideStruct& slide, const SlideDrawOptio
 {
     using namespace slides;
     DrawJob job{};
-    const SlideDrawResult prepared = prepareJob(slide, options.fitting, options.target, &job);
+    const SlideDrawResult prepared = prepareJob(slide, options, &job);
     if (prepared != SlideDrawResult::Drawn)
         return prepared;
     if (options.sampleBackground)
@@ -960,12 +845,15 @@ SlideDrawResult visitSlideDrawing(const SlideStruct& slide, const SlideDrawOptio
     const Fit& fit = job.fit;
     const uint16_t highX = readWord(slide.header + kHighXDotOffset, job.swap);
     const uint16_t highY = readWord(slide.header + kHighYDotOffset, job.swap);
-    auto farPoint = [&](auto map) { return QPoint(fit.ox + map(highX), fit.baseRow() - map(highY)); };
+    auto farPoint = [&](auto mapX, auto mapY) { return QPoint(fit.ox + mapX(highX), fit.baseRow() - mapY(highY)); };
     SlideDrawingFrame frame;
     frame.target = options.target;
     frame.origin = QPoint(fit.ox, fit.baseRow());
-    frame.farCorner = fit.exact ? farPoint(ExactMapping{fit.numerator, fit.denominator}) : farPoint(HostMapping{fit.scale});
+    frame.farCorner = fit.exact ? farPoint(ExactMapping{fit.xNumerator, fit.xDenominator},
+                                           ExactMapping{fit.yNumerator, fit.yDenominator})
+                                : farPoint(HostMapping{fit.scale}, HostMapping{fit.scale});
     frame.scale = fit.scale;
+    frame.scaleX = fit.scaleX;
     frame.background = background;
     frame.transparent = options.transparentBackground;
     frame.startColour = rules.start().rgb;

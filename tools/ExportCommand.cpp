@@ -318,7 +318,7 @@ Outcome exportEntry(const PictureEntry& entry, const PlannedFile& file, const Ex
         return readFailure(entry, drawProblem);
     QSize size = job.size;
     if (!job.sizeGiven) {
-        const QString sizeProblem = ownSlideSize(slide, &size);
+        const QString sizeProblem = ownSlideSize(slide, job.drawing, &size);
         if (!sizeProblem.isEmpty())
             return readFailure(entry, sizeProblem);
     }

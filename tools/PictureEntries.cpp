@@ -186,13 +186,13 @@ QString slideDrawProblem(const SlideRecord& slide)
     return examineSlide(slide).refusal;
 }
 
-QString ownSlideSize(const SlideRecord& slide, QSize* size)
+QString ownSlideSize(const SlideRecord& slide, const DrawingChoice& drawing, QSize* size)
 {
     const uint16_t highX = slide.highX();
     const uint16_t highY = slide.highY();
     if (highX == 0 || highY == 0)
         return emptyAreaText(slide);
-    *size = QSize(highX + 1, highY + 1);
+    *size = drawing.pictureSize(slide.record());
     if (!sizeFits(*size))
         return Text::tr("the slide's own size %1x%2 is too large; give a smaller --size")
             .arg(size->width())

@@ -1,5 +1,6 @@
 #include "RenderSource.h"
 
+#include "DrawingChoice.h"
 #include "LibraryInspect.h"
 #include "ToolApplication.h"
 #include "ToolSupport.h"
@@ -137,10 +138,9 @@ QString RenderSource::about(const QString& text) const
     return Text::tr("%1: %2", "an entry's name, then what is wrong with it").arg(entry, text);
 }
 
-QSize RenderSource::slideSize() const
+QSize RenderSource::slideSize(const DrawingChoice& drawing) const
 {
-    const dz::SlideHeader header = dz::decodeSlideHeader(slide.record());
-    return QSize(header.highX + 1, header.highY + 1);
+    return drawing.pictureSize(slide.record());
 }
 
 int loadRenderSource(const QStringList& positional, OutputTarget* output, BitmapEntries bitmaps,

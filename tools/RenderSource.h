@@ -14,6 +14,7 @@
 namespace dztool {
 
 class OutputTarget;
+struct DrawingChoice;
 
 struct RenderSource
 {
@@ -26,8 +27,8 @@ struct RenderSource
     // A reason or a warning about the source, as said after "<subject>: ":
     // prefixed with the entry's name for an entry.
     QString about(const QString& text) const;
-    // The slide's high X and Y dot plus one: the size it is drawn at by default.
-    QSize slideSize() const;
+    // The size the slide is drawn at by default in drawing (DrawingChoice::pictureSize).
+    QSize slideSize(const DrawingChoice& drawing) const;
 };
 
 enum class BitmapEntries {
