@@ -141,6 +141,11 @@ DOZUVOZE_EXPORT SlideHeader decodeSlideHeader(const SlideStruct& slide);
 DOZUVOZE_EXPORT int readSlide(QFile* file, SlideStruct* slide);
 // The same for the slide file at path (slide cleared first by the caller).
 DOZUVOZE_EXPORT int readSlideFile(const QString& path, SlideStruct* slide);
+// A record that borrows the bytes of a whole slide file of either format (not
+// copied; they must outlive the record, which is never released): the header in
+// the level-2 form that readSlide gives, data pointing at the vector data. False,
+// the record cleared, when the bytes do not begin with a slide header.
+DOZUVOZE_EXPORT bool borrowSlideFile(const QByteArray& slideFile, SlideStruct* record);
 // The bytes of the slide file that holds the record: its 31-byte header and data,
 // or for a record readSlide made from an old-format slide, the 34-byte old header
 // (its aspect ratio from the record's x 10^7 value, filler 0) and data.

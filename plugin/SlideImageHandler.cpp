@@ -65,19 +65,6 @@ bool sizeFits(const QSize& size)
         && size.height() <= kMaxImageSide && qint64(size.width()) * size.height() <= kMaxImagePixels;
 }
 
-// A slide record that borrows the bytes of a slide file: the header as the reader
-// keeps it, the vector data in place. The drawing functions only read it.
-SlideStruct borrowedRecord(const QByteArray& slideFile)
-{
-    SlideStruct record{};
-    std::memcpy(record.header, slideFile.constData(), kSlideHeaderSize);
-    record.dataSize = int32_t(slideFile.size() - kSlideHeaderSize);
-    // QByteArray keeps a terminating NUL, so the pointer is valid even for no data.
-    record.data = const_cast<unsigned char*>(reinterpret_cast<const unsigned char*>(slideFile.constData()))
-        + kSlideHeaderSize;
-    return record;
-}
-
 } // namespace
 
 SlideImageHandler::SlideImageHandler() : m_background(Qt::white) {}
@@ -186,10 +173,10 @@ QSize SlideImageHandler::ownSize(int index) const
     QByteArray bytes;
     if (!slideBytes(index, &bytes))
         return QSize();
-    const dz::SlideHeader header = dz::decodeSlideHeader(bytes);
-    if (!header.isSlide)
+    SlideStruct record;
+    if (!dz::borrowSlideFile(bytes, &record))
         return QSize();
-    return QSize(int(header.highX) + 1, int(header.highY) + 1);
+    return dz::slidePictureSize(record, dz::SlideAspect::Header);
 }
 
 QString SlideImageHandler::slideName(int index) const
@@ -231,10 +218,10 @@ bool SlideImageHandler::read(QImage* image)
     QByteArray bytes;
     if (!slideBytes(index, &bytes))
         return false;
-    const dz::SlideHeader header = dz::decodeSlideHeader(bytes);
-    if (!header.isSlide)
+    SlideStruct record;
+    if (!dz::borrowSlideFile(bytes, &record))
         return false;
-    const QSize size = m_scaledSize.isValid() ? m_scaledSize : QSize(int(header.highX) + 1, int(header.highY) + 1);
+    const QSize size = m_scaledSize.isValid() ? m_scaledSize : dz::slidePictureSize(record, dz::SlideAspect::Header);
     if (!sizeFits(size))
         return false;
     QImage drawn(size, imageFormat());
@@ -242,7 +229,7 @@ bool SlideImageHandler::read(QImage* image)
         return false;
     const dz::SlideDrawOptions options =
         dz::SlideDrawOptions::readable(QRect(QPoint(0, 0), size), QColor(m_background.rgb()), transparent());
-    if (dz::drawSlide(borrowedRecord(bytes), drawn, options) != dz::SlideDrawResult::Drawn)
+    if (dz::drawSlide(record, drawn, options) != dz::SlideDrawResult::Drawn)
         return false;
     const QString name = slideName(index);
     if (!name.isEmpty())

@@ -208,6 +208,23 @@ int readSlideFile(const QString& path, SlideStruct* slide)
     return readSlide(&file, slide);
 }
 
+bool borrowSlideFile(const QByteArray& slideFile, SlideStruct* record)
+{
+    std::memset(record, 0, sizeof *record);
+    const SlideHeader header = decodeSlideHeader(slideFile);
+    if (!header.isSlide || slideFile.size() - header.headerSize > INT32_MAX)
+        return false;
+    if (header.oldFormat)
+        putLevel2Header(header, record->header);
+    else
+        std::memcpy(record->header, slideFile.constData(), kSlideHeaderSize);
+    record->dataSize = int32_t(slideFile.size() - header.headerSize);
+    // QByteArray keeps a terminating NUL, so the pointer is valid even for no data.
+    record->data = const_cast<unsigned char*>(reinterpret_cast<const unsigned char*>(slideFile.constData()))
+        + header.headerSize;
+    return true;
+}
+
 QByteArray slideFileBytes(const SlideStruct& slide)
 {
     QByteArray bytes;

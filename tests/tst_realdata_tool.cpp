@@ -96,6 +96,15 @@ void RealDataToolTest::infoCountsAndRenderSize()
         QVERIFY2(render.exitCode == 0, qPrintable(render.err));
         // Sound slides, written by slide writers: no warning.
         QVERIFY2(render.err.isEmpty(), qPrintable(render.err));
+        // In true shape the height is kept and the width scaled by the pixel aspect.
+        SlideStruct slide{};
+        QVERIFY(dz::readSlideFile(file, &slide));
+        const dz::SlideHeader header = dz::decodeSlideHeader(slide);
+        CDoZuvoze::DestroySlideData(&slide);
+        QCOMPARE(QImage(out).size(),
+                 QSize(int(std::lround(header.highX * header.pixelAspect())) + 1, dots.value(1).toInt() + 1));
+        const testsupport::ProgramRun square = runTool({"render", file, "-o", out, "--aspect", "square"});
+        QVERIFY2(square.exitCode == 0, qPrintable(square.err));
         QCOMPARE(QImage(out).size(), QSize(dots.value(0).toInt() + 1, dots.value(1).toInt() + 1));
         ++checked;
     }
