@@ -74,7 +74,7 @@ struct DOZUVOZE_EXPORT SlideHeader
     qint64 availableBytes = 0;      // how many bytes were given (for a TooShort report)
     uint16_t testNumber = 0;        // bytes 29 and 30 read little-endian; 0 when TooShort
     bool oldFormat = false;         // the old (level 1) format's identification, type and level
-    int headerSize = kSlideHeaderSize; // 31, or 34 for an old-format header in a file
+    int headerSize = kSlideHeaderSize; // in the slide's file: 31, or 34 for the old format
 
     QByteArray identification;      // the 17 bytes at offset 0, as stored
     uint8_t typeIndicator = 0;      // byte 17
@@ -122,8 +122,8 @@ struct DOZUVOZE_EXPORT SlideHeader
 DOZUVOZE_EXPORT SlideHeader decodeSlideHeader(const unsigned char* bytes, qint64 size);
 DOZUVOZE_EXPORT SlideHeader decodeSlideHeader(const QByteArray& bytes);
 // The header of a slide record, as a reader left it: always the 31-byte level-2
-// form (oldFormat tells a record that readSlide made from an old-format slide; its
-// headerSize is still 31).
+// form. oldFormat tells a record that readSlide made from an old-format slide; its
+// headerSize is then 34, the header's size in the slide's file.
 DOZUVOZE_EXPORT SlideHeader decodeSlideHeader(const SlideStruct& slide);
 
 // ---- reading either format -------------------------------------------------------

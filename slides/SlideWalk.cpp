@@ -184,7 +184,10 @@ SlideHeader decodeSlideHeader(const QByteArray& bytes)
 
 SlideHeader decodeSlideHeader(const SlideStruct& slide)
 {
-    return decodeLevel2Header(slide.header, kSlideHeaderSize);
+    SlideHeader header = decodeLevel2Header(slide.header, kSlideHeaderSize);
+    if (header.oldFormat)
+        header.headerSize = kOldSlideHeaderSize;
+    return header;
 }
 
 SlideRecordVisitor::~SlideRecordVisitor() = default;

@@ -96,7 +96,7 @@ int renderCommand(const QStringList& arguments)
         return loaded;
     SlideFindings findings;
     if (!source.isBitmap) {
-        findings = examineSlide(source.slide);
+        findings = examineSlide(source.slide, target.drawing.drawnAspect());
         if (!findings.refusal.isEmpty())
             return fail(source.subject, source.about(findings.refusal));
     }

@@ -7,6 +7,8 @@
 
 #include "SlideRecord.h"
 
+#include "DzDrawing.h"
+
 #include <QImage>
 #include <QString>
 #include <QStringList>
@@ -49,7 +51,9 @@ struct SlideFindings
     QString refusal;        // why it cannot be drawn; empty when it can
     QStringList warnings;   // each one line's text, after "warning: "
 };
-SlideFindings examineSlide(const SlideRecord& slide);
+// With aspect Header, a header aspect ratio that cannot be used is warned about:
+// the slide is then drawn with square units.
+SlideFindings examineSlide(const SlideRecord& slide, dz::SlideAspect aspect = dz::SlideAspect::Square);
 
 } // namespace dztool
 

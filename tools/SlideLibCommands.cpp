@@ -112,7 +112,7 @@ QString existingTargetProblem(const QString& path)
     if (kind == kLibraryKindImage)
         return Text::tr("is an image library; create replaces slide libraries only");
     SlideRecord slide;
-    if (CDoZuvoze::OpenSlideFile(path, slide.get()))
+    if (dz::readSlideFile(path, slide.get()))
         return Text::tr("is a slide, not a slide library; give the library to write first");
     const qint64 size = QFileInfo(path).size();
     if (size == 0)
@@ -322,7 +322,7 @@ int extractImageLibEntry(const QString& library, const QString& name, OutputTarg
     const unsigned short type = CDoZuvoze::KTLB_GetImageType(library, name);
     if (type == kImageTypeSlide) {
         SlideRecord slide;
-        if (!CDoZuvoze::KTLB_GetSlideStructFromILB(slide.get(), library, name)) {
+        if (!dz::readLibrarySlide(slide.get(), library, name)) {
             const QString problem = imageLibEntryProblem(library, name);
             return fail(library, problem.isEmpty() ? Text::tr("the entry %1 is not a readable slide").arg(name) : problem);
         }
@@ -456,7 +456,7 @@ int extractCommand(const QStringList& arguments)
     if (kind != kLibraryKindSlide)
         return fail(resolved, notALibraryReason(resolved));
     SlideRecord slide;
-    if (!CDoZuvoze::KTLB_GetSLDandStruct(slide.get(), resolved, name))
+    if (!dz::readLibrarySlide(slide.get(), resolved, name))
         return fail(resolved, slideLibEntryProblem(resolved, name));
     QString error;
     if (!saveBytes(slide.bytes(), &target, &error))
