@@ -28,8 +28,8 @@
 // (options.aspect SlideAspect::Header with a usable aspect not square, see
 // DzDrawing.h) x is slide x times the pixel aspect, as a real number, so that a
 // circle drawn on the slide's screen is a circle in the CAD program and the
-// extents have the header's aspect ratio; a 999 comment at the file's start says
-// so and gives the factor. The file is DXF R2000
+// extents have the header's aspect ratio; a 999 comment at the start of the
+// HEADER section says so and gives the factor. The file is DXF R2000
 // (AC1015), the oldest version with all the entities below (R12 has no WIPEOUT,
 // HATCH or LWPOLYLINE), which every current DXF reader opens.
 //  - Each vector is a LINE; a connected run of two or more vectors of one colour is

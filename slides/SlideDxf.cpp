@@ -434,7 +434,7 @@ void endTable(DxfTags& tags)
     tags.tag(0, "ENDTAB");
 }
 
-void header(DxfTags& tags, uint16_t highX, uint16_t highY, uint32_t handleSeed)
+void header(DxfTags& tags, uint16_t highX, uint16_t highY, uint32_t handleSeed, const char* comment)
 {
     auto point = [&](const char* name, int64_t x, int64_t y, bool withZ) {
         tags.tag(9, name);
@@ -444,6 +444,9 @@ void header(DxfTags& tags, uint16_t highX, uint16_t highY, uint32_t handleSeed)
     };
     tags.tag(0, "SECTION");
     tags.tag(2, "HEADER");
+    // After the section's start, where readers that tell DXF by its first lines look.
+    if (comment)
+        tags.tag(999, comment);
     tags.tag(9, "$ACADVER");
     tags.tag(1, "AC1015");
     tags.tag(9, "$DWGCODEPAGE");
@@ -663,17 +666,16 @@ VectorWriteResult writeSlideDxf(const SlideStruct& slide, const SlideDrawOptions
     VectorText text(device);
     DxfTags tags(text);
     const double pixelAspect = drawnPixelAspect(slide, options.aspect);
+    // A comment in the header says how to get back to slide units.
+    char comment[256] = {};
     if (pixelAspect != 1.0) {
-        // A comment opens the file: how to get back to slide units.
-        char comment[256];
         std::snprintf(comment, sizeof comment,
                       "True shape: x is slide x times the pixel aspect %.9g (aspect ratio %.9g x high Y %u / "
                       "high X %u); y is slide y",
                       pixelAspect, decoded.aspectRatio(), unsigned(decoded.highY), unsigned(decoded.highX));
-        tags.tag(999, comment);
         tags.setXScale(pixelAspect);
     }
-    header(tags, decoded.highX, decoded.highY, kFirstEntity + counter.count());
+    header(tags, decoded.highX, decoded.highY, kFirstEntity + counter.count(), comment[0] ? comment : nullptr);
     classes(tags);
     tables(tags, decoded.highX, decoded.highY);
     blocks(tags);
