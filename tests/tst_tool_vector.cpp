@@ -179,7 +179,7 @@ void ToolVectorTest::trueShape_data()
     QTest::addColumn<int>("highY");
     QTest::addColumn<double>("pixelAspect");
     QTest::newRow("0.6") << 400 << 300 << 0.6;
-    QTest::newRow("1.0977, as real slides") << 572 << 413 << 1.0977;
+    QTest::newRow("1.0997, as real slides") << 572 << 413 << 1.0997;
     QTest::newRow("1.9, big-endian") << 640 << 200 << 1.9;
     QTest::newRow("square") << 300 << 300 << 1.0;
 }

@@ -111,7 +111,7 @@ QString DrawingOptions::aspectText()
 {
     return Text::tr("Slides keep their true shape: the aspect ratio in a slide's header is the width by the height "
                     "of the screen area it was made on, so one slide unit is aspect x high Y / high X as wide as "
-                    "it is high (1 on square pixels; 1.0977 for a slide of 572 by 413 made at 1.523). The slide's "
+                    "it is high (1 on square pixels; 1.0977 for a slide of 573 by 413 made at 1.523). The slide's "
                     "own size keeps its height, high Y + 1, and scales its width to round(high X x that) + 1, as "
                     "netpbm's sldtoppm -adjust does; SVG and PDF pages take that size, and DXF scales x by it. An "
                     "aspect that makes no sense (0, negative, not a number, or units more than 4 times as wide as "

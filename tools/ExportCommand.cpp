@@ -381,7 +381,7 @@ int exportCommand(const QStringList& arguments)
                                    "name another one has already gets a number; both are reported. The work is spread "
                                    "over all cores. An entry that cannot be written is reported and the others are "
                                    "still written; the exit code is then 1. %1")
-                              .arg(DrawingOptions::colourRuleText()));
+                              .arg(DrawingOptions::colourRuleText() + QLatin1Char(' ') + DrawingOptions::aspectText()));
     QCommandLineParser& parser = command.parser();
     const QCommandLineOption output({QStringLiteral("o"), QStringLiteral("output")},
                                     Text::tr("The directory to write into; made when it does not exist."),
