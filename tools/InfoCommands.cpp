@@ -155,7 +155,7 @@ void printSlideInfo(const QByteArray& slideBytes)
     const QSize trueSize =
         dz::borrowSlideFile(slideBytes, &record) ? dz::slidePictureSize(record, dz::SlideAspect::Header) : QSize();
     if (header.pixelAspectUsable())
-        printLine(field(Text::tr("pixel aspect"), Text::tr("%1: slide units are %1 times as wide as high; drawn "
+        printLine(field(Text::tr("pixel aspect"), Text::tr("%1 (slide units %1 times as wide as high), drawn "
                                                            "%2x%3 in true shape")
                                                       .arg(QString::number(header.pixelAspect(), 'f', 4))
                                                       .arg(trueSize.width())
