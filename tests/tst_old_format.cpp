@@ -3,6 +3,8 @@
 // form, while the host's own functions keep refusing them.
 
 #include "DoZuvoze.h"
+#include "ProgramRun.h"
+#include "TestRequirements.h"
 #include "TestWriters.h"
 
 #include <QBuffer>
@@ -74,6 +76,7 @@ private slots:
     void mixedLibraries();
     void walkAndBytes();
     void notASlideEither();
+    void tool();
 };
 
 void OldFormatTest::headerByteOrder_data()
@@ -255,6 +258,52 @@ void OldFormatTest::notASlideEither()
         QVERIFY(!header.oldFormat);
         QCOMPARE(header.problem, dz::SlideHeaderProblem::BadTestNumber);
     }
+}
+
+// The tool: info tells the old format and its byte order, render draws it as
+// the level-2 form, create stores it and extract gives it back byte for byte.
+void OldFormatTest::tool()
+{
+    const QString missing = testsupport::toolMissing();
+    if (!missing.isEmpty())
+        QSKIP(qPrintable(missing));
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QByteArray level2 = drawing(300, 200, false).aspectRatio(2.1).bytes();
+    const QByteArray old = asOldFormat(level2, true);
+    QVERIFY(writeFile(dir.filePath("new.sld"), level2));
+    QVERIFY(writeFile(dir.filePath("old.sld"), old));
+
+    testsupport::ProgramRun run = testsupport::runTool({"info", dir.filePath("old.sld")});
+    QVERIFY2(run.exitCode == 0 && run.err.isEmpty(), qPrintable(run.err));
+    QVERIFY2(run.out.contains("type 56, level 1: the old format"), qPrintable(run.out));
+    QVERIFY2(run.out.contains("big-endian, told from the header's values"), qPrintable(run.out));
+    QVERIFY2(run.out.contains("drawn 421x201 in true shape"), qPrintable(run.out));
+
+    for (const QString& name : {QStringLiteral("new"), QStringLiteral("old")}) {
+        run = testsupport::runTool({"render", dir.filePath(name + ".sld"), "-o", dir.filePath(name + ".png")});
+        QVERIFY2(run.exitCode == 0 && run.err.isEmpty(), qPrintable(run.err));
+    }
+    QCOMPARE(QImage(dir.filePath("old.png")), QImage(dir.filePath("new.png")));
+    QCOMPARE(QImage(dir.filePath("old.png")).size(), QSize(421, 201));
+
+    run = testsupport::runTool({"create", dir.filePath("mixed.slb"), dir.filePath("new.sld"), dir.filePath("old.sld")});
+    QVERIFY2(run.exitCode == 0 && !run.err.contains("warning"), qPrintable(run.err)); // progress goes there
+    QCOMPARE(readFile(dir.filePath("mixed.slb")), slideLibrary({entry("NEW", level2), entry("OLD", old)}));
+    run = testsupport::runTool({"extract", dir.filePath("mixed.slb"), "old", "-o", dir.filePath("back.sld")});
+    QVERIFY2(run.exitCode == 0 && run.err.isEmpty(), qPrintable(run.err));
+    QCOMPARE(readFile(dir.filePath("back.sld")), old);
+    run = testsupport::runTool({"render", dir.filePath("mixed.slb"), "OLD", "-o", dir.filePath("entry.png")});
+    QVERIFY2(run.exitCode == 0 && run.err.isEmpty(), qPrintable(run.err));
+    QCOMPARE(QImage(dir.filePath("entry.png")), QImage(dir.filePath("new.png")));
+
+    // A senseless aspect: drawn square, with one warning.
+    QVERIFY(writeFile(dir.filePath("flat.sld"), drawing(300, 200, false).aspectRatio(0).oldFormatBytes()));
+    run = testsupport::runTool({"render", dir.filePath("flat.sld"), "-o", dir.filePath("flat.png")});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.err.count('\n'), 1);
+    QVERIFY2(run.err.contains("makes no sense"), qPrintable(run.err));
+    QCOMPARE(QImage(dir.filePath("flat.png")).size(), QSize(301, 201));
 }
 
 QTEST_MAIN(OldFormatTest)
