@@ -8,6 +8,7 @@
 #include <QIODevice>
 #include <QRect>
 #include <QVariant>
+#include <algorithm>
 #include <cstring>
 
 namespace dzplugin {
@@ -17,8 +18,8 @@ namespace {
 // The identification slide writers put in front of every slide; the shared MIME
 // package declares the same magic, so desktop and Qt agree on what a slide is.
 const QByteArray kSlideIdentification("AutoCAD Slide\r\n\x1a\0", 17);
-// A slide library's header is 32 bytes; a slide's 31.
-constexpr int kDetectionBytes = 32;
+// A slide library's header is 32 bytes; a slide's 31, or 34 in the old format.
+constexpr int kDetectionBytes = std::max(32, dz::kMaxSlideHeaderSize);
 
 // A sequential device that has nothing yet may still deliver: wait this long for
 // more before taking what arrived as all there is. Detection waits less, since
