@@ -13,9 +13,9 @@
 // Lines are one pixel wide and aliased; polygons are filled with the odd-even rule
 // and outlined in their colour with a one-pixel line.
 //
-// Fitting. Both fittings keep the slide's proportions (slide units are square) and
-// centre it in the target rectangle, an odd leftover pixel going right or below;
-// y points up in the slide and down on the device.
+// Fitting. Both fittings keep the slide's proportions and centre it in the target
+// rectangle, an odd leftover pixel going right or below; y points up in the slide
+// and down on the device.
 //   Host:        what the host application's functions do. The fitted size is the
 //                rectangle's width (or height); slide x from 0 to high X reaches up to
 //                the column just right of the fitted area, and y = 0 lands on the row
@@ -26,6 +26,19 @@
 //                pixels shows the slide at scale 1, slide point (x, y) on the pixel
 //                (left + x, top + high Y - y). The scale is exact (integer ratio), so
 //                the far edges land on the rectangle's last column or row.
+//
+// Aspect (whole extent only; the host's fitting always takes slide units as square).
+//   Square:      slide units are square, as the host's functions draw.
+//   Header:      true shape. The header's aspect ratio is the horizontal by the
+//                vertical size of the graphics area the slide was made on, whose
+//                pixels were pixel aspect = aspect x high Y / high X as wide as high
+//                (SlideHeader::pixelAspect). The slide is fitted as high X x pixel
+//                aspect by high Y square units, each axis mapped exactly onto its
+//                fitted size. A rectangle of round(high X x pixel aspect) + 1 by
+//                high Y + 1 pixels (slidePictureSize) holds it with y at scale 1. An
+//                aspect that is not usable (0, negative, not a number, infinite, or a
+//                pixel aspect beyond 1/4 to 4) draws with square units; so does one
+//                within a millionth of square.
 //
 // Colour 0.
 //   AsColour:    the colour table's black, under the visibility rule like any colour
@@ -90,6 +103,7 @@
 #include <QPoint>
 #include <QRect>
 #include <QRgb>
+#include <QSize>
 #include <cstdint>
 
 class QImage;
@@ -98,6 +112,7 @@ class QPainter;
 namespace dz {
 
 enum class SlideFitting { Host, WholeExtent };
+enum class SlideAspect { Square, Header };
 enum class ColourZero { AsColour, Background, Black };
 enum class ColourVisibility { ComplementEqual, KeepVisible, Exact };
 
@@ -115,6 +130,7 @@ struct DOZUVOZE_EXPORT SlideDrawOptions
 {
     QRect target;                      // the rectangle, in the target's coordinates
     SlideFitting fitting = SlideFitting::Host;
+    SlideAspect aspect = SlideAspect::Square;
     ColourZero colourZero = ColourZero::AsColour;
     ColourVisibility visibility = ColourVisibility::ComplementEqual;
     bool sampleBackground = true;      // else background below
@@ -124,8 +140,9 @@ struct DOZUVOZE_EXPORT SlideDrawOptions
 
     // What the host application's functions draw into the rectangle.
     static SlideDrawOptions host(const QRect& target);
-    // A readable picture on the given background: whole extent, colour 0 erasing,
-    // every colour kept visible, the rectangle filled first (transparent when asked).
+    // A readable picture on the given background: whole extent in true shape (the
+    // header's aspect), colour 0 erasing, every colour kept visible, the rectangle
+    // filled first (transparent when asked).
     static SlideDrawOptions readable(const QRect& target, const QColor& background, bool transparent = false);
 };
 
@@ -160,7 +177,8 @@ struct SlideDrawingFrame
     QRect target;            // the rectangle of the options
     QPoint origin;           // where slide point (0, 0) lands
     QPoint farCorner;        // where slide point (high X, high Y) lands
-    double scale = 0;        // device pixels per slide unit
+    double scale = 0;        // device pixels per slide unit (vertically)
+    double scaleX = 0;       // horizontally: scale x the pixel aspect in true shape
     QRgb background = 0;     // the background, opaque
     bool transparent = false;// erasing makes pixels transparent
     QRgb startColour = 0;    // the colour before the first colour record
@@ -186,6 +204,15 @@ public:
 // primitives before the cut were handed out: discard them.
 DOZUVOZE_EXPORT SlideDrawResult visitSlideDrawing(const SlideStruct& slide, const SlideDrawOptions& options,
                                                   SlideDrawingVisitor& visitor);
+
+// The picture size that shows the whole extent of the slide at vertical scale 1:
+// high X + 1 by high Y + 1 with square units; in true shape (SlideAspect::Header
+// with a usable aspect) round(high X x pixel aspect) + 1 by high Y + 1. An empty
+// size when high X or Y is 0 or the record holds no slide header.
+DOZUVOZE_EXPORT QSize slidePictureSize(const SlideStruct& slide, SlideAspect aspect);
+// The pixel aspect a drawing in the given aspect uses: 1 for Square, for an
+// unusable aspect and within a millionth of 1; else the header's.
+DOZUVOZE_EXPORT double drawnPixelAspect(const SlideStruct& slide, SlideAspect aspect);
 
 // The contrast ratio of two colours, alpha ignored: 1 (equal) to 21.
 DOZUVOZE_EXPORT double contrastRatio(QRgb a, QRgb b);

@@ -392,26 +392,42 @@ void DrawingOptionsTest::fitting_data()
     QTest::addColumn<QRect>("target");
     QTest::addColumn<QPoint>("origin");
     QTest::addColumn<QPoint>("farCorner");
+    QTest::addColumn<double>("pixelAspect"); // the header's; 1 by the test writer's default
+    QTest::addColumn<int>("aspect");
 
     const int host = int(dz::SlideFitting::Host);
     const int whole = int(dz::SlideFitting::WholeExtent);
+    const int header = int(dz::SlideAspect::Header);
+    const int square = int(dz::SlideAspect::Square);
     QTest::newRow("host, the worked example") << host << 639 << 349 << QRect(10, 20, 320, 240) << QPoint(10, 227)
-                                              << QPoint(328, 53);
+                                              << QPoint(328, 53) << 1.0 << header;
     // The host's extent reaches one column right of and one row below the rectangle.
     QTest::newRow("host, a rectangle of the high dots") << host << 9 << 4 << QRect(0, 0, 9, 4) << QPoint(0, 4)
-                                                        << QPoint(9, 0);
-    QTest::newRow("whole extent at own size") << whole << 9 << 4 << QRect(0, 0, 10, 5) << QPoint(0, 4) << QPoint(9, 0);
+                                                        << QPoint(9, 0) << 1.0 << header;
+    QTest::newRow("whole extent at own size") << whole << 9 << 4 << QRect(0, 0, 10, 5) << QPoint(0, 4) << QPoint(9, 0) << 1.0 << header;
     QTest::newRow("whole extent at twice the size") << whole << 10 << 5 << QRect(5, 3, 21, 11) << QPoint(5, 13)
-                                                    << QPoint(25, 3);
+                                                    << QPoint(25, 3) << 1.0 << header;
     // Centred, an odd leftover row going below.
     QTest::newRow("whole extent, wide slide") << whole << 20 << 2 << QRect(0, 0, 11, 11) << QPoint(0, 5)
-                                              << QPoint(10, 4);
+                                              << QPoint(10, 4) << 1.0 << header;
     QTest::newRow("whole extent, tall slide") << whole << 2 << 20 << QRect(0, 0, 12, 11) << QPoint(5, 10)
-                                              << QPoint(6, 0);
+                                              << QPoint(6, 0) << 1.0 << header;
     QTest::newRow("whole extent, inexact ratio") << whole << 639 << 349 << QRect(0, 0, 320, 240) << QPoint(0, 206)
-                                                 << QPoint(319, 32);
+                                                 << QPoint(319, 32) << 1.0 << header;
     QTest::newRow("whole extent, one pixel") << whole << 100 << 100 << QRect(7, 8, 1, 1) << QPoint(7, 8)
-                                             << QPoint(7, 8);
+                                             << QPoint(7, 8) << 1.0 << header;
+    // True shape: at its own size (round(high X x pixel aspect) + 1 by high Y + 1)
+    // the far corner lands on the last column and row.
+    QTest::newRow("true shape at own size") << whole << 100 << 50 << QRect(0, 0, 151, 51) << QPoint(0, 50)
+                                            << QPoint(150, 0) << 1.5 << header;
+    QTest::newRow("true shape, narrow units, centred") << whole << 100 << 100 << QRect(0, 0, 200, 101)
+                                                       << QPoint(69, 100) << QPoint(129, 0) << 0.6 << header;
+    QTest::newRow("true shape asked, square drawn") << whole << 9 << 4 << QRect(0, 0, 10, 5) << QPoint(0, 4)
+                                                    << QPoint(9, 0) << 2.0 << square;
+    QTest::newRow("host fitting takes units as square") << host << 9 << 4 << QRect(0, 0, 9, 4) << QPoint(0, 4)
+                                                        << QPoint(9, 0) << 2.0 << header;
+    QTest::newRow("senseless pixel aspect 5: square") << whole << 9 << 4 << QRect(0, 0, 10, 5) << QPoint(0, 4)
+                                                      << QPoint(9, 0) << 5.0 << header;
 }
 
 void DrawingOptionsTest::fitting()
@@ -422,9 +438,15 @@ void DrawingOptionsTest::fitting()
     QFETCH(QRect, target);
     QFETCH(QPoint, origin);
     QFETCH(QPoint, farCorner);
+    QFETCH(double, pixelAspect);
+    QFETCH(int, aspect);
     dz::SlideDrawOptions options = dz::SlideDrawOptions::readable(target, Qt::white);
     options.fitting = dz::SlideFitting(fitting);
-    const QByteArray bytes = SlideWriter(uint16_t(highX), uint16_t(highY)).vector(0, 0, highX, highY).end().bytes();
+    options.aspect = dz::SlideAspect(aspect);
+    SlideWriter writer{uint16_t(highX), uint16_t(highY)};
+    if (pixelAspect != 1.0)
+        writer.aspectRatio(pixelAspect * highX / highY);
+    const QByteArray bytes = writer.vector(0, 0, highX, highY).end().bytes();
     SlideOnBytes slide(bytes);
     PrimitiveLog log;
     QCOMPARE(dz::visitSlideDrawing(slide.record, options, log), dz::SlideDrawResult::Drawn);

@@ -103,6 +103,7 @@ private slots:
     void everyColourAsRendered_data();
     void everyColourAsRendered();
     void library();
+    void oldFormat();
     void badInput_data();
     void badInput();
 
@@ -382,6 +383,34 @@ void ImagePluginTest::library()
 
 // Whatever the bytes: an error and a null image, from a file and from a pipe
 // alike, and every image of a library tried.
+// Old-format slides, alone in either byte order, from a pipe, and in a library
+// beside level-2 slides, in true shape: the pictures of their level-2 form.
+void ImagePluginTest::oldFormat()
+{
+    QByteArray wide = SlideWriter(39, 29).aspectRatio(2.0).vector(0, 0, 39, 29).end().bytes();
+    for (const QByteArray& level2 : {planSlide(), wide}) {
+        const QImage expected = drawingOf(level2);
+        QVERIFY(!expected.isNull());
+        for (const bool bigEndian : {false, true}) {
+            const QString path = put(QStringLiteral("old.sld"), asOldFormat(level2, bigEndian));
+            QImageReader reader(path);
+            QCOMPARE(reader.format(), QByteArray("sld"));
+            QCOMPARE(reader.size(), expected.size());
+            QVERIFY(testsupport::samePixels(reader.read(), expected));
+            Pipe pipe(asOldFormat(level2, bigEndian));
+            QImageReader fromPipe(&pipe);
+            QVERIFY(testsupport::samePixels(fromPipe.read(), expected));
+        }
+    }
+    QCOMPARE(drawingOf(wide).size(), QSize(59, 30)); // round(39 x 2 x 29 / 39) + 1 wide
+    const QString mixed = put(QStringLiteral("mixed.slb"),
+                              slideLibrary({{"OLD", asOldFormat(wide, true)}, {"NEW", planSlide()}}));
+    QImageReader library(mixed);
+    QCOMPARE(library.imageCount(), 2);
+    QVERIFY(testsupport::samePixels(library.read(), drawingOf(wide)));
+    QVERIFY(testsupport::samePixels(library.read(), drawingOf(planSlide())));
+}
+
 void ImagePluginTest::badInput_data()
 {
     QTest::addColumn<QByteArray>("bytes");

@@ -2,6 +2,8 @@
 // real data folder. Without it, or without the tool, CTest reports this test as
 // skipped.
 
+#include "CDoZuvoze.h"
+#include "DzLibraries.h"
 #include "DzSlide.h"
 #include "Fixtures.h"
 #include "ProgramRun.h"
@@ -14,6 +16,8 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <cmath>
 
 using testsupport::runTool;
 using testwriters::readFile;
@@ -93,6 +97,15 @@ void RealDataToolTest::infoCountsAndRenderSize()
         QVERIFY2(render.exitCode == 0, qPrintable(render.err));
         // Sound slides, written by slide writers: no warning.
         QVERIFY2(render.err.isEmpty(), qPrintable(render.err));
+        // In true shape the height is kept and the width scaled by the pixel aspect.
+        SlideStruct slide{};
+        QVERIFY(dz::readSlideFile(file, &slide));
+        const dz::SlideHeader header = dz::decodeSlideHeader(slide);
+        CDoZuvoze::DestroySlideData(&slide);
+        QCOMPARE(QImage(out).size(),
+                 QSize(int(std::lround(header.highX * header.pixelAspect())) + 1, dots.value(1).toInt() + 1));
+        const testsupport::ProgramRun square = runTool({"render", file, "-o", out, "--aspect", "square"});
+        QVERIFY2(square.exitCode == 0, qPrintable(square.err));
         QCOMPARE(QImage(out).size(), QSize(dots.value(0).toInt() + 1, dots.value(1).toInt() + 1));
         ++checked;
     }
@@ -171,7 +184,8 @@ void RealDataToolTest::transparentWhereColourZeroErases()
 }
 
 // CL_S is framed by lines along its whole extent: the picture keeps all four at a
-// size of another shape, as rows and columns across the fitted area.
+// size of another shape, as rows and columns across the fitted area, which has
+// the slide's true shape.
 void RealDataToolTest::framesKeepTheirEdgesAtAnySize()
 {
     QTemporaryDir work;
@@ -185,9 +199,16 @@ void RealDataToolTest::framesKeepTheirEdgesAtAnySize()
             lit += qGray(image.pixel(x0 + i * dx, y0 + i * dy)) < 250 ? 1 : 0;
         return double(lit) / count;
     };
-    // 573 x 413 into 800 x 300: 299 rows of span bind, 414 columns wide from 192.
-    const int left = 192;
-    const int right = 192 + 573 * 299 / 413;
+    SlideStruct slide{};
+    QVERIFY(dz::readLibrarySlide(&slide, realFile("CIRCLES.slb"), "CL_S"));
+    const dz::SlideHeader header = dz::decodeSlideHeader(slide);
+    CDoZuvoze::DestroySlideData(&slide);
+    QVERIFY(header.pixelAspectUsable());
+    // 299 rows of span bind; the fitted width is the true width at that height.
+    const int fitted = int(std::lround(299 * header.highX * header.pixelAspect() / header.highY));
+    QVERIFY(fitted < 799);
+    const int left = (799 - fitted) / 2;
+    const int right = left + fitted;
     QVERIFY(litShare(left, 299, 1, 0, right - left + 1) > 0.95); // bottom
     QVERIFY(litShare(left, 0, 1, 0, right - left + 1) > 0.95);   // top
     QVERIFY(litShare(left, 0, 0, 1, 300) > 0.95);                // left
