@@ -4,7 +4,11 @@
 # that comes first on PATH (pyenv, a virtual environment) is not the system's.
 option(DOZUVOZE_BUILD_PYTHON "Build the Python module dozuvoze when Python 3's headers and pybind11 are found" ON)
 set(DOZUVOZE_PYTHON_FOUND OFF)
-if(DOZUVOZE_BUILD_PYTHON AND DOZUVOZE_BUILD_TOOL)
+# A sanitizer build's module would need an instrumented interpreter (the sanitizer
+# runtime must be loaded first), so it has none.
+if(DOZUVOZE_BUILD_PYTHON AND DOZUVOZE_SANITIZE)
+  message(STATUS "Python module dozuvoze: not built with DOZUVOZE_SANITIZE (the interpreter is not instrumented)")
+elseif(DOZUVOZE_BUILD_PYTHON AND DOZUVOZE_BUILD_TOOL)
   if(NOT Python3_EXECUTABLE AND EXISTS /usr/bin/python3)
     set(Python3_EXECUTABLE /usr/bin/python3 CACHE FILEPATH "The Python interpreter the dozuvoze module is built for")
   endif()

@@ -25,6 +25,7 @@
 #include "LibraryInspect.h"
 #include "OdRuntime.h"
 #include "PictureEntries.h"
+#include "RgbaPixels.h"
 #include "RenderSource.h"
 #include "SlideLibrary.h"
 #include "SlideRecord.h"
@@ -397,7 +398,7 @@ public:
             if (!problem.isEmpty())
                 raise(origin(), problem);
             // Qt's 32-bit formats hold blue first in memory; the buffer gives red first.
-            image.convertTo(QImage::Format_RGBA8888);
+            dzpython::toRgba(image);
         }
         return Image(std::move(image));
     }

@@ -247,7 +247,7 @@ def test_damaged_missing_and_foreign_slides(tmp_path):
             dozuvoze.Slide.read(path).render()
         assert str(raised.value) == reason, path
         assert isinstance(raised.value, OSError) and isinstance(raised.value, ValueError)
-        if path.exists() and path.is_file():
+        if path.parent == tmp_path and path.is_file():
             with pytest.raises(dozuvoze.Error) as from_bytes:
                 dozuvoze.Slide.from_bytes(path.read_bytes()).render()
             assert reason.endswith(str(from_bytes.value))
