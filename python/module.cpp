@@ -620,7 +620,7 @@ public:
         const QString typeName = typeWord(type, &code);
         const QString name = fromUtf8(entryName);
         if (kind() == "slide")
-            pendingChange("add", name);
+            return changeSlideLibrary(Change::Add, name, QString(), data, typeName);
         const SourceFile source = sourceFile(data, safeFileName(name));
         py::gil_scoped_release released;
         runToolCommand(dztool::addCommand,
@@ -632,21 +632,25 @@ public:
     {
         const QString name = fromUtf8(entryName);
         if (kind() == "slide")
-            pendingChange("delete", name);
+            return changeSlideLibrary(Change::Delete, name, QString(), py::none(), QString());
         py::gil_scoped_release released;
         runToolCommand(dztool::deleteCommand, {QStringLiteral("--"), m_path, name});
     }
 
-    void rename(const std::string& oldName, const std::string&)
+    void rename(const std::string& oldName, const std::string& newName)
     {
-        pendingChange("rename", fromUtf8(oldName));
+        if (kind() == "slide")
+            return changeSlideLibrary(Change::Rename, fromUtf8(oldName), fromUtf8(newName), py::none(), QString());
+        changeImageLibraryPending(Change::Rename, fromUtf8(oldName), fromUtf8(newName), py::none(), QString());
     }
 
-    void replace(const std::string& entryName, const py::object&, const std::string& type)
+    void replace(const std::string& entryName, const py::object& data, const std::string& type)
     {
         unsigned short code = 0;
-        typeWord(type, &code);
-        pendingChange("replace", fromUtf8(entryName));
+        const QString typeName = typeWord(type, &code);
+        if (kind() == "slide")
+            return changeSlideLibrary(Change::Replace, fromUtf8(entryName), QString(), data, typeName);
+        changeImageLibraryPending(Change::Replace, fromUtf8(entryName), QString(), data, typeName);
     }
 
     static Library createImageLibrary(const py::object& path, const std::string& entryName, const py::object& data,
@@ -716,15 +720,40 @@ private:
     }
 
     // ---- changes that wait for the library's writers --------------------------------
-    // Slide libraries are changed (add, delete, rename, replace) and image library
-    // entries renamed or replaced only once the library has writers for them; until
-    // then these changes are refused here, and only here.
-    [[noreturn]] void pendingChange(const char* change, const QString& name) const
+    enum class Change { Add, Delete, Rename, Replace };
+
+    static QString changeName(Change change)
     {
-        const bool slideLibrary = kind() == "slide";
-        raise(m_path, QStringLiteral("%1 %2: %3 of %4 entries is not supported yet")
-                          .arg(QLatin1String(change), name, QLatin1String(change),
-                               slideLibrary ? QStringLiteral("slide library") : QStringLiteral("image library")));
+        switch (change) {
+        case Change::Add: return QStringLiteral("add");
+        case Change::Delete: return QStringLiteral("delete");
+        case Change::Rename: return QStringLiteral("rename");
+        case Change::Replace: return QStringLiteral("replace");
+        }
+        return QString();
+    }
+
+    // PENDING: the slide-library branch of add, delete, rename and replace (name; newName
+    // for rename; data, a path or bytes, and its type word for add and replace). Wire it
+    // to the library's slide-library writers once they are there; until then it refuses.
+    void changeSlideLibrary(Change change, const QString& name, const QString& newName, const py::object& data,
+                            const QString& type) const
+    {
+        Q_UNUSED(newName);
+        Q_UNUSED(data);
+        Q_UNUSED(type);
+        raise(m_path, QStringLiteral("%1 %2: not supported yet for slide libraries").arg(changeName(change), name));
+    }
+
+    // PENDING: renaming and replacing entries of image libraries, which the library
+    // has no writer for yet; until then refused.
+    void changeImageLibraryPending(Change change, const QString& name, const QString& newName,
+                                   const py::object& data, const QString& type) const
+    {
+        Q_UNUSED(newName);
+        Q_UNUSED(data);
+        Q_UNUSED(type);
+        raise(m_path, QStringLiteral("%1 %2: not supported yet for image libraries").arg(changeName(change), name));
     }
 
     // The directory as the tool's list reads it; raises for what is not a library.
