@@ -420,3 +420,38 @@ def test_eight_threads_draw_the_same_pixels():
     for thread in threads:
         thread.join()
     assert failures == []
+
+
+# ---- records and entries against info and extract ----------------------------------
+
+INFO_COUNTS = {"vectors": "vector", "offset vectors": "offset_vector", "common-endpoint vectors": "common_endpoint",
+               "fill polygons": "fill", "colour records": "colour", "skipped": "skipped"}
+
+
+@pytest.mark.parametrize("path", ALL_SLIDES, ids=lambda p: p.name)
+def test_records_counted_as_info_counts_them(path):
+    slide = dozuvoze.Slide.read(path)
+    fields = dict(line.split(":", 1) for line in tool("info", path).stdout.decode().splitlines())
+    kinds = [record.kind for record in slide.records()]
+    for label, kind in INFO_COUNTS.items():
+        assert kinds.count(kind) == int(fields[label]), label
+    assert (slide.high_x, slide.high_y) == (int(fields["high X dot"]), int(fields["high Y dot"]))
+    assert f"{slide.aspect:.4f}" == fields["aspect ratio"].strip()
+
+
+def test_damaged_entries_give_the_tool_reasons(tmp_path):
+    door = (EXAMPLES / "door-be.sld").read_bytes()
+    images = tmp_path / "cut.lib"
+    dozuvoze.Library.create_image_library(images, "door", door, "slide").add("mark", struct.pack("<I", 0x9AC6CDD7)
+                                                                               + bytes(40), "metafile")
+    images.write_bytes(images.read_bytes()[:-20])  # the last entry runs past the end
+    slides = tmp_path / "plans.slb"
+    dozuvoze.Library.create_slide_library(slides, [EXAMPLES / "floorplan.sld"])
+    for library, name in [(images, "mark"), (images, "nothing"), (images, "MARK"), (slides, "GATE")]:
+        for reason, read in [(tool_error("extract", library, name, "-o", tmp_path / "out"),
+                              lambda: dozuvoze.Library(library).read_bytes(name)),
+                             (tool_error("info", library, name), lambda: dozuvoze.Library(library).slide(name))]:
+            with pytest.raises(dozuvoze.Error) as raised:
+                read()
+            assert str(raised.value) == reason, (library.name, name)
+    assert [e.damage != "" for e in dozuvoze.Library(images).entries()] == [False, True]
