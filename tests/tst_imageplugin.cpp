@@ -397,7 +397,7 @@ void ImagePluginTest::oldFormat()
             QCOMPARE(reader.format(), QByteArray("sld"));
             QCOMPARE(reader.size(), expected.size());
             QVERIFY(testsupport::samePixels(reader.read(), expected));
-            Pipe pipe(asOldFormat(level2, bigEndian));
+            TrickleDevice pipe(asOldFormat(level2, bigEndian));
             QImageReader fromPipe(&pipe);
             QVERIFY(testsupport::samePixels(fromPipe.read(), expected));
         }
