@@ -286,10 +286,23 @@ private:
 };
 
 // The drawing choice the tool's options make, from render's keyword arguments.
-dztool::DrawingChoice drawingChoice(const std::string& background, bool transparent, bool hostView)
+dztool::DrawingChoice drawingChoice(const std::string& background, bool transparent, bool hostView,
+                                    const std::optional<std::string>& aspect)
 {
     dztool::DrawingChoice choice;
     choice.hostView = hostView;
+    // As the tool's --aspect: the header's aspect (true shape) or square units; the
+    // host's view is square and takes no aspect.
+    if (aspect) {
+        if (hostView)
+            raise(QString(), QStringLiteral("host_view draws slide units square, as the host application does; "
+                                            "it takes no aspect"));
+        if (*aspect == "square")
+            choice.aspect = dz::SlideAspect::Square;
+        else if (*aspect != "true")
+            raise(QString(), QStringLiteral("aspect %1: give \"true\" (the header's aspect) or \"square\"")
+                                 .arg(fromUtf8(*aspect)));
+    }
     const QString colour = fromUtf8(background);
     // As the tool's --background transparent: transparent, colours kept visible as on white.
     if (colour.compare(QLatin1String("transparent"), Qt::CaseInsensitive) == 0) {
@@ -387,13 +400,13 @@ public:
     }
 
     Image render(std::optional<int> width, std::optional<int> height, const std::string& background,
-                 bool transparent, bool hostView) const
+                 bool transparent, bool hostView, const std::optional<std::string>& aspect) const
     {
-        const dztool::DrawingChoice choice = drawingChoice(background, transparent, hostView);
+        const dztool::DrawingChoice choice = drawingChoice(background, transparent, hostView, aspect);
         QImage image;
         {
             py::gil_scoped_release released;
-            const QSize size = pictureSize(width, height, true);
+            const QSize size = pictureSize(width, height, choice, true);
             const QString problem = dztool::drawSlideInto(m_data->record, size, choice, &image);
             if (!problem.isEmpty())
                 raise(origin(), problem);
@@ -404,16 +417,17 @@ public:
     }
 
     py::bytes vector(dz::VectorFormat format, std::optional<int> width, std::optional<int> height,
-                     const std::string& background, bool transparent, bool hostView) const
+                     const std::string& background, bool transparent, bool hostView,
+                     const std::optional<std::string>& aspect) const
     {
-        const dztool::DrawingChoice choice = drawingChoice(background, transparent, hostView);
+        const dztool::DrawingChoice choice = drawingChoice(background, transparent, hostView, aspect);
         QByteArray written;
         {
             py::gil_scoped_release released;
             const QString refusal = dztool::examineSlide(m_data->record).refusal;
             if (!refusal.isEmpty())
                 raise(origin(), refusal);
-            const QSize page = pictureSize(width, height, false);
+            const QSize page = pictureSize(width, height, choice, false);
             QBuffer buffer(&written);
             buffer.open(QIODevice::WriteOnly);
             const dz::VectorWriteResult result = dz::writeSlideVector(
@@ -427,7 +441,8 @@ public:
 
 private:
     // The size asked for, or the slide's own: one pixel more than its high X and Y dot.
-    QSize pictureSize(std::optional<int> width, std::optional<int> height, bool limitOwnSize) const
+    QSize pictureSize(std::optional<int> width, std::optional<int> height, const dztool::DrawingChoice& choice,
+                      bool limitOwnSize) const
     {
         if (width.has_value() != height.has_value())
             raise(QString(), QStringLiteral("give both width and height, or neither"));
@@ -443,7 +458,7 @@ private:
             return size;
         }
         QSize size;
-        const QString problem = dztool::ownSlideSize(m_data->record, &size);
+        const QString problem = dztool::ownSlideSize(m_data->record, choice, &size);
         if (!problem.isEmpty() && (limitOwnSize || size.isEmpty()))
             raise(origin(), problem);
         return size;
@@ -896,13 +911,16 @@ class Error(OSError, ValueError):
 
     static const char* const drawingArguments =
         "width, height: the picture's size in pixels (both or neither; default one pixel more than the\n"
-        "high X and Y dot, scale 1). The slide's whole extent is fitted in, proportions kept, centred.\n"
+        "high X and Y dot in true shape: the height kept, the width scaled by the pixel aspect). The\n"
+        "slide's whole extent is fitted in, proportions kept, centred.\n"
         "background: a colour name or \"#rrggbb\" the picture is seen on (default white), or\n"
         "\"transparent\". Colour 0 erases to it; other colours are kept visible against it.\n"
         "transparent: leave the ground and what colour 0 erases transparent, colours kept visible\n"
         "as on background.\n"
         "host_view: draw exactly what the host application's functions draw (their fitting, colour 0\n"
-        "as black, only a colour equal to the background in its complement); never transparent.\n";
+        "as black, only a colour equal to the background in its complement); never transparent.\n"
+        "aspect: \"true\" (the default: the header's aspect ratio tells how wide the pixels of the\n"
+        "screen the slide was made on were) or \"square\" (slide units square); not with host_view.\n";
 
     py::class_<Slide>(module, "Slide", "An AutoCAD slide: its header and vector records, drawn as dozuvoze render draws it.")
         .def_static("read", &Slide::read, py::arg("path"),
@@ -940,22 +958,23 @@ class Error(OSError, ValueError):
         .def("records", &Slide::records, "The records as the renderer reads them: a list of Record, in order.")
         .def("render", &Slide::render, py::arg("width") = py::none(), py::arg("height") = py::none(),
              py::arg("background") = "white", py::arg("transparent") = false, py::arg("host_view") = false,
+             py::arg("aspect") = py::none(),
              (std::string("Draws the slide as dozuvoze render draws it: an Image with the same pixels.\n\n")
               + drawingArguments)
                  .c_str())
         .def("to_svg", [](const Slide& s, std::optional<int> w, std::optional<int> h, const std::string& b, bool t,
-                          bool v) { return s.vector(dz::VectorFormat::Svg, w, h, b, t, v); },
+                          bool v, const std::optional<std::string>& a) { return s.vector(dz::VectorFormat::Svg, w, h, b, t, v, a); },
              py::arg("width") = py::none(), py::arg("height") = py::none(), py::arg("background") = "white",
-             py::arg("transparent") = false, py::arg("host_view") = false,
+             py::arg("transparent") = false, py::arg("host_view") = false, py::arg("aspect") = py::none(),
              (std::string("The SVG file dozuvoze render writes, as bytes.\n\n") + drawingArguments).c_str())
         .def("to_pdf", [](const Slide& s, std::optional<int> w, std::optional<int> h, const std::string& b, bool t,
-                          bool v) { return s.vector(dz::VectorFormat::Pdf, w, h, b, t, v); },
+                          bool v, const std::optional<std::string>& a) { return s.vector(dz::VectorFormat::Pdf, w, h, b, t, v, a); },
              py::arg("width") = py::none(), py::arg("height") = py::none(), py::arg("background") = "white",
-             py::arg("transparent") = false, py::arg("host_view") = false,
+             py::arg("transparent") = false, py::arg("host_view") = false, py::arg("aspect") = py::none(),
              (std::string("The PDF file dozuvoze render writes, as bytes.\n\n") + drawingArguments).c_str())
-        .def("to_dxf", [](const Slide& s, bool v) {
-            return s.vector(dz::VectorFormat::Dxf, std::nullopt, std::nullopt, "white", false, v);
-        }, py::arg("host_view") = false,
+        .def("to_dxf", [](const Slide& s, bool v, const std::optional<std::string>& a) {
+            return s.vector(dz::VectorFormat::Dxf, std::nullopt, std::nullopt, "white", false, v, a);
+        }, py::arg("host_view") = false, py::arg("aspect") = py::none(),
              "The DXF drawing dozuvoze render writes, in slide units, as bytes. host_view: colour 0 does not "
              "erase (no wipeouts).")
         .def("__repr__", [](const Slide& s) {

@@ -126,6 +126,7 @@ DRAWINGS = [
     pytest.param(["--size", "97x61", "--host-view"], dict(width=97, height=61, host_view=True), id="host-97x61"),
     pytest.param(["--size", "64x300", "--background", "yellow"], dict(width=64, height=300, background="yellow"),
                  id="yellow-64x300"),
+    pytest.param(["--aspect", "square"], dict(aspect="square"), id="square-units"),
 ]
 
 
@@ -157,6 +158,7 @@ VECTORS = [
                  id="black-300x300"),
     pytest.param(["--background", "transparent"], dict(transparent=True), id="transparent"),
     pytest.param(["--host-view"], dict(host_view=True), id="host"),
+    pytest.param(["--aspect", "square"], dict(aspect="square"), id="square-units"),
 ]
 
 
@@ -177,6 +179,8 @@ def test_pdf_and_dxf_equal_the_tool(tmp_path, path):
     assert undated(slide.to_pdf(200, 150)) == undated((tmp_path / "tool.pdf").read_bytes())
     assert slide.to_dxf() == (tmp_path / "tool.dxf").read_bytes()
     assert slide.to_dxf(host_view=True) == (tmp_path / "host.dxf").read_bytes()
+    tool("render", path, "-o", tmp_path / "square.dxf", "--aspect", "square")
+    assert slide.to_dxf(aspect="square") == (tmp_path / "square.dxf").read_bytes()
 
 
 def test_header_records_and_bytes():
@@ -268,7 +272,8 @@ def test_damaged_missing_and_foreign_libraries(tmp_path):
 def test_arguments_that_cannot_be_used():
     slide = dozuvoze.Slide.read(EXAMPLES / "floorplan.sld")
     for keywords in [dict(width=10), dict(width=0, height=5), dict(width=40000, height=2), dict(background="nope"),
-                     dict(transparent=True, host_view=True), dict(background="#80ff0000")]:
+                     dict(transparent=True, host_view=True), dict(background="#80ff0000"),
+                     dict(aspect="oval"), dict(aspect="square", host_view=True)]:
         with pytest.raises(dozuvoze.Error):
             slide.render(**keywords)
 
