@@ -333,7 +333,7 @@ void ToolTest::renderFindsLibraryOnSearchPath()
     QCOMPARE(QImage(out).pixelColor(50, 49), QColor(Qt::red));
 
     QFile::remove(out);
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment environment = testsupport::localeEnvironment();
     environment.insert("DOZUVOZE_SEARCH_PATH", "/nonexistent:" + elsewhere.path());
     run = runTool({"render", "symbols", "DOOR", "-o", out}, environment);
     QVERIFY2(run.exitCode == 0, qPrintable(run.err));
@@ -344,7 +344,7 @@ void ToolTest::renderFindsLibraryOnSearchPath()
 void ToolTest::renderWithoutDisplayOrPlatform()
 {
     for (const QString& display : {QString(), QStringLiteral(":4711")}) {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        QProcessEnvironment environment = testsupport::localeEnvironment();
         environment.remove("QT_QPA_PLATFORM");
         environment.remove("DISPLAY");
         environment.remove("WAYLAND_DISPLAY");
@@ -431,7 +431,7 @@ void ToolTest::createReportsProgressLines()
 {
     QVERIFY(writeFile(path("a.sld"), pictureSlide().bytes()));
     QVERIFY(writeFile(path("b.sld"), pictureSlide(true).bytes()));
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment environment = testsupport::localeEnvironment();
     environment.insert("LC_ALL", "C");
     environment.insert("LANG", "C");
     const Run run = runTool({"create", path("ab.slb"), path("a.sld"), path("b.sld")}, environment);

@@ -113,6 +113,7 @@ void ToolVectorTest::standardOutput()
 {
     for (const char* format : {"svg", "pdf", "dxf"}) {
         QProcess process;
+        process.setProcessEnvironment(testsupport::localeEnvironment());
         process.start(testsupport::toolPath(), {"render", path("pic.sld"), "-o", "-", "--format", format});
         QVERIFY(process.waitForFinished(60000));
         QCOMPARE(process.exitCode(), 0);
