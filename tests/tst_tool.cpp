@@ -194,6 +194,9 @@ void ToolTest::badInputs_data()
         << QStringList{"add", "@img.lib", "X", "@none.sld", "--type", "slide"} << 1 << "none.sld" << QString();
     QTest::newRow("add a source unlike its type")
         << QStringList{"add", "@img.lib", "X", "@text.txt", "--type", "slide"} << 1 << "text.txt" << QString();
+    // The image plugin of the build tree reads slides: a slide still is no bitmap.
+    QTest::newRow("add a slide as a bitmap")
+        << QStringList{"add", "@img.lib", "X", "@good.sld", "--type", "bitmap"} << 1 << "good.sld" << QString();
     QTest::newRow("add a taken name")
         << QStringList{"add", "@img.lib", "PLAN", "@good.sld", "--type", "slide"} << 1 << "exists already" << QString();
     QTest::newRow("add to a missing library")
