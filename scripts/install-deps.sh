@@ -19,7 +19,9 @@ default_packages=(cmake ninja-build g++ pkg-config qtbase5-dev qttools5-dev qtto
                   fonts-dejavu-core)
 # Qt Svg: the SVG benchmark compares the library's SVG with QSvgGenerator's.
 bench_packages=(libbenchmark-dev libqt5svg5-dev)
-fuzz_packages=(clang libclang-rt-14-dev)
+# The sanitizer and libFuzzer runtimes of the clang that `clang` installs are
+# added below, named for its version (clang 14 on Debian 12, 19 on Debian 13).
+fuzz_packages=(clang)
 # Peers: sldtoppm draws slides; rsvg-convert and pdftoppm rasterise SVG and PDF;
 # pdfinfo and pdftotext read the sheets written as PDF; ezdxf (with PIL to draw)
 # reads and audits DXF, LibreCAD opens and prints it; PyQt5 loads the image plugin
@@ -49,14 +51,39 @@ for option in "$@"; do
   esac
 done
 
+as_root=()
+[ "$(id -u)" -eq 0 ] || as_root=(sudo)
+export DEBIAN_FRONTEND=noninteractive
+updated=no
+update_lists() {
+  [ "$updated" = yes ] || "${as_root[@]}" apt-get update -qq
+  updated=yes
+}
+
+# ---- the clang runtime that matches the clang package's version
+clang_version() {
+  { dpkg-query -W -f='${Depends}' clang 2>/dev/null; apt-cache depends clang 2>/dev/null; } \
+    | grep -o 'clang-[0-9]\+' | head -n 1 | sed 's/^clang-//'
+}
+if printf '%s\n' "${packages[@]}" | grep -qx clang; then
+  version=$(clang_version)
+  if [ -z "$version" ]; then
+    update_lists
+    version=$(clang_version)
+  fi
+  if [ -z "$version" ]; then
+    echo "$0: cannot tell which clang the package clang installs" >&2
+    exit 1
+  fi
+  packages+=("libclang-rt-$version-dev")
+fi
+# ----
+
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
-as_root=()
-[ "$(id -u)" -eq 0 ] || as_root=(sudo)
-export DEBIAN_FRONTEND=noninteractive
-"${as_root[@]}" apt-get update -qq
+update_lists
 "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
