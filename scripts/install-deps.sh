@@ -3,7 +3,8 @@
 # library and the tool and running the tests need. Options add groups:
 #
 #   --bench    Google Benchmark, for the benchmarks (-DDOZUVOZE_BUILD_BENCH=ON)
-#   --fuzz     clang and its sanitizer and libFuzzer runtimes, for fuzz/
+#   --fuzz     clang, its sanitizer and libFuzzer runtimes and libc++, for fuzz/
+#              and the clang build of CI
 #   --peers    programs that tests and benchmarks compare the results with;
 #              tests that need one are reported as skipped without it
 #   --package  what `cpack -G DEB` needs, and man to read the installed page
@@ -21,7 +22,7 @@ default_packages=(cmake ninja-build g++ pkg-config qtbase5-dev qttools5-dev qtto
 bench_packages=(libbenchmark-dev libqt5svg5-dev)
 # The sanitizer and libFuzzer runtimes of the clang that `clang` installs are
 # added below, named for its version (clang 14 on Debian 12, 19 on Debian 13).
-fuzz_packages=(clang)
+fuzz_packages=(clang libc++-dev libc++abi-dev)
 # Peers: sldtoppm draws slides; rsvg-convert and pdftoppm rasterise SVG and PDF;
 # pdfinfo and pdftotext read the sheets written as PDF; ezdxf (with PIL to draw)
 # reads and audits DXF, LibreCAD opens and prints it; PyQt5 loads the image plugin
@@ -46,7 +47,7 @@ for option in "$@"; do
   case $option in
     --all) for group in "${all_groups[@]}"; do add_group "$group"; done ;;
     --bench | --fuzz | --peers | --package) add_group "${option#--}" ;;
-    -h | --help) sed -n '2,12s/^# \{0,1\}//p' "$0"; exit 0 ;;
+    -h | --help) sed -n '2,13s/^# \{0,1\}//p' "$0"; exit 0 ;;
     *) echo "$0: unknown option '$option'" >&2; usage ;;
   esac
 done
