@@ -17,7 +17,9 @@
 #include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
+#if defined(__linux__)
+#include <sys/sysmacros.h> // makedev; in <sys/types.h> elsewhere
+#endif
 #include <sys/un.h>
 #include <unistd.h>
 
