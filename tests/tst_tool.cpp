@@ -143,6 +143,12 @@ void ToolTest::badInputs_data()
         << render({"@nolib", "DOOR", "-o", out}) << 1 << "nolib" << out;
     QTest::newRow("unknown command") << QStringList{"frobnicate"} << 2 << "frobnicate" << QString();
     QTest::newRow("no command") << QStringList{} << 2 << "no command" << QString();
+    QTest::newRow("thumbnail of size 0") << QStringList{"thumbnail", "@good.sld", "@thumb.png", "0"} << 2
+                                         << "not a thumbnail size" << "@thumb.png";
+    QTest::newRow("thumbnail over its library")
+        << QStringList{"thumbnail", "@slides.slb", "@slides.slb", "128"} << 1 << "is also an input" << QString();
+    QTest::newRow("thumbnail of no slide") << QStringList{"thumbnail", "@text.txt", "@thumb.png", "128"} << 1
+                                           << "text.txt" << "@thumb.png";
     QTest::newRow("render without arguments") << render({}) << 2 << "render" << QString();
     QTest::newRow("render without -o") << render({"@good.sld"}) << 2 << "-o" << QString();
     QTest::newRow("unknown option") << render({"@good.sld", "-o", out, "--frob"}) << 2 << "frob" << out;
