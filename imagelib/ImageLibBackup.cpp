@@ -1,5 +1,7 @@
 #include "imagelib/ImageLibBackup_p.h"
 
+#include "host/StorageSync_p.h"
+
 #include <QByteArray>
 #include <QFileInfo>
 #include <algorithm>
@@ -201,7 +203,8 @@ ChangeResult LibraryChange::finish()
     // Qt 5's commit() would rename a file whose last flush failed.
     const qint64 written = m_replacement.pos();
     errno = 0;
-    if (!m_replacement.flush() || m_replacement.error() != QFileDevice::NoError || m_replacement.size() != written) {
+    if (!m_replacement.flush() || m_replacement.error() != QFileDevice::NoError || m_replacement.size() != written
+        || !internal::syncForCommit(m_replacement.handle())) {
         failAt(&m_failure, Step::WriteNewLibrary, errno);
         return abandon(ChangeResult::Failed);
     }

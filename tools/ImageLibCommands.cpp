@@ -57,7 +57,10 @@ QString contentProblem(const QString& source, unsigned short type)
                          : Text::tr("not an Aldus placeable metafile (its first four bytes are not the key 0x9AC6CDD7)");
     }
     QImageReader reader(&file);
-    return reader.canRead() ? QString() : Text::tr("not an image file that can be read as a bitmap");
+    // The image plugin, where Qt finds it, reads slides and slide libraries too:
+    // they are no bitmaps.
+    const bool bitmap = reader.canRead() && reader.format() != "sld" && reader.format() != "slb";
+    return bitmap ? QString() : Text::tr("not an image file that can be read as a bitmap");
 }
 
 // The library never changes a library while a backup stands beside it: that

@@ -31,6 +31,20 @@
 namespace dztool {
 namespace {
 
+// A library's data on the storage itself: fdatasync on Linux; on Apple systems
+// fsync stops at the drive's cache, and F_FULLFSYNC (where the file system has
+// it) goes through.
+bool syncToStorage(int descriptor)
+{
+#if defined(__APPLE__)
+    return ::fcntl(descriptor, F_FULLFSYNC) == 0 || ::fsync(descriptor) == 0;
+#elif defined(__linux__)
+    return ::fdatasync(descriptor) == 0;
+#else
+    return ::fsync(descriptor) == 0;
+#endif
+}
+
 constexpr qint64 kCopyChunk = 1 << 20;
 
 QString errnoText(int error = errno)
@@ -614,7 +628,7 @@ bool OutputTarget::commit(QString* error)
     if (ok && m_kind == Kind::File) {
         // What reached the file, not what the buffer took.
         ok = m_file.size() == written && takeOverOwnerAndMode(m_file.handle(), error);
-        if (ok && m_content == Content::Library && ::fdatasync(m_file.handle()) != 0) {
+        if (ok && m_content == Content::Library && !syncToStorage(m_file.handle())) {
             *error = Text::tr("cannot write: %1").arg(errnoText());
             ok = false;
         }

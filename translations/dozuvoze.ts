@@ -1379,6 +1379,27 @@ a usage error.</source>
     </message>
     <message>
         <source>%1 (slide units %1 times as wide as high), drawn %2x%3 in true shape</source>
+        <source>draw the thumbnail of a slide or library that file managers show</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Draws the thumbnail a file manager shows, as a PNG whose longer side is SIZE pixels: a slide whole, with its proportions kept; a slide library or image library as a small sheet of its first entries. The picture is drawn at that size, so that thin lines stay sharp. An existing OUT is written into, not replaced, so that a caller that keeps it open reads the picture (the desktop&apos;s thumbnailer entry runs this command).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The slide file or library to show.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The PNG file to write; - writes standard output.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The thumbnail&apos;s longer side in pixels, 1 to %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>thumbnail: %1: not a thumbnail size; give 1 to %2</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

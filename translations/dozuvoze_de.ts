@@ -1394,6 +1394,28 @@ bei einem Aufruffehler.</translation>
     <message>
         <source>%1 (slide units %1 times as wide as high), drawn %2x%3 in true shape</source>
         <translation>%1 (Dia-Einheiten %1-mal so breit wie hoch), in wahrer Form %2x%3 gezeichnet</translation>
+        <source>draw the thumbnail of a slide or library that file managers show</source>
+        <translation>die Miniatur eines Dias oder einer Bibliothek zeichnen, die Dateimanager zeigen</translation>
+    </message>
+    <message>
+        <source>Draws the thumbnail a file manager shows, as a PNG whose longer side is SIZE pixels: a slide whole, with its proportions kept; a slide library or image library as a small sheet of its first entries. The picture is drawn at that size, so that thin lines stay sharp. An existing OUT is written into, not replaced, so that a caller that keeps it open reads the picture (the desktop&apos;s thumbnailer entry runs this command).</source>
+        <translation>Zeichnet die Miniatur, die ein Dateimanager zeigt, als PNG, dessen längere Seite SIZE Pixel misst: ein Dia ganz, mit gewahrten Proportionen; eine Diabibliothek oder Bildbibliothek als kleiner Bogen ihrer ersten Einträge. Das Bild wird in dieser Größe gezeichnet, damit dünne Linien scharf bleiben. In ein vorhandenes OUT wird hineingeschrieben, es wird nicht ersetzt, damit ein Aufrufer, der es offen hält, das Bild liest (der Miniatureintrag des Desktops ruft diesen Befehl auf).</translation>
+    </message>
+    <message>
+        <source>The slide file or library to show.</source>
+        <translation>Die Diadatei oder Bibliothek, die gezeigt wird.</translation>
+    </message>
+    <message>
+        <source>The PNG file to write; - writes standard output.</source>
+        <translation>Die PNG-Datei, die geschrieben wird; - schreibt auf die Standardausgabe.</translation>
+    </message>
+    <message>
+        <source>The thumbnail&apos;s longer side in pixels, 1 to %1.</source>
+        <translation>Die längere Seite der Miniatur in Pixeln, 1 bis %1.</translation>
+    </message>
+    <message>
+        <source>thumbnail: %1: not a thumbnail size; give 1 to %2</source>
+        <translation>thumbnail: %1: keine Miniaturgröße; 1 bis %2 angeben</translation>
     </message>
 </context>
 </TS>
