@@ -28,7 +28,7 @@ QString drawSlideThumbnail(const PictureEntry& entry, int side, const DrawingCho
     if (!problem.isEmpty())
         return problem;
     QSize own;
-    problem = ownSlideSize(slide, &own);
+    problem = ownSlideSize(slide, drawing, &own);
     if (!problem.isEmpty())
         return problem;
     const QSize fitted = own.scaled(side, side, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));

@@ -1379,6 +1379,9 @@ a usage error.</source>
     </message>
     <message>
         <source>%1 (slide units %1 times as wide as high), drawn %2x%3 in true shape</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>draw the thumbnail of a slide or library that file managers show</source>
         <translation type="unfinished"></translation>
     </message>

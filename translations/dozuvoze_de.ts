@@ -1394,6 +1394,8 @@ bei einem Aufruffehler.</translation>
     <message>
         <source>%1 (slide units %1 times as wide as high), drawn %2x%3 in true shape</source>
         <translation>%1 (Dia-Einheiten %1-mal so breit wie hoch), in wahrer Form %2x%3 gezeichnet</translation>
+    </message>
+    <message>
         <source>draw the thumbnail of a slide or library that file managers show</source>
         <translation>die Miniatur eines Dias oder einer Bibliothek zeichnen, die Dateimanager zeigen</translation>
     </message>
