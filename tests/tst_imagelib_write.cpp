@@ -108,7 +108,7 @@ private slots:
     void namesOutsideAscii();
     void oversizedSourceRefusedBeforeAnythingIsTouched_data();
     void oversizedSourceRefusedBeforeAnythingIsTouched();
-    void sourceThatGrowsIsNotStored();
+    void fifoSourceIsStoredWhole();
     void failedCopyBackKeepsBackup();
     void failedFlushRestores();
     void changeResults_data();
@@ -552,11 +552,11 @@ bool waitFor(const std::function<bool()>& condition)
 } // namespace
 #endif
 
-void ImageLibWriteTest::sourceThatGrowsIsNotStored()
+void ImageLibWriteTest::fifoSourceIsStoredWhole()
 {
 #ifdef Q_OS_UNIX
-    // A FIFO has size 0 when it is opened and then delivers bytes: a source whose
-    // content differs from its size at opening.
+    // A FIFO has size 0 when it is opened and then delivers bytes: it is read as a
+    // stream, once, and stored whole with the size it turned out to have.
     const QByteArray old = imageLibrary(kABC);
     QVERIFY(writeFile(library(), old));
     QCOMPARE(::mkfifo(QFile::encodeName(source()).constData(), 0600), 0);
@@ -567,9 +567,11 @@ void ImageLibWriteTest::sourceThatGrowsIsNotStored()
     writer.join();
     std::signal(SIGPIPE, previousPipe);
 
-    QCOMPARE(result, 0);
-    QCOMPARE(readFile(library()), old);
+    QCOMPARE(result, 1);
+    const QByteArray now = readFile(library());
+    QVERIFY(now.endsWith("grown"));
     QCOMPARE(filesInDir(), QStringList({"icons.lib", "source.bin"}));
+    QCOMPARE(CDoZuvoze::KTLB_GetImageType(library(), QStringLiteral("D")), 0);
 #else
     QSKIP("needs a FIFO");
 #endif
