@@ -29,6 +29,12 @@ qint64 currentDataAreaSize(QFile& library)
     return std::max<qint64>(0, library.size() - directoryEnd(header.count));
 }
 
+// A slide entry is read with a signed 32-bit length: a larger one is never read back.
+qint64 maxEntrySize(unsigned short entryType)
+{
+    return entryType == kImageTypeSlide ? qint64(std::numeric_limits<int32_t>::max()) : kMaxDataAreaSize;
+}
+
 bool fitsDataArea(qint64 dataAreaSize, qint64 sourceSize)
 {
     return sourceSize >= 0 && dataAreaSize >= 0 && sourceSize <= kMaxDataAreaSize - dataAreaSize;
@@ -138,7 +144,8 @@ bool rewriteWithNewEntry(QIODevice& library, QFile& backup, QIODevice& source, q
     if (sourceSize < 0) {
         // A stream: its length is known at its end and then written into the entry.
         qint64 copied = 0;
-        if (!copyStream(source, library, kMaxDataAreaSize - dataAreaSize, &copied, failure))
+        if (!copyStream(source, library, std::min(kMaxDataAreaSize - dataAreaSize, maxEntrySize(entryType)), &copied,
+                        failure))
             return false;
         char sizeBytes[4];
         for (int i = 0; i < 4; ++i)
@@ -172,7 +179,8 @@ dz::ChangeResult addThroughChange(LibraryChange& change, const QString& entryNam
     // A source that cannot be stored whole is refused before anything is touched;
     // a stream is measured while it is copied.
     const qint64 sourceSize = sourceBytesLeft(source);
-    if (!fitsDataArea(currentDataAreaSize(change.library()), std::max<qint64>(0, sourceSize))) {
+    if (!fitsDataArea(currentDataAreaSize(change.library()), std::max<qint64>(0, sourceSize))
+        || sourceSize > maxEntrySize(entryType)) {
         failAt(failure, Step::TooLarge, 0);
         return ChangeResult::Failed;
     }

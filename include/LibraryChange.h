@@ -122,7 +122,8 @@ struct ChangeFailure
         LibraryReplaced,  // something that ignores the lock replaced the library meanwhile
         OpenSource,       // add: the source does not open
         SourceIsLibrary,  // add: the source is the library itself
-        TooLarge,         // add: the data area would reach 4 GiB
+        TooLarge,         // add: the data area would reach 4 GiB, or a slide 2 GiB (its
+                          // length is read as a signed 32-bit number)
         WriteBackup,      // the backup could not be made (other than because a file stands there)
         ReadLibrary,      // reading the old library (through its backup) failed or ended early
         NotChangeable,    // the header fails the writers' test: the signature is not

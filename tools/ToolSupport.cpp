@@ -435,6 +435,14 @@ FileIdentity identityOf(int descriptor)
     return FileIdentity{quint64(status.st_dev), quint64(status.st_ino)};
 }
 
+FileIdentity identityOfPath(const QString& path)
+{
+    struct stat status;
+    if (!statOf(path, &status))
+        return FileIdentity();
+    return FileIdentity{quint64(status.st_dev), quint64(status.st_ino)};
+}
+
 QString OutputTarget::problem(const QStringList& inputs)
 {
     return problemWith(inputs, nullptr);
@@ -802,6 +810,42 @@ bool copyRange(QIODevice* source, qint64 offset, qint64 length, QIODevice* targe
     return true;
 }
 
+bool copyStream(QIODevice* source, qint64 size, qint64 limit, QIODevice* target, qint64* copied, QString* error,
+                bool* targetFailed)
+{
+    *targetFailed = false;
+    *copied = 0;
+    for (;;) {
+        errno = 0;
+        const qint64 want = size >= 0 ? std::min(kCopyChunk, size - *copied) : std::min(kCopyChunk, limit - *copied + 1);
+        if (want <= 0)
+            break;
+        const QByteArray chunk = source->read(want);
+        if (chunk.isEmpty()) {
+            if (errno != 0) {
+                *error = Text::tr("cannot read: %1").arg(errnoText());
+                return false;
+            }
+            if (size >= 0) {
+                *error = Text::tr("changed while it was being read: it ended early");
+                return false;
+            }
+            break;
+        }
+        if (*copied + chunk.size() > limit) {
+            *error = Text::tr("too large: more than %1 bytes").arg(limit);
+            return false;
+        }
+        if (target->write(chunk) != chunk.size()) {
+            *error = Text::tr("cannot write: %1").arg(target->errorString());
+            *targetFailed = true;
+            return false;
+        }
+        *copied += chunk.size();
+    }
+    return true;
+}
+
 QString readProblem(const QString& path)
 {
     const QFileInfo info(path);
@@ -813,6 +857,35 @@ QString readProblem(const QString& path)
     if (!file.open(QIODevice::ReadOnly))
         return Text::tr("cannot open: %1").arg(file.errorString());
     return QString();
+}
+
+QString openInput(const QString& path, QFile* file)
+{
+    if (path == QLatin1String("-")) {
+        if (!file->open(STDIN_FILENO, QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
+            return Text::tr("cannot read standard input: %1").arg(file->errorString());
+        return QString();
+    }
+    const QFileInfo info(path);
+    if (path.isEmpty())
+        return Text::tr("no file name given");
+    if (!info.exists())
+        return Text::tr("no such file");
+    if (info.isDir())
+        return Text::tr("is a directory");
+    file->setFileName(path);
+    errno = 0;
+    if (!file->open(QIODevice::ReadOnly))
+        return Text::tr("cannot open: %1").arg(errno != 0 ? errnoText() : file->errorString());
+    return QString();
+}
+
+qint64 regularFileSize(const QFile& file)
+{
+    struct stat status;
+    if (file.handle() < 0 || ::fstat(file.handle(), &status) != 0 || !S_ISREG(status.st_mode))
+        return -1;
+    return status.st_size;
 }
 
 QString backupPathFor(const QString& libraryPath)

@@ -95,6 +95,8 @@ struct FileIdentity
     bool operator==(const FileIdentity& other) const { return device == other.device && inode == other.inode; }
 };
 FileIdentity identityOf(int descriptor);
+// The same for the file a path names (through links); empty when there is none.
+FileIdentity identityOfPath(const QString& path);
 
 // Where a command writes, with the rules every command shares:
 //  - "-" is standard output (for commands that allow it);
@@ -191,9 +193,22 @@ bool saveBytes(const QByteArray& bytes, OutputTarget* target, QString* error);
 bool copyRange(QIODevice* source, qint64 offset, qint64 length, QIODevice* target, QString* error,
                bool* targetFailed = nullptr);
 
+// Copies an input to its end (size bytes of a regular file, or a stream until it
+// ends), in bounded chunks; more than limit bytes are refused ("too large").
+// *copied tells how many bytes went; targetFailed as for copyRange.
+bool copyStream(QIODevice* source, qint64 size, qint64 limit, QIODevice* target, qint64* copied, QString* error,
+                bool* targetFailed);
+
 // Why path cannot be read: "no such file", "is a directory", "cannot open: ...",
 // or empty when it opens for reading.
 QString readProblem(const QString& path);
+
+// Opens an input once, for reading: "-" is standard input, anything else the file
+// named (a FIFO waits here for its writer). Empty when open, else the reason.
+QString openInput(const QString& path, QFile* file);
+// The size of an open regular file, or -1 for a stream (a pipe, a FIFO, a
+// terminal, a device such as /dev/zero), whose length is known only at its end.
+qint64 regularFileSize(const QFile& file);
 
 // The backup file the image library writers use beside a library: its canonical
 // path without as many characters as the given file name's suffix has, plus "bak".
