@@ -291,15 +291,13 @@ Outcome exportEntry(const PictureEntry& entry, const PlannedFile& file, const Ex
         return {};
     }
     case PictureKind::Metafile: {
-        QFile source(entry.source);
-        if (!source.open(QIODevice::ReadOnly))
-            return readFailure(entry, readProblem(entry.source));
         QIODevice* device = target.open(&error);
         if (!device)
             return {path, error};
-        if (!copyRange(&source, entry.offset, entry.size, device, &error)) {
+        bool targetFailed = false;
+        if (!copyEntryBytes(entry, device, &error, &targetFailed)) {
             target.cancel();
-            return error.startsWith(QLatin1String("cannot write")) ? Outcome{path, error} : readFailure(entry, error);
+            return targetFailed ? Outcome{path, error} : readFailure(entry, error);
         }
         if (!target.commit(&error))
             return {path, error};
