@@ -85,6 +85,19 @@ void removeRegisteredFiles()
         if (slot.state.load() == 2)
             ::unlink(slot.path);
     }
+    for (Slot& slot : g_slots) {
+        if (slot.state.load() == 2)
+            ::rmdir(slot.path);
+    }
+}
+
+qint64 SystemErrorFile::writeData(const char* data, qint64 length)
+{
+    errno = 0;
+    const qint64 written = QFile::writeData(data, length);
+    if (written != length && errno != 0)
+        setErrorString(QString::fromLocal8Bit(std::strerror(errno)));
+    return written;
 }
 
 void removeRegisteredFilesOnSignals()

@@ -24,12 +24,21 @@
 
 namespace dz {
 
+// A QFile whose failed writes give the system's error text: after a write that
+// stored part of its bytes, QFile itself says only "Unknown error".
+class DOZUVOZE_EXPORT SystemErrorFile : public QFile
+{
+protected:
+    qint64 writeData(const char* data, qint64 length) override;
+};
+
 // Adds path to the table of files removed on a signal; the slot to give back,
 // -1 when the table is full (the file is then only not cleaned up on a signal).
 DOZUVOZE_EXPORT int registerRemovableFile(const QString& path);
 // Takes the slot's file out of the table (it was renamed, removed or kept).
 DOZUVOZE_EXPORT void unregisterRemovableFile(int slot);
-// Removes every file in the table. Async-signal-safe.
+// Removes every file in the table, then the directories in it (emptied by then).
+// Async-signal-safe.
 DOZUVOZE_EXPORT void removeRegisteredFiles();
 // Installs handlers for SIGINT, SIGTERM and SIGHUP that remove the registered
 // files and then end the process by the same signal, as it would have ended.
@@ -64,7 +73,7 @@ public:
     // gets the usual mode (the umask applies). False with errno set when no file
     // can be made there.
     bool open(const QString& target, bool replacesFile);
-    QFile& file() { return m_file; }
+    SystemErrorFile& file() { return m_file; }
     const QString& temporaryPath() const { return m_temporaryPath; }
 
     // Gives the temporary file the mode of the file described by descriptor (and
@@ -85,7 +94,7 @@ public:
 private:
     QString m_target;
     QString m_temporaryPath;
-    QFile m_file;
+    SystemErrorFile m_file;
     int m_slot = -1;
 };
 

@@ -331,6 +331,9 @@ int addCommand(const QStringList& arguments)
     if (!mismatch.isEmpty())
         return fail(source, Text::tr("%1 (--type %2)").arg(mismatch, parser.value(type)));
 
+    const QString foreignLink = foreignLinkProblem(library);
+    if (!foreignLink.isEmpty())
+        return fail(library, foreignLink);
     const QString backupProblem = standingBackupProblem(library);
     if (!backupProblem.isEmpty())
         return fail(library, backupProblem);
@@ -397,6 +400,9 @@ int deleteCommand(const QStringList& arguments)
     const QString name = command.positional().at(1);
     if (name.isEmpty())
         return fail(library, Text::tr("the entry name is empty"));
+    const QString foreignLink = foreignLinkProblem(library);
+    if (!foreignLink.isEmpty())
+        return fail(library, foreignLink);
     const QString backupProblem = standingBackupProblem(library);
     if (!backupProblem.isEmpty())
         return fail(library, backupProblem);

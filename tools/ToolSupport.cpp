@@ -478,6 +478,12 @@ QString OutputTarget::problemWith(const QStringList& inputs, const QVector<FileI
         m_finalPath = QFileInfo(m_path).absoluteFilePath();
         return directoryProblem(QFileInfo(m_finalPath).absolutePath());
     }
+    const bool isLink = S_ISLNK(linkStatus.st_mode);
+    if (isLink) {
+        const QString foreign = foreignLinkProblem(m_path);
+        if (!foreign.isEmpty())
+            return foreign;
+    }
     if (!statOf(m_path, &status))
         return Text::tr("is a symbolic link to a missing file");
     if (S_ISDIR(status.st_mode))
@@ -493,8 +499,15 @@ QString OutputTarget::problemWith(const QStringList& inputs, const QVector<FileI
         m_kind = Kind::Special;
         return notWritableReason(m_path);
     }
-    // A link stays a link: its target is replaced.
-    m_finalPath = QFileInfo(m_path).canonicalFilePath();
+    if (isLink) {
+        // Never resolved and renamed over: the link is opened, as the kernel allows
+        // it, and its file written into once the new content is complete.
+        m_kind = Kind::Link;
+        m_finalPath = QFileInfo(m_path).absoluteFilePath();
+        const QString notWritable = notWritableReason(m_path);
+        return notWritable.isEmpty() ? directoryProblem(QFileInfo(m_finalPath).absolutePath()) : notWritable;
+    }
+    m_finalPath = QFileInfo(m_path).absoluteFilePath();
     return replaceProblem(m_finalPath);
 }
 
@@ -507,6 +520,8 @@ bool OutputTarget::createTemporaryBeside(QString* error)
     const mode_t mode = m_targetExists ? 0600 : 0666;
     for (int attempt = 0; attempt < 100; ++attempt) {
         const QString candidate = stem + QString::number(QRandomGenerator::global()->generate(), 36) + QStringLiteral(".tmp");
+        // Created and registered for removal on a signal as one step.
+        const dz::SignalsHeld held;
         const int descriptor = ::open(encoded(candidate).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (descriptor < 0 && errno == EEXIST)
             continue;
@@ -515,6 +530,7 @@ bool OutputTarget::createTemporaryBeside(QString* error)
             return false;
         }
         m_temporaryPath = candidate;
+        m_temporarySlot = dz::registerRemovableFile(candidate);
         m_file.open(descriptor, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle);
         return true;
     }
@@ -571,6 +587,10 @@ QIODevice* OutputTarget::open(QString* error)
     case Kind::Special:
         opened = openSpecial(error);
         break;
+    case Kind::Link:
+        // The kernel's rules for links apply here (fs.protected_symlinks), before any work.
+        opened = openThrough(error) && createTemporaryBeside(error);
+        break;
     case Kind::File:
         opened = createTemporaryBeside(error);
         break;
@@ -587,6 +607,8 @@ bool OutputTarget::commit(QString* error)
     if (!ok)
         *error = Text::tr("cannot write: %1").arg(fileErrorText(m_file, errno));
     ok = ok && !earlierWriteFailed;
+    if (ok && m_kind == Kind::Link)
+        ok = m_file.size() == written;
     if (ok && m_kind == Kind::File) {
         // What reached the file, not what the buffer took.
         ok = m_file.size() == written && takeOverOwnerAndMode(m_file.handle(), error);
@@ -606,9 +628,67 @@ bool OutputTarget::commit(QString* error)
     return finishCommit(ok, error);
 }
 
+bool OutputTarget::openThrough(QString* error)
+{
+    if (m_throughDescriptor >= 0)
+        return true;
+    m_throughDescriptor = ::open(encoded(m_path).constData(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    if (m_throughDescriptor < 0) {
+        *error = Text::tr("cannot write through the symbolic link: %1").arg(errnoText());
+        return false;
+    }
+    return true;
+}
+
+bool OutputTarget::writeThrough(QString* error)
+{
+    if (!openThrough(error))
+        return false;
+    const int staged = ::open(encoded(m_temporaryPath).constData(), O_RDONLY | O_CLOEXEC);
+    if (staged < 0) {
+        *error = Text::tr("cannot read what was made: %1").arg(errnoText());
+        return false;
+    }
+    bool ok = ::lseek(m_throughDescriptor, 0, SEEK_SET) == 0;
+    QByteArray chunk(int(kCopyChunk), Qt::Uninitialized);
+    qint64 total = 0;
+    while (ok) {
+        const ssize_t got = ::read(staged, chunk.data(), size_t(chunk.size()));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0) {
+            ok = got == 0;
+            break;
+        }
+        ok = writeAll(m_throughDescriptor, chunk.constData(), got);
+        total += got;
+    }
+    ok = ok && ::ftruncate(m_throughDescriptor, off_t(total)) == 0;
+    if (ok && m_content == Content::Library)
+        ok = ::fdatasync(m_throughDescriptor) == 0;
+    if (!ok)
+        *error = Text::tr("cannot write: %1").arg(errnoText());
+    ::close(staged);
+    if (::close(m_throughDescriptor) != 0 && ok) {
+        *error = Text::tr("cannot write: %1").arg(errnoText());
+        ok = false;
+    }
+    m_throughDescriptor = -1;
+    return ok;
+}
+
+void OutputTarget::forgetTemporary()
+{
+    dz::unregisterRemovableFile(m_temporarySlot);
+    m_temporarySlot = -1;
+    m_temporaryPath.clear();
+}
+
 bool OutputTarget::finishCommit(bool written, QString* error)
 {
-    if (written && m_kind == Kind::File
+    if (written && m_kind == Kind::Link)
+        written = writeThrough(error);
+    else if (written && m_kind == Kind::File
         && ::rename(encoded(m_temporaryPath).constData(), encoded(m_finalPath).constData()) != 0) {
         *error = Text::tr("cannot put the new file in place: %1").arg(errnoText());
         written = false;
@@ -617,47 +697,48 @@ bool OutputTarget::finishCommit(bool written, QString* error)
         cancel();
         return false;
     }
-    m_temporaryPath.clear();
+    if (m_kind == Kind::Link)
+        ::unlink(encoded(m_temporaryPath).constData());
+    forgetTemporary();
     m_committed = true;
     return true;
-}
-
-qint64 SystemErrorFile::writeData(const char* data, qint64 length)
-{
-    errno = 0;
-    const qint64 written = QFile::writeData(data, length);
-    if (written != length && errno != 0)
-        setErrorString(systemErrorText(errno));
-    return written;
 }
 
 void OutputTarget::cancel()
 {
     m_file.close();
+    if (m_throughDescriptor >= 0)
+        ::close(m_throughDescriptor);
+    m_throughDescriptor = -1;
     if (!m_temporaryPath.isEmpty())
         QFile::remove(m_temporaryPath);
-    m_temporaryPath.clear();
+    forgetTemporary();
+    dz::unregisterRemovableFile(m_stagingSlot);
+    m_stagingSlot = -1;
     m_stagingDir.reset();
 }
 
 QString OutputTarget::stagingPath(QString* error)
 {
-    if (m_kind == Kind::File) {
+    if (m_kind == Kind::File || m_kind == Kind::Link) {
         // A fresh file reserves the name; the writer replaces it whole.
         if (!createTemporaryBeside(error))
             return QString();
         m_file.close();
         return m_temporaryPath;
     }
+    const dz::SignalsHeld held;
     m_stagingDir = std::make_unique<QTemporaryDir>();
     if (!m_stagingDir->isValid()) {
         *error = Text::tr("cannot make a temporary directory: %1").arg(m_stagingDir->errorString());
         m_stagingDir.reset();
         return QString();
     }
+    m_stagingSlot = dz::registerRemovableFile(m_stagingDir->path());
     m_temporaryPath = m_stagingDir->filePath(QFileInfo(m_path).fileName().isEmpty()
                                                  ? QStringLiteral("output")
                                                  : QFileInfo(m_path).fileName());
+    m_temporarySlot = dz::registerRemovableFile(m_temporaryPath);
     return m_temporaryPath;
 }
 
@@ -700,6 +781,23 @@ bool OutputTarget::commitStaged(QString* error)
     cancel();
     m_committed = ok;
     return ok;
+}
+
+QString foreignLinkProblem(const QString& path)
+{
+    struct stat link;
+    struct stat directory;
+    if (::lstat(encoded(path).constData(), &link) != 0 || !S_ISLNK(link.st_mode))
+        return QString();
+    if (!statOf(QFileInfo(path).absolutePath(), &directory))
+        return QString();
+    // The kernel's rule for links in shared folders (fs.protected_symlinks), kept
+    // also where it is switched off or unknown: in a sticky folder that everyone
+    // may write, a link is followed only when its owner is the user or the folder's owner.
+    const bool shared = (directory.st_mode & S_ISVTX) && (directory.st_mode & S_IWOTH);
+    if (shared && link.st_uid != ::geteuid() && link.st_uid != directory.st_uid)
+        return Text::tr("is a symbolic link of another user in a shared folder; it is not followed");
+    return QString();
 }
 
 QString notWritableReason(const QString& path)

@@ -4,6 +4,8 @@
 // What every command of the tool shares: its one-line error reports, the command
 // line parsing, option values, and the safe writing of output files.
 
+#include "DzFileReplacement.h"
+
 #include <QColor>
 #include <QCommandLineParser>
 #include <QFile>
@@ -79,13 +81,8 @@ bool imageFormatWritable(const QByteArray& format);
 bool imageFormatIsBuiltIn(const QByteArray& format);
 QString supportedImageSuffixes();
 
-// A QFile whose failed writes give the system's error text: after a write that
-// stored part of its bytes, QFile itself says only "Unknown error".
-class SystemErrorFile : public QFile
-{
-protected:
-    qint64 writeData(const char* data, qint64 length) override;
-};
+// A QFile whose failed writes give the system's error text (DzFileReplacement.h).
+using SystemErrorFile = dz::SystemErrorFile;
 
 // Which file an open descriptor is, as fstat tells it.
 struct FileIdentity
@@ -105,7 +102,13 @@ FileIdentity identityOfPath(const QString& path);
 //  - a regular file, or none yet, is written as a temporary file beside it, which
 //    is renamed into place once complete, so that a failure leaves the old file
 //    as it was; the new file takes over the old one's mode, and its owner and
-//    group where the user may give them;
+//    group where the user may give them (a hard link to the old file keeps the
+//    old content);
+//  - a symbolic link is never resolved and renamed over: it is opened, so the
+//    kernel's rules for links apply, and its file written into once the new
+//    content is complete; one of another user in a sticky folder that everyone
+//    may write is refused, as the kernel refuses it;
+//  - every temporary file is registered for removal on SIGINT, SIGTERM, SIGHUP;
 //  - a target that is one of the command's inputs (the same file, however it is
 //    spelt or linked), a directory, a socket, or that the user may not write is
 //    refused before anything is written.
@@ -125,8 +128,9 @@ public:
 
     const QString& path() const { return m_path; }
     bool isStandardOutput() const { return m_kind == Kind::StandardOutput; }
-    // True when a regular file (or none) is replaced: what a library lock guards.
-    bool replacesFile() const { return m_kind == Kind::File; }
+    // True when a regular file (or none) is written, directly or through a
+    // symbolic link: what a library lock guards.
+    bool replacesFile() const { return m_kind == Kind::File || m_kind == Kind::Link; }
 
     // Why nothing may be written: empty when writing may go ahead. Looks at the
     // target afresh each time, so it is asked again after waiting for a lock.
@@ -147,11 +151,16 @@ public:
     bool commitStaged(QString* error);
 
 private:
-    enum class Kind { StandardOutput, Special, File };
+    enum class Kind { StandardOutput, Special, File, Link };
     QString problemWith(const QStringList& inputs, const QVector<FileIdentity>* identities);
     bool createTemporaryBeside(QString* error);
     bool takeOverOwnerAndMode(int descriptor, QString* error) const;
     bool openSpecial(QString* error);
+    // A symbolic link to a regular file: opened (the kernel follows it) and written
+    // into once the new content is complete in the temporary file.
+    bool openThrough(QString* error);
+    bool writeThrough(QString* error);
+    void forgetTemporary();
     // The end of a commit: a file written whole put in place of the target (a
     // regular one), or everything undone when it was not.
     bool finishCommit(bool written, QString* error);
@@ -164,9 +173,16 @@ private:
     QString m_temporaryPath;
     SystemErrorFile m_file;
     std::unique_ptr<QTemporaryDir> m_stagingDir;
+    int m_temporarySlot = -1;     // the temporary file among those removed on a signal
+    int m_stagingSlot = -1;       // the staging directory, likewise
+    int m_throughDescriptor = -1; // a link's file, open for writing
     bool m_committed = false;
 };
 
+// Why a symbolic link is not followed: one of another user in a sticky folder
+// that everyone may write, as the kernel's protection of such links refuses it.
+// Empty for anything else.
+QString foreignLinkProblem(const QString& path);
 // Why the user may not write path, an existing file: "is not writable: ...", or
 // empty. Every command asks this of a file it would change.
 QString notWritableReason(const QString& path);

@@ -1,6 +1,8 @@
 #include "Commands.h"
 #include "ToolApplication.h"
 
+#include "DzFileReplacement.h"
+
 #include <QStringList>
 
 #include <cstdio>
@@ -47,6 +49,8 @@ void quietMessageHandler(QtMsgType type, const QMessageLogContext&, const QStrin
 
 int main(int argc, char** argv)
 {
+    // Ctrl-C, kill and a closed terminal leave no temporary file or backup behind.
+    dz::removeRegisteredFilesOnSignals();
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
