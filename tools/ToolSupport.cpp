@@ -2,6 +2,8 @@
 
 #include "ToolApplication.h"
 #include "ToolText.h"
+#include "LibraryInspect.h"
+#include "SlideRecord.h"
 
 #include "KtKernel.h"
 #include "LibraryChange.h"
@@ -16,10 +18,14 @@
 #include <QLocale>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QTextStream>
 #include <QTranslator>
 
 #include <algorithm>
+#include <cstdlib>
+#include <limits>
+#include <vector>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -265,7 +271,7 @@ int fail(const QString& subject, const QString& reason)
     standardOutput().flush();
     // A failure that does not repeat (an I/O error, say) leaves readProblem() nothing to name.
     const QString said = reason.trimmed().isEmpty() ? Text::tr("an input/output operation on it failed") : reason;
-    standardError() << "dozuvoze: " << oneLine(subject) << ": " << oneLine(said) << '\n';
+    standardError() << "dozuvoze: " << oneLine(shownPath(subject)) << ": " << oneLine(said) << '\n';
     standardError().flush();
     return kExitFailure;
 }
@@ -273,7 +279,7 @@ int fail(const QString& subject, const QString& reason)
 void warn(const QString& subject, const QString& text)
 {
     standardOutput().flush();
-    standardError() << "dozuvoze: " << oneLine(subject) << ": " << oneLine(Text::tr("warning: %1").arg(text)) << '\n';
+    standardError() << "dozuvoze: " << oneLine(shownPath(subject)) << ": " << oneLine(Text::tr("warning: %1").arg(text)) << '\n';
     standardError().flush();
 }
 
@@ -986,6 +992,119 @@ qint64 regularFileSize(const QFile& file)
     return status.st_size;
 }
 
+namespace {
+
+struct SpooledInput
+{
+    QString original;
+    QString copy;
+    QString error;
+    std::shared_ptr<QTemporaryFile> file;
+    int slot = -1;
+};
+
+std::vector<SpooledInput>& spooledInputs()
+{
+    static std::vector<SpooledInput> inputs;
+    return inputs;
+}
+
+void removeSpooledInputs()
+{
+    for (SpooledInput& input : spooledInputs()) {
+        dz::unregisterRemovableFile(input.slot);
+        input.file.reset();
+    }
+}
+
+// How many bytes a stream may hold, judged by its first bytes: a slide is read
+// with a signed 32-bit length, a library's offsets are 32-bit.
+qint64 streamLimit(const QByteArray& head)
+{
+    constexpr qint64 kFourGiB = qint64(1) << 32;
+    if (head.size() >= kSlideHeaderSize && slideHeaderProblem(head.left(kSlideHeaderSize)).isEmpty())
+        return std::numeric_limits<int32_t>::max();
+    if (head.startsWith("AutoCAD Slide Library 1.0"))
+        return kFourGiB;
+    if (head.size() >= 16) {
+        const auto* b = reinterpret_cast<const unsigned char*>(head.constData());
+        const auto word = [b](int at) { return qint64(b[at]) | qint64(b[at + 1]) << 8 | qint64(b[at + 2]) << 16 | qint64(b[at + 3]) << 24; };
+        const qint64 count = word(12);
+        if (word(8) == 1 && count > 0 && count < 0x80000000LL)
+            return 16 + 272 * count + kFourGiB;
+    }
+    return head.size();
+}
+
+} // namespace
+
+QString readablePath(const QString& path, QString* error)
+{
+    error->clear();
+    for (const SpooledInput& input : spooledInputs()) {
+        if (input.original == path) {
+            *error = input.error;
+            return input.copy;
+        }
+    }
+    struct stat status;
+    const bool stream = path == QLatin1String("-")
+        || (statOf(path, &status) && !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode));
+    if (!stream)
+        return path;
+    SpooledInput input;
+    input.original = path;
+    QFile source;
+    input.error = openInput(path, &source);
+    if (input.error.isEmpty()) {
+        {
+            const dz::SignalsHeld held;
+            input.file = std::make_shared<QTemporaryFile>(QDir(QDir::tempPath()).filePath(QStringLiteral("dozuvoze-input-XXXXXX")));
+            if (input.file->open())
+                input.slot = dz::registerRemovableFile(input.file->fileName());
+        }
+        if (!input.file->isOpen()) {
+            input.error = Text::tr("cannot keep a copy of it: %1").arg(input.file->errorString());
+        } else {
+            // The first bytes tell how far it is read.
+            QByteArray head;
+            while (head.size() < 32) {
+                errno = 0;
+                const QByteArray more = source.read(32 - head.size());
+                if (more.isEmpty())
+                    break;
+                head += more;
+            }
+            qint64 copied = 0;
+            bool targetFailed = false;
+            const qint64 limit = streamLimit(head);
+            if (input.file->write(head) != head.size()
+                || (head.size() < limit && !copyStream(&source, -1, limit - head.size(), input.file.get(), &copied,
+                                                       &input.error, &targetFailed))) {
+                if (input.error.isEmpty() || targetFailed)
+                    input.error = Text::tr("cannot keep a copy of it: %1").arg(input.file->errorString());
+            } else if (!input.file->flush()) {
+                input.error = Text::tr("cannot keep a copy of it: %1").arg(input.file->errorString());
+            }
+            input.copy = input.file->fileName();
+        }
+    }
+    if (spooledInputs().empty())
+        std::atexit(removeSpooledInputs);
+    spooledInputs().push_back(input);
+    *error = input.error;
+    return input.error.isEmpty() ? input.copy : QString();
+}
+
+QString shownPath(const QString& path)
+{
+    for (const SpooledInput& input : spooledInputs()) {
+        if (!input.copy.isEmpty() && path == input.copy)
+            return input.original;
+    }
+    return path;
+}
+
 QString backupPathFor(const QString& libraryPath)
 {
     const QFileInfo info(libraryPath);
@@ -1043,6 +1162,10 @@ void applySearchPath(const QStringList& directories)
 
 QString resolveLibraryPath(const QString& path)
 {
+    QString streamError;
+    const QString readable = readablePath(path, &streamError);
+    if (readable != path)
+        return readable; // a stream, read once (empty when that failed)
     if (opensForReading(path))
         return path;
     if (path.isEmpty())
@@ -1067,6 +1190,10 @@ QString libraryNotFoundReason(const QString& path)
 {
     if (path.isEmpty())
         return Text::tr("no file name given");
+    QString streamError;
+    readablePath(path, &streamError);
+    if (!streamError.isEmpty())
+        return streamError;
     const QStringList names = libraryFileNames(path);
     QStringList fileNames;
     for (const QString& name : names) {

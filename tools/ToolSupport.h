@@ -219,6 +219,18 @@ bool copyStream(QIODevice* source, qint64 size, qint64 limit, QIODevice* target,
 // or empty when it opens for reading.
 QString readProblem(const QString& path);
 
+// The file a reading command reads for path. A regular file (or anything that
+// is not there) is path itself. A stream (a pipe, a FIFO, a device, standard
+// input as "-") is read once, into a private copy that lives until the tool
+// ends, and the copy's path is returned: the commands read their inputs more
+// than once. Its first bytes are looked at before it is read on: a slide is read
+// to at most 2 GiB, a library to what its format can hold, anything else only as
+// far as the bytes that tell it is neither. Empty with *error set when reading
+// failed. Messages that name the copy name path instead (fail, warn, shownPath).
+QString readablePath(const QString& path, QString* error);
+// The name to show for a path: the input it is a copy of, or path itself.
+QString shownPath(const QString& path);
+
 // Opens an input once, for reading: "-" is standard input, anything else the file
 // named (a FIFO waits here for its writer). Empty when open, else the reason.
 QString openInput(const QString& path, QFile* file);
