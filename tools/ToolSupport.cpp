@@ -255,10 +255,54 @@ QStringList optionSpellings(const QString& help)
 
 } // namespace
 
+namespace {
+
+// The errno of the first write to standard output that failed; -1 while none did.
+int g_standardOutputError = -1;
+bool g_standardErrorFailed = false;
+
+void noteStandardOutput()
+{
+    if (g_standardOutputError < 0 && standardOutput().status() != QTextStream::Ok)
+        g_standardOutputError = errno;
+}
+
+void noteStandardError()
+{
+    if (standardError().status() != QTextStream::Ok)
+        g_standardErrorFailed = true;
+}
+
+} // namespace
+
 void printLine(const QString& line)
 {
+    errno = 0;
     standardOutput() << line << '\n';
     standardOutput().flush();
+    noteStandardOutput();
+}
+
+int finishStandardStreams(int exitCode)
+{
+    errno = 0;
+    standardOutput().flush();
+    noteStandardOutput();
+    if (g_standardOutputError < 0 && (std::fflush(stdout) != 0 || std::ferror(stdout)))
+        g_standardOutputError = errno;
+    if (g_standardOutputError >= 0) {
+        standardError() << "dozuvoze: "
+                        << oneLine(Text::tr("standard output: cannot write: %1")
+                                       .arg(g_standardOutputError > 0 ? systemErrorText(g_standardOutputError)
+                                                                      : Text::tr("the system gave no reason")))
+                        << '\n';
+        standardError().flush();
+        exitCode = kExitFailure;
+    }
+    noteStandardError();
+    if (g_standardErrorFailed || std::fflush(stderr) != 0 || std::ferror(stderr))
+        exitCode = kExitFailure;
+    return exitCode;
 }
 
 QString systemErrorText(int error)
@@ -273,6 +317,7 @@ int fail(const QString& subject, const QString& reason)
     const QString said = reason.trimmed().isEmpty() ? Text::tr("an input/output operation on it failed") : reason;
     standardError() << "dozuvoze: " << oneLine(shownPath(subject)) << ": " << oneLine(said) << '\n';
     standardError().flush();
+    noteStandardError();
     return kExitFailure;
 }
 
@@ -281,6 +326,7 @@ void warn(const QString& subject, const QString& text)
     standardOutput().flush();
     standardError() << "dozuvoze: " << oneLine(shownPath(subject)) << ": " << oneLine(Text::tr("warning: %1").arg(text)) << '\n';
     standardError().flush();
+    noteStandardError();
 }
 
 int usageError(const QString& reason)
@@ -288,6 +334,7 @@ int usageError(const QString& reason)
     standardOutput().flush();
     standardError() << "dozuvoze: " << oneLine(reason) << '\n';
     standardError().flush();
+    noteStandardError();
     return kExitUsage;
 }
 
@@ -324,8 +371,10 @@ int CommandParser::parse(const QStringList& arguments, int minPositional, int ma
     if (!m_parser.parse(withProgram))
         return usageError(Text::tr("%1: %2 (see dozuvoze %1 --help)").arg(m_command, parseErrorText()));
     if (m_parser.isSet(QStringLiteral("help"))) {
+        errno = 0;
         standardOutput() << commandHelp(m_parser, m_synopsis);
         standardOutput().flush();
+        noteStandardOutput();
         return 0;
     }
     const int count = m_parser.positionalArguments().size();

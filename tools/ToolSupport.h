@@ -37,6 +37,10 @@ QString systemErrorText(int error);
 
 // Standard output, one line.
 void printLine(const QString& line);
+// At the end of the tool: a write to standard output that failed (a full disk, a
+// closed device) is reported in one line and makes the exit code kExitFailure,
+// as does a failed write to standard error. Returns the exit code to end with.
+int finishStandardStreams(int exitCode);
 // "dozuvoze: <subject>: <reason>" on standard error; returns kExitFailure.
 int fail(const QString& subject, const QString& reason);
 // "dozuvoze: <subject>: warning: <text>" on standard error; the exit code stays.

@@ -1,5 +1,6 @@
 #include "Commands.h"
 #include "ToolApplication.h"
+#include "ToolSupport.h"
 
 #include "DzFileReplacement.h"
 
@@ -58,7 +59,7 @@ int main(int argc, char** argv)
     qInstallMessageHandler(quietMessageHandler);
     const dztool::Command* command = arguments.isEmpty() ? nullptr : dztool::findCommand(arguments.first());
     dztool::startToolApplication(DOZUVOZE_TOOL_VERSION, command && command->needsGui);
-    const int exitCode = dztool::runTool(arguments);
+    const int exitCode = dztool::finishStandardStreams(dztool::runTool(arguments));
     dztool::stopToolApplication();
     return exitCode;
 }
