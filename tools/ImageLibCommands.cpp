@@ -85,7 +85,9 @@ QString standingBackupProblem(const QString& library)
 
 QString backupLeftReason(const QString& library)
 {
-    return Text::tr("a backup file %1 is left from an interrupted change; check it and remove it")
+    return Text::tr("a backup file %1 stands that no running change holds and that is not a copy of this library: "
+                    "kept by hand, or left by an interrupted change of another library whose backup has the same "
+                    "name; check it and remove it")
         .arg(backupPathFor(library));
 }
 
@@ -98,6 +100,11 @@ QString changeResultProblem(dz::ChangeResult result, const QString& library)
         return busyReason();
     case dz::ChangeResult::BackupStands:
         return backupLeftReason(library);
+    case dz::ChangeResult::BackupInUse:
+        return Text::tr("its backup file %1 was in use for %2 seconds by a change of another library whose backup "
+                        "has the same name; nothing was changed, try again")
+            .arg(backupPathFor(library))
+            .arg(dz::kLibraryLockWaitMilliseconds / 1000);
     case dz::ChangeResult::BackupKept:
         return Text::tr("the change failed and the library was replaced meanwhile by something else; its former "
                         "content is kept in %1")
