@@ -304,7 +304,7 @@ int addCommand(const QStringList& arguments)
     parser.addOptions({type, create});
     parser.addPositionalArgument(QStringLiteral("LIBRARY"), Text::tr("The image library."));
     parser.addPositionalArgument(QStringLiteral("NAME"), Text::tr("The new entry's name, 1 to 255 bytes."));
-    parser.addPositionalArgument(QStringLiteral("FILE"), Text::tr("The bitmap, metafile or slide file to store."));
+    parser.addPositionalArgument(QStringLiteral("FILE"), Text::tr("The bitmap, metafile or slide file to store; - reads standard input."));
     const int parsed = command.parse(arguments, 3, 3);
     if (parsed >= 0)
         return parsed;

@@ -257,7 +257,7 @@ a usage error.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>The bitmap, metafile or slide file to store.</source>
+        <source>The bitmap, metafile or slide file to store; - reads standard input.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>

@@ -259,8 +259,8 @@ bei einem Aufruffehler.</translation>
         <translation>Der Name des neuen Eintrags, 1 bis 255 Bytes.</translation>
     </message>
     <message>
-        <source>The bitmap, metafile or slide file to store.</source>
-        <translation>Die zu speichernde Bitmap-, Metadatei- oder Diadatei.</translation>
+        <source>The bitmap, metafile or slide file to store; - reads standard input.</source>
+        <translation>Die zu speichernde Bitmap-, Metadatei- oder Diadatei; - liest die Standardeingabe.</translation>
     </message>
     <message>
         <source>add: missing --type bitmap|metafile|slide (see dozuvoze add --help)</source>
