@@ -115,6 +115,7 @@ private slots:
     void failedStandardOutputIsAnError();
     void slidesTooLargeToReadBackAreNotStored_data();
     void slidesTooLargeToReadBackAreNotStored();
+    void parallelExportFitsTheMemoryLimit();
     void signalsLeaveNoDebris_data();
     void signalsLeaveNoDebris();
 
@@ -432,6 +433,26 @@ void ToolInterruptTest::slidesTooLargeToReadBackAreNotStored()
     QVERIFY2(run.err.contains("big.sld") && run.err.contains("too large"), qPrintable(run.err));
     QCOMPARE(readFile(path("pics.lib")), before);
     QCOMPARE(debris(m_dir->path(), {"door.sld", "pics.lib", "big.sld"}), QStringList());
+}
+
+// Four jobs of a 1 GiB picture each under a limit of 2.5 GB: jobs start only while
+// their pictures fit, so every entry is written.
+void ToolInterruptTest::parallelExportFitsTheMemoryLimit()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    QSKIP("a sanitizer's shadow memory does not fit an address space limit");
+#else
+    QVERIFY(writeFile(path("lib.lib"), imageLibrary({entry("a", slideNumbered(1)), entry("b", slideNumbered(2)),
+                                                     entry("c", slideNumbered(3))})));
+    QProcess process;
+    process.setWorkingDirectory(m_dir->path());
+    process.start("sh", {"-c", "ulimit -v 2500000 && exec \"$0\" export lib.lib -o out --size 16384x16384 --jobs 4",
+                         kTool});
+    QVERIFY(process.waitForFinished(600000));
+    const QByteArray err = process.readAllStandardError();
+    QVERIFY2(process.exitCode() == 0, err.constData());
+    QCOMPARE(QDir(path("out")).entryList(QDir::Files).size(), 3);
+#endif
 }
 
 // Every writing command, stopped by SIGINT or SIGTERM at a random moment, leaves

@@ -10,6 +10,8 @@
 #include "ToolText.h"
 #include "VectorOutput.h"
 
+#include <cstring>
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -251,6 +253,7 @@ struct ExportJob
     bool sizeGiven = false;
     QSize size;
     QStringList sources;
+    MemoryBudget* memory = nullptr; // what the pictures drawn at once may take
 };
 
 struct Outcome
@@ -320,6 +323,9 @@ Outcome exportEntry(const PictureEntry& entry, const PlannedFile& file, const Ex
         if (!sizeProblem.isEmpty())
             return readFailure(entry, sizeProblem);
     }
+    // A picture and the encoder's copy of it; vector formats hold no pixels.
+    const bool raster = std::strcmp(job.format->name, "png") == 0;
+    const BudgetHold hold(job.memory, raster ? qint64(size.width()) * size.height() * 4 * 2 : 0);
     const QString writeProblem = job.format->writeSlide(slide, size, job.drawing, &target);
     if (!writeProblem.isEmpty())
         return {path, writeProblem};
@@ -410,6 +416,8 @@ int exportCommand(const QStringList& arguments)
         return usageError(Text::tr("export: missing -o DIR (see dozuvoze export --help)"));
 
     ExportJob job;
+    MemoryBudget memory;
+    job.memory = &memory;
     job.format = findFormat(parser.value(format).toLower());
     if (!job.format)
         return usageError(Text::tr("export: --format %1: unknown export format; use one of %2")
