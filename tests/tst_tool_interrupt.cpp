@@ -115,6 +115,7 @@ private slots:
     void failedStandardOutputIsAnError();
     void slidesTooLargeToReadBackAreNotStored_data();
     void slidesTooLargeToReadBackAreNotStored();
+    void namesAreBytes();
     void parallelExportFitsTheMemoryLimit();
     void signalsLeaveNoDebris_data();
     void signalsLeaveNoDebris();
@@ -433,6 +434,50 @@ void ToolInterruptTest::slidesTooLargeToReadBackAreNotStored()
     QVERIFY2(run.err.contains("big.sld") && run.err.contains("too large"), qPrintable(run.err));
     QCOMPARE(readFile(path("pics.lib")), before);
     QCOMPARE(debris(m_dir->path(), {"door.sld", "pics.lib", "big.sld"}), QStringList());
+}
+
+// File names and entry names that are not UTF-8 reach the file system and the
+// library byte for byte, and exact matching is byte for byte; a name's control
+// characters never reach the terminal.
+void ToolInterruptTest::namesAreBytes()
+{
+    const QByteArray slideName = QByteArray("d\xE9.sld");
+    // Made by its bytes: no codec between the test and the file system.
+    const QByteArray slide = doorSlide();
+    const int descriptor = ::open((QFile::encodeName(m_dir->path()) + '/' + slideName).constData(),
+                                  O_WRONLY | O_CREAT | O_EXCL, 0644);
+    QVERIFY(descriptor >= 0);
+    QCOMPARE(::write(descriptor, slide.constData(), size_t(slide.size())), ssize_t(slide.size()));
+    ::close(descriptor);
+    const auto run = [this](const QList<QByteArray>& arguments) {
+        // Through the shell, so that the bytes are passed as they are.
+        QString script = QStringLiteral("exec \"$0\"");
+        const QStringList all{kTool};
+        for (const QByteArray& argument : arguments) {
+            QString octal;
+            for (const char byte : argument)
+                octal += QStringLiteral("\\%1").arg(uint(uchar(byte)), 3, 8, QLatin1Char('0'));
+            script += QStringLiteral(" \"$(printf '%1')\"").arg(octal);
+        }
+        QProcess process;
+        process.setWorkingDirectory(m_dir->path());
+        process.setProcessEnvironment(testsupport::localeEnvironment());
+        process.start("sh", QStringList{"-c", script} + all);
+        process.waitForFinished(30000);
+        return std::make_pair(process.exitCode(), process.readAllStandardOutput() + process.readAllStandardError());
+    };
+    QCOMPARE(run({"render", slideName, "-o", "out.png"}).first, 0);
+    QCOMPARE(run({"add", "pics.lib", "\xFF", "door.sld", "--type", "slide"}).first, 0);
+    QCOMPARE(run({"add", "pics.lib", "\xFE", "door.sld", "--type", "slide"}).first, 0);
+    QCOMPARE(run({"delete", "pics.lib", "\xFE"}).first, 0);
+    const dz::LibraryDirectory directory = dz::readLibraryDirectory(path("pics.lib"));
+    QCOMPARE(directory.entries.size(), 2);
+    QCOMPARE(directory.entries.at(1).storedName, QByteArray("\xFF"));
+    const auto refused = run({"delete", "pics.lib", "x\x1B[31m"});
+    QCOMPARE(refused.first, 1);
+    QVERIFY2(!refused.second.contains('\x1B'), refused.second.constData());
+    // A name the test's own codec may not decode is removed by its bytes.
+    QCOMPARE(::unlink((QFile::encodeName(m_dir->path()) + '/' + slideName).constData()), 0);
 }
 
 // Four jobs of a 1 GiB picture each under a limit of 2.5 GB: jobs start only while

@@ -1,4 +1,5 @@
 #include "Commands.h"
+#include "ByteExactCodec.h"
 #include "ToolApplication.h"
 #include "ToolSupport.h"
 
@@ -52,6 +53,8 @@ int main(int argc, char** argv)
 {
     // Ctrl-C, kill and a closed terminal leave no temporary file or backup behind.
     dz::removeRegisteredFilesOnSignals();
+    // Names are bytes: arguments, file names and entry names keep every byte.
+    dztool::installByteExactLocaleCodec();
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
