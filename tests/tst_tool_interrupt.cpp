@@ -116,6 +116,8 @@ private slots:
     void slidesTooLargeToReadBackAreNotStored_data();
     void slidesTooLargeToReadBackAreNotStored();
     void namesAreBytes();
+    void smallUntruthsMended_data();
+    void smallUntruthsMended();
     void parallelExportFitsTheMemoryLimit();
     void signalsLeaveNoDebris_data();
     void signalsLeaveNoDebris();
@@ -478,6 +480,37 @@ void ToolInterruptTest::namesAreBytes()
     QVERIFY2(!refused.second.contains('\x1B'), refused.second.constData());
     // A name the test's own codec may not decode is removed by its bytes.
     QCOMPARE(::unlink((QFile::encodeName(m_dir->path()) + '/' + slideName).constData()), 0);
+}
+
+void ToolInterruptTest::smallUntruthsMended_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("said");    // in the output
+    QTest::addColumn<QString>("notSaid"); // never in it
+    QTest::newRow("-o ''") << QStringList{"render", "door.sld", "-o", ""} << QString() << 2 << "-o needs a file name"
+                           << "unknown image format";
+    QTest::newRow("an argument that looks like options")
+        << QStringList{"render", "-x.sld"} << QString() << 2 << "unknown option -x.sld" << "options x";
+    QTest::newRow("German usage line") << QStringList{"render", "--help"} << "de" << 0 << "[Optionen]" << "[options]";
+    QTest::newRow("a folder that cannot be made")
+        << QStringList{"export", "pics.lib", "-o", "/proc/version/out"} << QString() << 1 << "cannot make the directory: "
+        << "\n\n";
+}
+
+void ToolInterruptTest::smallUntruthsMended()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, language);
+    QFETCH(int, exitCode);
+    QFETCH(QString, said);
+    QFETCH(QString, notSaid);
+    const testsupport::ProgramRun run
+        = testsupport::runTool(arguments, testsupport::localeEnvironment(language), m_dir->path());
+    QCOMPARE(run.exitCode, exitCode);
+    const QString all = run.out + run.err;
+    QVERIFY2(all.contains(said) && !all.contains(notSaid), qPrintable(all));
 }
 
 // Four jobs of a 1 GiB picture each under a limit of 2.5 GB: jobs start only while

@@ -10,7 +10,10 @@
 #include "ToolText.h"
 #include "VectorOutput.h"
 
+#include <cerrno>
 #include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -460,8 +463,20 @@ int exportCommand(const QStringList& arguments)
     const QFileInfo directoryInfo(directoryPath);
     if (directoryInfo.exists() && !directoryInfo.isDir())
         return fail(directoryPath, Text::tr("is not a directory"));
-    if (!directoryInfo.exists() && !QDir().mkpath(directoryPath))
-        return fail(directoryPath, Text::tr("cannot make the directory"));
+    if (!directoryInfo.exists() && !QDir().mkpath(directoryPath)) {
+        // QDir says no more than that it failed: the first directory that is
+        // missing is made once more to learn why.
+        QString missing = QFileInfo(directoryPath).absoluteFilePath();
+        while (!QFileInfo::exists(QFileInfo(missing).absolutePath()) && QFileInfo(missing).absolutePath() != missing)
+            missing = QFileInfo(missing).absolutePath();
+        errno = 0;
+        const int made = ::mkdir(QFile::encodeName(missing).constData(), 0777);
+        const int error = errno;
+        if (made == 0)
+            ::rmdir(QFile::encodeName(missing).constData());
+        return fail(directoryPath, error != 0 ? Text::tr("cannot make the directory: %1").arg(systemErrorText(error))
+                                              : Text::tr("cannot make the directory"));
+    }
     const QString notWritable = notWritableReason(directoryPath);
     if (!notWritable.isEmpty())
         return fail(directoryPath, notWritable);

@@ -223,7 +223,8 @@ QString commandHelp(const QCommandLineParser& parser, const QString& synopsis)
             line = Text::tr("Arguments:");
     }
     if (!synopsis.isEmpty() && !lines.isEmpty())
-        lines.first() = Text::tr("Usage: dozuvoze %1").arg(synopsis);
+        lines.first() = Text::tr("Usage: dozuvoze %1")
+                            .arg(QString(synopsis).replace(QLatin1String("[options]"), Text::tr("[options]")));
     return lines.join(QLatin1Char('\n'));
 }
 
@@ -383,6 +384,7 @@ int CommandParser::parse(const QStringList& arguments, int minPositional, int ma
         return 0;
     }
     const QStringList withProgram = QStringList{QStringLiteral("dozuvoze")} + arguments;
+    m_arguments = arguments;
     if (!m_parser.parse(withProgram))
         return usageError(Text::tr("%1: %2 (see dozuvoze %1 --help)").arg(m_command, parseErrorText()));
     if (m_parser.isSet(QStringLiteral("help"))) {
@@ -392,6 +394,16 @@ int CommandParser::parse(const QStringList& arguments, int minPositional, int ma
         noteStandardOutput();
         return 0;
     }
+    // An empty file name after -o can never be written: a usage error like a missing one.
+    const QString output = QStringLiteral("output");
+    const bool outputGiven = std::any_of(arguments.begin(), arguments.end(), [](const QString& argument) {
+        return argument == QLatin1String("-o") || argument.startsWith(QLatin1String("--output"))
+            || argument.startsWith(QLatin1String("-o"));
+    });
+    if (outputGiven && m_parser.helpText().contains(QLatin1String("--output")) && m_parser.isSet(output)
+        && m_parser.value(output).isEmpty())
+        return usageError(Text::tr("%1: -o needs a file name, not an empty one (see dozuvoze %1 --help)")
+                              .arg(m_command));
     const int count = m_parser.positionalArguments().size();
     if (count < minPositional)
         return usageError(Text::tr("%1: missing arguments (see dozuvoze %1 --help)").arg(m_command));
@@ -403,6 +415,16 @@ int CommandParser::parse(const QStringList& arguments, int minPositional, int ma
 QString CommandParser::parseErrorText() const
 {
     const QStringList unknown = m_parser.unknownOptionNames();
+    // "-x.sld" is read as the short options x, ., s, l, d: it is named as given.
+    if (unknown.size() > 1) {
+        for (const QString& argument : m_arguments) {
+            if (argument.size() > 2 && argument.startsWith(QLatin1Char('-')) && !argument.startsWith(QLatin1String("--"))
+                && argument.mid(1).startsWith(unknown.first())) {
+                return Text::tr("unknown option %1 (a file whose name starts with a dash can be given as ./%1)")
+                    .arg(argument);
+            }
+        }
+    }
     if (unknown.size() == 1)
         return Text::tr("unknown option %1").arg(unknown.first());
     if (!unknown.isEmpty())

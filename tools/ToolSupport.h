@@ -69,6 +69,7 @@ private:
     QString m_command;
     QString m_synopsis;
     QCommandLineParser m_parser;
+    QStringList m_arguments;
 };
 
 // WIDTHxHEIGHT, each 1 to kMaxImageSide, at most kMaxImagePixels in all.

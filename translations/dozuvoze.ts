@@ -1375,5 +1375,21 @@ a usage error.</source>
         <source>cannot keep a copy of it: %1</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>cannot make the directory: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>[options]</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: -o needs a file name, not an empty one (see dozuvoze %1 --help)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>unknown option %1 (a file whose name starts with a dash can be given as ./%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>

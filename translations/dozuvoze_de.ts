@@ -1388,5 +1388,21 @@ bei einem Aufruffehler.</translation>
         <source>cannot keep a copy of it: %1</source>
         <translation>kann keine Kopie davon anlegen: %1</translation>
     </message>
+    <message>
+        <source>cannot make the directory: %1</source>
+        <translation>das Verzeichnis kann nicht angelegt werden: %1</translation>
+    </message>
+    <message>
+        <source>[options]</source>
+        <translation>[Optionen]</translation>
+    </message>
+    <message>
+        <source>%1: -o needs a file name, not an empty one (see dozuvoze %1 --help)</source>
+        <translation>%1: -o braucht einen Dateinamen, keinen leeren (siehe dozuvoze %1 --help)</translation>
+    </message>
+    <message>
+        <source>unknown option %1 (a file whose name starts with a dash can be given as ./%1)</source>
+        <translation>unbekannte Option %1 (eine Datei, deren Name mit einem Bindestrich beginnt, kann als ./%1 angegeben werden)</translation>
+    </message>
 </context>
 </TS>
