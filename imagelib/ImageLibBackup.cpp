@@ -227,8 +227,9 @@ ChangeResult LibraryChange::makeBackup(int waitMilliseconds)
             return ChangeResult::Failed;
         }
         if (::flock(standing, LOCK_EX | LOCK_NB) != 0) {
+            const int error = errno;
             ::close(standing);
-            if (errno != EWOULDBLOCK && errno != EINTR)
+            if (error != EWOULDBLOCK && error != EINTR)
                 return ChangeResult::BackupStands;
             if (deadline.hasExpired())
                 return ChangeResult::BackupInUse;
