@@ -214,7 +214,7 @@ ChangeResult LibraryChange::finish()
     // and must not find this change's backup.
     m_backup.close();
     errno = 0;
-    if (!QFile::remove(m_backupPath)) {
+    if (m_backupMade && !QFile::remove(m_backupPath)) {
         failAt(&m_failure, Step::RemoveBackup, errno);
         return abandon(ChangeResult::Failed);
     }

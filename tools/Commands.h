@@ -25,6 +25,7 @@ int createCommand(const QStringList& arguments);
 int extractCommand(const QStringList& arguments);
 int addCommand(const QStringList& arguments);
 int deleteCommand(const QStringList& arguments);
+int renameCommand(const QStringList& arguments);
 int typeCommand(const QStringList& arguments);
 int sheetCommand(const QStringList& arguments);
 int exportCommand(const QStringList& arguments);
