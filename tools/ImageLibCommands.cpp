@@ -297,7 +297,7 @@ int addCommand(const QStringList& arguments)
     const QString library = command.positional().at(0);
     const QString name = command.positional().at(1);
     const QString source = command.positional().at(2);
-    if (addsToSlideLibrary(library, parser.isSet(create))) {
+    if (addsToSlideLibrary(library)) {
         if (parser.isSet(type) && entryType != kImageTypeSlide)
             return fail(library, Text::tr("is a slide library; it holds slides only (--type %1)").arg(parser.value(type)));
         return addToSlideLibrary(library, name, source, parser.isSet(replace), parser.isSet(create));

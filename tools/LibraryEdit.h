@@ -10,8 +10,8 @@
 namespace dztool {
 
 // Whether an add to library goes to a slide library: one that exists and is one by
-// content, or, with --create, none yet at a path ending in .slb (any letter case).
-bool addsToSlideLibrary(const QString& library, bool create);
+// content, or none yet at a path ending in .slb (any letter case).
+bool addsToSlideLibrary(const QString& library);
 // Whether library exists and is a slide library by content.
 bool isSlideLibraryFile(const QString& library);
 

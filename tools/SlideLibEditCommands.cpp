@@ -200,11 +200,11 @@ bool isSlideLibraryFile(const QString& library)
     return QFileInfo(library).isFile() && directoryOf(library).kind == dz::LibraryKind::SlideLibrary;
 }
 
-bool addsToSlideLibrary(const QString& library, bool create)
+bool addsToSlideLibrary(const QString& library)
 {
     if (QFileInfo::exists(library))
         return isSlideLibraryFile(library);
-    return create && QFileInfo(library).suffix().compare(QLatin1String("slb"), Qt::CaseInsensitive) == 0;
+    return QFileInfo(library).suffix().compare(QLatin1String("slb"), Qt::CaseInsensitive) == 0;
 }
 
 int addToSlideLibrary(const QString& library, const QString& name, const QString& source, bool replace, bool create)

@@ -52,14 +52,6 @@ An error occured. Slide library file creation failed.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>add a bitmap, metafile or slide to an image library</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>remove an entry from an image library</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>tell whether a library entry is a bitmap, metafile or slide</source>
         <translation type="unfinished"></translation>
     </message>
@@ -241,23 +233,7 @@ a usage error.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Adds FILE, unchanged, as the entry NAME at the end of an image library. The library is changed through a backup file beside it. LIBRARY is taken as given, never looked for on a search path: a change goes to the file named.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>What FILE is: bitmap, metafile or slide.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Make a new image library holding this entry when LIBRARY does not exist.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The image library.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The new entry&apos;s name, 1 to 255 bytes.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -302,10 +278,6 @@ a usage error.</source>
     </message>
     <message>
         <source>an entry named %1 exists already; names are found ignoring letter case, so %2 could never be read back</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Removes the entry NAME (letter case counts) and its data from an image library, through a backup file beside it. LIBRARY is taken as given, never looked for on a search path: a change goes to the file named.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1329,6 +1301,106 @@ a usage error.</source>
     </message>
     <message>
         <source>the slide cannot be written as %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>add a bitmap, metafile or slide to an image library, or a slide to a slide library</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>remove an entry from an image library or slide library</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>give an entry of an image library or slide library another name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Adds FILE, unchanged, as the entry NAME at the end of an image library or a slide library (told by content). An image library needs --type and is changed through a backup file beside it; a slide library holds slides only, with names of 1 to 31 bytes. LIBRARY is taken as given, never looked for on a search path: a change goes to the file named.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Make a new library holding this entry when LIBRARY does not exist: a slide library when LIBRARY ends in .slb, an image library otherwise.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Put FILE in place of the data of the entry NAME, which keeps its name and place.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The image library or slide library.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The new entry&apos;s name, 1 to 255 bytes (1 to 31 in a slide library).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>is a slide library; it holds slides only (--type %1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>no such file; --replace changes an entry of a library that exists</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Removes the entry NAME and its data from an image library (letter case counts), through a backup file beside it, or from a slide library (letter case ignored). LIBRARY is taken as given, never looked for on a search path: a change goes to the file named.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the entry name %1 holds characters that a library name cannot hold</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the entry name %1 is longer than %2 bytes; a slide library&apos;s names are 1 to %2 bytes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>not a slide library any more; nothing was changed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>its directory has no end entry; such a library is only read, never changed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the entry %1 is damaged: %2; such a library is only read, never changed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>its directory is not one that can be changed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the library would reach 4 GiB; nothing was changed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: a new slide library holding the slide %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>no such file; give --create to make a new slide library</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>another program made this file meanwhile, and it is not a slide library</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Gives the entry OLD of a slide library or image library the name NEW; its data and place stay. A slide library finds OLD ignoring letter case, an image library only as spelt. NEW must differ, ignoring letter case, from every other entry&apos;s name. LIBRARY is taken as given, never looked for on a search path.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The slide library or image library.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The entry to rename.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Its new name: 1 to 31 bytes in a slide library, 1 to 255 in an image library.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
