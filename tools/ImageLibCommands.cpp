@@ -297,13 +297,17 @@ int addCommand(const QStringList& arguments)
     const QString library = command.positional().at(0);
     const QString name = command.positional().at(1);
     const QString source = command.positional().at(2);
-    if (addsToSlideLibrary(library)) {
+    QString unreadable;
+    if (addsToSlideLibrary(library, &unreadable)) {
         if (parser.isSet(type) && entryType != kImageTypeSlide)
             return fail(library, Text::tr("is a slide library; it holds slides only (--type %1)").arg(parser.value(type)));
         return addToSlideLibrary(library, name, source, parser.isSet(replace), parser.isSet(create));
     }
-    if (!parser.isSet(type))
+    if (!parser.isSet(type)) {
+        if (!unreadable.isEmpty())
+            return fail(library, unreadable);
         return usageError(Text::tr("add: missing --type bitmap|metafile|slide (see dozuvoze add --help)"));
+    }
 
     if (name.isEmpty())
         return fail(library, Text::tr("the entry name is empty"));

@@ -10,8 +10,9 @@
 namespace dztool {
 
 // Whether an add to library goes to a slide library: one that exists and is one by
-// content, or none yet at a path ending in .slb (any letter case).
-bool addsToSlideLibrary(const QString& library);
+// content, or none yet at a path ending in .slb (any letter case). When a file is
+// there whose kind cannot be told, *kindProblem says why.
+bool addsToSlideLibrary(const QString& library, QString* kindProblem);
 // Whether library exists and is a slide library by content.
 bool isSlideLibraryFile(const QString& library);
 

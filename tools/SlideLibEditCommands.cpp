@@ -200,10 +200,21 @@ bool isSlideLibraryFile(const QString& library)
     return QFileInfo(library).isFile() && directoryOf(library).kind == dz::LibraryKind::SlideLibrary;
 }
 
-bool addsToSlideLibrary(const QString& library)
+bool addsToSlideLibrary(const QString& library, QString* kindProblem)
 {
-    if (QFileInfo::exists(library))
-        return isSlideLibraryFile(library);
+    if (QFileInfo::exists(library)) {
+        // Read once: what the kind is decides the path, and a read that failed
+        // is reported rather than taken for the other kind.
+        QFile file(library);
+        if (!file.open(QIODevice::ReadOnly)) {
+            *kindProblem = Text::tr("cannot open: %1").arg(file.errorString());
+            return false;
+        }
+        const dz::LibraryDirectory directory = dz::readLibraryDirectory(&file);
+        if (directory.kind == dz::LibraryKind::Neither)
+            *kindProblem = Text::tr("neither a slide library nor an image library could be read in it");
+        return directory.kind == dz::LibraryKind::SlideLibrary;
+    }
     return QFileInfo(library).suffix().compare(QLatin1String("slb"), Qt::CaseInsensitive) == 0;
 }
 

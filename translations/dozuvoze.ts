@@ -1403,5 +1403,9 @@ a usage error.</source>
         <source>Its new name: 1 to 31 bytes in a slide library, 1 to 255 in an image library.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>neither a slide library nor an image library could be read in it</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>

@@ -1416,5 +1416,9 @@ bei einem Aufruffehler.</translation>
         <source>Its new name: 1 to 31 bytes in a slide library, 1 to 255 in an image library.</source>
         <translation>Sein neuer Name: 1 bis 31 Bytes in einer Diabibliothek, 1 bis 255 in einer Bildbibliothek.</translation>
     </message>
+    <message>
+        <source>neither a slide library nor an image library could be read in it</source>
+        <translation>darin ließ sich weder eine Diabibliothek noch eine Bildbibliothek lesen</translation>
+    </message>
 </context>
 </TS>
