@@ -25,6 +25,8 @@ const Command kCommands[] = {
      renameCommand},
     {"type", QT_TRANSLATE_NOOP("dozuvoze", "tell whether a library entry is a bitmap, metafile or slide"), false,
      typeCommand},
+    {"dump", QT_TRANSLATE_NOOP("dozuvoze", "write a slide as text, one record a line"), false, dumpCommand},
+    {"compose", QT_TRANSLATE_NOOP("dozuvoze", "make a slide from its text"), false, composeCommand},
     {"sheet", QT_TRANSLATE_NOOP("dozuvoze", "draw every picture of libraries as thumbnails in a grid (PNG or PDF)"), false,
      sheetCommand},
     {"export", QT_TRANSLATE_NOOP("dozuvoze", "write every entry of libraries into a file of its own"), false,

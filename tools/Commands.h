@@ -26,6 +26,8 @@ int extractCommand(const QStringList& arguments);
 int addCommand(const QStringList& arguments);
 int deleteCommand(const QStringList& arguments);
 int renameCommand(const QStringList& arguments);
+int dumpCommand(const QStringList& arguments);
+int composeCommand(const QStringList& arguments);
 int typeCommand(const QStringList& arguments);
 int sheetCommand(const QStringList& arguments);
 int exportCommand(const QStringList& arguments);

@@ -1407,5 +1407,103 @@ a usage error.</source>
         <source>neither a slide library nor an image library could be read in it</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>write a slide as text, one record a line</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>make a slide from its text</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%n number(s)</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 to %2 numbers</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>line %1: expected &quot;slide-text 1&quot;, the first line of a slide as text</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>line %1: unknown word %2; expected a header field, records, or a record</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>line %1: %2 takes %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>line %1: %2 is little or big, not %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>line %1: %2 of %3 is not a number from %4 to %5</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>line %1: expected the identification as a quoted text of 17 bytes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>line %1: %2 is given twice</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>line %1: %2 belongs to the header, before records</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>line %1: the record %2 comes before the line records</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>line %1: expected the line records and the records after the header</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>line %1: the header lacks %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>line %1: %2 does not belong to the header of the format given</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Writes a slide as text: the header&apos;s fields, then every record on a line of its own, in keywords and decimal numbers, so that slides can be compared with diff and edited. dozuvoze compose makes the text the same slide again, byte for byte.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The text file to write; - (the default) writes standard output.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A slide file, or a library with NAME.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The slide of the library to write.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Makes a slide from its text as dozuvoze dump writes it. A mistake in the text is reported with its line number, and nothing is written.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The slide file to write; - writes standard output.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The slide as text.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>compose: missing -o OUT (see dozuvoze compose --help)</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>

@@ -1420,5 +1420,104 @@ bei einem Aufruffehler.</translation>
         <source>neither a slide library nor an image library could be read in it</source>
         <translation>darin ließ sich weder eine Diabibliothek noch eine Bildbibliothek lesen</translation>
     </message>
+    <message>
+        <source>write a slide as text, one record a line</source>
+        <translation>ein Dia als Text schreiben, einen Datensatz je Zeile</translation>
+    </message>
+    <message>
+        <source>make a slide from its text</source>
+        <translation>ein Dia aus seinem Text machen</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n number(s)</source>
+        <translation>
+            <numerusform>%n Zahl</numerusform>
+            <numerusform>%n Zahlen</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 to %2 numbers</source>
+        <translation>%1 bis %2 Zahlen</translation>
+    </message>
+    <message>
+        <source>line %1: expected &quot;slide-text 1&quot;, the first line of a slide as text</source>
+        <translation>Zeile %1: erwartet wurde &quot;slide-text 1&quot;, die erste Zeile eines Dias als Text</translation>
+    </message>
+    <message>
+        <source>line %1: unknown word %2; expected a header field, records, or a record</source>
+        <translation>Zeile %1: unbekanntes Wort %2; erwartet wurde ein Kopffeld, records oder ein Datensatz</translation>
+    </message>
+    <message>
+        <source>line %1: %2 takes %3</source>
+        <translation>Zeile %1: %2 nimmt %3</translation>
+    </message>
+    <message>
+        <source>line %1: %2 is little or big, not %3</source>
+        <translation>Zeile %1: %2 ist little oder big, nicht %3</translation>
+    </message>
+    <message>
+        <source>line %1: %2 of %3 is not a number from %4 to %5</source>
+        <translation>Zeile %1: %2 in %3 ist keine Zahl von %4 bis %5</translation>
+    </message>
+    <message>
+        <source>line %1: expected the identification as a quoted text of 17 bytes</source>
+        <translation>Zeile %1: erwartet wurde die Kennung als Text von 17 Bytes in Anführungszeichen</translation>
+    </message>
+    <message>
+        <source>line %1: %2 is given twice</source>
+        <translation>Zeile %1: %2 ist zweimal angegeben</translation>
+    </message>
+    <message>
+        <source>line %1: %2 belongs to the header, before records</source>
+        <translation>Zeile %1: %2 gehört in den Kopf, vor records</translation>
+    </message>
+    <message>
+        <source>line %1: the record %2 comes before the line records</source>
+        <translation>Zeile %1: der Datensatz %2 steht vor der Zeile records</translation>
+    </message>
+    <message>
+        <source>line %1: expected the line records and the records after the header</source>
+        <translation>Zeile %1: erwartet wurden die Zeile records und die Datensätze nach dem Kopf</translation>
+    </message>
+    <message>
+        <source>line %1: the header lacks %2</source>
+        <translation>Zeile %1: dem Kopf fehlt %2</translation>
+    </message>
+    <message>
+        <source>line %1: %2 does not belong to the header of the format given</source>
+        <translation>Zeile %1: %2 gehört nicht zum Kopf des angegebenen Formats</translation>
+    </message>
+    <message>
+        <source>Writes a slide as text: the header&apos;s fields, then every record on a line of its own, in keywords and decimal numbers, so that slides can be compared with diff and edited. dozuvoze compose makes the text the same slide again, byte for byte.</source>
+        <translation>Schreibt ein Dia als Text: die Felder des Kopfes, dann jeden Datensatz in einer eigenen Zeile, in Schlüsselwörtern und Dezimalzahlen, sodass sich Dias mit diff vergleichen und bearbeiten lassen. dozuvoze compose macht aus dem Text wieder dasselbe Dia, Byte für Byte.</translation>
+    </message>
+    <message>
+        <source>The text file to write; - (the default) writes standard output.</source>
+        <translation>Die zu schreibende Textdatei; - (die Vorgabe) schreibt auf die Standardausgabe.</translation>
+    </message>
+    <message>
+        <source>A slide file, or a library with NAME.</source>
+        <translation>Eine Diadatei oder eine Bibliothek mit NAME.</translation>
+    </message>
+    <message>
+        <source>The slide of the library to write.</source>
+        <translation>Das zu schreibende Dia der Bibliothek.</translation>
+    </message>
+    <message>
+        <source>Makes a slide from its text as dozuvoze dump writes it. A mistake in the text is reported with its line number, and nothing is written.</source>
+        <translation>Macht ein Dia aus seinem Text, wie dozuvoze dump ihn schreibt. Ein Fehler im Text wird mit seiner Zeilennummer gemeldet, und nichts wird geschrieben.</translation>
+    </message>
+    <message>
+        <source>The slide file to write; - writes standard output.</source>
+        <translation>Die zu schreibende Diadatei; - schreibt auf die Standardausgabe.</translation>
+    </message>
+    <message>
+        <source>The slide as text.</source>
+        <translation>Das Dia als Text.</translation>
+    </message>
+    <message>
+        <source>compose: missing -o OUT (see dozuvoze compose --help)</source>
+        <translation>compose: -o OUT fehlt (siehe dozuvoze compose --help)</translation>
+    </message>
 </context>
 </TS>

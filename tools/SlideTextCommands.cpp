@@ -1,0 +1,140 @@
+// dozuvoze dump and compose: a slide as text (DzSlideText.h) and back.
+
+#include "Commands.h"
+#include "RenderSource.h"
+#include "ToolSupport.h"
+#include "ToolText.h"
+
+#include "DzSlideText.h"
+
+#include <QFile>
+
+namespace dztool {
+namespace {
+
+QString fieldCountText(int minimum, int maximum)
+{
+    if (minimum == maximum)
+        return Text::tr("%n number(s)", nullptr, minimum);
+    return Text::tr("%1 to %2 numbers").arg(minimum).arg(maximum);
+}
+
+// A mistake in slide text, as one line's reason.
+QString textProblem(const dz::SlideTextResult& result)
+{
+    using Problem = dz::SlideTextResult::Problem;
+    const QString line = QString::number(result.line);
+    const QString keyword = QString::fromUtf8(result.keyword);
+    const QString word = QString::fromUtf8(result.word);
+    switch (result.problem) {
+    case Problem::NoVersion:
+        return Text::tr("line %1: expected \"slide-text 1\", the first line of a slide as text").arg(line);
+    case Problem::UnknownWord:
+        return Text::tr("line %1: unknown word %2; expected a header field, records, or a record").arg(line, word);
+    case Problem::FieldCount:
+        return Text::tr("line %1: %2 takes %3").arg(line, keyword, fieldCountText(result.minFields, result.maxFields));
+    case Problem::Number:
+        if (result.minimum == -1 && result.maximum == -1)
+            return Text::tr("line %1: %2 is little or big, not %3").arg(line, keyword, word);
+        return Text::tr("line %1: %2 of %3 is not a number from %4 to %5")
+            .arg(line, word, keyword)
+            .arg(result.minimum)
+            .arg(result.maximum);
+    case Problem::Identification:
+        return Text::tr("line %1: expected the identification as a quoted text of 17 bytes").arg(line);
+    case Problem::Repeated:
+        return Text::tr("line %1: %2 is given twice").arg(line, word);
+    case Problem::AfterRecords:
+        return Text::tr("line %1: %2 belongs to the header, before records").arg(line, word);
+    case Problem::RecordTooEarly:
+        return Text::tr("line %1: the record %2 comes before the line records").arg(line, word);
+    case Problem::Missing:
+        if (result.word == "records")
+            return Text::tr("line %1: expected the line records and the records after the header").arg(line);
+        return Text::tr("line %1: the header lacks %2").arg(line, word);
+    case Problem::WrongFormat:
+        return Text::tr("line %1: %2 does not belong to the header of the format given").arg(line, word);
+    case Problem::None:
+        break;
+    }
+    return QString();
+}
+
+} // namespace
+
+int dumpCommand(const QStringList& arguments)
+{
+    CommandParser command(QStringLiteral("dump"), QStringLiteral("dump SLIDE | LIBRARY NAME [-o OUT]"),
+                          Text::tr("Writes a slide as text: the header's fields, then every record on a line of "
+                                   "its own, in keywords and decimal numbers, so that slides can be compared "
+                                   "with diff and edited. dozuvoze compose makes the text the same slide again, "
+                                   "byte for byte."));
+    QCommandLineParser& parser = command.parser();
+    const QCommandLineOption output({QStringLiteral("o"), QStringLiteral("output")},
+                                    Text::tr("The text file to write; - (the default) writes standard output."),
+                                    QStringLiteral("OUT"));
+    const QCommandLineOption searchPath = searchPathOption();
+    parser.addOptions({output, searchPath});
+    parser.addPositionalArgument(QStringLiteral("SLIDE"), Text::tr("A slide file, or a library with NAME."));
+    parser.addPositionalArgument(QStringLiteral("NAME"), Text::tr("The slide of the library to write."));
+    const int parsed = command.parse(arguments, 1, 2);
+    if (parsed >= 0)
+        return parsed;
+    applySearchPath(parser.values(searchPath));
+    const QString outputPath = parser.isSet(output) ? parser.value(output) : QStringLiteral("-");
+    OutputTarget target(outputPath, OutputTarget::Content::Remakeable);
+    RenderSource source;
+    const int loaded = loadRenderSource(command.positional(), &target, BitmapEntries::Refused, &source);
+    if (loaded >= 0)
+        return loaded;
+    bool ok = false;
+    const QByteArray text = dz::slideToText(source.slide.bytes(), &ok);
+    if (!ok)
+        return fail(source.subject, source.about(Text::tr("not a slide: its byte-order test number is wrong")));
+    QString error;
+    if (!saveBytes(text, &target, &error))
+        return fail(outputPath, error);
+    return 0;
+}
+
+int composeCommand(const QStringList& arguments)
+{
+    CommandParser command(QStringLiteral("compose"), QStringLiteral("compose TEXT -o OUT"),
+                          Text::tr("Makes a slide from its text as dozuvoze dump writes it. A mistake in the text "
+                                   "is reported with its line number, and nothing is written."));
+    QCommandLineParser& parser = command.parser();
+    const QCommandLineOption output({QStringLiteral("o"), QStringLiteral("output")},
+                                    Text::tr("The slide file to write; - writes standard output."),
+                                    QStringLiteral("OUT"));
+    parser.addOption(output);
+    parser.addPositionalArgument(QStringLiteral("TEXT"), Text::tr("The slide as text."));
+    const int parsed = command.parse(arguments, 1, 1);
+    if (parsed >= 0)
+        return parsed;
+    if (!parser.isSet(output))
+        return usageError(Text::tr("compose: missing -o OUT (see dozuvoze compose --help)"));
+    const QString input = command.positional().at(0);
+    const QString outputPath = parser.value(output);
+    OutputTarget target(outputPath, OutputTarget::Content::Remakeable);
+    const QString refused = target.problem({input});
+    if (!refused.isEmpty())
+        return fail(outputPath, refused);
+    const QString unreadable = readProblem(input);
+    if (!unreadable.isEmpty())
+        return fail(input, unreadable);
+    QFile file(input);
+    if (!file.open(QIODevice::ReadOnly))
+        return fail(input, readProblem(input));
+    const QByteArray text = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return fail(input, Text::tr("cannot read: %1").arg(file.errorString()));
+    const dz::SlideTextResult composed = dz::slideFromText(text);
+    if (!composed.ok())
+        return fail(input, textProblem(composed));
+    QString error;
+    if (!saveBytes(composed.bytes, &target, &error))
+        return fail(outputPath, error);
+    return 0;
+}
+
+} // namespace dztool
