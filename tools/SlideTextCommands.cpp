@@ -5,9 +5,15 @@
 #include "ToolSupport.h"
 #include "ToolText.h"
 
+#include "DzSlidePainter.h"
 #include "DzSlideText.h"
+#include "ToolApplication.h"
 
 #include <QFile>
+#include <QPainter>
+#ifdef DOZUVOZE_TOOL_SVG
+#include <QSvgRenderer>
+#endif
 
 namespace dztool {
 namespace {
@@ -60,6 +66,50 @@ QString textProblem(const dz::SlideTextResult& result)
     return QString();
 }
 
+bool looksLikeSvg(const QByteArray& bytes)
+{
+    const QByteArray start = bytes.left(4096);
+    return start.contains("<svg") && (start.trimmed().startsWith('<'));
+}
+
+// Draws the SVG drawing onto a slide of the given size (the drawing's own when
+// empty). Empty bytes and the reason in *error when it cannot.
+QByteArray slideFromSvg(const QByteArray& svg, const QSize& requested, QString* error)
+{
+#ifdef DOZUVOZE_TOOL_SVG
+    if (!requireGuiApplication()) {
+        *error = Text::tr("cannot start the drawing of an SVG drawing");
+        return QByteArray();
+    }
+    QSvgRenderer renderer(svg);
+    if (!renderer.isValid()) {
+        *error = Text::tr("not an SVG drawing that Qt Svg can read");
+        return QByteArray();
+    }
+    QSize size = requested;
+    if (size.isEmpty())
+        size = renderer.defaultSize();
+    if (size.isEmpty() || size.width() > dz::SlidePaintDevice::kMaxSide || size.height() > dz::SlidePaintDevice::kMaxSide
+        || size.width() < 2 || size.height() < 2) {
+        *error = Text::tr("the drawing is %1x%2; a slide is 2 to %3 on a side (give --size)")
+                     .arg(size.width())
+                     .arg(size.height())
+                     .arg(dz::SlidePaintDevice::kMaxSide);
+        return QByteArray();
+    }
+    dz::SlidePaintDevice device(size);
+    QPainter painter(&device);
+    renderer.render(&painter);
+    painter.end();
+    return device.slideBytes();
+#else
+    Q_UNUSED(svg)
+    Q_UNUSED(requested)
+    *error = Text::tr("this dozuvoze was built without Qt Svg, so it cannot draw SVG drawings");
+    return QByteArray();
+#endif
+}
+
 } // namespace
 
 int dumpCommand(const QStringList& arguments)
@@ -99,20 +149,41 @@ int dumpCommand(const QStringList& arguments)
 
 int composeCommand(const QStringList& arguments)
 {
-    CommandParser command(QStringLiteral("compose"), QStringLiteral("compose TEXT -o OUT"),
-                          Text::tr("Makes a slide from its text as dozuvoze dump writes it. A mistake in the text "
-                                   "is reported with its line number, and nothing is written."));
+    CommandParser command(QStringLiteral("compose"), QStringLiteral("compose TEXT|DRAWING.svg -o OUT [--size WxH]"),
+                          Text::tr("Makes a slide from its text as dozuvoze dump writes it, or from an SVG "
+                                   "drawing (told by content): lines and curves become vectors, filled shapes "
+                                   "and wide strokes fill records, colours the nearest of the slide colours 1 to "
+                                   "255. A mistake in the text is reported with its line number, and nothing is "
+                                   "written."));
     QCommandLineParser& parser = command.parser();
     const QCommandLineOption output({QStringLiteral("o"), QStringLiteral("output")},
                                     Text::tr("The slide file to write; - writes standard output."),
                                     QStringLiteral("OUT"));
-    parser.addOption(output);
-    parser.addPositionalArgument(QStringLiteral("TEXT"), Text::tr("The slide as text."));
+    const QCommandLineOption sizeOption(QStringLiteral("size"),
+                                        Text::tr("The slide's size for an SVG drawing, WIDTHxHEIGHT, each 2 to %1 "
+                                                 "(default: the drawing's own size).")
+                                            .arg(dz::SlidePaintDevice::kMaxSide),
+                                        QStringLiteral("WxH"));
+    parser.addOptions({output, sizeOption});
+    parser.addPositionalArgument(QStringLiteral("TEXT"), Text::tr("The slide as text, or an SVG drawing."));
     const int parsed = command.parse(arguments, 1, 1);
     if (parsed >= 0)
         return parsed;
     if (!parser.isSet(output))
         return usageError(Text::tr("compose: missing -o OUT (see dozuvoze compose --help)"));
+    QSize size;
+    if (parser.isSet(sizeOption)) {
+        const QStringList parts = parser.value(sizeOption).split(QLatin1Char('x'));
+        bool wide = false;
+        bool high = false;
+        if (parts.size() == 2)
+            size = QSize(parts.at(0).toInt(&wide), parts.at(1).toInt(&high));
+        if (!wide || !high || size.width() < 2 || size.height() < 2 || size.width() > dz::SlidePaintDevice::kMaxSide
+            || size.height() > dz::SlidePaintDevice::kMaxSide)
+            return usageError(Text::tr("compose: --size %1: give WIDTHxHEIGHT, each 2 to %2")
+                                  .arg(parser.value(sizeOption))
+                                  .arg(dz::SlidePaintDevice::kMaxSide));
+    }
     const QString input = command.positional().at(0);
     const QString outputPath = parser.value(output);
     OutputTarget target(outputPath, OutputTarget::Content::Remakeable);
@@ -128,11 +199,19 @@ int composeCommand(const QStringList& arguments)
     const QByteArray text = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return fail(input, Text::tr("cannot read: %1").arg(file.errorString()));
-    const dz::SlideTextResult composed = dz::slideFromText(text);
-    if (!composed.ok())
-        return fail(input, textProblem(composed));
     QString error;
-    if (!saveBytes(composed.bytes, &target, &error))
+    QByteArray slide;
+    if (!dz::looksLikeSlideText(text) && looksLikeSvg(text)) {
+        slide = slideFromSvg(text, size, &error);
+        if (slide.isEmpty())
+            return fail(input, error);
+    } else {
+        const dz::SlideTextResult composed = dz::slideFromText(text);
+        if (!composed.ok())
+            return fail(input, textProblem(composed));
+        slide = composed.bytes;
+    }
+    if (!saveBytes(slide, &target, &error))
         return fail(outputPath, error);
     return 0;
 }
