@@ -22,6 +22,9 @@ using namespace slides;
 
 // Pens up to this width (in device pixels) are drawn as vectors.
 constexpr qreal kHairlineWidth = 1.5;
+// Shapes of up to this many edges have the heights where edges cross found
+// (a quadratic search); larger ones, rare in drawings, keep the vertex heights.
+constexpr int kMaxCrossingEdges = 2048;
 
 constexpr char kIdentification[kIdentificationSize + 1] = "AutoCAD Slide\r\n\x1a";
 constexpr uint8_t kTypeIndicator = 86;
@@ -106,16 +109,20 @@ bool clipSegment(QPointF* a, QPointF* b, const QRectF& r)
     return true;
 }
 
-// Twice the signed area's sign pattern: true when every turn goes one way.
+// True when every turn goes one way and the turns add up to one full turn: a
+// star polygon turns one way too, but twice around.
 bool isConvex(const QVector<Point>& polygon)
 {
     const int n = polygon.size();
     int sign = 0;
+    double turning = 0;
     for (int i = 0; i < n; ++i) {
         const Point& a = polygon.at(i);
         const Point& b = polygon.at((i + 1) % n);
         const Point& c = polygon.at((i + 2) % n);
         const qint64 cross = qint64(b.x - a.x) * (c.y - b.y) - qint64(b.y - a.y) * (c.x - b.x);
+        const qint64 dot = qint64(b.x - a.x) * (c.x - b.x) + qint64(b.y - a.y) * (c.y - b.y);
+        turning += std::atan2(double(cross), double(dot));
         if (cross == 0)
             continue;
         const int s = cross > 0 ? 1 : -1;
@@ -124,7 +131,7 @@ bool isConvex(const QVector<Point>& polygon)
         else if (s != sign)
             return false;
     }
-    return true;
+    return std::abs(std::abs(turning) - 2 * M_PI) < 0.5;
 }
 
 } // namespace
@@ -339,6 +346,18 @@ private:
                 heights << a.y() << b.y();
             }
         }
+        // Where edges cross, the order of the edges changes: a band ends there too.
+        if (edges.size() <= kMaxCrossingEdges) {
+            for (int i = 0; i < edges.size(); ++i) {
+                for (int j = i + 1; j < edges.size(); ++j) {
+                    QPointF crossing;
+                    if (QLineF(edges.at(i).top, edges.at(i).bottom)
+                            .intersects(QLineF(edges.at(j).top, edges.at(j).bottom), &crossing)
+                        == QLineF::BoundedIntersection)
+                        heights << crossing.y();
+                }
+            }
+        }
         std::sort(heights.begin(), heights.end());
         heights.erase(std::unique(heights.begin(), heights.end()), heights.end());
         auto xAt = [](const Edge& e, qreal y) {
@@ -374,7 +393,10 @@ private:
     {
         QPainterPath area;
         area.addRect(m_area);
-        const QPainterPath clipped = devicePath.intersected(area);
+        // Qt's intersection answers with a path of its own fill rule; a shape inside
+        // the area keeps its own.
+        const QPainterPath clipped =
+            m_area.contains(devicePath.boundingRect()) ? devicePath : devicePath.intersected(area);
         const QList<QPolygonF> rings = clipped.toSubpathPolygons();
         if (rings.isEmpty())
             return;

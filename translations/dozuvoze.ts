@@ -1490,19 +1490,43 @@ a usage error.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Makes a slide from its text as dozuvoze dump writes it. A mistake in the text is reported with its line number, and nothing is written.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>The slide file to write; - writes standard output.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>The slide as text.</source>
+        <source>compose: missing -o OUT (see dozuvoze compose --help)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>compose: missing -o OUT (see dozuvoze compose --help)</source>
+        <source>cannot start the drawing of an SVG drawing</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>not an SVG drawing that Qt Svg can read</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the drawing is %1x%2; a slide is 2 to %3 on a side (give --size)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>this dozuvoze was built without Qt Svg, so it cannot draw SVG drawings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Makes a slide from its text as dozuvoze dump writes it, or from an SVG drawing (told by content): lines and curves become vectors, filled shapes and wide strokes fill records, colours the nearest of the slide colours 1 to 255. A mistake in the text is reported with its line number, and nothing is written.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The slide&apos;s size for an SVG drawing, WIDTHxHEIGHT, each 2 to %1 (default: the drawing&apos;s own size).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The slide as text, or an SVG drawing.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>compose: --size %1: give WIDTHxHEIGHT, each 2 to %2</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -1504,20 +1504,44 @@ bei einem Aufruffehler.</translation>
         <translation>Das zu schreibende Dia der Bibliothek.</translation>
     </message>
     <message>
-        <source>Makes a slide from its text as dozuvoze dump writes it. A mistake in the text is reported with its line number, and nothing is written.</source>
-        <translation>Macht ein Dia aus seinem Text, wie dozuvoze dump ihn schreibt. Ein Fehler im Text wird mit seiner Zeilennummer gemeldet, und nichts wird geschrieben.</translation>
-    </message>
-    <message>
         <source>The slide file to write; - writes standard output.</source>
         <translation>Die zu schreibende Diadatei; - schreibt auf die Standardausgabe.</translation>
     </message>
     <message>
-        <source>The slide as text.</source>
-        <translation>Das Dia als Text.</translation>
-    </message>
-    <message>
         <source>compose: missing -o OUT (see dozuvoze compose --help)</source>
         <translation>compose: -o OUT fehlt (siehe dozuvoze compose --help)</translation>
+    </message>
+    <message>
+        <source>cannot start the drawing of an SVG drawing</source>
+        <translation>das Zeichnen einer SVG-Zeichnung kann nicht gestartet werden</translation>
+    </message>
+    <message>
+        <source>not an SVG drawing that Qt Svg can read</source>
+        <translation>keine SVG-Zeichnung, die Qt Svg lesen kann</translation>
+    </message>
+    <message>
+        <source>the drawing is %1x%2; a slide is 2 to %3 on a side (give --size)</source>
+        <translation>die Zeichnung ist %1x%2 groß; ein Dia hat 2 bis %3 je Seite (geben Sie --size an)</translation>
+    </message>
+    <message>
+        <source>this dozuvoze was built without Qt Svg, so it cannot draw SVG drawings</source>
+        <translation>dieses dozuvoze wurde ohne Qt Svg gebaut und kann darum keine SVG-Zeichnungen zeichnen</translation>
+    </message>
+    <message>
+        <source>Makes a slide from its text as dozuvoze dump writes it, or from an SVG drawing (told by content): lines and curves become vectors, filled shapes and wide strokes fill records, colours the nearest of the slide colours 1 to 255. A mistake in the text is reported with its line number, and nothing is written.</source>
+        <translation>Macht ein Dia aus seinem Text, wie dozuvoze dump ihn schreibt, oder aus einer SVG-Zeichnung (nach dem Inhalt erkannt): Linien und Kurven werden Vektoren, gefüllte Formen und breite Striche Füllungsdatensätze, Farben die nächste der Diafarben 1 bis 255. Ein Fehler im Text wird mit seiner Zeilennummer gemeldet, und nichts wird geschrieben.</translation>
+    </message>
+    <message>
+        <source>The slide&apos;s size for an SVG drawing, WIDTHxHEIGHT, each 2 to %1 (default: the drawing&apos;s own size).</source>
+        <translation>Die Größe des Dias für eine SVG-Zeichnung, BREITExHÖHE, jeweils 2 bis %1 (Vorgabe: die eigene Größe der Zeichnung).</translation>
+    </message>
+    <message>
+        <source>The slide as text, or an SVG drawing.</source>
+        <translation>Das Dia als Text oder eine SVG-Zeichnung.</translation>
+    </message>
+    <message>
+        <source>compose: --size %1: give WIDTHxHEIGHT, each 2 to %2</source>
+        <translation>compose: --size %1: geben Sie BREITExHÖHE an, jeweils 2 bis %2</translation>
     </message>
 </context>
 </TS>
