@@ -226,10 +226,12 @@ private:
         }
     }
 
+    // Bounded before rounding: a degenerate transform can give any double.
     Point toSlide(const QPointF& p) const
     {
-        return Point{qBound(0, qRound(p.x()), m_size.width() - 1),
-                     qBound(0, m_size.height() - 1 - qRound(p.y()), m_size.height() - 1)};
+        const qreal x = qIsFinite(p.x()) ? qBound(0.0, p.x(), m_area.right()) : 0.0;
+        const qreal y = qIsFinite(p.y()) ? qBound(0.0, p.y(), m_area.bottom()) : 0.0;
+        return Point{qRound(x), m_size.height() - 1 - qRound(y)};
     }
 
     void setColour(const QColor& colour)
@@ -300,8 +302,22 @@ private:
         put16(uint16_t(int16_t(y)));
     }
 
-    void fillPolygon(const QVector<Point>& polygon)
+    // A fill record polygon needs three vertices (readers such as sldtoppm refuse
+    // fewer): what rounding left thinner is drawn as a line.
+    void fillPolygon(const QVector<Point>& given)
     {
+        QVector<Point> polygon;
+        for (const Point& p : given) {
+            if (polygon.isEmpty() || polygon.last() != p)
+                polygon.append(p);
+        }
+        while (polygon.size() > 1 && polygon.first() == polygon.last())
+            polygon.removeLast();
+        if (polygon.size() < 3) {
+            if (!polygon.isEmpty())
+                vector(polygon.first(), polygon.last());
+            return;
+        }
         fillRecord(polygon.size(), -1);
         for (const Point& p : polygon)
             fillRecord(p.x, p.y);
@@ -415,8 +431,7 @@ private:
                 return;
             }
             if (polygon.size() < 3) {
-                if (!polygon.isEmpty())
-                    fillPolygon(polygon);
+                fillPolygon(polygon);
                 return;
             }
         }

@@ -4,11 +4,15 @@
 // picture within two pixels of a lit pixel of the other). Without rsvg-convert or
 // sldtoppm CTest reports this test as skipped.
 
+#include "DzSlidePainter.h"
 #include "ProgramRun.h"
 #include "TestRequirements.h"
 #include "TestWriters.h"
 
 #include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRandomGenerator>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -63,6 +67,7 @@ class SvgSlideTest : public QObject
 private slots:
     void slideHasTheShapesOfTheDrawing_data();
     void slideHasTheShapesOfTheDrawing();
+    void sldtoppmReadsRandomPaintings();
 };
 
 void SvgSlideTest::slideHasTheShapesOfTheDrawing_data()
@@ -117,6 +122,47 @@ void SvgSlideTest::slideHasTheShapesOfTheDrawing()
           QTest::currentDataTag(), 100 * oursNearTheirs, 100 * theirsNearOurs);
     QVERIFY(oursNearTheirs >= 0.95);
     QVERIFY(theirsNearOurs >= 0.95);
+}
+
+// Whatever a painter draws, the slide is one sldtoppm reads.
+void SvgSlideTest::sldtoppmReadsRandomPaintings()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QRandomGenerator random(2112);
+    auto real = [&](double low, double high) { return low + random.generateDouble() * (high - low); };
+    auto point = [&]() { return QPointF(real(-50, 350), real(-50, 250)); };
+    for (int i = 0; i < 40; ++i) {
+        dz::SlidePaintDevice device(QSize(int(random.bounded(2, 800)), int(random.bounded(2, 600))));
+        QPainter painter(&device);
+        for (int shape = 0; shape < 12; ++shape) {
+            painter.setPen(QPen(QColor::fromRgb(random.generate()), real(0, 12)));
+            painter.setBrush(random.bounded(2) ? QBrush(QColor::fromRgb(random.generate())) : QBrush());
+            QPainterPath path;
+            path.moveTo(point());
+            for (int step = int(random.bounded(1, 30)); step > 0; --step) {
+                if (random.bounded(3) == 0)
+                    path.cubicTo(point(), point(), point());
+                else
+                    path.lineTo(point());
+            }
+            if (random.bounded(2))
+                path.closeSubpath();
+            path.setFillRule(random.bounded(2) ? Qt::WindingFill : Qt::OddEvenFill);
+            painter.setTransform(QTransform().rotate(real(0, 360)).scale(real(0.2, 3), 1.0));
+            painter.drawPath(path);
+        }
+        painter.end();
+        const QString slide = dir.filePath(QStringLiteral("random%1.sld").arg(i));
+        QVERIFY(writeFile(slide, device.slideBytes()));
+        QProcess sldtoppm;
+        sldtoppm.setStandardOutputFile(QProcess::nullDevice());
+        sldtoppm.start(QStandardPaths::findExecutable("sldtoppm"), {slide});
+        QVERIFY(sldtoppm.waitForFinished(30000));
+        const QByteArray errors = sldtoppm.readAllStandardError();
+        QVERIFY2(sldtoppm.exitStatus() == QProcess::NormalExit && sldtoppm.exitCode() == 0 && errors.isEmpty(),
+                 qPrintable(slide + ": " + QString::fromLocal8Bit(errors)));
+    }
 }
 
 DOZUVOZE_TEST_MAIN_REQUIRING(SvgSlideTest,
