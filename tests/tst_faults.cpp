@@ -166,12 +166,17 @@ bool prepare(const QString& scenario, const QString& dir, Operation* op)
     op->library = in("pictures.ilb");
     op->backup = in("pictures.bak");
     ok &= writeFile(op->library, imageLibrary(pictureEntries(big ? 2600 * 1024 : 700)));
-    if (scenario.startsWith(QLatin1String("tool adds")) || scenario.startsWith(QLatin1String("tool deletes"))) {
+    if (scenario.startsWith(QLatin1String("tool"))) {
         op->program = kTool;
         op->isTool = true;
         if (scenario.startsWith(QLatin1String("tool adds"))) {
             ok &= input("new.sld", slideBytes(4));
             op->arguments << "add" << op->library << "NEW" << in("new.sld") << "--type" << "slide";
+        } else if (scenario.startsWith(QLatin1String("tool replaces"))) {
+            ok &= input("new.sld", slideBytes(4));
+            op->arguments << "add" << op->library << "PLAN" << in("new.sld") << "--type" << "slide" << "--replace";
+        } else if (scenario.startsWith(QLatin1String("tool renames"))) {
+            op->arguments << "rename" << op->library << "PLAN" << "SITE";
         } else {
             op->arguments << "delete" << op->library << "PLAN";
         }
@@ -296,7 +301,7 @@ const QStringList kScenarios = {
     "tool deletes entry",
     "add to slide library", "delete from megabyte slide library", "tool adds to slide library",
     "tool replaces in megabyte slide library", "tool renames in slide library", "tool deletes from slide library",
-    "tool creates slide library by add",
+    "tool creates slide library by add", "tool replaces entry", "tool renames entry in megabyte library",
 };
 
 } // namespace
