@@ -7,6 +7,8 @@
 #   --peers    programs that tests and benchmarks compare the results with;
 #              tests that need one are reported as skipped without it
 #   --package  what `cpack -G DEB` needs, and man to read the installed page
+#   --python   pybind11 and Python 3's headers, for the Python module (python/),
+#              and numpy and pytest for its tests
 #   --all      every group
 #
 # Run as root (or with sudo available). Packages already present are not fetched again.
@@ -29,10 +31,15 @@ fuzz_packages=(clang libclang-rt-14-dev)
 peers_packages=(netpbm librsvg2-bin poppler-utils python3-ezdxf python3-pil librecad
                 python3-pyqt5 xdg-utils libfile-mimeinfo-perl libglib2.0-bin shared-mime-info)
 package_packages=(dpkg-dev file man-db)
-all_groups=(bench fuzz peers package)
+
+# The Python module dozuvoze: built whenever pybind11 and Debian's python3 headers
+# are there; its tests (pytest) view pictures with numpy.
+python_packages=(pybind11-dev python3-dev python3-numpy python3-pytest)
+
+all_groups=(bench fuzz peers package python)
 
 usage() {
-  echo "usage: $0 [--bench] [--fuzz] [--peers] [--package] [--all]" >&2
+  echo "usage: $0 [--bench] [--fuzz] [--peers] [--package] [--python] [--all]" >&2
   exit 2
 }
 
@@ -44,8 +51,8 @@ add_group() {
 for option in "$@"; do
   case $option in
     --all) for group in "${all_groups[@]}"; do add_group "$group"; done ;;
-    --bench | --fuzz | --peers | --package) add_group "${option#--}" ;;
-    -h | --help) sed -n '2,12s/^# \{0,1\}//p' "$0"; exit 0 ;;
+    --bench | --fuzz | --peers | --package | --python) add_group "${option#--}" ;;
+    -h | --help) sed -n '2,14s/^# \{0,1\}//p' "$0"; exit 0 ;;
     *) echo "$0: unknown option '$option'" >&2; usage ;;
   esac
 done

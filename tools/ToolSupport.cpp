@@ -249,8 +249,26 @@ QStringList optionSpellings(const QString& help)
 
 } // namespace
 
+namespace {
+thread_local ToolReportCapture* t_capture = nullptr;
+} // namespace
+
+ToolReportCapture::ToolReportCapture() : m_previous(t_capture)
+{
+    t_capture = this;
+}
+
+ToolReportCapture::~ToolReportCapture()
+{
+    t_capture = m_previous;
+}
+
 void printLine(const QString& line)
 {
+    if (t_capture) {
+        t_capture->output << line;
+        return;
+    }
     standardOutput() << line << '\n';
     standardOutput().flush();
 }
@@ -265,6 +283,10 @@ int fail(const QString& subject, const QString& reason)
     standardOutput().flush();
     // A failure that does not repeat (an I/O error, say) leaves readProblem() nothing to name.
     const QString said = reason.trimmed().isEmpty() ? Text::tr("an input/output operation on it failed") : reason;
+    if (t_capture) {
+        t_capture->failures.append({subject, said});
+        return kExitFailure;
+    }
     standardError() << "dozuvoze: " << oneLine(subject) << ": " << oneLine(said) << '\n';
     standardError().flush();
     return kExitFailure;
@@ -272,6 +294,10 @@ int fail(const QString& subject, const QString& reason)
 
 void warn(const QString& subject, const QString& text)
 {
+    if (t_capture) {
+        t_capture->warnings.append({subject, text});
+        return;
+    }
     standardOutput().flush();
     standardError() << "dozuvoze: " << oneLine(subject) << ": " << oneLine(Text::tr("warning: %1").arg(text)) << '\n';
     standardError().flush();
@@ -279,6 +305,10 @@ void warn(const QString& subject, const QString& text)
 
 int usageError(const QString& reason)
 {
+    if (t_capture) {
+        t_capture->failures.append({QString(), reason});
+        return kExitUsage;
+    }
     standardOutput().flush();
     standardError() << "dozuvoze: " << oneLine(reason) << '\n';
     standardError().flush();
@@ -287,6 +317,8 @@ int usageError(const QString& reason)
 
 void printProgress(const QString& text)
 {
+    if (t_capture)
+        return;
     standardError() << text;
     standardError().flush();
 }

@@ -44,6 +44,30 @@ int usageError(const QString& reason);
 // Writes text to standard error as it stands (progress display).
 void printProgress(const QString& text);
 
+// While one lives, the calls above made on its thread are collected in it instead
+// of being written (progress is dropped), so that a program running a command's
+// work in-process (the Python module) gets the reasons as the tool states them.
+class ToolReportCapture
+{
+public:
+    struct Line
+    {
+        QString subject; // the file a line names; empty for a usage error
+        QString text;    // the reason or warning, as said after "<subject>: "
+    };
+    ToolReportCapture();
+    ~ToolReportCapture();
+    ToolReportCapture(const ToolReportCapture&) = delete;
+    ToolReportCapture& operator=(const ToolReportCapture&) = delete;
+
+    QVector<Line> failures; // fail() and usageError()
+    QVector<Line> warnings;
+    QStringList output;     // printLine()
+
+private:
+    ToolReportCapture* m_previous;
+};
+
 // Command line of one command. parse() returns -1 when the command goes on,
 // otherwise the exit code: 0 after --help, kExitUsage on a usage error.
 // "COMMAND --options" and "COMMAND --arguments" alone print the command's option

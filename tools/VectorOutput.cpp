@@ -11,10 +11,9 @@
 #include <QRect>
 
 namespace dztool {
-namespace {
 
-// What the raster output draws on the whole page. A page has no pixels to sample
-// the host's background from: it is the background the page is filled with.
+// A page has no pixels to sample the host's background from: it is the
+// background the page is filled with.
 dz::SlideDrawOptions vectorDrawOptions(const QSize& page, const DrawingChoice& drawing)
 {
     dz::SlideDrawOptions options = drawing.options(QRect(QPoint(0, 0), page));
@@ -22,6 +21,8 @@ dz::SlideDrawOptions vectorDrawOptions(const QSize& page, const DrawingChoice& d
     options.background = drawing.background;
     return options;
 }
+
+namespace {
 
 QString formatName(const QByteArray& format)
 {
@@ -72,8 +73,7 @@ QString writeVectorFile(const SlideStruct& slide, const QSize& page, const Drawi
 {
     dz::VectorFormat vectorFormat = dz::VectorFormat::Svg;
     dz::vectorFormatForSuffix(QString::fromLatin1(format), &vectorFormat);
-    const dz::SlideHeader header = dz::decodeSlideHeader(slide);
-    const QSize drawn = page.isEmpty() ? QSize(header.highX + 1, header.highY + 1) : page;
+    const QSize drawn = page.isEmpty() ? drawing.pictureSize(slide) : page;
     *outputFailed = true;
     QString error;
     QIODevice* device = target->open(&error);

@@ -111,8 +111,8 @@ bei einem Aufruffehler.</translation>
         <translation>--background %1: keine Farbe; geben Sie einen Namen wie white, #rrggbb oder transparent an</translation>
     </message>
     <message>
-        <source>Colour 0 is the background: slides made on a dark screen erase with colour 0, painting the sheet and the holes of letters with it, so these take the background&apos;s colour, or become transparent. Every other colour is kept visible by the contrast rule: one whose contrast ratio against the background is below %1 (white on white or on #ffff80, yellow on white) is drawn in its complement, or in black or white where the complement is no better. With --host-view the slide is drawn as the host application&apos;s functions draw it instead: their fitting, which can leave the slide&apos;s bottom row and right column outside the picture, colour 0 as black, and only a colour equal to the background in its complement.</source>
-        <translation>Farbe 0 ist der Hintergrund: Dias, die auf einem dunklen Bildschirm entstanden, löschen mit Farbe 0 und malen damit das Blatt und die Löcher von Buchstaben; diese nehmen also die Farbe des Hintergrunds an oder werden transparent. Jede andere Farbe hält die Kontrastregel sichtbar: eine, deren Kontrastverhältnis zum Hintergrund unter %1 liegt (Weiß auf Weiß oder auf #ffff80, Gelb auf Weiß), wird in ihrem Komplement gezeichnet oder in Schwarz oder Weiß, wo das Komplement nicht besser ist. Mit --host-view wird das Dia stattdessen so gezeichnet, wie es die Funktionen der Host-Anwendung zeichnen: mit deren Einpassung, die die unterste Zeile und die rechte Spalte des Dias außerhalb des Bildes lassen kann, Farbe 0 als Schwarz und nur einer dem Hintergrund gleichen Farbe in ihrem Komplement.</translation>
+        <source>Colour 0 is the background: slides made on a dark screen erase with colour 0, painting the sheet and the holes of letters with it, so these take the background&apos;s colour, or become transparent. Every other colour is kept visible by the contrast rule: one whose contrast ratio against the background is below %1 (white on white or on #ffff80, yellow on white) is drawn in a darker or lighter shade of its own hue, moved away from the background until the contrast is %2:1 (yellow on white as dark yellow, white as grey). With --host-view the slide is drawn as the host application&apos;s functions draw it instead: their fitting, which can leave the slide&apos;s bottom row and right column outside the picture, colour 0 as black, and only a colour equal to the background in its complement.</source>
+        <translation>Farbe 0 ist der Hintergrund: Dias, die auf einem dunklen Bildschirm entstanden, löschen mit Farbe 0 und malen damit das Blatt und die Löcher von Buchstaben; diese nehmen also die Farbe des Hintergrunds an oder werden transparent. Jede andere Farbe hält die Kontrastregel sichtbar: eine, deren Kontrastverhältnis zum Hintergrund unter %1 liegt (Weiß auf Weiß oder auf #ffff80, Gelb auf Weiß), wird in einem dunkleren oder helleren Ton ihres eigenen Farbtons gezeichnet, vom Hintergrund weg verschoben, bis der Kontrast %2:1 beträgt (Gelb auf Weiß als dunkles Gelb, Weiß als Grau). Mit --host-view wird das Dia stattdessen so gezeichnet, wie es die Funktionen der Host-Anwendung zeichnen: mit deren Einpassung, die die unterste Zeile und die rechte Spalte des Dias außerhalb des Bildes lassen kann, Farbe 0 als Schwarz und nur einer dem Hintergrund gleichen Farbe in ihrem Komplement.</translation>
     </message>
     <message>
         <source>not an Aldus placeable metafile (its first four bytes are not the key 0x9AC6CDD7)</source>
@@ -628,10 +628,6 @@ bei einem Aufruffehler.</translation>
             <numerusform>kein Dia: %n Byte, kürzer als der 31 Bytes lange Diakopf</numerusform>
             <numerusform>kein Dia: %n Bytes, kürzer als der 31 Bytes lange Diakopf</numerusform>
         </translation>
-    </message>
-    <message>
-        <source>not a slide: byte-order test number 0x%1, expected 0x1234 or 0x3412</source>
-        <translation>kein Dia: Prüfzahl der Bytereihenfolge 0x%1, erwartet 0x1234 oder 0x3412</translation>
     </message>
     <message>
         <source>is a slide library, not a slide; name the entry after the library</source>
@@ -1317,6 +1313,61 @@ bei einem Aufruffehler.</translation>
         <translation>das Dia kann nicht als %1 geschrieben werden</translation>
     </message>
     <message>
+        <source>true (default): the slide&apos;s true shape, from the aspect ratio in its header; square: slide units as square, as the host application draws them.</source>
+        <translation>true (Vorgabe): die wahre Form des Dias, nach dem Seitenverhältnis in seinem Kopf; square: Dia-Einheiten als Quadrate, wie die Host-Anwendung sie zeichnet.</translation>
+    </message>
+    <message>
+        <source>--aspect %1: give true or square</source>
+        <translation>--aspect %1: true oder square angeben</translation>
+    </message>
+    <message>
+        <source>--aspect %1: --host-view draws slide units as square, as the host application does</source>
+        <translation>--aspect %1: --host-view zeichnet Dia-Einheiten als Quadrate, wie die Host-Anwendung</translation>
+    </message>
+    <message>
+        <source>Slides keep their true shape: the aspect ratio in a slide&apos;s header is the width by the height of the screen area it was made on, so one slide unit is aspect x high Y / high X as wide as it is high (1 on square pixels; 1.0977 for a slide of 573 by 413 made at 1.523). The slide&apos;s own size keeps its height, high Y + 1, and scales its width to round(high X x that) + 1, as netpbm&apos;s sldtoppm -adjust does; SVG and PDF pages take that size, and DXF scales x by it. An aspect that makes no sense (0, negative, not a number, or units more than 4 times as wide as high or as narrow) is ignored with a warning. --aspect square draws slide units as square, as the host application and --host-view do.</source>
+        <translation>Dias behalten ihre wahre Form: das Seitenverhältnis im Kopf eines Dias ist die Breite durch die Höhe der Bildschirmfläche, auf der es entstand, und so ist eine Dia-Einheit Seitenverhältnis x höchster Y-Punkt / höchster X-Punkt so breit wie hoch (1 auf quadratischen Pixeln; 1,0977 für ein Dia von 573 mal 413, entstanden bei 1,523). Die eigene Größe des Dias behält seine Höhe, höchster Y-Punkt + 1, und skaliert seine Breite auf round(höchster X-Punkt x das) + 1, wie es sldtoppm -adjust aus netpbm tut; SVG- und PDF-Seiten nehmen diese Größe an, und DXF skaliert x damit. Ein Seitenverhältnis ohne Sinn (0, negativ, keine Zahl, oder Einheiten mehr als 4-mal so breit wie hoch oder so schmal) wird mit einer Warnung übergangen. --aspect square zeichnet Dia-Einheiten als Quadrate, wie die Host-Anwendung und --host-view.</translation>
+    </message>
+    <message>
+        <source>pixel aspect</source>
+        <translation>Pixelverhältnis</translation>
+    </message>
+    <message>
+        <source>%1: the old format, a 34-byte header without a test number</source>
+        <translation>%1: das alte Format, ein 34-Byte-Kopf ohne Prüfzahl</translation>
+    </message>
+    <message>
+        <source>%1, told from the header&apos;s values</source>
+        <translation>%1, aus den Werten des Kopfes erkannt</translation>
+    </message>
+    <message>
+        <source>%1 makes no sense; drawn with square units</source>
+        <translation>%1 ergibt keinen Sinn; mit quadratischen Einheiten gezeichnet</translation>
+    </message>
+    <message numerus="yes">
+        <source>not a whole slide: %n byte(s), shorter than the 34-byte header of an old-format (level 1) slide</source>
+        <translation>
+            <numerusform>kein ganzes Dia: %n Byte, kürzer als der 34-Byte-Kopf eines Dias im alten Format (Stufe 1)</numerusform>
+            <numerusform>kein ganzes Dia: %n Bytes, kürzer als der 34-Byte-Kopf eines Dias im alten Format (Stufe 1)</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>a slide header of a kind not known: type %1, level %2, byte-order test number 0x%3 (a level-2 slide has 0x1234 or 0x3412; an old-format slide has type 56 and level 1)</source>
+        <translation>ein Dia-Kopf unbekannter Art: Typ %1, Stufe %2, Prüfzahl der Bytereihenfolge 0x%3 (ein Dia der Stufe 2 hat 0x1234 oder 0x3412; ein Dia im alten Format hat Typ 56 und Stufe 1)</translation>
+    </message>
+    <message>
+        <source>not a slide: byte-order test number 0x%1, expected 0x1234 or 0x3412, and not an old-format slide either</source>
+        <translation>kein Dia: Prüfzahl der Bytereihenfolge 0x%1, erwartet 0x1234 oder 0x3412, und auch kein Dia im alten Format</translation>
+    </message>
+    <message>
+        <source>the header&apos;s aspect ratio %1 makes no sense (slide units %2 times as wide as high); drawn with square units</source>
+        <translation>das Seitenverhältnis %1 im Kopf ergibt keinen Sinn (Dia-Einheiten %2-mal so breit wie hoch); mit quadratischen Einheiten gezeichnet</translation>
+    </message>
+    <message>
+        <source>%1 (slide units %1 times as wide as high), drawn %2x%3 in true shape</source>
+        <translation>%1 (Dia-Einheiten %1-mal so breit wie hoch), in wahrer Form %2x%3 gezeichnet</translation>
+    </message>
+    <message>
         <source>add a bitmap, metafile or slide to an image library, or a slide to a slide library</source>
         <translation>ein Bitmap, eine Metadatei oder ein Dia zu einer Bildbibliothek hinzufügen oder ein Dia zu einer Diabibliothek</translation>
     </message>
@@ -1327,6 +1378,14 @@ bei einem Aufruffehler.</translation>
     <message>
         <source>give an entry of an image library or slide library another name</source>
         <translation>einem Eintrag einer Bildbibliothek oder Diabibliothek einen anderen Namen geben</translation>
+    </message>
+    <message>
+        <source>write a slide as text, one record a line</source>
+        <translation>ein Dia als Text schreiben, einen Datensatz je Zeile</translation>
+    </message>
+    <message>
+        <source>make a slide from its text</source>
+        <translation>ein Dia aus seinem Text machen</translation>
     </message>
     <message>
         <source>Adds FILE, unchanged, as the entry NAME at the end of an image library or a slide library (told by content). An image library needs --type and is changed through a backup file beside it; a slide library holds slides only, with names of 1 to 31 bytes. LIBRARY is taken as given, never looked for on a search path: a change goes to the file named.</source>
@@ -1393,6 +1452,10 @@ bei einem Aufruffehler.</translation>
         <translation>%1: neue Diabibliothek mit dem Dia %2</translation>
     </message>
     <message>
+        <source>neither a slide library nor an image library could be read in it</source>
+        <translation>darin ließ sich weder eine Diabibliothek noch eine Bildbibliothek lesen</translation>
+    </message>
+    <message>
         <source>no such file; give --create to make a new slide library</source>
         <translation>keine solche Datei; geben Sie --create an, um eine neue Diabibliothek anzulegen</translation>
     </message>
@@ -1415,18 +1478,6 @@ bei einem Aufruffehler.</translation>
     <message>
         <source>Its new name: 1 to 31 bytes in a slide library, 1 to 255 in an image library.</source>
         <translation>Sein neuer Name: 1 bis 31 Bytes in einer Diabibliothek, 1 bis 255 in einer Bildbibliothek.</translation>
-    </message>
-    <message>
-        <source>neither a slide library nor an image library could be read in it</source>
-        <translation>darin ließ sich weder eine Diabibliothek noch eine Bildbibliothek lesen</translation>
-    </message>
-    <message>
-        <source>write a slide as text, one record a line</source>
-        <translation>ein Dia als Text schreiben, einen Datensatz je Zeile</translation>
-    </message>
-    <message>
-        <source>make a slide from its text</source>
-        <translation>ein Dia aus seinem Text machen</translation>
     </message>
     <message numerus="yes">
         <source>%n number(s)</source>
@@ -1488,30 +1539,6 @@ bei einem Aufruffehler.</translation>
         <translation>Zeile %1: %2 gehört nicht zum Kopf des angegebenen Formats</translation>
     </message>
     <message>
-        <source>Writes a slide as text: the header&apos;s fields, then every record on a line of its own, in keywords and decimal numbers, so that slides can be compared with diff and edited. dozuvoze compose makes the text the same slide again, byte for byte.</source>
-        <translation>Schreibt ein Dia als Text: die Felder des Kopfes, dann jeden Datensatz in einer eigenen Zeile, in Schlüsselwörtern und Dezimalzahlen, sodass sich Dias mit diff vergleichen und bearbeiten lassen. dozuvoze compose macht aus dem Text wieder dasselbe Dia, Byte für Byte.</translation>
-    </message>
-    <message>
-        <source>The text file to write; - (the default) writes standard output.</source>
-        <translation>Die zu schreibende Textdatei; - (die Vorgabe) schreibt auf die Standardausgabe.</translation>
-    </message>
-    <message>
-        <source>A slide file, or a library with NAME.</source>
-        <translation>Eine Diadatei oder eine Bibliothek mit NAME.</translation>
-    </message>
-    <message>
-        <source>The slide of the library to write.</source>
-        <translation>Das zu schreibende Dia der Bibliothek.</translation>
-    </message>
-    <message>
-        <source>The slide file to write; - writes standard output.</source>
-        <translation>Die zu schreibende Diadatei; - schreibt auf die Standardausgabe.</translation>
-    </message>
-    <message>
-        <source>compose: missing -o OUT (see dozuvoze compose --help)</source>
-        <translation>compose: -o OUT fehlt (siehe dozuvoze compose --help)</translation>
-    </message>
-    <message>
         <source>cannot start the drawing of an SVG drawing</source>
         <translation>das Zeichnen einer SVG-Zeichnung kann nicht gestartet werden</translation>
     </message>
@@ -1528,8 +1555,28 @@ bei einem Aufruffehler.</translation>
         <translation>dieses dozuvoze wurde ohne Qt Svg gebaut und kann darum keine SVG-Zeichnungen zeichnen</translation>
     </message>
     <message>
+        <source>Writes a slide as text: the header&apos;s fields, then every record on a line of its own, in keywords and decimal numbers, so that slides can be compared with diff and edited. dozuvoze compose makes the text the same slide again, byte for byte.</source>
+        <translation>Schreibt ein Dia als Text: die Felder des Kopfes, dann jeden Datensatz in einer eigenen Zeile, in Schlüsselwörtern und Dezimalzahlen, sodass sich Dias mit diff vergleichen und bearbeiten lassen. dozuvoze compose macht aus dem Text wieder dasselbe Dia, Byte für Byte.</translation>
+    </message>
+    <message>
+        <source>The text file to write; - (the default) writes standard output.</source>
+        <translation>Die zu schreibende Textdatei; - (die Vorgabe) schreibt auf die Standardausgabe.</translation>
+    </message>
+    <message>
+        <source>A slide file, or a library with NAME.</source>
+        <translation>Eine Diadatei oder eine Bibliothek mit NAME.</translation>
+    </message>
+    <message>
+        <source>The slide of the library to write.</source>
+        <translation>Das zu schreibende Dia der Bibliothek.</translation>
+    </message>
+    <message>
         <source>Makes a slide from its text as dozuvoze dump writes it, or from an SVG drawing (told by content): lines and curves become vectors, filled shapes and wide strokes fill records, colours the nearest of the slide colours 1 to 255. A mistake in the text is reported with its line number, and nothing is written.</source>
         <translation>Macht ein Dia aus seinem Text, wie dozuvoze dump ihn schreibt, oder aus einer SVG-Zeichnung (nach dem Inhalt erkannt): Linien und Kurven werden Vektoren, gefüllte Formen und breite Striche Füllungsdatensätze, Farben die nächste der Diafarben 1 bis 255. Ein Fehler im Text wird mit seiner Zeilennummer gemeldet, und nichts wird geschrieben.</translation>
+    </message>
+    <message>
+        <source>The slide file to write; - writes standard output.</source>
+        <translation>Die zu schreibende Diadatei; - schreibt auf die Standardausgabe.</translation>
     </message>
     <message>
         <source>The slide&apos;s size for an SVG drawing, WIDTHxHEIGHT, each 2 to %1 (default: the drawing&apos;s own size).</source>
@@ -1538,6 +1585,10 @@ bei einem Aufruffehler.</translation>
     <message>
         <source>The slide as text, or an SVG drawing.</source>
         <translation>Das Dia als Text oder eine SVG-Zeichnung.</translation>
+    </message>
+    <message>
+        <source>compose: missing -o OUT (see dozuvoze compose --help)</source>
+        <translation>compose: -o OUT fehlt (siehe dozuvoze compose --help)</translation>
     </message>
     <message>
         <source>compose: --size %1: give WIDTHxHEIGHT, each 2 to %2</source>

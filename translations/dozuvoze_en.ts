@@ -81,6 +81,13 @@
         </translation>
     </message>
     <message numerus="yes">
+        <source>not a whole slide: %n byte(s), shorter than the 34-byte header of an old-format (level 1) slide</source>
+        <translation>
+            <numerusform>not a whole slide: %n byte, shorter than the 34-byte header of an old-format (level 1) slide</numerusform>
+            <numerusform>not a whole slide: %n bytes, shorter than the 34-byte header of an old-format (level 1) slide</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
         <source>%n number(s)</source>
         <translation>
             <numerusform>%n number</numerusform>
