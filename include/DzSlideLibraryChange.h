@@ -26,8 +26,8 @@
 // encoding (see KtKernel.h), and must be 1 to 31 bytes there, without NUL, hold
 // only characters that encoding has, and differ, ignoring letter case, from the
 // name of every other entry (add: NameTaken; rename: NameTaken). A slide to store
-// must carry a slide header: the level-2 header's test number (0x1234 or 0x3412),
-// or the identification and level indicator 1 of the old format.
+// must begin with a slide header as decodeSlideHeader (DzSlide.h) tells it: a
+// level-2 header with its test number, or a whole 34-byte old-format header.
 //
 // Only a library whose directory the readers take whole is changed: the
 // signature, an end entry, every slide inside the file and no entry's offset

@@ -36,7 +36,8 @@
 // before "records", each once. slideToText writes exactly this layout with a few
 // comments; slideFromText reads any text of this shape and writes its bytes, so
 // that slideFromText(slideToText(s)) == s for every slide the reader accepts
-// (whose test number is 0x1234 or 0x3412), whatever its records hold.
+// (a level-2 slide with its test number, or an old-format slide as
+// decodeSlideHeader in DzSlide.h tells it), whatever its records hold.
 //
 // Records are split by the record table of the slide format (see DzSlide.h):
 // the high byte K of each record word gives its length. Nothing throws, prints or
@@ -49,7 +50,8 @@
 namespace dz {
 
 // The text of a slide file's bytes; false in *ok (and empty text) when the bytes
-// are no slide the reader accepts.
+// are no slide the reader accepts. An old-format slide is written as format 1,
+// in the byte order decodeSlideHeader tells.
 DOZUVOZE_EXPORT QByteArray slideToText(const QByteArray& slideFile, bool* ok = nullptr);
 
 // The text of an old-format (level 1) slide, whose byte order the caller tells:

@@ -14,7 +14,6 @@
 #include <QFile>
 #include <QVector>
 #include <cerrno>
-#include <cstring>
 #include <sys/stat.h>
 
 namespace dz {
@@ -42,23 +41,6 @@ struct PlannedEntry
     qint64 offset = 0;       // in the old library
     qint64 size = 0;
 };
-
-// Level 1 slides were written before the test number existed: 17 bytes of
-// identification, then the type and the level indicator 1.
-constexpr char kOldFormatIdentification[] = "AutoCAD Slide\r\n\x1a";
-constexpr int kIdentificationSize = 17;
-constexpr int kLevelIndicatorOffset = 18;
-constexpr char kOldFormatLevel = 1;
-static_assert(sizeof kOldFormatIdentification == kIdentificationSize, "the identification with its NUL");
-
-bool isSlideHeader(const QByteArray& head)
-{
-    if (decodeSlideHeader(head).isSlide)
-        return true;
-    return head.size() > kLevelIndicatorOffset
-        && std::memcmp(head.constData(), kOldFormatIdentification, kIdentificationSize) == 0
-        && head.at(kLevelIndicatorOffset) == kOldFormatLevel;
-}
 
 bool fail(ChangeFailure* failure, Step step, int systemError = 0)
 {
@@ -122,10 +104,10 @@ bool openSlide(const QString& path, const QFile& library, QFile* source, qint64*
         return fail(failure, Step::SourceIsLibrary);
     *size = source->size();
     errno = 0;
-    const QByteArray head = source->read(kSlideHeaderSize);
-    if (head.size() < kSlideHeaderSize && source->error() != QFileDevice::NoError)
+    const QByteArray head = source->read(kMaxSlideHeaderSize);
+    if (head.size() < kMaxSlideHeaderSize && source->error() != QFileDevice::NoError)
         return fail(failure, Step::ReadSource, errno);
-    if (!isSlideHeader(head))
+    if (!decodeSlideHeader(head).isSlide)
         return fail(failure, Step::NotASlide);
     return source->seek(0) || fail(failure, Step::ReadSource, errno);
 }

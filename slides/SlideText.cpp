@@ -508,6 +508,8 @@ QByteArray slideToText(const QByteArray& slideFile, bool* ok)
         *ok = header.isSlide;
     if (!header.isSlide)
         return QByteArray();
+    if (header.oldFormat)
+        return oldFormatSlideToText(slideFile, header.bigEndian(), ok);
     const auto* bytes = reinterpret_cast<const unsigned char*>(slideFile.constData());
     const bool swap = header.bigEndian();
     TextWriter out;

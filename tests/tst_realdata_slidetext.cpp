@@ -1,7 +1,10 @@
 // Every real slide, alone and in the real slide libraries, as text and back:
-// dozuvoze dump, then dozuvoze compose, gives the very bytes.
+// dozuvoze dump, then dozuvoze compose, gives the very bytes. Each real slide
+// rewritten in the old format, in both byte orders, too: as a file, and added
+// to a slide library, which stores it byte for byte.
 
 #include "DzLibraries.h"
+#include "DzSlide.h"
 #include "DzSlideText.h"
 #include "ProgramRun.h"
 #include "TestRequirements.h"
@@ -45,8 +48,40 @@ void RealDataSlideTextTest::everySlideComesBack()
         if (run.exitCode != 0 || readFile(composed) != bytes)
             failures << source.join(' ') + ": compose: " + run.err.trimmed();
     };
-    for (const QString& name : realData.entryList({"*.sld", "*.SLD"}, QDir::Files, QDir::Name))
-        check({realData.filePath(name)}, readFile(realData.filePath(name)));
+    const QString oldPath = dir.filePath("old.sld");
+    const QString oldLibrary = dir.filePath("old.slb");
+    int oldEntries = 0;
+    for (const QString& name : realData.entryList({"*.sld", "*.SLD"}, QDir::Files, QDir::Name)) {
+        const QByteArray bytes = readFile(realData.filePath(name));
+        check({realData.filePath(name)}, bytes);
+        if (!dz::decodeSlideHeader(bytes).isSlide || dz::decodeSlideHeader(bytes).oldFormat)
+            continue;
+        for (bool bigEndian : {false, true}) {
+            const QByteArray old = asOldFormat(bytes, bigEndian);
+            const QString label = name + (bigEndian ? " (old format, big-endian)" : " (old format, little-endian)");
+            QVERIFY(writeFile(oldPath, old));
+            const int before = failures.size();
+            check({oldPath}, old);
+            for (int i = before; i < failures.size(); ++i)
+                failures[i].prepend(label + ": ");
+            const QString entry = QStringLiteral("OLD%1").arg(++oldEntries);
+            const testsupport::ProgramRun add = testsupport::runTool({"add", "--create", oldLibrary, entry, oldPath});
+            if (add.exitCode != 0) {
+                failures << label + ": add: " + add.err.trimmed();
+                continue;
+            }
+            const dz::LibraryDirectory directory = dz::readLibraryDirectory(oldLibrary);
+            const dz::LibraryEntry& stored = directory.entries.last();
+            if (stored.name != entry || readFile(oldLibrary).mid(int(stored.dataOffset), int(stored.size)) != old) {
+                failures << label + ": add did not store the slide byte for byte";
+                continue;
+            }
+            const int beforeEntry = failures.size();
+            check({oldLibrary, entry}, old);
+            for (int i = beforeEntry; i < failures.size(); ++i)
+                failures[i].prepend(label + ": ");
+        }
+    }
     for (const QString& name : realData.entryList({"*.slb", "*.SLB"}, QDir::Files, QDir::Name)) {
         const QString path = realData.filePath(name);
         const QByteArray library = readFile(path);

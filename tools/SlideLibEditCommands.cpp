@@ -7,6 +7,7 @@
 #include "ToolText.h"
 
 #include "DzLibraries.h"
+#include "DzSlide.h"
 #include "DzSlideLibraryChange.h"
 #include "DzSlideLibraryWriter.h"
 #include "KtKernel.h"
@@ -67,7 +68,7 @@ QString causeText(int systemError)
 QString notASlideReason(const QString& source)
 {
     QFile file(source);
-    const QString problem = file.open(QIODevice::ReadOnly) ? slideHeaderProblem(file.read(kSlideHeaderSize))
+    const QString problem = file.open(QIODevice::ReadOnly) ? slideHeaderProblem(file.read(dz::kMaxSlideHeaderSize))
                                                            : QString();
     return problem.isEmpty() ? Text::tr("not a slide") : problem;
 }
@@ -156,7 +157,7 @@ int writeOneSlideLibrary(const QString& library, const QString& name, const QStr
     QFile input(source);
     if (!input.open(QIODevice::ReadOnly))
         return fail(source, readProblem(source));
-    const QString headerProblem = slideHeaderProblem(input.read(kSlideHeaderSize));
+    const QString headerProblem = slideHeaderProblem(input.read(dz::kMaxSlideHeaderSize));
     if (!headerProblem.isEmpty())
         return fail(source, headerProblem);
     if (input.size() + dz::newSlideLibraryHead(dz::slideLibraryStoredName(name)).size() > qint64(UINT32_MAX))

@@ -5,8 +5,11 @@
 #include "ToolSupport.h"
 #include "ToolText.h"
 
+#include "DzLibraries.h"
+#include "DzSlide.h"
 #include "DzSlidePainter.h"
 #include "DzSlideText.h"
+#include "KtKernel.h"
 #include "ToolApplication.h"
 
 #include <QFile>
@@ -110,6 +113,59 @@ QByteArray slideFromSvg(const QByteArray& svg, const QSize& requested, QString* 
 #endif
 }
 
+bool sameHeader(const dz::SlideHeader& a, const dz::SlideHeader& b)
+{
+    return a.isSlide && b.isSlide && a.oldFormat == b.oldFormat && a.byteOrder == b.byteOrder && a.highX == b.highX
+        && a.highY == b.highY && a.aspectRatioRaw == b.aspectRatioRaw && a.hardwareFill == b.hardwareFill;
+}
+
+// The 34 header bytes of the old-format slide the reader loaded: its record keeps
+// them only in the level-2 form, which cannot give back the stored aspect double
+// and filler byte. Read again from where the slide lies (the file, or the entry's
+// place in the library), and used only when they decode to the record's header.
+QByteArray oldHeaderBytes(const RenderSource& source)
+{
+    qint64 offset = 0;
+    if (!source.entry.isEmpty()) {
+        const dz::LibraryDirectory directory = dz::readLibraryDirectory(source.subject);
+        const CKtString wanted(source.entry);
+        int found = -1;
+        for (int i = 0; i < directory.entries.size() && found < 0; ++i) {
+            if (directory.entries.at(i).name == source.entry)
+                found = i;
+        }
+        for (int i = 0; i < directory.entries.size() && found < 0; ++i) {
+            if (CKtString(directory.entries.at(i).name).compareNoCase(wanted) == 0)
+                found = i;
+        }
+        if (found < 0)
+            return QByteArray();
+        offset = directory.entries.at(found).dataOffset;
+    }
+    QFile file(source.subject);
+    if (!file.open(QIODevice::ReadOnly) || !file.seek(offset))
+        return QByteArray();
+    const QByteArray head = file.read(dz::kOldSlideHeaderSize);
+    if (head.size() != dz::kOldSlideHeaderSize
+        || !sameHeader(dz::decodeSlideHeader(head), dz::decodeSlideHeader(source.slide.record())))
+        return QByteArray();
+    return head;
+}
+
+// The slide's bytes as they are stored.
+QByteArray storedSlideBytes(const RenderSource& source)
+{
+    const SlideStruct& record = source.slide.record();
+    if (!dz::decodeSlideHeader(record).oldFormat)
+        return source.slide.bytes();
+    QByteArray bytes = oldHeaderBytes(source);
+    if (bytes.isEmpty())
+        return source.slide.bytes();
+    if (record.data && record.dataSize > 0)
+        bytes.append(reinterpret_cast<const char*>(record.data), record.dataSize);
+    return bytes;
+}
+
 } // namespace
 
 int dumpCommand(const QStringList& arguments)
@@ -138,7 +194,7 @@ int dumpCommand(const QStringList& arguments)
     if (loaded >= 0)
         return loaded;
     bool ok = false;
-    const QByteArray text = dz::slideToText(source.slide.bytes(), &ok);
+    const QByteArray text = dz::slideToText(storedSlideBytes(source), &ok);
     if (!ok)
         return fail(source.subject, source.about(Text::tr("not a slide: its byte-order test number is wrong")));
     QString error;
