@@ -1,7 +1,8 @@
 // Every real slide, alone and in the real slide libraries, as text and back:
 // dozuvoze dump, then dozuvoze compose, gives the very bytes. Each real slide
 // rewritten in the old format, in both byte orders, too: as a file, and added
-// to a slide library, which stores it byte for byte.
+// to a slide library, which stores it byte for byte (in one byte order a slide,
+// taking turns, which keeps the tool runs fewer).
 
 #include "DzLibraries.h"
 #include "DzSlide.h"
@@ -51,11 +52,13 @@ void RealDataSlideTextTest::everySlideComesBack()
     const QString oldPath = dir.filePath("old.sld");
     const QString oldLibrary = dir.filePath("old.slb");
     int oldEntries = 0;
+    int oldFiles = 0;
     for (const QString& name : realData.entryList({"*.sld", "*.SLD"}, QDir::Files, QDir::Name)) {
         const QByteArray bytes = readFile(realData.filePath(name));
         check({realData.filePath(name)}, bytes);
         if (!dz::decodeSlideHeader(bytes).isSlide || dz::decodeSlideHeader(bytes).oldFormat)
             continue;
+        const bool addedBigEndian = oldFiles++ % 2 == 1;
         for (bool bigEndian : {false, true}) {
             const QByteArray old = asOldFormat(bytes, bigEndian);
             const QString label = name + (bigEndian ? " (old format, big-endian)" : " (old format, little-endian)");
@@ -64,6 +67,8 @@ void RealDataSlideTextTest::everySlideComesBack()
             check({oldPath}, old);
             for (int i = before; i < failures.size(); ++i)
                 failures[i].prepend(label + ": ");
+            if (bigEndian != addedBigEndian)
+                continue;
             const QString entry = QStringLiteral("OLD%1").arg(++oldEntries);
             const testsupport::ProgramRun add = testsupport::runTool({"add", "--create", oldLibrary, entry, oldPath});
             if (add.exitCode != 0) {

@@ -543,6 +543,23 @@ void ToolTest::slideLibraryAddReplaceDeleteRename()
         QCOMPARE(readFile(lib), step.second);
     }
     QCOMPARE(QDir(m_dir->path()).entryList({"plans*"}, QDir::Files | QDir::Hidden), QStringList{"plans.slb"});
+
+    // Old-format slides of both byte orders go in as they are.
+    const QByteArray oldLittle = asOldFormat(arch, false);
+    const QByteArray oldBig = asOldFormat(door, true);
+    QVERIFY(writeFile(path("old-le.sld"), oldLittle));
+    QVERIFY(writeFile(path("old-be.sld"), oldBig));
+    const QString old = path("old.slb");
+    const QList<QPair<QStringList, QByteArray>> oldSteps = {
+        {{"add", old, "LE", path("old-le.sld"), "--create"}, slideLibrary({{"LE", oldLittle}})},
+        {{"add", old, "BE", path("old-be.sld")}, slideLibrary({{"LE", oldLittle}, {"BE", oldBig}})},
+        {{"add", old, "le", path("old-be.sld"), "--replace"}, slideLibrary({{"LE", oldBig}, {"BE", oldBig}})},
+    };
+    for (const auto& step : oldSteps) {
+        const Run run = runTool(step.first);
+        QVERIFY2(run.exitCode == 0, qPrintable(step.first.join(' ') + ": " + run.err));
+        QCOMPARE(readFile(old), step.second);
+    }
 }
 
 void ToolTest::imageLibraryReplaceAndRename()
