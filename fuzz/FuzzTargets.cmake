@@ -1,6 +1,6 @@
 # The fuzz harnesses, one per reader: fuzz_<target>.cpp.
 set(DOZUVOZE_FUZZ_DIR ${CMAKE_CURRENT_LIST_DIR})
-set(DOZUVOZE_FUZZ_TARGETS slide slidelib imagelib extension imageplugin)
+set(DOZUVOZE_FUZZ_TARGETS slide slidelib imagelib extension imageplugin slidetext)
 
 # Links a harness executable with what its target reads.
 function(dozuvoze_link_fuzz_harness executable target)

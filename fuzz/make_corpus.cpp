@@ -2,6 +2,7 @@
 // writers: dozuvoze-make-corpus <corpus directory>. Each target gets a
 // subdirectory; the files are small, valid or slightly broken inputs.
 
+#include "DzSlideText.h"
 #include "TestWriters.h"
 
 #include <QBuffer>
@@ -128,6 +129,11 @@ int main(int argc, char** argv)
     for (const auto& file : imageLibraries) {
         ok &= put(root + "/imagelib", file.first, file.second);
         ok &= put(root + "/extension", file.first, file.second);
+    }
+    // Slides as text: the slides, and their text.
+    for (const auto& file : slides) {
+        ok &= put(root + "/slidetext", file.first, file.second);
+        ok &= put(root + "/slidetext", file.first + ".txt", dz::slideToText(file.second));
     }
     return ok ? 0 : 1;
 }

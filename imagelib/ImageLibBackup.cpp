@@ -314,7 +314,7 @@ ChangeResult LibraryChange::finish()
     // and must not find this change's backup.
     m_backup.close();
     errno = 0;
-    if (::unlink(QFile::encodeName(m_backupPath).constData()) != 0) {
+    if (m_backupMade && ::unlink(QFile::encodeName(m_backupPath).constData()) != 0) {
         failAt(&m_failure, Step::RemoveBackup, errno);
         return abandon(ChangeResult::Failed);
     }

@@ -74,7 +74,8 @@ public:
     bool createReplacement();
 
     // Gives the replacement the library's owner, group and mode, syncs it, renames
-    // it over the library and removes the backup: Done. Any failure: abandon().
+    // it over the library and removes the backup, if one was made (slide library
+    // changes make none): Done. Any failure: abandon().
     ChangeResult finish();
     // Drops the replacement; removes the backup when the library is still the file
     // that was backed up (why is returned), keeps it otherwise (BackupKept).

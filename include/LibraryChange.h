@@ -127,13 +127,15 @@ struct ChangeFailure
         WriteBackup,      // the backup could not be made (other than because a file stands there)
         ReadLibrary,      // reading the old library (through its backup) failed or ended early
         NotChangeable,    // the header fails the writers' test: the signature is not
-                          // exactly "IMGLIB ", the version is not 1 or the count not above 0
+                          // exactly "IMGLIB ", the version is not 1 or the count not above 0;
+                          // a slide library: not one, or its directory is not whole
         ReadSource,       // add: reading the source failed, or it ended early or grew
         CreateNewLibrary, // no new file could be made beside the library
         WriteNewLibrary,  // writing the new library failed (a full disk, say)
         KeepOwnerAndMode, // the new library could not be given the old one's mode
         RemoveBackup,     // the backup could not be removed
         PutInPlace,       // the new library could not be renamed over the old one
+        NotASlide,        // a slide library's input does not begin with a slide header
     };
     Step step = Step::None;
     int systemError = 0;
@@ -166,6 +168,25 @@ DOZUVOZE_EXPORT ChangeResult deleteImageLibEntry(const QString& libraryPath, con
 DOZUVOZE_EXPORT ChangeResult addImageLibEntry(const QString& libraryPath, const QString& entryName, QIODevice* source,
                                               unsigned short entryType, TakenNames takenNames, int waitMilliseconds,
                                               ChangeFailure* failure);
+
+// Puts the bytes of sourcePath in place of the data of the entry named exactly
+// entryName (as the delete matches), through the same backup path; the entry keeps
+// its name, index and place, and takes the source's size and entryType.
+// NoSuchEntry when no entry carries the name.
+DOZUVOZE_EXPORT ChangeResult replaceImageLibEntry(const QString& libraryPath, const QString& entryName,
+                                                  const QString& sourcePath, unsigned short entryType,
+                                                  int waitMilliseconds = kLibraryLockWaitMilliseconds,
+                                                  ChangeFailure* failure = nullptr);
+
+// Gives the entry named exactly oldName (as the delete matches) the name newName,
+// through the same backup path; its data, index, size and type stay. newName
+// follows the add's rules (1 to 255 characters, no NUL) and must not be taken by
+// another entry, compared as takenNames says (NameTaken). NoSuchEntry when no
+// entry carries oldName.
+DOZUVOZE_EXPORT ChangeResult renameImageLibEntry(const QString& libraryPath, const QString& oldName,
+                                                 const QString& newName, TakenNames takenNames = TakenNames::IgnoringCase,
+                                                 int waitMilliseconds = kLibraryLockWaitMilliseconds,
+                                                 ChangeFailure* failure = nullptr);
 
 } // namespace dz
 

@@ -629,43 +629,30 @@ public:
         return Slide(std::move(data));
     }
 
-    void add(const std::string& entryName, const py::object& data, const std::string& type)
+    // Changes run the tool's commands, which tell the library's kind by content.
+    void add(const std::string& entryName, const py::object& data, const std::optional<std::string>& type)
     {
-        unsigned short code = 0;
-        const QString typeName = typeWord(type, &code);
-        const QString name = fromUtf8(entryName);
-        if (kind() == "slide")
-            return changeSlideLibrary(Change::Add, name, QString(), data, typeName);
-        const SourceFile source = sourceFile(data, safeFileName(name));
-        py::gil_scoped_release released;
-        runToolCommand(dztool::addCommand,
-                       {QStringLiteral("--type"), typeName, QStringLiteral("--"), m_path, name, source.path},
-                       source.temporary, source.shown);
+        changeEntry(QStringList(), fromUtf8(entryName), data, type);
     }
 
     void remove(const std::string& entryName)
     {
         const QString name = fromUtf8(entryName);
-        if (kind() == "slide")
-            return changeSlideLibrary(Change::Delete, name, QString(), py::none(), QString());
         py::gil_scoped_release released;
         runToolCommand(dztool::deleteCommand, {QStringLiteral("--"), m_path, name});
     }
 
     void rename(const std::string& oldName, const std::string& newName)
     {
-        if (kind() == "slide")
-            return changeSlideLibrary(Change::Rename, fromUtf8(oldName), fromUtf8(newName), py::none(), QString());
-        changeImageLibraryPending(Change::Rename, fromUtf8(oldName), fromUtf8(newName), py::none(), QString());
+        const QString from = fromUtf8(oldName);
+        const QString to = fromUtf8(newName);
+        py::gil_scoped_release released;
+        runToolCommand(dztool::renameCommand, {QStringLiteral("--"), m_path, from, to});
     }
 
-    void replace(const std::string& entryName, const py::object& data, const std::string& type)
+    void replace(const std::string& entryName, const py::object& data, const std::optional<std::string>& type)
     {
-        unsigned short code = 0;
-        const QString typeName = typeWord(type, &code);
-        if (kind() == "slide")
-            return changeSlideLibrary(Change::Replace, fromUtf8(entryName), QString(), data, typeName);
-        changeImageLibraryPending(Change::Replace, fromUtf8(entryName), QString(), data, typeName);
+        changeEntry({QStringLiteral("--replace")}, fromUtf8(entryName), data, type);
     }
 
     static Library createImageLibrary(const py::object& path, const std::string& entryName, const py::object& data,
@@ -734,41 +721,23 @@ private:
         return mutex;
     }
 
-    // ---- changes that wait for the library's writers --------------------------------
-    enum class Change { Add, Delete, Rename, Replace };
-
-    static QString changeName(Change change)
+    // add, or add --replace: the type word is needed for an image library, and in a
+    // slide library must be "slide" when given.
+    void changeEntry(const QStringList& options, const QString& name, const py::object& data,
+                     const std::optional<std::string>& type) const
     {
-        switch (change) {
-        case Change::Add: return QStringLiteral("add");
-        case Change::Delete: return QStringLiteral("delete");
-        case Change::Rename: return QStringLiteral("rename");
-        case Change::Replace: return QStringLiteral("replace");
+        QStringList arguments = options;
+        if (type) {
+            unsigned short code = 0;
+            arguments << QStringLiteral("--type") << typeWord(*type, &code);
+        } else if (kind() != "slide") {
+            raise(m_path, QStringLiteral("an image library's entry needs its type: \"bitmap\", \"metafile\" or "
+                                         "\"slide\""));
         }
-        return QString();
-    }
-
-    // PENDING: the slide-library branch of add, delete, rename and replace (name; newName
-    // for rename; data, a path or bytes, and its type word for add and replace). Wire it
-    // to the library's slide-library writers once they are there; until then it refuses.
-    void changeSlideLibrary(Change change, const QString& name, const QString& newName, const py::object& data,
-                            const QString& type) const
-    {
-        Q_UNUSED(newName);
-        Q_UNUSED(data);
-        Q_UNUSED(type);
-        raise(m_path, QStringLiteral("%1 %2: not supported yet for slide libraries").arg(changeName(change), name));
-    }
-
-    // PENDING: renaming and replacing entries of image libraries, which the library
-    // has no writer for yet; until then refused.
-    void changeImageLibraryPending(Change change, const QString& name, const QString& newName,
-                                   const py::object& data, const QString& type) const
-    {
-        Q_UNUSED(newName);
-        Q_UNUSED(data);
-        Q_UNUSED(type);
-        raise(m_path, QStringLiteral("%1 %2: not supported yet for image libraries").arg(changeName(change), name));
+        const SourceFile source = sourceFile(data, safeFileName(name));
+        py::gil_scoped_release released;
+        runToolCommand(dztool::addCommand, arguments + QStringList{QStringLiteral("--"), m_path, name, source.path},
+                       source.temporary, source.shown);
     }
 
     // The directory as the tool's list reads it; raises for what is not a library.
@@ -1007,15 +976,19 @@ class Error(OSError, ValueError):
         .def("read_bytes", &Library::readBytes, py::arg("name"),
              "The entry's bytes exactly as dozuvoze extract writes them (letter case ignored).")
         .def("slide", &Library::slide, py::arg("name"), "The slide entry as a Slide (letter case ignored).")
-        .def("add", &Library::add, py::arg("name"), py::arg("data"), py::arg("type"),
-             "Adds data (bytes, or a path) as the entry name of type \"bitmap\", \"metafile\" or \"slide\" at\n"
-             "the end of an image library, as dozuvoze add does (refusing a name taken ignoring letter\n"
-             "case, content that is not of the type). Slide libraries: not supported yet.")
+        .def("add", &Library::add, py::arg("name"), py::arg("data"), py::arg("type") = py::none(),
+             "Adds data (bytes, or a path) as the entry name at the end of the library, as dozuvoze add\n"
+             "does: in an image library of type \"bitmap\", \"metafile\" or \"slide\" (needed there), in a\n"
+             "slide library a slide (type, when given, \"slide\"). Refuses a name taken ignoring letter\n"
+             "case and content that is not of the type; a refusal leaves the library as it was.")
         .def("delete", &Library::remove, py::arg("name"),
-             "Deletes the entry named exactly name, as dozuvoze delete does. Slide libraries: not supported yet.")
-        .def("rename", &Library::rename, py::arg("old"), py::arg("new"), "Renames an entry: not supported yet.")
-        .def("replace", &Library::replace, py::arg("name"), py::arg("data"), py::arg("type"),
-             "Replaces an entry's data: not supported yet.")
+             "Deletes the entry, as dozuvoze delete does: in an image library the entry named exactly\n"
+             "name, in a slide library the first named so ignoring letter case.")
+        .def("rename", &Library::rename, py::arg("old"), py::arg("new"),
+             "Gives the entry old the name new, as dozuvoze rename does; its data and place stay.")
+        .def("replace", &Library::replace, py::arg("name"), py::arg("data"), py::arg("type") = py::none(),
+             "Puts data in place of the entry's data, as dozuvoze add --replace does; the entry keeps its\n"
+             "name and place. type as for add.")
         .def_static("create_image_library", &Library::createImageLibrary, py::arg("path"), py::arg("name"),
                     py::arg("data"), py::arg("type"),
                     "Makes a new image library at path holding one entry, as dozuvoze add --create does;\n"

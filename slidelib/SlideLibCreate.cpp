@@ -82,8 +82,11 @@ ImageList* newClearedNode()
     return node;
 }
 
-// One directory entry: the 32-byte name field (at most 32 bytes of the name, the
-// rest zero; a 32-byte name has no terminator) and the absolute offset.
+} // namespace
+
+namespace dz {
+namespace slidelib {
+
 void appendEntry(QByteArray& out, const char* nameBytes, int length, uint32_t offset)
 {
     length = qMin(length, kDirectoryNameSize);
@@ -96,10 +99,17 @@ void appendEntry(QByteArray& out, const char* nameBytes, int length, uint32_t of
 
 void appendHeader(QByteArray& out)
 {
-    using namespace dz::slidelib;
     out.append(kSignature, kSlideLibrarySignatureLength);
     out.append(kHeaderTail, int(sizeof kHeaderTail));
 }
+
+} // namespace slidelib
+} // namespace dz
+
+namespace {
+
+using dz::slidelib::appendEntry;
+using dz::slidelib::appendHeader;
 
 // Header and directory, D bytes; offsets in the chain are relative to D. A
 // multibyte character that straddles byte 32 of a name is cut, as the format's

@@ -125,16 +125,58 @@ bool prepare(const QString& scenario, const QString& dir, Operation* op)
         op->arguments << "add" << op->library << "NEW" << in("new.sld") << "--type" << "slide" << "--create";
         return ok;
     }
+    if (scenario == QLatin1String("tool creates slide library by add")) {
+        ok &= input("new.sld", slideBytes(4));
+        op->program = kTool;
+        op->isTool = true;
+        op->library = in("new.slb");
+        op->arguments << "add" << op->library << "NEW" << in("new.sld") << "--create";
+        return ok;
+    }
+    if (scenario.contains(QLatin1String("slide library"))) {
+        // Slide library changes keep no backup: the library itself is only read
+        // until the new one is renamed over it.
+        op->library = in("plans.slb");
+        const bool big = scenario.contains(QLatin1String("megabyte"));
+        QByteArray bigSlide = slideBytes(6);
+        if (big)
+            bigSlide += QByteArray(2600 * 1024, '\xff'); // colour records, skipped bytes after the end
+        ok &= writeFile(op->library, slideLibrary({{"DOOR", slideBytes(1), 2}, {"PLAN", bigSlide, 2},
+                                                   {"STAIR", slideBytes(2), 2}}));
+        ok &= input("new.sld", slideBytes(4));
+        if (scenario.startsWith(QLatin1String("tool"))) {
+            op->program = kTool;
+            op->isTool = true;
+        }
+        if (scenario.startsWith(QLatin1String("tool adds")))
+            op->arguments << "add" << op->library << "NEW" << in("new.sld");
+        else if (scenario.startsWith(QLatin1String("tool replaces")))
+            op->arguments << "add" << op->library << "PLAN" << in("new.sld") << "--replace";
+        else if (scenario.startsWith(QLatin1String("tool renames")))
+            op->arguments << "rename" << op->library << "PLAN" << "SITE";
+        else if (scenario.startsWith(QLatin1String("tool deletes")))
+            op->arguments << "delete" << op->library << "PLAN";
+        else if (scenario.startsWith(QLatin1String("add")))
+            op->arguments << "slide-add" << op->library << "NEW" << in("new.sld");
+        else
+            op->arguments << "slide-delete" << op->library << "DOOR";
+        return ok;
+    }
     const bool big = scenario.contains(QLatin1String("megabyte"));
     op->library = in("pictures.ilb");
     op->backup = in("pictures.bak");
     ok &= writeFile(op->library, imageLibrary(pictureEntries(big ? 2600 * 1024 : 700)));
-    if (scenario.startsWith(QLatin1String("tool adds")) || scenario.startsWith(QLatin1String("tool deletes"))) {
+    if (scenario.startsWith(QLatin1String("tool"))) {
         op->program = kTool;
         op->isTool = true;
         if (scenario.startsWith(QLatin1String("tool adds"))) {
             ok &= input("new.sld", slideBytes(4));
             op->arguments << "add" << op->library << "NEW" << in("new.sld") << "--type" << "slide";
+        } else if (scenario.startsWith(QLatin1String("tool replaces"))) {
+            ok &= input("new.sld", slideBytes(4));
+            op->arguments << "add" << op->library << "PLAN" << in("new.sld") << "--type" << "slide" << "--replace";
+        } else if (scenario.startsWith(QLatin1String("tool renames"))) {
+            op->arguments << "rename" << op->library << "PLAN" << "SITE";
         } else {
             op->arguments << "delete" << op->library << "PLAN";
         }
@@ -257,6 +299,9 @@ const QStringList kScenarios = {
     "add to megabyte library", "delete entry",         "delete missing name", "delete from megabyte library",
     "tool creates image library", "tool creates slide library over old one", "tool adds entry",
     "tool deletes entry",
+    "add to slide library", "delete from megabyte slide library", "tool adds to slide library",
+    "tool replaces in megabyte slide library", "tool renames in slide library", "tool deletes from slide library",
+    "tool creates slide library by add", "tool replaces entry", "tool renames entry in megabyte library",
 };
 
 } // namespace

@@ -57,6 +57,8 @@ private slots:
     void createReportsProgressLines();
     void createBatchesProgressLines();
     void imageLibraryAddDeleteType();
+    void slideLibraryAddReplaceDeleteRename();
+    void imageLibraryReplaceAndRename();
     void extractImageLibraryEntries();
 
     void oneSearchRule_data();
@@ -207,8 +209,49 @@ void ToolTest::badInputs_data()
         << QStringList{"add", "@img.lib", "PLAN", "@good.sld", "--type", "slide"} << 1 << "exists already" << QString();
     QTest::newRow("add to a missing library")
         << QStringList{"add", "@nolib.lib", "X", "@good.sld", "--type", "slide"} << 1 << "--create" << "@nolib.lib";
-    QTest::newRow("add to a slide library")
-        << QStringList{"add", "@slides.slb", "X", "@good.sld", "--type", "slide"} << 1 << "slide library" << QString();
+    // Slide libraries: every refusal leaves the library (checked below) byte for byte.
+    QTest::newRow("add a bitmap to a slide library")
+        << QStringList{"add", "@slides.slb", "X", "@good.sld", "--type", "bitmap"} << 1 << "slides only" << QString();
+    QTest::newRow("add a taken slide name")
+        << QStringList{"add", "@slides.slb", "door", "@good.sld"} << 1 << "DOOR exists already" << QString();
+    QTest::newRow("add a slide name of 32 bytes")
+        << QStringList{"add", "@slides.slb", QString(32, 'N'), "@good.sld"} << 1 << "1 to 31 bytes" << QString();
+    QTest::newRow("add a slide name with characters no name holds")
+        << QStringList{"add", "@slides.slb", QString(40, QChar(0x20AC)), "@good.sld"} << 1 << "entry name" << QString();
+    QTest::newRow("add a non-slide to a slide library")
+        << QStringList{"add", "@slides.slb", "TEXT", "@text.txt"} << 1 << "text.txt: not a slide" << QString();
+    QTest::newRow("add a missing slide")
+        << QStringList{"add", "@slides.slb", "X", "@none.sld"} << 1 << "none.sld" << QString();
+    QTest::newRow("add a slide library to itself")
+        << QStringList{"add", "@slides.slb", "SELF", "@slides.slb"} << 1 << "library itself" << QString();
+    QTest::newRow("add --create a slide library from a non-slide")
+        << QStringList{"add", "@new.slb", "X", "@text.txt", "--create"} << 1 << "text.txt" << "@new.slb";
+    QTest::newRow("add to a missing slide library")
+        << QStringList{"add", "@new.slb", "X", "@good.sld"} << 1 << "--create" << "@new.slb";
+    QTest::newRow("replace a missing slide")
+        << QStringList{"add", "@slides.slb", "WINDOW", "@good.sld", "--replace"} << 1 << "no slide named WINDOW"
+        << QString();
+    QTest::newRow("replace in a missing library")
+        << QStringList{"add", "@new.slb", "DOOR", "@good.sld", "--replace"} << 1 << "--replace" << "@new.slb";
+    QTest::newRow("replace a missing image library entry")
+        << QStringList{"add", "@img.lib", "NOPE", "@good.sld", "--type", "slide", "--replace"} << 1 << "NOPE"
+        << QString();
+    QTest::newRow("delete a missing slide")
+        << QStringList{"delete", "@slides.slb", "WINDOW"} << 1 << "no slide named WINDOW" << QString();
+    QTest::newRow("rename a missing slide")
+        << QStringList{"rename", "@slides.slb", "WINDOW", "PANE"} << 1 << "no slide named WINDOW" << QString();
+    QTest::newRow("rename a slide to 32 bytes")
+        << QStringList{"rename", "@slides.slb", "DOOR", QString(32, 'N')} << 1 << "1 to 31 bytes" << QString();
+    QTest::newRow("rename a slide to an empty name")
+        << QStringList{"rename", "@slides.slb", "DOOR", ""} << 1 << "empty" << QString();
+    QTest::newRow("rename an image library entry to a taken name")
+        << QStringList{"rename", "@img.lib", "PLAN", "pic"} << 1 << "PIC exists already" << QString();
+    QTest::newRow("rename an image library entry in other letter case")
+        << QStringList{"rename", "@img.lib", "plan", "SITE"} << 1 << "exactly plan" << QString();
+    QTest::newRow("rename in what is no library")
+        << QStringList{"rename", "@text.txt", "A", "B"} << 1 << "text.txt" << QString();
+    QTest::newRow("rename without its new name") << QStringList{"rename", "@slides.slb", "DOOR"} << 2 << "rename"
+                                                 << QString();
     QTest::newRow("add a name of 256 bytes")
         << QStringList{"add", "@img.lib", QString(256, 'n'), "@good.sld", "--type", "slide"} << 1 << "255" << QString();
     QTest::newRow("add with a backup left over")
@@ -487,6 +530,61 @@ void ToolTest::imageLibraryAddDeleteType()
     QCOMPARE(lines.size(), 4);
     QCOMPARE(lines.at(2).split(' ', Qt::SkipEmptyParts), (QStringList{"Plan", "slide", QString::number(slide.size())}));
     QCOMPARE(lines.at(3).split(' ', Qt::SkipEmptyParts), (QStringList{"Logo", "metafile", QString::number(placeableMetafile().size())}));
+}
+
+void ToolTest::slideLibraryAddReplaceDeleteRename()
+{
+    const QByteArray door = pictureSlide().bytes();
+    const QByteArray arch = SlideWriter(90, 60, true).colour(3).vector(1, 2, 80, 50).end().bytes();
+    QVERIFY(writeFile(path("arch.sld"), arch));
+    const QString lib = path("plans.slb");
+    const QList<QPair<QStringList, QByteArray>> steps = {
+        {{"add", lib, "DOOR", path("good.sld"), "--create"}, slideLibrary({{"DOOR", door}})},
+        {{"add", lib, "Arch", path("arch.sld"), "--type", "slide"}, slideLibrary({{"DOOR", door}, {"Arch", arch}})},
+        {{"add", lib, "door", path("arch.sld"), "--replace"}, slideLibrary({{"DOOR", arch}, {"Arch", arch}})},
+        {{"rename", lib, "arch", "GATE"}, slideLibrary({{"DOOR", arch}, {"GATE", arch}})},
+        {{"delete", lib, "Door"}, slideLibrary({{"GATE", arch}})},
+        {{"delete", lib, "GATE"}, slideLibrary({})},
+    };
+    for (const auto& step : steps) {
+        const Run run = runTool(step.first);
+        QVERIFY2(run.exitCode == 0, qPrintable(step.first.join(' ') + ": " + run.err));
+        QCOMPARE(readFile(lib), step.second);
+    }
+    QCOMPARE(QDir(m_dir->path()).entryList({"plans*"}, QDir::Files | QDir::Hidden), QStringList{"plans.slb"});
+
+    // Old-format slides of both byte orders go in as they are.
+    const QByteArray oldLittle = asOldFormat(arch, false);
+    const QByteArray oldBig = asOldFormat(door, true);
+    QVERIFY(writeFile(path("old-le.sld"), oldLittle));
+    QVERIFY(writeFile(path("old-be.sld"), oldBig));
+    const QString old = path("old.slb");
+    const QList<QPair<QStringList, QByteArray>> oldSteps = {
+        {{"add", old, "LE", path("old-le.sld"), "--create"}, slideLibrary({{"LE", oldLittle}})},
+        {{"add", old, "BE", path("old-be.sld")}, slideLibrary({{"LE", oldLittle}, {"BE", oldBig}})},
+        {{"add", old, "le", path("old-be.sld"), "--replace"}, slideLibrary({{"LE", oldBig}, {"BE", oldBig}})},
+    };
+    for (const auto& step : oldSteps) {
+        const Run run = runTool(step.first);
+        QVERIFY2(run.exitCode == 0, qPrintable(step.first.join(' ') + ": " + run.err));
+        QCOMPARE(readFile(old), step.second);
+    }
+}
+
+void ToolTest::imageLibraryReplaceAndRename()
+{
+    const QByteArray slide = pictureSlide().bytes();
+    const QByteArray bitmap = bmpFile(QSize(3, 3), qRgb(255, 0, 0));
+    QVERIFY(writeFile(path("red.bmp"), bitmap));
+    const QString lib = path("pics.lib");
+    QVERIFY(writeFile(lib, imageLibrary({{"Plan", slide, 2}, {"Logo", placeableMetafile(), 1}})));
+    Run run = runTool({"add", lib, "Plan", path("red.bmp"), "--type", "bitmap", "--replace"});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    QCOMPARE(readFile(lib), imageLibrary({{"Plan", bitmap, 0}, {"Logo", placeableMetafile(), 1}}));
+    run = runTool({"rename", lib, "Logo", "Mark"});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    QCOMPARE(readFile(lib), imageLibrary({{"Plan", bitmap, 0}, {"Mark", placeableMetafile(), 1}}));
+    QVERIFY(!QFileInfo::exists(path("pics.bak")));
 }
 
 void ToolTest::extractImageLibraryEntries()

@@ -74,6 +74,52 @@ Parsed parseImageLibrary(const QByteArray& bytes)
     return parsed;
 }
 
+// Reads a slide library and checks that it is whole, as a slide library writer
+// lays one out: the end entry, offsets back to back from the end of the directory
+// to the end of the file, and every slide holding the bytes its name stands for.
+Parsed parseSlideLibrary(const QByteArray& bytes)
+{
+    Parsed parsed;
+    if (bytes.size() < 32 || !bytes.startsWith("AutoCAD Slide Library 1.0")) {
+        parsed.problem = QStringLiteral("no slide library header (%1 bytes)").arg(bytes.size());
+        return parsed;
+    }
+    QList<QPair<QByteArray, quint32>> entries;
+    qint64 at = 32;
+    for (;; at += 36) {
+        if (at + 36 > bytes.size()) {
+            parsed.problem = QStringLiteral("directory without its end entry");
+            return parsed;
+        }
+        const QByteArray name(bytes.constData() + at, int(qstrnlen(bytes.constData() + at, 32)));
+        const quint32 offset = qFromLittleEndian<quint32>(bytes.constData() + at + 32);
+        if (name.isEmpty()) {
+            if (offset != at + 36) {
+                parsed.problem = QStringLiteral("the end entry's offset is not the start of the data");
+                return parsed;
+            }
+            break;
+        }
+        entries.append({name, offset});
+    }
+    qint64 expectedOffset = at + 36;
+    for (const auto& entry : entries) {
+        const QByteArray slide = slideFor(entry.first);
+        if (entry.second != expectedOffset || bytes.mid(int(expectedOffset), slide.size()) != slide) {
+            parsed.problem = QStringLiteral("slide %1 is not as it was stored").arg(QString::fromLatin1(entry.first));
+            return parsed;
+        }
+        expectedOffset += slide.size();
+        parsed.names << entry.first;
+    }
+    if (expectedOffset != bytes.size()) {
+        parsed.problem = QStringLiteral("%1 bytes where the directory describes %2").arg(bytes.size()).arg(expectedOffset);
+        return parsed;
+    }
+    parsed.whole = true;
+    return parsed;
+}
+
 struct ToolRun
 {
     QStringList arguments;
@@ -136,6 +182,7 @@ private slots:
     void parallelAddsAndDeletesLoseNothing();
     void parallelCreatesOfOneLibraryTakeTurns();
     void parallelAddsThatCreateTheLibraryAllLand();
+    void parallelSlideLibraryChangesLoseNothing();
 };
 
 void ToolConcurrencyTest::parallelAddsAndDeletesLoseNothing()
@@ -258,6 +305,67 @@ void ToolConcurrencyTest::parallelAddsThatCreateTheLibraryAllLand()
     QCOMPARE(QSet<QByteArray>(final.names.begin(), final.names.end()), expected);
     QCOMPARE(final.names.size(), expected.size());
     QVERIFY(!expected.isEmpty());
+}
+
+// Adds that create the slide library, adds, deletes and renames, all at once.
+void ToolConcurrencyTest::parallelSlideLibraryChangesLoseNothing()
+{
+    constexpr int kRuns = 8; // of each kind
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString library = dir.filePath("shared.slb");
+    QStringList inputs;
+    std::vector<ToolRun> runs;
+    for (int i = 0; i < kRuns; ++i) {
+        const QByteArray added = "A" + QByteArray::number(i);
+        inputs << dir.filePath(QString::fromLatin1(added) + ".sld");
+        QVERIFY(writeFile(inputs.last(), slideFor(added)));
+        runs.push_back({{"add", library, QString::fromLatin1(added), inputs.last(), "--create"}, {}, -1, {}});
+    }
+    QVERIFY(runAllAtOnce(runs, [] {}));
+    QSet<QByteArray> expected;
+    for (const ToolRun& run : runs) {
+        QVERIFY2(badEnding(run).isEmpty(), qPrintable(badEnding(run)));
+        if (run.exitCode == 0)
+            expected.insert(run.arguments.at(2).toLatin1());
+    }
+    Parsed seen = parseSlideLibrary(readFile(library));
+    QVERIFY2(seen.whole, qPrintable(seen.problem));
+    QCOMPARE(QSet<QByteArray>(seen.names.begin(), seen.names.end()), expected);
+
+    // Deletes of what is there, adds of new slides, at once.
+    runs.clear();
+    for (int i = 0; i < kRuns; ++i) {
+        const QByteArray added = "N" + QByteArray::number(i);
+        inputs << dir.filePath(QString::fromLatin1(added) + ".sld");
+        QVERIFY(writeFile(inputs.last(), slideFor(added)));
+        runs.push_back({{"add", library, QString::fromLatin1(added), inputs.last()}, {}, -1, {}});
+        runs.push_back({{"delete", library, "a" + QString::number(i)}, {}, -1, {}});
+    }
+    QStringList torn;
+    QVERIFY(runAllAtOnce(runs, [&] {
+        const Parsed now = parseSlideLibrary(readFile(library));
+        if (!now.whole && torn.size() < 5)
+            torn << now.problem;
+    }));
+    QVERIFY2(torn.isEmpty(), qPrintable("a reader saw a library that was not whole: " + torn.join("; ")));
+    for (const ToolRun& run : runs) {
+        QVERIFY2(badEnding(run).isEmpty() || run.arguments.first() == QLatin1String("delete"), qPrintable(badEnding(run)));
+        const QByteArray name = run.arguments.at(2).toUpper().toLatin1();
+        if (run.arguments.first() == QLatin1String("add") && run.exitCode == 0)
+            expected.insert(name);
+        if (run.arguments.first() == QLatin1String("delete") && run.exitCode == 0)
+            QVERIFY(expected.remove(name));
+    }
+    seen = parseSlideLibrary(readFile(library));
+    QVERIFY2(seen.whole, qPrintable(seen.problem));
+    QCOMPARE(QSet<QByteArray>(seen.names.begin(), seen.names.end()), expected);
+    QCOMPARE(seen.names.size(), expected.size());
+    QStringList leftOver = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+    leftOver.removeOne("shared.slb");
+    for (const QString& input : inputs)
+        leftOver.removeOne(QFileInfo(input).fileName());
+    QVERIFY2(leftOver.isEmpty(), qPrintable(leftOver.join(' ')));
 }
 
 QTEST_GUILESS_MAIN(ToolConcurrencyTest)

@@ -103,6 +103,7 @@ private slots:
     void streamedInputsAreReadOnce_data();
     void streamedInputsAreReadOnce();
     void fifoInputsAreReadOnce();
+    void replaceFromAStreamIsRefused();
     void endlessInputsAreRefusedAtTheirHeader_data();
     void endlessInputsAreRefusedAtTheirHeader();
     void exportAndSheetShowTheEntriesNamed_data();
@@ -154,6 +155,8 @@ void ToolInterruptTest::streamedInputsAreReadOnce_data()
         << QStringList{"add", "pics.lib", "logo", "-", "--type", "bitmap"} << bitmap << "pics.lib:logo" << QString();
     QTest::newRow("add --create from -")
         << QStringList{"add", "new.lib", "door", "-", "--type", "slide", "--create"} << slide << "new.lib:door" << QString();
+    QTest::newRow("add --create of a slide library from -")
+        << QStringList{"add", "new.slb", "door", "-", "--create"} << slide << "new.slb:door" << QString();
     QTest::newRow("render from -") << QStringList{"render", "-", "-o", "out.png"} << slide << QString() << "out.png";
     QTest::newRow("render a library entry from /dev/stdin")
         << QStringList{"render", "/dev/stdin", "first", "-o", "out.png"} << picsLibrary() << QString()
@@ -183,7 +186,21 @@ void ToolInterruptTest::streamedInputsAreReadOnce()
     }
     if (!output.isEmpty())
         QVERIFY(QFileInfo(path(output)).size() > 0);
-    QCOMPARE(debris(m_dir->path(), {"door.sld", "pics.lib", "new.lib", "out.png", "pictures", "made.slb"}), QStringList());
+    QCOMPARE(debris(m_dir->path(), {"door.sld", "pics.lib", "new.lib", "new.slb", "out.png", "pictures", "made.slb"}),
+             QStringList());
+}
+
+// --replace reads its data by path after a look at its first bytes: a stream is
+// refused in one line, and the library stays as it was.
+void ToolInterruptTest::replaceFromAStreamIsRefused()
+{
+    const QByteArray before = picsLibrary();
+    const Run run = runTool(m_dir->path(), {"add", "pics.lib", "first", "-", "--type", "slide", "--replace"}, doorSlide());
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.contains("not a regular file") && run.err.count('\n') == 1, qPrintable(run.err));
+    QFile library(path("pics.lib"));
+    QVERIFY(library.open(QIODevice::ReadOnly));
+    QCOMPARE(library.readAll(), before);
 }
 
 // A FIFO is opened once: render and add read what its writer sends.

@@ -111,8 +111,9 @@ void ToolHelpTest::queriesOfOneCommand_data()
                             << QStringList{"-h", "--help", "-o OUT", "--output OUT", "--format FORMAT", "--size WxH",
                                            "--background COLOUR", "--host-view", "--aspect ASPECT", "--search-path DIR"}
                             << QStringList{"SLIDE", "NAME"};
-    QTest::newRow("add") << "add" << QStringList{"-h", "--help", "--type TYPE", "--create"}
+    QTest::newRow("add") << "add" << QStringList{"-h", "--help", "--type TYPE", "--create", "--replace"}
                          << QStringList{"LIBRARY", "NAME", "FILE"};
+    QTest::newRow("rename") << "rename" << QStringList{"-h", "--help"} << QStringList{"LIBRARY", "OLD", "NEW"};
     QTest::newRow("list") << "list" << QStringList{"-h", "--help", "--names", "--search-path DIR"} << QStringList{"LIBRARY"};
     QTest::newRow("sheet") << "sheet"
                            << QStringList{"-h", "--help", "-o OUT", "--output OUT", "--format FORMAT", "--columns N",
@@ -200,7 +201,7 @@ void ToolHelpTest::completion_data()
     QStringList commands = m_commands;
     commands << "--help" << "--version";
     QTest::newRow("commands") << QStringList{""} << commands;
-    QTest::newRow("command prefix") << QStringList{"re"} << QStringList{"render"};
+    QTest::newRow("command prefix") << QStringList{"ren"} << QStringList{"render", "rename"};
     QTest::newRow("options") << QStringList{"render", "--s"} << QStringList{"--size", "--search-path"};
     QTest::newRow("short options") << QStringList{"extract", "-"}
                                    << QStringList{"-h", "--help", "-o", "--output", "--search-path"};
@@ -215,6 +216,11 @@ void ToolHelpTest::completion_data()
         << QStringList{"delete", "pictures.lib", ""} << QStringList{"logo", "front\\ door", "Meta"};
     QTest::newRow("quoted library") << QStringList{"type", "'pictures.lib'", "m"} << QStringList{"Meta"};
     QTest::newRow("a new entry's name is not completed") << QStringList{"add", "pictures.lib", "l"} << QStringList{};
+    QTest::newRow("the entry that add --replace replaces")
+        << QStringList{"add", "--replace", "plans.slb", "w"} << QStringList{"WALL", "WINDOW"};
+    QTest::newRow("the entry that rename renames") << QStringList{"rename", "plans.slb", "d"} << QStringList{"DOOR"};
+    QTest::newRow("rename's new name is not completed") << QStringList{"rename", "plans.slb", "DOOR", "d"}
+                                                        << QStringList{};
     QTest::newRow("files for a library") << QStringList{"list", "p"}
                                          << QStringList{"pictures.lib", "plan one.sld", "plans.slb"};
     QTest::newRow("files after the entry") << QStringList{"add", "pictures.lib", "door", "pl"}

@@ -1,6 +1,7 @@
 // dozuvoze add, delete and type: the entries of image libraries.
 
 #include "Commands.h"
+#include "LibraryEdit.h"
 #include "LibraryInspect.h"
 #include "ToolSupport.h"
 #include "ToolText.h"
@@ -181,6 +182,7 @@ int changeFailure(const dz::ChangeFailure& failure, const QString& library, cons
     case Step::PutInPlace:
         return fail(library, Text::tr("cannot put the new library in place: %1; nothing was changed").arg(cause));
     case Step::Arguments:
+    case Step::NotASlide:
     case Step::None:
         break;
     }
@@ -295,30 +297,57 @@ QString storedNameIgnoringCase(const QString& library, const QString& name)
 
 int addCommand(const QStringList& arguments)
 {
-    CommandParser command(QStringLiteral("add"), QStringLiteral("add LIBRARY NAME FILE --type bitmap|metafile|slide [--create]"),
-                          Text::tr("Adds FILE, unchanged, as the entry NAME at the end of an image library. The "
-                                   "library is changed through a backup file beside it. LIBRARY is taken as "
-                                   "given, never looked for on a search path: a change goes to the file named."));
+    CommandParser command(QStringLiteral("add"),
+                          QStringLiteral("add LIBRARY NAME FILE [--type bitmap|metafile|slide] [--create] [--replace]"),
+                          Text::tr("Adds FILE, unchanged, as the entry NAME at the end of an image library or a "
+                                   "slide library (told by content). An image library needs --type and is changed "
+                                   "through a backup file beside it; a slide library holds slides only, with names "
+                                   "of 1 to 31 bytes. LIBRARY is taken as given, never looked for on a search "
+                                   "path: a change goes to the file named."));
     QCommandLineParser& parser = command.parser();
     const QCommandLineOption type(QStringLiteral("type"), Text::tr("What FILE is: bitmap, metafile or slide."),
                                   QStringLiteral("TYPE"));
     const QCommandLineOption create(QStringLiteral("create"),
-                                    Text::tr("Make a new image library holding this entry when LIBRARY does not exist."));
-    parser.addOptions({type, create});
-    parser.addPositionalArgument(QStringLiteral("LIBRARY"), Text::tr("The image library."));
-    parser.addPositionalArgument(QStringLiteral("NAME"), Text::tr("The new entry's name, 1 to 255 bytes."));
-    parser.addPositionalArgument(QStringLiteral("FILE"), Text::tr("The bitmap, metafile or slide file to store; - reads standard input."));
+                                    Text::tr("Make a new library holding this entry when LIBRARY does not exist: a "
+                                             "slide library when LIBRARY ends in .slb, an image library otherwise."));
+    const QCommandLineOption replace(QStringLiteral("replace"),
+                                     Text::tr("Put FILE in place of the data of the entry NAME, which keeps its name "
+                                              "and place."));
+    parser.addOptions({type, create, replace});
+    parser.addPositionalArgument(QStringLiteral("LIBRARY"), Text::tr("The image library or slide library."));
+    parser.addPositionalArgument(QStringLiteral("NAME"),
+                                 Text::tr("The new entry's name, 1 to 255 bytes (1 to 31 in a slide library)."));
+    parser.addPositionalArgument(QStringLiteral("FILE"),
+                                 Text::tr("The bitmap, metafile or slide file to store; - reads standard input."));
     const int parsed = command.parse(arguments, 3, 3);
     if (parsed >= 0)
         return parsed;
     unsigned short entryType = 0;
-    if (!parser.isSet(type))
-        return usageError(Text::tr("add: missing --type bitmap|metafile|slide (see dozuvoze add --help)"));
-    if (!entryTypeFromName(parser.value(type), &entryType))
+    if (parser.isSet(type) && !entryTypeFromName(parser.value(type), &entryType))
         return usageError(Text::tr("add: --type %1: give bitmap, metafile or slide").arg(parser.value(type)));
     const QString library = command.positional().at(0);
     const QString name = command.positional().at(1);
     const QString source = command.positional().at(2);
+    QString unreadable;
+    if (addsToSlideLibrary(library, &unreadable)) {
+        if (parser.isSet(type) && entryType != kImageTypeSlide)
+            return fail(library, Text::tr("is a slide library; it holds slides only (--type %1)").arg(parser.value(type)));
+        const QString foreignLink = foreignLinkProblem(library);
+        if (!foreignLink.isEmpty())
+            return fail(library, foreignLink);
+        // A stream is read once, into a private copy: the slide library change reads
+        // its source by path.
+        QString streamProblem;
+        const QString slideSource = readablePath(source, &streamProblem);
+        if (slideSource.isEmpty())
+            return fail(source, streamProblem);
+        return addToSlideLibrary(library, name, slideSource, parser.isSet(replace), parser.isSet(create));
+    }
+    if (!parser.isSet(type)) {
+        if (!unreadable.isEmpty())
+            return fail(library, unreadable);
+        return usageError(Text::tr("add: missing --type bitmap|metafile|slide (see dozuvoze add --help)"));
+    }
 
     if (name.isEmpty())
         return fail(library, Text::tr("the entry name is empty"));
@@ -332,6 +361,9 @@ int addCommand(const QStringList& arguments)
     if (!sourceProblem.isEmpty())
         return fail(source, sourceProblem);
     const qint64 sourceSize = regularFileSize(input);
+    // The replacement is read by path, after this look at its first bytes.
+    if (parser.isSet(replace) && sourceSize < 0)
+        return fail(source, Text::tr("not a regular file; --replace reads the new data from a file"));
     if (sourceSize >= kMaxDataArea)
         return fail(source, Text::tr("4 GiB or more; an entry holds less than 4 GiB"));
     if (entryType == kImageTypeSlide && sourceSize > kMaxSlideBytes)
@@ -348,6 +380,8 @@ int addCommand(const QStringList& arguments)
     if (!backupProblem.isEmpty())
         return fail(library, backupProblem);
     if (!QFileInfo::exists(library)) {
+        if (parser.isSet(replace))
+            return fail(library, Text::tr("no such file; --replace changes an entry of a library that exists"));
         if (!parser.isSet(create))
             return fail(library, Text::tr("no such file; give --create to make a new image library"));
         // Two runs that create the same library take turns; the second one adds to
@@ -367,6 +401,8 @@ int addCommand(const QStringList& arguments)
         return fail(library, notWritable);
     if (identityOf(input.handle()) == identityOfPath(library))
         return fail(source, Text::tr("is the library itself; a library cannot hold itself"));
+    if (parser.isSet(replace))
+        return replaceInImageLibrary(library, name, source, entryType);
     if (isEmptiedLibrary(library)) {
         bool handled = false;
         const int added = addToEmptiedLibrary(library, name, input, source, entryType, &handled);
@@ -398,10 +434,11 @@ int addCommand(const QStringList& arguments)
 int deleteCommand(const QStringList& arguments)
 {
     CommandParser command(QStringLiteral("delete"), QStringLiteral("delete LIBRARY NAME"),
-                          Text::tr("Removes the entry NAME (letter case counts) and its data from an image "
-                                   "library, through a backup file beside it. LIBRARY is taken as given, never "
-                                   "looked for on a search path: a change goes to the file named."));
-    command.parser().addPositionalArgument(QStringLiteral("LIBRARY"), Text::tr("The image library."));
+                          Text::tr("Removes the entry NAME and its data from an image library (letter case "
+                                   "counts), through a backup file beside it, or from a slide library (letter case "
+                                   "ignored). LIBRARY is taken as given, never looked for on a search path: a "
+                                   "change goes to the file named."));
+    command.parser().addPositionalArgument(QStringLiteral("LIBRARY"), Text::tr("The image library or slide library."));
     command.parser().addPositionalArgument(QStringLiteral("NAME"), Text::tr("The entry to remove."));
     const int parsed = command.parse(arguments, 2, 2);
     if (parsed >= 0)
@@ -413,6 +450,8 @@ int deleteCommand(const QStringList& arguments)
     const QString foreignLink = foreignLinkProblem(library);
     if (!foreignLink.isEmpty())
         return fail(library, foreignLink);
+    if (isSlideLibraryFile(library))
+        return deleteFromSlideLibrary(library, name);
     const QString backupProblem = standingBackupProblem(library);
     if (!backupProblem.isEmpty())
         return fail(library, backupProblem);
@@ -433,6 +472,63 @@ int deleteCommand(const QStringList& arguments)
                                                     .arg(name, nearly));
     }
     const QString problem = changeResultProblem(deleted, library);
+    if (!problem.isEmpty())
+        return fail(library, problem);
+    return changeFailure(failure, library, QString());
+}
+
+// The image library changes beside add and delete: the same checks first, the
+// same reasons after.
+int replaceInImageLibrary(const QString& library, const QString& name, const QString& source, unsigned short type)
+{
+    dz::ChangeFailure failure;
+    const dz::ChangeResult replaced =
+        dz::replaceImageLibEntry(library, name, source, type, dz::kLibraryLockWaitMilliseconds, &failure);
+    if (replaced == dz::ChangeResult::Done)
+        return 0;
+    if (replaced == dz::ChangeResult::NoSuchEntry) {
+        const QString nearly = storedNameIgnoringCase(library, name);
+        return fail(library, nearly.isEmpty() ? Text::tr("no entry named %1").arg(name)
+                                              : Text::tr("no entry named exactly %1 (letter case counts; there is %2)")
+                                                    .arg(name, nearly));
+    }
+    const QString problem = changeResultProblem(replaced, library);
+    if (!problem.isEmpty())
+        return fail(library, problem);
+    return changeFailure(failure, library, source);
+}
+
+int renameInImageLibrary(const QString& library, const QString& oldName, const QString& newName)
+{
+    if (oldName.isEmpty() || newName.isEmpty())
+        return fail(library, Text::tr("the entry name is empty"));
+    if (newName.contains(QChar(0)))
+        return fail(library, Text::tr("the entry name holds a NUL character"));
+    if (CKtString::toEightBit(newName).size() > kImageLibMaxNameBytes)
+        return fail(library, Text::tr("the entry name is longer than %1 bytes").arg(kImageLibMaxNameBytes));
+    const QString backupProblem = standingBackupProblem(library);
+    if (!backupProblem.isEmpty())
+        return fail(library, backupProblem);
+    const QString kindProblem = notAnImageLibraryReason(library, false);
+    if (!kindProblem.isEmpty())
+        return fail(library, kindProblem);
+    const QString notWritable = replaceProblem(QFileInfo(library).canonicalFilePath());
+    if (!notWritable.isEmpty())
+        return fail(library, notWritable);
+    dz::ChangeFailure failure;
+    const dz::ChangeResult renamed = dz::renameImageLibEntry(library, oldName, newName, dz::TakenNames::IgnoringCase,
+                                                             dz::kLibraryLockWaitMilliseconds, &failure);
+    if (renamed == dz::ChangeResult::Done)
+        return 0;
+    if (renamed == dz::ChangeResult::NameTaken)
+        return fail(library, Text::tr("an entry named %1 exists already").arg(storedNameIgnoringCase(library, newName)));
+    if (renamed == dz::ChangeResult::NoSuchEntry) {
+        const QString nearly = storedNameIgnoringCase(library, oldName);
+        return fail(library, nearly.isEmpty() ? Text::tr("no entry named %1").arg(oldName)
+                                              : Text::tr("no entry named exactly %1 (letter case counts; there is %2)")
+                                                    .arg(oldName, nearly));
+    }
+    const QString problem = changeResultProblem(renamed, library);
     if (!problem.isEmpty())
         return fail(library, problem);
     return changeFailure(failure, library, QString());

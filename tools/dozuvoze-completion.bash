@@ -4,7 +4,7 @@
 # `dozuvoze --commands`, a command's options and the names of its arguments
 # from `dozuvoze COMMAND --options` and `dozuvoze COMMAND --arguments`, and the
 # entries of a library from `dozuvoze list --names LIBRARY`. An argument called
-# NAME that follows a library completes to that library's entry names.
+# NAME (or OLD) that follows a library completes to that library's entry names.
 
 # The word as the shell will pass it: surrounding quotes dropped, ~/ expanded.
 _dozuvoze_unquote()
@@ -103,8 +103,16 @@ _dozuvoze()
     local -a arguments
     mapfile -t arguments < <("$tool" "$command" --arguments 2>/dev/null)
     local index=${#given[@]}
-    # A new entry's name (add) is the user's to choose.
-    if ((index >= 1 && index < ${#arguments[@]})) && [[ ${arguments[index]} == NAME && $command != add ]]; then
+    # A new entry's name (add, the NEW of rename) is the user's to choose; add
+    # --replace and the OLD of rename name an entry that is there.
+    local names_entry=""
+    if ((index >= 1 && index < ${#arguments[@]})); then
+        case ${arguments[index]} in
+            NAME) [[ $command != add || " ${COMP_WORDS[*]} " == *" --replace "* ]] && names_entry=1 ;;
+            OLD) names_entry=1 ;;
+        esac
+    fi
+    if [[ -n $names_entry ]]; then
         _dozuvoze_entries "$tool" "${given[index - 1]}" "$cur"
         return 0
     fi

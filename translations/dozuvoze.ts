@@ -52,14 +52,6 @@ An error occured. Slide library file creation failed.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>add a bitmap, metafile or slide to an image library</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>remove an entry from an image library</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>tell whether a library entry is a bitmap, metafile or slide</source>
         <translation type="unfinished"></translation>
     </message>
@@ -237,27 +229,7 @@ a usage error.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Adds FILE, unchanged, as the entry NAME at the end of an image library. The library is changed through a backup file beside it. LIBRARY is taken as given, never looked for on a search path: a change goes to the file named.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>What FILE is: bitmap, metafile or slide.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Make a new image library holding this entry when LIBRARY does not exist.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The image library.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The new entry&apos;s name, 1 to 255 bytes.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The bitmap, metafile or slide file to store; - reads standard input.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -298,10 +270,6 @@ a usage error.</source>
     </message>
     <message>
         <source>an entry named %1 exists already; names are found ignoring letter case, so %2 could never be read back</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Removes the entry NAME (letter case counts) and its data from an image library, through a backup file beside it. LIBRARY is taken as given, never looked for on a search path: a change goes to the file named.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1398,7 +1366,6 @@ a usage error.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>thumbnail: %1: not a thumbnail size; give 1 to %2</source>
         <source>a backup file %1 stands that no running change holds and that is not a copy of this library: kept by hand, or left by an interrupted change of another library whose backup has the same name; check it and remove it</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1456,6 +1423,244 @@ a usage error.</source>
     </message>
     <message>
         <source>%1: -o needs a file name, not an empty one (see dozuvoze %1 --help)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>add a bitmap, metafile or slide to an image library, or a slide to a slide library</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>remove an entry from an image library or slide library</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>give an entry of an image library or slide library another name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>write a slide as text, one record a line</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>make a slide from its text</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Adds FILE, unchanged, as the entry NAME at the end of an image library or a slide library (told by content). An image library needs --type and is changed through a backup file beside it; a slide library holds slides only, with names of 1 to 31 bytes. LIBRARY is taken as given, never looked for on a search path: a change goes to the file named.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Make a new library holding this entry when LIBRARY does not exist: a slide library when LIBRARY ends in .slb, an image library otherwise.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Put FILE in place of the data of the entry NAME, which keeps its name and place.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The image library or slide library.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The new entry&apos;s name, 1 to 255 bytes (1 to 31 in a slide library).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>is a slide library; it holds slides only (--type %1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>no such file; --replace changes an entry of a library that exists</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Removes the entry NAME and its data from an image library (letter case counts), through a backup file beside it, or from a slide library (letter case ignored). LIBRARY is taken as given, never looked for on a search path: a change goes to the file named.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the entry name %1 holds characters that a library name cannot hold</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the entry name %1 is longer than %2 bytes; a slide library&apos;s names are 1 to %2 bytes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>not a slide library any more; nothing was changed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>its directory has no end entry; such a library is only read, never changed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the entry %1 is damaged: %2; such a library is only read, never changed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>its directory is not one that can be changed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the library would reach 4 GiB; nothing was changed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: a new slide library holding the slide %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>neither a slide library nor an image library could be read in it</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>no such file; give --create to make a new slide library</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>another program made this file meanwhile, and it is not a slide library</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Gives the entry OLD of a slide library or image library the name NEW; its data and place stay. A slide library finds OLD ignoring letter case, an image library only as spelt. NEW must differ, ignoring letter case, from every other entry&apos;s name. LIBRARY is taken as given, never looked for on a search path.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The slide library or image library.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The entry to rename.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Its new name: 1 to 31 bytes in a slide library, 1 to 255 in an image library.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%n number(s)</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 to %2 numbers</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>line %1: expected &quot;slide-text 1&quot;, the first line of a slide as text</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>line %1: unknown word %2; expected a header field, records, or a record</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>line %1: %2 takes %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>line %1: %2 is little or big, not %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>line %1: %2 of %3 is not a number from %4 to %5</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>line %1: expected the identification as a quoted text of 17 bytes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>line %1: %2 is given twice</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>line %1: %2 belongs to the header, before records</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>line %1: the record %2 comes before the line records</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>line %1: expected the line records and the records after the header</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>line %1: the header lacks %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>line %1: %2 does not belong to the header of the format given</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>cannot start the drawing of an SVG drawing</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>not an SVG drawing that Qt Svg can read</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the drawing is %1x%2; a slide is 2 to %3 on a side (give --size)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>this dozuvoze was built without Qt Svg, so it cannot draw SVG drawings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Writes a slide as text: the header&apos;s fields, then every record on a line of its own, in keywords and decimal numbers, so that slides can be compared with diff and edited. dozuvoze compose makes the text the same slide again, byte for byte.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The text file to write; - (the default) writes standard output.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A slide file, or a library with NAME.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The slide of the library to write.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Makes a slide from its text as dozuvoze dump writes it, or from an SVG drawing (told by content): lines and curves become vectors, filled shapes and wide strokes fill records, colours the nearest of the slide colours 1 to 255. A mistake in the text is reported with its line number, and nothing is written.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The slide file to write; - writes standard output.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The slide&apos;s size for an SVG drawing, WIDTHxHEIGHT, each 2 to %1 (default: the drawing&apos;s own size).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The slide as text, or an SVG drawing.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>compose: missing -o OUT (see dozuvoze compose --help)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>compose: --size %1: give WIDTHxHEIGHT, each 2 to %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The bitmap, metafile or slide file to store; - reads standard input.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>not a regular file; --replace reads the new data from a file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>thumbnail: %1: not a thumbnail size; give 1 to %2</source>
         <translation type="unfinished"></translation>
     </message>
     <message>

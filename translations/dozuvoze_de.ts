@@ -53,14 +53,6 @@ Ein Fehler ist aufgetreten. Die Diabibliothek wurde nicht erstellt.</translation
         <translation>einen Eintrag einer Bibliothek Byte für Byte in eine Datei schreiben</translation>
     </message>
     <message>
-        <source>add a bitmap, metafile or slide to an image library</source>
-        <translation>ein Bitmap, eine Metadatei oder ein Dia zu einer Bildbibliothek hinzufügen</translation>
-    </message>
-    <message>
-        <source>remove an entry from an image library</source>
-        <translation>einen Eintrag aus einer Bildbibliothek entfernen</translation>
-    </message>
-    <message>
         <source>tell whether a library entry is a bitmap, metafile or slide</source>
         <translation>sagen, ob ein Bibliothekseintrag ein Bitmap, eine Metadatei oder ein Dia ist</translation>
     </message>
@@ -239,24 +231,8 @@ bei einem Aufruffehler.</translation>
         <translation>%1: neue Bildbibliothek mit dem Eintrag %3 (%2)</translation>
     </message>
     <message>
-        <source>Adds FILE, unchanged, as the entry NAME at the end of an image library. The library is changed through a backup file beside it. LIBRARY is taken as given, never looked for on a search path: a change goes to the file named.</source>
-        <translation>Fügt FILE unverändert als Eintrag NAME am Ende einer Bildbibliothek hinzu. Die Bibliothek wird über eine Sicherungsdatei daneben geändert. LIBRARY wird so genommen, wie angegeben, und nie auf einem Suchpfad gesucht: eine Änderung trifft die genannte Datei.</translation>
-    </message>
-    <message>
         <source>What FILE is: bitmap, metafile or slide.</source>
         <translation>Was FILE ist: bitmap, metafile oder slide.</translation>
-    </message>
-    <message>
-        <source>Make a new image library holding this entry when LIBRARY does not exist.</source>
-        <translation>Eine neue Bildbibliothek mit diesem Eintrag anlegen, wenn LIBRARY nicht existiert.</translation>
-    </message>
-    <message>
-        <source>The image library.</source>
-        <translation>Die Bildbibliothek.</translation>
-    </message>
-    <message>
-        <source>The new entry&apos;s name, 1 to 255 bytes.</source>
-        <translation>Der Name des neuen Eintrags, 1 bis 255 Bytes.</translation>
     </message>
     <message>
         <source>The bitmap, metafile or slide file to store; - reads standard input.</source>
@@ -301,10 +277,6 @@ bei einem Aufruffehler.</translation>
     <message>
         <source>an entry named %1 exists already; names are found ignoring letter case, so %2 could never be read back</source>
         <translation>ein Eintrag namens %1 existiert bereits; Namen werden ohne Beachtung der Groß- und Kleinschreibung gefunden, %2 ließe sich also nie wieder lesen</translation>
-    </message>
-    <message>
-        <source>Removes the entry NAME (letter case counts) and its data from an image library, through a backup file beside it. LIBRARY is taken as given, never looked for on a search path: a change goes to the file named.</source>
-        <translation>Entfernt den Eintrag NAME (Groß- und Kleinschreibung zählt) und seine Daten aus einer Bildbibliothek, über eine Sicherungsdatei daneben. LIBRARY wird so genommen, wie angegeben, und nie auf einem Suchpfad gesucht: eine Änderung trifft die genannte Datei.</translation>
     </message>
     <message>
         <source>The entry to remove.</source>
@@ -1478,6 +1450,237 @@ bei einem Aufruffehler.</translation>
     <message>
         <source>unknown option %1 (a file whose name starts with a dash can be given as ./%1)</source>
         <translation>unbekannte Option %1 (eine Datei, deren Name mit einem Bindestrich beginnt, kann als ./%1 angegeben werden)</translation>
+    </message>
+    <message>
+        <source>add a bitmap, metafile or slide to an image library, or a slide to a slide library</source>
+        <translation>ein Bitmap, eine Metadatei oder ein Dia zu einer Bildbibliothek hinzufügen oder ein Dia zu einer Diabibliothek</translation>
+    </message>
+    <message>
+        <source>remove an entry from an image library or slide library</source>
+        <translation>einen Eintrag aus einer Bildbibliothek oder Diabibliothek entfernen</translation>
+    </message>
+    <message>
+        <source>give an entry of an image library or slide library another name</source>
+        <translation>einem Eintrag einer Bildbibliothek oder Diabibliothek einen anderen Namen geben</translation>
+    </message>
+    <message>
+        <source>write a slide as text, one record a line</source>
+        <translation>ein Dia als Text schreiben, einen Datensatz je Zeile</translation>
+    </message>
+    <message>
+        <source>make a slide from its text</source>
+        <translation>ein Dia aus seinem Text machen</translation>
+    </message>
+    <message>
+        <source>Adds FILE, unchanged, as the entry NAME at the end of an image library or a slide library (told by content). An image library needs --type and is changed through a backup file beside it; a slide library holds slides only, with names of 1 to 31 bytes. LIBRARY is taken as given, never looked for on a search path: a change goes to the file named.</source>
+        <translation>Fügt FILE unverändert als Eintrag NAME am Ende einer Bildbibliothek oder Diabibliothek (nach dem Inhalt erkannt) hinzu. Eine Bildbibliothek braucht --type und wird über eine Sicherungsdatei daneben geändert; eine Diabibliothek enthält nur Dias, mit Namen von 1 bis 31 Bytes. LIBRARY wird genommen, wie angegeben, nie auf einem Suchpfad gesucht: eine Änderung geht an die genannte Datei.</translation>
+    </message>
+    <message>
+        <source>Make a new library holding this entry when LIBRARY does not exist: a slide library when LIBRARY ends in .slb, an image library otherwise.</source>
+        <translation>Eine neue Bibliothek mit diesem Eintrag anlegen, wenn LIBRARY nicht existiert: eine Diabibliothek, wenn LIBRARY auf .slb endet, sonst eine Bildbibliothek.</translation>
+    </message>
+    <message>
+        <source>Put FILE in place of the data of the entry NAME, which keeps its name and place.</source>
+        <translation>FILE an die Stelle der Daten des Eintrags NAME setzen, der seinen Namen und Platz behält.</translation>
+    </message>
+    <message>
+        <source>The image library or slide library.</source>
+        <translation>Die Bildbibliothek oder Diabibliothek.</translation>
+    </message>
+    <message>
+        <source>The new entry&apos;s name, 1 to 255 bytes (1 to 31 in a slide library).</source>
+        <translation>Der Name des neuen Eintrags, 1 bis 255 Bytes (1 bis 31 in einer Diabibliothek).</translation>
+    </message>
+    <message>
+        <source>is a slide library; it holds slides only (--type %1)</source>
+        <translation>ist eine Diabibliothek; sie enthält nur Dias (--type %1)</translation>
+    </message>
+    <message>
+        <source>no such file; --replace changes an entry of a library that exists</source>
+        <translation>keine solche Datei; --replace ändert einen Eintrag einer vorhandenen Bibliothek</translation>
+    </message>
+    <message>
+        <source>Removes the entry NAME and its data from an image library (letter case counts), through a backup file beside it, or from a slide library (letter case ignored). LIBRARY is taken as given, never looked for on a search path: a change goes to the file named.</source>
+        <translation>Entfernt den Eintrag NAME und seine Daten aus einer Bildbibliothek (Groß- und Kleinschreibung zählt), über eine Sicherungsdatei daneben, oder aus einer Diabibliothek (Groß- und Kleinschreibung egal). LIBRARY wird genommen, wie angegeben, nie auf einem Suchpfad gesucht: eine Änderung geht an die genannte Datei.</translation>
+    </message>
+    <message>
+        <source>the entry name %1 holds characters that a library name cannot hold</source>
+        <translation>der Eintragsname %1 enthält Zeichen, die ein Bibliotheksname nicht enthalten kann</translation>
+    </message>
+    <message>
+        <source>the entry name %1 is longer than %2 bytes; a slide library&apos;s names are 1 to %2 bytes</source>
+        <translation>der Eintragsname %1 ist länger als %2 Bytes; die Namen einer Diabibliothek haben 1 bis %2 Bytes</translation>
+    </message>
+    <message>
+        <source>not a slide library any more; nothing was changed</source>
+        <translation>keine Diabibliothek mehr; nichts wurde geändert</translation>
+    </message>
+    <message>
+        <source>its directory has no end entry; such a library is only read, never changed</source>
+        <translation>ihr Verzeichnis hat keinen Endeeintrag; eine solche Bibliothek wird nur gelesen, nie geändert</translation>
+    </message>
+    <message>
+        <source>the entry %1 is damaged: %2; such a library is only read, never changed</source>
+        <translation>der Eintrag %1 ist beschädigt: %2; eine solche Bibliothek wird nur gelesen, nie geändert</translation>
+    </message>
+    <message>
+        <source>its directory is not one that can be changed</source>
+        <translation>ihr Verzeichnis ist keines, das sich ändern lässt</translation>
+    </message>
+    <message>
+        <source>the library would reach 4 GiB; nothing was changed</source>
+        <translation>die Bibliothek erreichte 4 GiB; nichts wurde geändert</translation>
+    </message>
+    <message>
+        <source>%1: a new slide library holding the slide %2</source>
+        <translation>%1: neue Diabibliothek mit dem Dia %2</translation>
+    </message>
+    <message>
+        <source>neither a slide library nor an image library could be read in it</source>
+        <translation>darin ließ sich weder eine Diabibliothek noch eine Bildbibliothek lesen</translation>
+    </message>
+    <message>
+        <source>no such file; give --create to make a new slide library</source>
+        <translation>keine solche Datei; geben Sie --create an, um eine neue Diabibliothek anzulegen</translation>
+    </message>
+    <message>
+        <source>another program made this file meanwhile, and it is not a slide library</source>
+        <translation>ein anderes Programm hat diese Datei inzwischen angelegt, und sie ist keine Diabibliothek</translation>
+    </message>
+    <message>
+        <source>Gives the entry OLD of a slide library or image library the name NEW; its data and place stay. A slide library finds OLD ignoring letter case, an image library only as spelt. NEW must differ, ignoring letter case, from every other entry&apos;s name. LIBRARY is taken as given, never looked for on a search path.</source>
+        <translation>Gibt dem Eintrag OLD einer Diabibliothek oder Bildbibliothek den Namen NEW; seine Daten und sein Platz bleiben. Eine Diabibliothek findet OLD ohne Rücksicht auf Groß- und Kleinschreibung, eine Bildbibliothek nur genau so geschrieben. NEW muss sich, ohne Rücksicht auf Groß- und Kleinschreibung, vom Namen jedes anderen Eintrags unterscheiden. LIBRARY wird genommen, wie angegeben, nie auf einem Suchpfad gesucht.</translation>
+    </message>
+    <message>
+        <source>The slide library or image library.</source>
+        <translation>Die Diabibliothek oder Bildbibliothek.</translation>
+    </message>
+    <message>
+        <source>The entry to rename.</source>
+        <translation>Der umzubenennende Eintrag.</translation>
+    </message>
+    <message>
+        <source>Its new name: 1 to 31 bytes in a slide library, 1 to 255 in an image library.</source>
+        <translation>Sein neuer Name: 1 bis 31 Bytes in einer Diabibliothek, 1 bis 255 in einer Bildbibliothek.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n number(s)</source>
+        <translation>
+            <numerusform>%n Zahl</numerusform>
+            <numerusform>%n Zahlen</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 to %2 numbers</source>
+        <translation>%1 bis %2 Zahlen</translation>
+    </message>
+    <message>
+        <source>line %1: expected &quot;slide-text 1&quot;, the first line of a slide as text</source>
+        <translation>Zeile %1: erwartet wurde &quot;slide-text 1&quot;, die erste Zeile eines Dias als Text</translation>
+    </message>
+    <message>
+        <source>line %1: unknown word %2; expected a header field, records, or a record</source>
+        <translation>Zeile %1: unbekanntes Wort %2; erwartet wurde ein Kopffeld, records oder ein Datensatz</translation>
+    </message>
+    <message>
+        <source>line %1: %2 takes %3</source>
+        <translation>Zeile %1: %2 nimmt %3</translation>
+    </message>
+    <message>
+        <source>line %1: %2 is little or big, not %3</source>
+        <translation>Zeile %1: %2 ist little oder big, nicht %3</translation>
+    </message>
+    <message>
+        <source>line %1: %2 of %3 is not a number from %4 to %5</source>
+        <translation>Zeile %1: %2 in %3 ist keine Zahl von %4 bis %5</translation>
+    </message>
+    <message>
+        <source>line %1: expected the identification as a quoted text of 17 bytes</source>
+        <translation>Zeile %1: erwartet wurde die Kennung als Text von 17 Bytes in Anführungszeichen</translation>
+    </message>
+    <message>
+        <source>line %1: %2 is given twice</source>
+        <translation>Zeile %1: %2 ist zweimal angegeben</translation>
+    </message>
+    <message>
+        <source>line %1: %2 belongs to the header, before records</source>
+        <translation>Zeile %1: %2 gehört in den Kopf, vor records</translation>
+    </message>
+    <message>
+        <source>line %1: the record %2 comes before the line records</source>
+        <translation>Zeile %1: der Datensatz %2 steht vor der Zeile records</translation>
+    </message>
+    <message>
+        <source>line %1: expected the line records and the records after the header</source>
+        <translation>Zeile %1: erwartet wurden die Zeile records und die Datensätze nach dem Kopf</translation>
+    </message>
+    <message>
+        <source>line %1: the header lacks %2</source>
+        <translation>Zeile %1: dem Kopf fehlt %2</translation>
+    </message>
+    <message>
+        <source>line %1: %2 does not belong to the header of the format given</source>
+        <translation>Zeile %1: %2 gehört nicht zum Kopf des angegebenen Formats</translation>
+    </message>
+    <message>
+        <source>cannot start the drawing of an SVG drawing</source>
+        <translation>das Zeichnen einer SVG-Zeichnung kann nicht gestartet werden</translation>
+    </message>
+    <message>
+        <source>not an SVG drawing that Qt Svg can read</source>
+        <translation>keine SVG-Zeichnung, die Qt Svg lesen kann</translation>
+    </message>
+    <message>
+        <source>the drawing is %1x%2; a slide is 2 to %3 on a side (give --size)</source>
+        <translation>die Zeichnung ist %1x%2 groß; ein Dia hat 2 bis %3 je Seite (geben Sie --size an)</translation>
+    </message>
+    <message>
+        <source>this dozuvoze was built without Qt Svg, so it cannot draw SVG drawings</source>
+        <translation>dieses dozuvoze wurde ohne Qt Svg gebaut und kann darum keine SVG-Zeichnungen zeichnen</translation>
+    </message>
+    <message>
+        <source>Writes a slide as text: the header&apos;s fields, then every record on a line of its own, in keywords and decimal numbers, so that slides can be compared with diff and edited. dozuvoze compose makes the text the same slide again, byte for byte.</source>
+        <translation>Schreibt ein Dia als Text: die Felder des Kopfes, dann jeden Datensatz in einer eigenen Zeile, in Schlüsselwörtern und Dezimalzahlen, sodass sich Dias mit diff vergleichen und bearbeiten lassen. dozuvoze compose macht aus dem Text wieder dasselbe Dia, Byte für Byte.</translation>
+    </message>
+    <message>
+        <source>The text file to write; - (the default) writes standard output.</source>
+        <translation>Die zu schreibende Textdatei; - (die Vorgabe) schreibt auf die Standardausgabe.</translation>
+    </message>
+    <message>
+        <source>A slide file, or a library with NAME.</source>
+        <translation>Eine Diadatei oder eine Bibliothek mit NAME.</translation>
+    </message>
+    <message>
+        <source>The slide of the library to write.</source>
+        <translation>Das zu schreibende Dia der Bibliothek.</translation>
+    </message>
+    <message>
+        <source>Makes a slide from its text as dozuvoze dump writes it, or from an SVG drawing (told by content): lines and curves become vectors, filled shapes and wide strokes fill records, colours the nearest of the slide colours 1 to 255. A mistake in the text is reported with its line number, and nothing is written.</source>
+        <translation>Macht ein Dia aus seinem Text, wie dozuvoze dump ihn schreibt, oder aus einer SVG-Zeichnung (nach dem Inhalt erkannt): Linien und Kurven werden Vektoren, gefüllte Formen und breite Striche Füllungsdatensätze, Farben die nächste der Diafarben 1 bis 255. Ein Fehler im Text wird mit seiner Zeilennummer gemeldet, und nichts wird geschrieben.</translation>
+    </message>
+    <message>
+        <source>The slide file to write; - writes standard output.</source>
+        <translation>Die zu schreibende Diadatei; - schreibt auf die Standardausgabe.</translation>
+    </message>
+    <message>
+        <source>The slide&apos;s size for an SVG drawing, WIDTHxHEIGHT, each 2 to %1 (default: the drawing&apos;s own size).</source>
+        <translation>Die Größe des Dias für eine SVG-Zeichnung, BREITExHÖHE, jeweils 2 bis %1 (Vorgabe: die eigene Größe der Zeichnung).</translation>
+    </message>
+    <message>
+        <source>The slide as text, or an SVG drawing.</source>
+        <translation>Das Dia als Text oder eine SVG-Zeichnung.</translation>
+    </message>
+    <message>
+        <source>compose: missing -o OUT (see dozuvoze compose --help)</source>
+        <translation>compose: -o OUT fehlt (siehe dozuvoze compose --help)</translation>
+    </message>
+    <message>
+        <source>compose: --size %1: give WIDTHxHEIGHT, each 2 to %2</source>
+        <translation>compose: --size %1: geben Sie BREITExHÖHE an, jeweils 2 bis %2</translation>
+    </message>
+    <message>
+        <source>not a regular file; --replace reads the new data from a file</source>
+        <translation>keine reguläre Datei; --replace liest die neuen Daten aus einer Datei</translation>
     </message>
 </context>
 </TS>

@@ -87,5 +87,12 @@
             <numerusform>not a whole slide: %n bytes, shorter than the 34-byte header of an old-format (level 1) slide</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>%n number(s)</source>
+        <translation>
+            <numerusform>%n number</numerusform>
+            <numerusform>%n numbers</numerusform>
+        </translation>
+    </message>
 </context>
 </TS>

@@ -372,15 +372,98 @@ def test_image_library_made_and_changed(tmp_path):
         library.add("x", door, "picture")
 
 
-def test_changes_not_supported_yet(tmp_path):
-    slides = dozuvoze.Library.create_slide_library(tmp_path / "s.slb", [EXAMPLES / "door-be.sld"])
-    images = dozuvoze.Library.create_image_library(tmp_path / "i.lib", "door", EXAMPLES / "door-be.sld", "slide")
-    door = (EXAMPLES / "door-be.sld").read_bytes()
-    for change in [lambda: slides.add("X", door, "slide"), lambda: slides.delete("DOOR-BE"),
-                   lambda: slides.rename("DOOR-BE", "DOOR"), lambda: slides.replace("DOOR-BE", door, "slide"),
-                   lambda: images.rename("door", "gate"), lambda: images.replace("door", door, "slide")]:
-        with pytest.raises(dozuvoze.Error, match="not supported yet"):
-            change()
+def old_format_slide(byte_order):
+    """A level-1 slide: the 34-byte header without a test number, then a vector and the end."""
+    return (b"AutoCAD Slide\r\n\x1a\x00" + bytes([56, 1])
+            + struct.pack(byte_order + "HHdHB", 639, 349, 1.8286, 2, 0)
+            + struct.pack(byte_order + "HHHHH", 10, 20, 300, 200, 0xFC00))
+
+
+def changes_equal_the_tool(tmp_path, start, changes, refusals):
+    """Each change made by the module and by the tool on two copies of start: the same
+    bytes after every step; each refusal with the tool's reason, the library unchanged."""
+    by_tool = tmp_path / ("tool" + start.suffix)
+    by_module = tmp_path / ("module" + start.suffix)
+    shutil.copyfile(start, by_tool)
+    shutil.copyfile(start, by_module)
+    library = dozuvoze.Library(by_module)
+    for arguments, change in changes:
+        tool(*[by_tool if a is None else a for a in arguments])
+        change(library)
+        assert by_module.read_bytes() == by_tool.read_bytes(), arguments
+        assert library.names() == tool("list", "--names", by_tool).stdout.decode().splitlines()
+    before = by_module.read_bytes()
+    for arguments, change in refusals:
+        reason = tool_error(*[by_tool if a is None else a for a in arguments])
+        with pytest.raises(dozuvoze.Error) as raised:
+            change(library)
+        assert str(raised.value) == reason.replace(str(by_tool), str(by_module)), arguments
+        assert by_module.read_bytes() == before, arguments
+    return library
+
+
+def test_slide_library_changed_as_the_tool_changes_it(tmp_path):
+    door = EXAMPLES / "door-be.sld"
+    plan = EXAMPLES / "floorplan.sld"
+    old_little, old_big = tmp_path / "old-le.sld", tmp_path / "old-be.sld"
+    old_little.write_bytes(old_format_slide("<"))
+    old_big.write_bytes(old_format_slide(">"))
+    start = tmp_path / "start.slb"
+    tool("create", start, door, plan)
+    changes = [
+        (("add", None, "GATE", door), lambda lib: lib.add("GATE", door.read_bytes())),
+        (("add", None, "Plan2", plan, "--type", "slide"), lambda lib: lib.add("Plan2", plan, "slide")),
+        (("add", None, "OLDLE", old_little), lambda lib: lib.add("OLDLE", old_little)),
+        (("add", None, "OLDBE", old_big), lambda lib: lib.add("OLDBE", old_big.read_bytes())),
+        (("add", "--replace", None, "floorplan", door), lambda lib: lib.replace("floorplan", door)),
+        (("add", "--replace", None, "GATE", old_big), lambda lib: lib.replace("GATE", old_big.read_bytes(), "slide")),
+        (("rename", None, "door-be", "ENTRANCE"), lambda lib: lib.rename("door-be", "ENTRANCE")),
+        (("delete", None, "plan2"), lambda lib: lib.delete("plan2")),
+    ]
+    refusals = [
+        (("add", None, "gate", door), lambda lib: lib.add("gate", door)),
+        (("add", None, "X" * 32, door), lambda lib: lib.add("X" * 32, door)),
+        (("add", None, "TEXT", tmp_path / "start.slb"), lambda lib: lib.add("TEXT", start)),
+        (("add", None, "BMP", door, "--type", "bitmap"), lambda lib: lib.add("BMP", door, "bitmap")),
+        (("add", "--replace", None, "NOTHING", door), lambda lib: lib.replace("NOTHING", door)),
+        (("rename", None, "ENTRANCE", "oldle"), lambda lib: lib.rename("ENTRANCE", "oldle")),
+        (("rename", None, "NOTHING", "NEW"), lambda lib: lib.rename("NOTHING", "NEW")),
+        (("delete", None, "NOTHING"), lambda lib: lib.delete("NOTHING")),
+    ]
+    library = changes_equal_the_tool(tmp_path, start, changes, refusals)
+    assert library.names() == ["ENTRANCE", "FLOORPLAN", "GATE", "OLDLE", "OLDBE"]
+    # Old-format slides are stored byte for byte.
+    data = (tmp_path / "module.slb").read_bytes()
+    for entry in library.entries():
+        if entry.name in ("GATE", "OLDBE"):
+            assert data[entry.offset:entry.offset + entry.size] == old_format_slide(">")
+        if entry.name == "OLDLE":
+            assert data[entry.offset:entry.offset + entry.size] == old_format_slide("<")
+    # bytes that are no slide are named as the caller's data
+    with pytest.raises(dozuvoze.Error, match=r"^<data>: "):
+        library.add("JUNK", b"not a slide")
+
+
+def test_image_library_renamed_and_replaced_as_the_tool_does(tmp_path):
+    door = EXAMPLES / "door-be.sld"
+    plan = EXAMPLES / "floorplan.sld"
+    start = tmp_path / "start.lib"
+    tool("add", "--create", "--type", "slide", start, "door", door)
+    tool("add", "--type", "slide", start, "plan", plan)
+    changes = [
+        (("rename", None, "door", "gate"), lambda lib: lib.rename("door", "gate")),
+        (("add", "--replace", "--type", "slide", None, "plan", door),
+         lambda lib: lib.replace("plan", door.read_bytes(), "slide")),
+    ]
+    refusals = [
+        (("rename", None, "gate", "PLAN"), lambda lib: lib.rename("gate", "PLAN")),
+        (("rename", None, "nothing", "x"), lambda lib: lib.rename("nothing", "x")),
+        (("add", "--replace", "--type", "slide", None, "nothing", door), lambda lib: lib.replace("nothing", door, "slide")),
+    ]
+    library = changes_equal_the_tool(tmp_path, start, changes, refusals)
+    assert library.names() == ["gate", "plan"]
+    with pytest.raises(dozuvoze.Error, match="needs its type"):
+        library.replace("plan", door)
 
 
 def test_slide_library_created_as_the_tool_creates_it(tmp_path):

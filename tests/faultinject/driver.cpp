@@ -3,10 +3,13 @@
 //   dozuvoze-faultdriver create LIBRARY SLIDE...
 //   dozuvoze-faultdriver add LIBRARY NAME SOURCE TYPE
 //   dozuvoze-faultdriver delete LIBRARY NAME
+//   dozuvoze-faultdriver slide-add LIBRARY NAME SLIDE
+//   dozuvoze-faultdriver slide-delete LIBRARY NAME
 // Exit status 0 when the writer returned 1, 1 when it returned 0, 2 on bad use.
 // The progress messages of creation go to standard output, one per line.
 
 #include "DoZuvoze.h"
+#include "DzSlideLibraryChange.h"
 
 #include <QString>
 #include <QStringList>
@@ -24,7 +27,7 @@ int printProgress(int code, QString message, void*)
 int usage()
 {
     std::fprintf(stderr, "usage: dozuvoze-faultdriver create LIBRARY SLIDE... | add LIBRARY NAME SOURCE TYPE"
-                         " | delete LIBRARY NAME\n");
+                         " | delete LIBRARY NAME | slide-add LIBRARY NAME SLIDE | slide-delete LIBRARY NAME\n");
     return 2;
 }
 
@@ -50,6 +53,10 @@ int main(int argc, char** argv)
         result = CDoZuvoze::KTLB_AddImageLib(args.at(0), args.at(1), args.at(2), static_cast<unsigned short>(type));
     } else if (command == QLatin1String("delete") && args.size() == 2) {
         result = CDoZuvoze::KTLB_DelImageLib(args.at(0), args.at(1));
+    } else if (command == QLatin1String("slide-add") && args.size() == 3) {
+        result = dz::addSlideLibraryEntry(args.at(0), args.at(1), args.at(2)) == dz::ChangeResult::Done ? 1 : 0;
+    } else if (command == QLatin1String("slide-delete") && args.size() == 2) {
+        result = dz::deleteSlideLibraryEntry(args.at(0), args.at(1)) == dz::ChangeResult::Done ? 1 : 0;
     } else {
         return usage();
     }

@@ -1,0 +1,208 @@
+// Renaming and replacing an entry of an image library, through the writers' backup path.
+
+#include "ImageLibrary.h"
+#include "KtKernel.h"
+#include "imagelib/ImageLibBackup_p.h"
+#include "imagelib/ImageLibFormat_p.h"
+
+#include <QFile>
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+
+using namespace dz::imagelib;
+using dz::ChangeFailure;
+
+namespace {
+
+bool nameTakenBy(const ImageLibEntry& entry, const QString& newName, const QByteArray& newBytes,
+                 dz::TakenNames takenNames)
+{
+    if (takenNames == dz::TakenNames::Exact)
+        return storedNameIs(entry, newBytes);
+    return CKtString(readerName(entry)).compareNoCase(CKtString(newName)) == 0;
+}
+
+// The new library is empty, the backup open at offset 0; writes the old library
+// with the first entry named exactly oldName renamed. Refuses when no entry is so
+// named, or another one carries the new name.
+bool rewriteWithNewName(QIODevice& library, QFile& backup, const QString& oldName, const QString& newName,
+                        dz::TakenNames takenNames, dz::ChangeResult* refusal, ChangeFailure* failure)
+{
+    char headerBytes[kImageLibHeaderSize];
+    if (!readExactly(backup, headerBytes, kImageLibHeaderSize, failure, Step::ReadLibrary))
+        return false;
+    ImageLibHeader header;
+    decodeHeader(headerBytes, &header);
+    if (!headerPassesWritersTest(header))
+        return failAt(failure, Step::NotChangeable, 0);
+    if (!writeExactly(library, headerBytes, kImageLibHeaderSize, failure, Step::WriteNewLibrary))
+        return false;
+
+    const QByteArray newBytes = nameFieldBytes(newName);
+    bool found = false;
+    char entryBytes[kImageLibEntrySize];
+    for (int32_t i = 0; i < header.count; ++i) {
+        if (!readExactly(backup, entryBytes, kImageLibEntrySize, failure, Step::ReadLibrary))
+            return false;
+        ImageLibEntry entry;
+        decodeEntry(entryBytes, &entry);
+        if (!found && storedNameEquals(entry, oldName)) {
+            found = true;
+            std::memset(entry.name, 0, sizeof entry.name);
+            std::memcpy(entry.name, newBytes.constData(), size_t(newBytes.size()));
+            encodeEntry(entry, entryBytes);
+        } else if (nameTakenBy(entry, newName, newBytes, takenNames)) {
+            *refusal = dz::ChangeResult::NameTaken;
+            return false;
+        }
+        if (!writeExactly(library, entryBytes, kImageLibEntrySize, failure, Step::WriteNewLibrary))
+            return false;
+    }
+    if (!found) {
+        *refusal = dz::ChangeResult::NoSuchEntry;
+        return false;
+    }
+    return copyBytes(backup, library, backup.size() - backup.pos(), failure, Step::ReadLibrary, Step::WriteNewLibrary);
+}
+
+// Writes the old library with the data of the first entry named exactly name
+// replaced by the source's, its size and type set to the new ones.
+bool rewriteWithNewData(QIODevice& library, QFile& backup, QFile& source, qint64 sourceSize, const QString& name,
+                        unsigned short entryType, bool* noSuchEntry, ChangeFailure* failure)
+{
+    char headerBytes[kImageLibHeaderSize];
+    if (!readExactly(backup, headerBytes, kImageLibHeaderSize, failure, Step::ReadLibrary))
+        return false;
+    ImageLibHeader header;
+    decodeHeader(headerBytes, &header);
+    if (!headerPassesWritersTest(header))
+        return failAt(failure, Step::NotChangeable, 0);
+    if (!writeExactly(library, headerBytes, kImageLibHeaderSize, failure, Step::WriteNewLibrary))
+        return false;
+    bool found = false;
+    uint32_t runningSum = 0; // data of the entries before the replaced one
+    uint32_t oldSize = 0;
+    char entryBytes[kImageLibEntrySize];
+    for (int32_t i = 0; i < header.count; ++i) {
+        if (!readExactly(backup, entryBytes, kImageLibEntrySize, failure, Step::ReadLibrary))
+            return false;
+        ImageLibEntry entry;
+        decodeEntry(entryBytes, &entry);
+        if (!found && storedNameEquals(entry, name)) {
+            found = true;
+            oldSize = entry.size;
+            entry.size = uint32_t(sourceSize);
+            entry.type = entryType;
+            encodeEntry(entry, entryBytes);
+        } else if (!found) {
+            runningSum += entry.size;
+        }
+        if (!writeExactly(library, entryBytes, kImageLibEntrySize, failure, Step::WriteNewLibrary))
+            return false;
+    }
+    if (!found) {
+        *noSuchEntry = true;
+        return false;
+    }
+    const qint64 dataAreaSize = backup.size() - backup.pos();
+    if (sourceSize < 0 || dataAreaSize - oldSize + sourceSize > kMaxDataAreaSize)
+        return failAt(failure, Step::TooLarge, 0);
+    if (!copyBytes(backup, library, runningSum, failure, Step::ReadLibrary, Step::WriteNewLibrary))
+        return false;
+    const qint64 oldEnd = backup.pos() + oldSize;
+    if (oldEnd > backup.size() || !backup.seek(oldEnd))
+        return failAt(failure, Step::ReadLibrary, 0);
+    if (!copyBytes(source, library, sourceSize, failure, Step::ReadSource, Step::WriteNewLibrary))
+        return false;
+    char beyond;
+    if (source.read(&beyond, 1) != 0)
+        return failAt(failure, Step::ReadSource, 0);
+    return copyBytes(backup, library, backup.size() - backup.pos(), failure, Step::ReadLibrary, Step::WriteNewLibrary);
+}
+
+bool sameFile(const QFile& a, const QFile& b)
+{
+    struct stat first;
+    struct stat second;
+    return ::fstat(a.handle(), &first) == 0 && ::fstat(b.handle(), &second) == 0 && first.st_dev == second.st_dev
+        && first.st_ino == second.st_ino;
+}
+
+} // namespace
+
+dz::ChangeResult dz::replaceImageLibEntry(const QString& libraryPath, const QString& entryName,
+                                          const QString& sourcePath, unsigned short entryType, int waitMilliseconds,
+                                          ChangeFailure* failure)
+{
+    ChangeFailure ignored;
+    if (!failure)
+        failure = &ignored;
+    *failure = ChangeFailure();
+    if (libraryPath.isEmpty() || entryName.isEmpty() || sourcePath.isEmpty() || entryType > kImageTypeSlide) {
+        failAt(failure, Step::Arguments, 0);
+        return ChangeResult::Failed;
+    }
+    LibraryChange change;
+    ChangeResult result = change.openLibrary(libraryPath, waitMilliseconds);
+    QFile source(sourcePath);
+    if (result == ChangeResult::Done) {
+        errno = 0;
+        if (!source.open(QIODevice::ReadOnly)) {
+            failAt(change.failure(), Step::OpenSource, errno);
+            result = ChangeResult::Failed;
+        } else if (sameFile(source, change.library())) {
+            failAt(change.failure(), Step::SourceIsLibrary, 0);
+            result = ChangeResult::Failed;
+        }
+    }
+    if (result == ChangeResult::Done) {
+        result = change.makeBackup(waitMilliseconds);
+        if (result != ChangeResult::Done) {
+            result = change.abandon(result);
+        } else {
+            bool noSuchEntry = false;
+            const bool rewritten = change.openBackup() && change.createReplacement()
+                && rewriteWithNewData(change.replacement(), change.backup(), source, source.size(), entryName,
+                                      entryType, &noSuchEntry, change.failure());
+            source.close();
+            result = rewritten ? change.finish()
+                               : change.abandon(noSuchEntry ? ChangeResult::NoSuchEntry : ChangeResult::Failed);
+        }
+    }
+    if (result == ChangeResult::Failed || result == ChangeResult::BackupKept)
+        *failure = *change.failure();
+    return result;
+}
+
+dz::ChangeResult dz::renameImageLibEntry(const QString& libraryPath, const QString& oldName, const QString& newName,
+                                         TakenNames takenNames, int waitMilliseconds, ChangeFailure* failure)
+{
+    ChangeFailure ignored;
+    if (!failure)
+        failure = &ignored;
+    *failure = ChangeFailure();
+    if (libraryPath.isEmpty() || oldName.isEmpty() || newName.isEmpty() || newName.length() > kMaxEntryNameLength
+        || newName.contains(QChar(0))) {
+        failAt(failure, Step::Arguments, 0);
+        return ChangeResult::Failed;
+    }
+
+    LibraryChange change;
+    ChangeResult result = change.openLibrary(libraryPath, waitMilliseconds);
+    if (result == ChangeResult::Done) {
+        result = change.makeBackup(waitMilliseconds);
+        if (result != ChangeResult::Done) {
+            result = change.abandon(result);
+        } else {
+            ChangeResult refusal = ChangeResult::Failed;
+            const bool rewritten = change.openBackup() && change.createReplacement()
+                && rewriteWithNewName(change.replacement(), change.backup(), oldName, newName, takenNames, &refusal,
+                                      change.failure());
+            result = rewritten ? change.finish() : change.abandon(refusal);
+        }
+    }
+    if (result == ChangeResult::Failed || result == ChangeResult::BackupKept)
+        *failure = *change.failure();
+    return result;
+}

@@ -1,0 +1,328 @@
+// Changes of an existing slide library: the old library is read under its lock,
+// the new one written beside it by the writer's own header and entry code and
+// put in place by the image libraries' change path (without its backup).
+
+#include "DzSlideLibraryChange.h"
+
+#include "DzLibraries.h"
+#include "DzSlide.h"
+#include "DzSlideLibraryWriter.h"
+#include "KtKernel.h"
+#include "imagelib/ImageLibBackup_p.h"
+#include "slidelib/SlideLibFormat_p.h"
+
+#include <QFile>
+#include <QVector>
+#include <cerrno>
+#include <sys/stat.h>
+
+namespace dz {
+namespace {
+
+using imagelib::LibraryChange;
+using Step = ChangeFailure::Step;
+
+enum class Edit { Add, Replace, Delete, Rename, Move };
+
+struct Request
+{
+    Edit edit = Edit::Add;
+    QString name;      // the entry changed (for Add: the new entry's name)
+    QString newName;   // Rename
+    QString slidePath; // Add, Replace
+    int position = 0;  // Move
+};
+
+// One entry of the new library: its name bytes and where its bytes come from.
+struct PlannedEntry
+{
+    QByteArray name;
+    bool fromSource = false; // the slide file of the request, else the old library
+    qint64 offset = 0;       // in the old library
+    qint64 size = 0;
+};
+
+bool fail(ChangeFailure* failure, Step step, int systemError = 0)
+{
+    return imagelib::failAt(failure, step, systemError);
+}
+
+// The 8-bit name a new name is stored as; empty when it cannot be (empty, too
+// long, a NUL, a character the encoding lacks).
+QByteArray storableName(const QString& name)
+{
+    if (name.isEmpty() || name.contains(QChar(0)))
+        return QByteArray();
+    const QByteArray bytes = CKtString::toEightBit(name);
+    if (bytes.isEmpty() || bytes.size() > kMaxSlideEntryNameBytes || bytes.contains('\0')
+        || CKtString::fromEightBit(bytes.constData(), bytes.size()) != name)
+        return QByteArray();
+    return bytes;
+}
+
+// Whether another entry than except carries name, letter case ignored.
+bool nameTakenByOther(const LibraryDirectory& directory, const QString& name, int except)
+{
+    const CKtString wanted(name);
+    for (int i = 0; i < directory.entries.size(); ++i) {
+        if (i != except && CKtString(directory.entries.at(i).name).compareNoCase(wanted) == 0)
+            return true;
+    }
+    return false;
+}
+
+// The readers take the directory whole: every slide lies in the file, none
+// before the one listed ahead of it.
+bool isChangeable(const LibraryDirectory& directory)
+{
+    if (directory.kind != LibraryKind::SlideLibrary || !directory.endEntryPresent)
+        return false;
+    const unsigned broken = EntryDamage::StartsPastEnd | EntryDamage::NextEntryBeforeIt | EntryDamage::RunsPastEnd;
+    for (const LibraryEntry& entry : directory.entries) {
+        if ((entry.damage & broken) || entry.size < 0)
+            return false;
+    }
+    return true;
+}
+
+bool sameFile(const QFile& a, const QFile& b)
+{
+    struct stat first;
+    struct stat second;
+    return ::fstat(a.handle(), &first) == 0 && ::fstat(b.handle(), &second) == 0 && first.st_dev == second.st_dev
+        && first.st_ino == second.st_ino;
+}
+
+// Opens the slide to store and checks that it is one; *size is its length.
+bool openSlide(const QString& path, const QFile& library, QFile* source, qint64* size, ChangeFailure* failure)
+{
+    source->setFileName(path);
+    errno = 0;
+    if (!source->open(QIODevice::ReadOnly))
+        return fail(failure, Step::OpenSource, errno);
+    if (sameFile(*source, library))
+        return fail(failure, Step::SourceIsLibrary);
+    *size = source->size();
+    errno = 0;
+    const QByteArray head = source->read(kMaxSlideHeaderSize);
+    if (head.size() < kMaxSlideHeaderSize && source->error() != QFileDevice::NoError)
+        return fail(failure, Step::ReadSource, errno);
+    if (!decodeSlideHeader(head).isSlide)
+        return fail(failure, Step::NotASlide);
+    return source->seek(0) || fail(failure, Step::ReadSource, errno);
+}
+
+// Writes the planned library into out: the header and directory as the writer
+// writes them, then the slides, consecutive old ones in one copy.
+bool writePlanned(const QVector<PlannedEntry>& plan, QFile& library, QFile& source, QIODevice& out,
+                  ChangeFailure* failure)
+{
+    const qint64 dataStart = slidelib::dataAreaStart(qint64(plan.size()) + 1);
+    QByteArray directory;
+    directory.reserve(int(dataStart));
+    slidelib::appendHeader(directory);
+    qint64 offset = dataStart;
+    for (const PlannedEntry& entry : plan) {
+        slidelib::appendEntry(directory, entry.name.constData(), entry.name.size(), uint32_t(offset));
+        offset += entry.size;
+    }
+    slidelib::appendEntry(directory, "", 0, uint32_t(dataStart));
+    if (!imagelib::writeExactly(out, directory.constData(), directory.size(), failure, Step::WriteNewLibrary))
+        return false;
+
+    for (int i = 0; i < plan.size();) {
+        const PlannedEntry& entry = plan.at(i);
+        if (entry.fromSource) {
+            if (!imagelib::copyBytes(source, out, entry.size, failure, Step::ReadSource, Step::WriteNewLibrary))
+                return false;
+            // A slide that grew since it was measured is not stored cut.
+            char beyond;
+            if (source.read(&beyond, 1) != 0)
+                return fail(failure, Step::ReadSource);
+            ++i;
+            continue;
+        }
+        qint64 runSize = entry.size;
+        int next = i + 1;
+        while (next < plan.size() && !plan.at(next).fromSource && plan.at(next).offset == entry.offset + runSize)
+            runSize += plan.at(next++).size;
+        errno = 0;
+        if (!library.seek(entry.offset))
+            return fail(failure, Step::ReadLibrary, errno);
+        if (!imagelib::copyBytes(library, out, runSize, failure, Step::ReadLibrary, Step::WriteNewLibrary))
+            return false;
+        i = next;
+    }
+    return true;
+}
+
+// The refusals of one request against the library's directory, and its plan.
+ChangeResult planChange(const Request& request, const LibraryDirectory& directory, qint64 sourceSize,
+                        QVector<PlannedEntry>* plan, ChangeFailure* failure)
+{
+    if (!isChangeable(directory)) {
+        fail(failure, Step::NotChangeable);
+        return ChangeResult::Failed;
+    }
+    const int found = request.edit == Edit::Add ? -1 : directory.find(request.name, Qt::CaseInsensitive);
+    if (request.edit != Edit::Add && found < 0)
+        return ChangeResult::NoSuchEntry;
+    if (request.edit == Edit::Add && nameTakenByOther(directory, request.name, -1))
+        return ChangeResult::NameTaken;
+    if (request.edit == Edit::Rename && nameTakenByOther(directory, request.newName, found))
+        return ChangeResult::NameTaken;
+
+    plan->reserve(directory.entries.size() + 1);
+    for (int i = 0; i < directory.entries.size(); ++i) {
+        const LibraryEntry& old = directory.entries.at(i);
+        PlannedEntry entry{old.storedName, false, old.dataOffset, old.size};
+        if (i == found) {
+            if (request.edit == Edit::Delete)
+                continue;
+            if (request.edit == Edit::Replace) {
+                entry.fromSource = true;
+                entry.size = sourceSize;
+            } else if (request.edit == Edit::Rename) {
+                entry.name = storableName(request.newName);
+            }
+        }
+        plan->append(entry);
+    }
+    if (request.edit == Edit::Add)
+        plan->append(PlannedEntry{storableName(request.name), true, 0, sourceSize});
+    if (request.edit == Edit::Move) {
+        const PlannedEntry moved = plan->takeAt(found);
+        plan->insert(qBound(0, request.position, plan->size()), moved);
+    }
+
+    qint64 librarySize = slidelib::dataAreaStart(qint64(plan->size()) + 1);
+    for (const PlannedEntry& entry : *plan)
+        librarySize += entry.size;
+    if (librarySize > slidelib::kLargestLibrary || plan->size() >= kMaxListedEntries) {
+        fail(failure, Step::TooLarge);
+        return ChangeResult::Failed;
+    }
+    return ChangeResult::Done;
+}
+
+ChangeResult runChange(LibraryChange& change, const Request& request, const QString& libraryPath, int wait)
+{
+    ChangeFailure* failure = change.failure();
+    const ChangeResult opened = change.openLibrary(libraryPath, wait);
+    if (opened != ChangeResult::Done)
+        return opened;
+    QFile& library = change.library();
+    const LibraryDirectory directory = readLibraryDirectory(&library);
+    if (directory.kind == LibraryKind::Neither && directory.notALibrary == NotALibraryReason::CannotRead) {
+        fail(failure, Step::ReadLibrary, errno);
+        return ChangeResult::Failed;
+    }
+
+    QFile source;
+    qint64 sourceSize = 0;
+    const bool takesSlide = request.edit == Edit::Add || request.edit == Edit::Replace;
+    // The plan's refusals come first: a name that is taken says more than a bad slide.
+    QVector<PlannedEntry> plan;
+    const ChangeResult planned = planChange(request, directory, 0, &plan, failure);
+    if (planned != ChangeResult::Done)
+        return planned;
+    if (takesSlide) {
+        if (!openSlide(request.slidePath, library, &source, &sourceSize, failure))
+            return ChangeResult::Failed;
+        plan.clear();
+        if (planChange(request, directory, sourceSize, &plan, failure) != ChangeResult::Done)
+            return ChangeResult::Failed;
+    }
+    if (!change.createReplacement() || !writePlanned(plan, library, source, change.replacement(), failure))
+        return change.abandon(ChangeResult::Failed);
+    return change.finish();
+}
+
+ChangeResult changeSlideLibrary(const QString& libraryPath, const Request& request, int wait, ChangeFailure* failure)
+{
+    ChangeFailure ignored;
+    if (!failure)
+        failure = &ignored;
+    *failure = ChangeFailure();
+    const bool namesNew = request.edit == Edit::Add || request.edit == Edit::Rename;
+    const QString& newName = request.edit == Edit::Rename ? request.newName : request.name;
+    const bool takesSlide = request.edit == Edit::Add || request.edit == Edit::Replace;
+    if (libraryPath.isEmpty() || request.name.isEmpty() || (namesNew && storableName(newName).isEmpty())
+        || (takesSlide && request.slidePath.isEmpty())) {
+        fail(failure, Step::Arguments);
+        return ChangeResult::Failed;
+    }
+    LibraryChange change;
+    const ChangeResult result = runChange(change, request, libraryPath, wait);
+    if (result == ChangeResult::Failed || result == ChangeResult::BackupKept)
+        *failure = *change.failure();
+    return result;
+}
+
+} // namespace
+
+QByteArray newSlideLibraryHead(const QByteArray& name)
+{
+    const uint32_t dataStart = uint32_t(slidelib::dataAreaStart(2));
+    QByteArray head;
+    slidelib::appendHeader(head);
+    slidelib::appendEntry(head, name.constData(), name.size(), dataStart);
+    slidelib::appendEntry(head, "", 0, dataStart);
+    return head;
+}
+
+QByteArray slideLibraryStoredName(const QString& name)
+{
+    return storableName(name);
+}
+
+ChangeResult addSlideLibraryEntry(const QString& libraryPath, const QString& entryName, const QString& slidePath,
+                                  int waitMilliseconds, ChangeFailure* failure)
+{
+    Request request;
+    request.edit = Edit::Add;
+    request.name = entryName;
+    request.slidePath = slidePath;
+    return changeSlideLibrary(libraryPath, request, waitMilliseconds, failure);
+}
+
+ChangeResult replaceSlideLibraryEntry(const QString& libraryPath, const QString& entryName,
+                                      const QString& slidePath, int waitMilliseconds, ChangeFailure* failure)
+{
+    Request request;
+    request.edit = Edit::Replace;
+    request.name = entryName;
+    request.slidePath = slidePath;
+    return changeSlideLibrary(libraryPath, request, waitMilliseconds, failure);
+}
+
+ChangeResult deleteSlideLibraryEntry(const QString& libraryPath, const QString& entryName, int waitMilliseconds,
+                                     ChangeFailure* failure)
+{
+    Request request;
+    request.edit = Edit::Delete;
+    request.name = entryName;
+    return changeSlideLibrary(libraryPath, request, waitMilliseconds, failure);
+}
+
+ChangeResult renameSlideLibraryEntry(const QString& libraryPath, const QString& oldName, const QString& newName,
+                                     int waitMilliseconds, ChangeFailure* failure)
+{
+    Request request;
+    request.edit = Edit::Rename;
+    request.name = oldName;
+    request.newName = newName;
+    return changeSlideLibrary(libraryPath, request, waitMilliseconds, failure);
+}
+
+ChangeResult moveSlideLibraryEntry(const QString& libraryPath, const QString& entryName, int position,
+                                   int waitMilliseconds, ChangeFailure* failure)
+{
+    Request request;
+    request.edit = Edit::Move;
+    request.name = entryName;
+    request.position = position;
+    return changeSlideLibrary(libraryPath, request, waitMilliseconds, failure);
+}
+
+} // namespace dz

@@ -1,0 +1,275 @@
+// dozuvoze dump and compose: a slide as text (DzSlideText.h) and back.
+
+#include "Commands.h"
+#include "RenderSource.h"
+#include "ToolSupport.h"
+#include "ToolText.h"
+
+#include "DzLibraries.h"
+#include "DzSlide.h"
+#include "DzSlidePainter.h"
+#include "DzSlideText.h"
+#include "KtKernel.h"
+#include "ToolApplication.h"
+
+#include <QFile>
+#include <QPainter>
+#ifdef DOZUVOZE_TOOL_SVG
+#include <QSvgRenderer>
+#endif
+
+namespace dztool {
+namespace {
+
+QString fieldCountText(int minimum, int maximum)
+{
+    if (minimum == maximum)
+        return Text::tr("%n number(s)", nullptr, minimum);
+    return Text::tr("%1 to %2 numbers").arg(minimum).arg(maximum);
+}
+
+// A mistake in slide text, as one line's reason.
+QString textProblem(const dz::SlideTextResult& result)
+{
+    using Problem = dz::SlideTextResult::Problem;
+    const QString line = QString::number(result.line);
+    const QString keyword = QString::fromUtf8(result.keyword);
+    const QString word = QString::fromUtf8(result.word);
+    switch (result.problem) {
+    case Problem::NoVersion:
+        return Text::tr("line %1: expected \"slide-text 1\", the first line of a slide as text").arg(line);
+    case Problem::UnknownWord:
+        return Text::tr("line %1: unknown word %2; expected a header field, records, or a record").arg(line, word);
+    case Problem::FieldCount:
+        return Text::tr("line %1: %2 takes %3").arg(line, keyword, fieldCountText(result.minFields, result.maxFields));
+    case Problem::Number:
+        if (result.minimum == -1 && result.maximum == -1)
+            return Text::tr("line %1: %2 is little or big, not %3").arg(line, keyword, word);
+        return Text::tr("line %1: %2 of %3 is not a number from %4 to %5")
+            .arg(line, word, keyword)
+            .arg(result.minimum)
+            .arg(result.maximum);
+    case Problem::Identification:
+        return Text::tr("line %1: expected the identification as a quoted text of 17 bytes").arg(line);
+    case Problem::Repeated:
+        return Text::tr("line %1: %2 is given twice").arg(line, word);
+    case Problem::AfterRecords:
+        return Text::tr("line %1: %2 belongs to the header, before records").arg(line, word);
+    case Problem::RecordTooEarly:
+        return Text::tr("line %1: the record %2 comes before the line records").arg(line, word);
+    case Problem::Missing:
+        if (result.word == "records")
+            return Text::tr("line %1: expected the line records and the records after the header").arg(line);
+        return Text::tr("line %1: the header lacks %2").arg(line, word);
+    case Problem::WrongFormat:
+        return Text::tr("line %1: %2 does not belong to the header of the format given").arg(line, word);
+    case Problem::None:
+        break;
+    }
+    return QString();
+}
+
+bool looksLikeSvg(const QByteArray& bytes)
+{
+    const QByteArray start = bytes.left(4096);
+    return start.contains("<svg") && (start.trimmed().startsWith('<'));
+}
+
+// Draws the SVG drawing onto a slide of the given size (the drawing's own when
+// empty). Empty bytes and the reason in *error when it cannot.
+QByteArray slideFromSvg(const QByteArray& svg, const QSize& requested, QString* error)
+{
+#ifdef DOZUVOZE_TOOL_SVG
+    if (!requireGuiApplication()) {
+        *error = Text::tr("cannot start the drawing of an SVG drawing");
+        return QByteArray();
+    }
+    QSvgRenderer renderer(svg);
+    if (!renderer.isValid()) {
+        *error = Text::tr("not an SVG drawing that Qt Svg can read");
+        return QByteArray();
+    }
+    QSize size = requested;
+    if (size.isEmpty())
+        size = renderer.defaultSize();
+    if (size.isEmpty() || size.width() > dz::SlidePaintDevice::kMaxSide || size.height() > dz::SlidePaintDevice::kMaxSide
+        || size.width() < 2 || size.height() < 2) {
+        *error = Text::tr("the drawing is %1x%2; a slide is 2 to %3 on a side (give --size)")
+                     .arg(size.width())
+                     .arg(size.height())
+                     .arg(dz::SlidePaintDevice::kMaxSide);
+        return QByteArray();
+    }
+    dz::SlidePaintDevice device(size);
+    QPainter painter(&device);
+    renderer.render(&painter);
+    painter.end();
+    return device.slideBytes();
+#else
+    Q_UNUSED(svg)
+    Q_UNUSED(requested)
+    *error = Text::tr("this dozuvoze was built without Qt Svg, so it cannot draw SVG drawings");
+    return QByteArray();
+#endif
+}
+
+bool sameHeader(const dz::SlideHeader& a, const dz::SlideHeader& b)
+{
+    return a.isSlide && b.isSlide && a.oldFormat == b.oldFormat && a.byteOrder == b.byteOrder && a.highX == b.highX
+        && a.highY == b.highY && a.aspectRatioRaw == b.aspectRatioRaw && a.hardwareFill == b.hardwareFill;
+}
+
+// The 34 header bytes of the old-format slide the reader loaded: its record keeps
+// them only in the level-2 form, which cannot give back the stored aspect double
+// and filler byte. Read again from where the slide lies (the file, or the entry's
+// place in the library), and used only when they decode to the record's header.
+QByteArray oldHeaderBytes(const RenderSource& source)
+{
+    qint64 offset = 0;
+    if (!source.entry.isEmpty()) {
+        const dz::LibraryDirectory directory = dz::readLibraryDirectory(source.subject);
+        const CKtString wanted(source.entry);
+        int found = -1;
+        for (int i = 0; i < directory.entries.size() && found < 0; ++i) {
+            if (directory.entries.at(i).name == source.entry)
+                found = i;
+        }
+        for (int i = 0; i < directory.entries.size() && found < 0; ++i) {
+            if (CKtString(directory.entries.at(i).name).compareNoCase(wanted) == 0)
+                found = i;
+        }
+        if (found < 0)
+            return QByteArray();
+        offset = directory.entries.at(found).dataOffset;
+    }
+    QFile file(source.subject);
+    if (!file.open(QIODevice::ReadOnly) || !file.seek(offset))
+        return QByteArray();
+    const QByteArray head = file.read(dz::kOldSlideHeaderSize);
+    if (head.size() != dz::kOldSlideHeaderSize
+        || !sameHeader(dz::decodeSlideHeader(head), dz::decodeSlideHeader(source.slide.record())))
+        return QByteArray();
+    return head;
+}
+
+// The slide's bytes as they are stored.
+QByteArray storedSlideBytes(const RenderSource& source)
+{
+    const SlideStruct& record = source.slide.record();
+    if (!dz::decodeSlideHeader(record).oldFormat)
+        return source.slide.bytes();
+    QByteArray bytes = oldHeaderBytes(source);
+    if (bytes.isEmpty())
+        return source.slide.bytes();
+    if (record.data && record.dataSize > 0)
+        bytes.append(reinterpret_cast<const char*>(record.data), record.dataSize);
+    return bytes;
+}
+
+} // namespace
+
+int dumpCommand(const QStringList& arguments)
+{
+    CommandParser command(QStringLiteral("dump"), QStringLiteral("dump SLIDE | LIBRARY NAME [-o OUT]"),
+                          Text::tr("Writes a slide as text: the header's fields, then every record on a line of "
+                                   "its own, in keywords and decimal numbers, so that slides can be compared "
+                                   "with diff and edited. dozuvoze compose makes the text the same slide again, "
+                                   "byte for byte."));
+    QCommandLineParser& parser = command.parser();
+    const QCommandLineOption output({QStringLiteral("o"), QStringLiteral("output")},
+                                    Text::tr("The text file to write; - (the default) writes standard output."),
+                                    QStringLiteral("OUT"));
+    const QCommandLineOption searchPath = searchPathOption();
+    parser.addOptions({output, searchPath});
+    parser.addPositionalArgument(QStringLiteral("SLIDE"), Text::tr("A slide file, or a library with NAME."));
+    parser.addPositionalArgument(QStringLiteral("NAME"), Text::tr("The slide of the library to write."));
+    const int parsed = command.parse(arguments, 1, 2);
+    if (parsed >= 0)
+        return parsed;
+    applySearchPath(parser.values(searchPath));
+    const QString outputPath = parser.isSet(output) ? parser.value(output) : QStringLiteral("-");
+    OutputTarget target(outputPath, OutputTarget::Content::Remakeable);
+    RenderSource source;
+    const int loaded = loadRenderSource(command.positional(), &target, BitmapEntries::Refused, &source);
+    if (loaded >= 0)
+        return loaded;
+    bool ok = false;
+    const QByteArray text = dz::slideToText(storedSlideBytes(source), &ok);
+    if (!ok)
+        return fail(source.subject, source.about(Text::tr("not a slide: its byte-order test number is wrong")));
+    QString error;
+    if (!saveBytes(text, &target, &error))
+        return fail(outputPath, error);
+    return 0;
+}
+
+int composeCommand(const QStringList& arguments)
+{
+    CommandParser command(QStringLiteral("compose"), QStringLiteral("compose TEXT|DRAWING.svg -o OUT [--size WxH]"),
+                          Text::tr("Makes a slide from its text as dozuvoze dump writes it, or from an SVG "
+                                   "drawing (told by content): lines and curves become vectors, filled shapes "
+                                   "and wide strokes fill records, colours the nearest of the slide colours 1 to "
+                                   "255. A mistake in the text is reported with its line number, and nothing is "
+                                   "written."));
+    QCommandLineParser& parser = command.parser();
+    const QCommandLineOption output({QStringLiteral("o"), QStringLiteral("output")},
+                                    Text::tr("The slide file to write; - writes standard output."),
+                                    QStringLiteral("OUT"));
+    const QCommandLineOption sizeOption(QStringLiteral("size"),
+                                        Text::tr("The slide's size for an SVG drawing, WIDTHxHEIGHT, each 2 to %1 "
+                                                 "(default: the drawing's own size).")
+                                            .arg(dz::SlidePaintDevice::kMaxSide),
+                                        QStringLiteral("WxH"));
+    parser.addOptions({output, sizeOption});
+    parser.addPositionalArgument(QStringLiteral("TEXT"), Text::tr("The slide as text, or an SVG drawing."));
+    const int parsed = command.parse(arguments, 1, 1);
+    if (parsed >= 0)
+        return parsed;
+    if (!parser.isSet(output))
+        return usageError(Text::tr("compose: missing -o OUT (see dozuvoze compose --help)"));
+    QSize size;
+    if (parser.isSet(sizeOption)) {
+        const QStringList parts = parser.value(sizeOption).split(QLatin1Char('x'));
+        bool wide = false;
+        bool high = false;
+        if (parts.size() == 2)
+            size = QSize(parts.at(0).toInt(&wide), parts.at(1).toInt(&high));
+        if (!wide || !high || size.width() < 2 || size.height() < 2 || size.width() > dz::SlidePaintDevice::kMaxSide
+            || size.height() > dz::SlidePaintDevice::kMaxSide)
+            return usageError(Text::tr("compose: --size %1: give WIDTHxHEIGHT, each 2 to %2")
+                                  .arg(parser.value(sizeOption))
+                                  .arg(dz::SlidePaintDevice::kMaxSide));
+    }
+    const QString input = command.positional().at(0);
+    const QString outputPath = parser.value(output);
+    OutputTarget target(outputPath, OutputTarget::Content::Remakeable);
+    const QString refused = target.problem({input});
+    if (!refused.isEmpty())
+        return fail(outputPath, refused);
+    const QString unreadable = readProblem(input);
+    if (!unreadable.isEmpty())
+        return fail(input, unreadable);
+    QFile file(input);
+    if (!file.open(QIODevice::ReadOnly))
+        return fail(input, readProblem(input));
+    const QByteArray text = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return fail(input, Text::tr("cannot read: %1").arg(file.errorString()));
+    QString error;
+    QByteArray slide;
+    if (!dz::looksLikeSlideText(text) && looksLikeSvg(text)) {
+        slide = slideFromSvg(text, size, &error);
+        if (slide.isEmpty())
+            return fail(input, error);
+    } else {
+        const dz::SlideTextResult composed = dz::slideFromText(text);
+        if (!composed.ok())
+            return fail(input, textProblem(composed));
+        slide = composed.bytes;
+    }
+    if (!saveBytes(slide, &target, &error))
+        return fail(outputPath, error);
+    return 0;
+}
+
+} // namespace dztool
