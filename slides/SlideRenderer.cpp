@@ -26,6 +26,7 @@
 #include <exception>
 #include <optional>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 #if defined(Q_OS_LINUX)
@@ -222,20 +223,62 @@ struct DrawJob
     const ColourRules* rules;
 };
 
+// Hands walk the fitted handler of the job's mapping for sink.
+template <class Sink, class Walk>
+WalkResult withFittedHandler(const DrawJob& job, Sink& sink, int32_t firstOffset, const Walk& walk)
+{
+    const Fit& fit = job.fit;
+    if (fit.exact) {
+        FittedHandler<ExactMapping, Sink> handler{{fit.numerator, fit.denominator}, fit.ox, fit.baseRow(),
+                                                  *job.rules, sink, firstOffset};
+        return walk(handler);
+    }
+    FittedHandler<HostMapping, Sink> handler{{fit.scale}, fit.ox, fit.baseRow(), *job.rules, sink, firstOffset};
+    return walk(handler);
+}
+
 // Walks the records into sink; primitives of records before firstOffset are left
 // out unmapped (their colours still count). The result tells whether the data
 // were walked to their end (or to an end record) or cut short.
 template <class Sink>
 WalkResult walkFitted(const DrawJob& job, Sink& sink, int32_t firstOffset = 0)
 {
-    const Fit& fit = job.fit;
-    if (fit.exact) {
-        FittedHandler<ExactMapping, Sink> handler{{fit.numerator, fit.denominator}, fit.ox, fit.baseRow(),
-                                                  *job.rules, sink, firstOffset};
+    return withFittedHandler(job, sink, firstOffset, [&](auto& handler) {
         return walkRecords(job.slide->data, job.slide->dataSize, job.swap, handler);
+    });
+}
+
+// Forwards a replay's records to a fitted handler.
+template <class Handler>
+class ReplayVisitor : public SlideRecordVisitor
+{
+public:
+    explicit ReplayVisitor(Handler& handler) : m_handler(handler) {}
+    void line(SlideLineKind kind, int32_t offset, SlidePoint from, SlidePoint to) override
+    {
+        m_handler.line(kind, offset, from, to);
     }
-    FittedHandler<HostMapping, Sink> handler{{fit.scale}, fit.ox, fit.baseRow(), *job.rules, sink, firstOffset};
-    return walkRecords(job.slide->data, job.slide->dataSize, job.swap, handler);
+    void fillPolygon(int32_t offset, const SlidePoint* vertices, int count) override
+    {
+        m_handler.polygon(offset, vertices, count);
+    }
+    void colour(int32_t offset, int number) override { m_handler.colour(offset, unsigned(number) & 0xFF); }
+
+private:
+    Handler& m_handler;
+};
+
+// Replays the selected primitives first to end - 1 into sink, as the walk would hand them.
+template <class Sink>
+WalkResult replayFitted(const DrawJob& job, Sink& sink, const RecordReplay& replay, int first, int end)
+{
+    return withFittedHandler(job, sink, 0, [&](auto& handler) {
+        ReplayVisitor<std::remove_reference_t<decltype(handler)>> visitor(handler);
+        replay.replay(first, end, visitor);
+        WalkResult result;
+        result.end.how = SlideDataEnd::How::EndOfData;
+        return result;
+    });
 }
 
 int resultOf(const WalkResult& walk)
@@ -577,13 +620,47 @@ struct Layer
     bool failed = false;
 };
 
+// The runs of a layered drawing: consecutive stretches of the vector data, the
+// last one walked to the end of the data.
+struct DataRuns
+{
+    int32_t dataSize;
+    int maxLayers() const { return std::max(1, dataSize / kVectorRecordSize); }
+    int32_t stop(int index, int count) const
+    {
+        return index == count - 1 ? INT32_MAX : int32_t(qint64(dataSize) * (index + 1) / count);
+    }
+    template <class Sink>
+    WalkResult walk(const DrawJob& job, Sink& sink, int index, int count) const
+    {
+        return walkFitted(job, sink, int32_t(qint64(dataSize) * index / count));
+    }
+};
+
+// The runs of a replayed drawing: consecutive stretches of the selected primitives.
+struct ReplayRuns
+{
+    const RecordReplay& replay;
+    int selected;
+    int maxLayers() const { return std::max(1, selected); }
+    int32_t stop(int, int) const { return INT32_MAX; }
+    template <class Sink>
+    WalkResult walk(const DrawJob& job, Sink& sink, int index, int count) const
+    {
+        return replayFitted(job, sink, replay, int(qint64(selected) * index / count),
+                            int(qint64(selected) * (index + 1) / count));
+    }
+};
+
 // Draws the records in consecutive runs, each into a transparent layer of its own,
 // then lays the layers over canvas in record order. Every primitive is opaque and
 // aliased, so the last one that covers a pixel decides it, as with one painter.
 // Erasing to transparency paints a marker colour in the layers, which becomes
 // alpha 0 on the canvas. Returns false, leaving canvas alone, when layers cannot be
 // used here; canvas is detached only when the drawing succeeds.
-bool drawLayered(const DrawJob& job, QImage& canvas, bool transparent, int layerCount, bool ownLines, int* result)
+template <class Runs>
+bool drawLayered(const DrawJob& job, QImage& canvas, bool transparent, int layerCount, bool ownLines, int* result,
+                 const Runs& runs)
 {
     if (!layerableFormat(canvas.format()) || canvas.devicePixelRatio() != 1.0)
         return false;
@@ -592,7 +669,7 @@ bool drawLayered(const DrawJob& job, QImage& canvas, bool transparent, int layer
     const qsizetype stride = spreadStride(width);
     const qint64 layerBytes = qint64(stride) * height;
     layerCount = int(std::min<qint64>(layerCount, kLayerMemoryBudget / std::max<qint64>(layerBytes, 1)));
-    layerCount = std::min(layerCount, std::max(1, job.slide->dataSize / kVectorRecordSize));
+    layerCount = std::min(layerCount, runs.maxLayers());
     if (layerCount < 1)
         return false;
 
@@ -607,12 +684,10 @@ bool drawLayered(const DrawJob& job, QImage& canvas, bool transparent, int layer
         layerJob.rules = &layerRules;
     }
 
-    const int32_t dataSize = job.slide->dataSize;
     std::vector<Layer> layers(static_cast<size_t>(layerCount));
     runConcurrently(layerCount, [&](int index) {
         Layer& layer = layers[size_t(index)];
-        const int32_t first = int32_t(qint64(dataSize) * index / layerCount);
-        const int32_t stop = index == layerCount - 1 ? INT32_MAX : int32_t(qint64(dataSize) * (index + 1) / layerCount);
+        const int32_t stop = runs.stop(index, layerCount);
         void* memory = std::calloc(size_t(layerBytes), 1);
         if (!memory) {
             layer.failed = true;
@@ -628,7 +703,7 @@ bool drawLayered(const DrawJob& job, QImage& canvas, bool transparent, int layer
         };
         if (ownLines) {
             RasterSink sink(layer.image, layerRules.start().paint, false, stop);
-            layer.result = resultOf(walkFitted(layerJob, sink, first));
+            layer.result = resultOf(runs.walk(layerJob, sink, index, layerCount));
             layer.failed = sink.failed();
             noteRows(sink);
             return;
@@ -636,7 +711,7 @@ bool drawLayered(const DrawJob& job, QImage& canvas, bool transparent, int layer
         QPainter painter(&layer.image);
         clipToDevice(painter);
         PainterSink sink(&painter, layerRules.start().paint, stop);
-        layer.result = resultOf(walkFitted(layerJob, sink, first));
+        layer.result = resultOf(runs.walk(layerJob, sink, index, layerCount));
         painter.end();
         noteRows(sink);
     });
@@ -720,7 +795,7 @@ bool drawImage(const DrawJob& job, QImage& canvas, bool transparent, RenderMode 
     const bool ownLines = lines == LineDrawing::Automatic && ownLinesApply(canvas);
     if (wantsLayers(mode, *job.slide, qint64(canvas.width()) * canvas.height())
         && drawLayered(job, canvas, transparent, threads > 0 ? threads : automaticLayerCount(job.slide->dataSize),
-                       ownLines, result))
+                       ownLines, result, DataRuns{job.slide->dataSize}))
         return true;
     if (!ownLines)
         return false;
@@ -866,6 +941,81 @@ SlideDrawResult drawSlideImage(const SlideStruct& slide, QImage& image, const Sl
     // nothing was drawn.
     if (result < 0)
         return SlideDrawResult::UnusableTarget;
+    return SlideDrawResult::Drawn;
+}
+
+namespace {
+
+// The slide box whose points can land within margin pixels of a width x height
+// image: device = origin + map(s) with |map(s) - s * scale| < 1 for both mappings.
+SlideReach reachOf(const Fit& fit, int width, int height, int margin)
+{
+    const double scale = fit.scale;
+    auto lowest = [&](double device) { return int64_t(std::floor(device / scale)) - 1; };
+    auto highest = [&](double device) { return int64_t(std::ceil(device / scale)) + 1; };
+    SlideReach reach;
+    reach.left = lowest(double(-margin) - fit.ox - 1);
+    reach.right = highest(double(width - 1 + margin) - fit.ox + 1);
+    reach.bottom = lowest(double(fit.baseRow()) - (height - 1) - margin - 1);
+    reach.top = highest(double(fit.baseRow()) + margin + 1);
+    // Half the clamping limit keeps every coordinate below it exact.
+    reach.clampFrom = int64_t(std::floor(double(kDrawingLimit / 2) / scale));
+    return reach;
+}
+
+} // namespace
+
+SlideDrawResult drawSlideImageReplay(const SlideStruct& slide, QImage& image, const SlideDrawOptions& options,
+                                     RecordReplay& replay, RenderMode mode, int threads, int margin)
+{
+    DrawJob job{};
+    const SlideDrawResult prepared = prepareJob(slide, options.fitting, options.target, &job);
+    if (prepared != SlideDrawResult::Drawn)
+        return prepared;
+    if (image.isNull() || image.format() == QImage::Format_Indexed8 || image.paintingActive())
+        return SlideDrawResult::UnusableTarget;
+    const bool transparent = erasesToTransparent(options, image);
+    const QRgb background = options.sampleBackground ? backgroundSample(image) : opaque(options.background.rgb());
+    const ColourRules rules(options.colourZero, options.visibility, background,
+                            transparent ? QRgb(0) : background);
+    job.rules = &rules;
+    if (slide.dataSize > 0 && !replay.drawable())
+        return SlideDrawResult::CutShort;
+    if (options.fillTarget) {
+        QPainter painter(&image);
+        if (!painter.isActive())
+            return SlideDrawResult::UnusableTarget;
+        fillTarget(painter, options, background, transparent);
+    }
+    if (slide.dataSize <= 0)
+        return SlideDrawResult::Drawn;
+    const int selected = replay.select(reachOf(job.fit, image.width(), image.height(), margin));
+    if (selected == 0)
+        return SlideDrawResult::Drawn;
+    const bool ownLines = ownLinesApply(image);
+    const int32_t selectedBytes = int32_t(std::min<qint64>(qint64(selected) * kVectorRecordSize, INT32_MAX));
+    const bool layered = mode == RenderMode::Layered
+        || (mode == RenderMode::Automatic && selectedBytes >= kLayeredMinDataBytes
+            && qint64(image.width()) * image.height() >= kLayeredMinPixels && availableCores() > 1);
+    int result = 1;
+    if (layered
+        && drawLayered(job, image, transparent, threads > 0 ? threads : automaticLayerCount(selectedBytes), ownLines,
+                       &result, ReplayRuns{replay, selected}))
+        return result == 1 ? SlideDrawResult::Drawn : SlideDrawResult::UnusableTarget;
+    if (ownLines) {
+        RasterSink sink(image, rules.start().paint, transparent);
+        replayFitted(job, sink, replay, 0, selected);
+        if (!sink.failed())
+            return SlideDrawResult::Drawn;
+    }
+    QPainter painter(&image);
+    if (!painter.isActive())
+        return SlideDrawResult::UnusableTarget;
+    clipToDevice(painter);
+    if (transparent)
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+    PainterSink sink(&painter, rules.start().paint);
+    replayFitted(job, sink, replay, 0, selected);
     return SlideDrawResult::Drawn;
 }
 
