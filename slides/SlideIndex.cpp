@@ -24,7 +24,11 @@ namespace dz {
 
 namespace {
 
-constexpr int kGridSide = 64;
+// Two grids: a fine one for the primitives that pass through few of its cells,
+// and a coarse one for the long lines and large fills, so that a line across the
+// whole slide sits in a few dozen cells instead of hundreds.
+constexpr int kGridSides[2] = {64, 8};
+constexpr int kMostFineCells = 12;
 constexpr int8_t kPolygon = 3;
 
 struct Primitive
@@ -40,12 +44,18 @@ struct Primitive
 
 } // namespace
 
+struct Grid
+{
+    int side = 1;
+    std::vector<int32_t> cellStart; // side^2 + 1 offsets into cellEntries
+    std::vector<int32_t> cellEntries;
+};
+
 struct SlideIndex::Data
 {
     std::vector<Primitive> primitives;
     std::vector<SlidePoint> vertices;
-    std::vector<int32_t> cellStart; // kGridSide^2 + 1 offsets into cellEntries
-    std::vector<int32_t> cellEntries;
+    Grid grids[2];
     SlideDataEnd end;
     const unsigned char* block = nullptr;
     int32_t dataSize = 0;
@@ -53,11 +63,16 @@ struct SlideIndex::Data
     int64_t extentX = 1; // high X + 1
     int64_t extentY = 1;
 
-    int column(int64_t x) const { return int(std::clamp<int64_t>(x * kGridSide / extentX - (x < 0), 0, kGridSide - 1)); }
-    int row(int64_t y) const { return int(std::clamp<int64_t>(y * kGridSide / extentY - (y < 0), 0, kGridSide - 1)); }
-    // The cells a primitive can pass through, each handed to cell(index).
+    static int cellOf(int64_t v, int64_t extent, int side)
+    {
+        return int(std::clamp<int64_t>(v * side / extent - (v < 0), 0, side - 1));
+    }
+    int column(int64_t x, int side) const { return cellOf(x, extentX, side); }
+    int row(int64_t y, int side) const { return cellOf(y, extentY, side); }
+    // The cells of a grid of side that a primitive can pass through, each handed
+    // to cell(index); false, without a call, when they are more than most.
     template <class Cell>
-    void cellsOf(const Primitive& p, const Cell& cell) const;
+    bool cellsOf(const Primitive& p, int side, int most, const Cell& cell) const;
 };
 
 namespace {
@@ -144,20 +159,24 @@ public:
     IndexReplay(const SlideIndex::Data& data, unsigned droppedTerms) : m_data(data), m_dropped(droppedTerms) {}
 
     bool drawable() const override { return m_data.end.drawable(); }
+    int total() const override { return int(m_data.primitives.size()); }
     int selectedCount() const { return int(m_selected.size()); }
 
     int select(const slides::SlideReach& reach) override
     {
         const size_t count = m_data.primitives.size();
         std::vector<uint64_t> marked((count + 63) / 64, 0);
-        const int c0 = m_data.column(reach.left), c1 = m_data.column(reach.right);
-        const int r0 = m_data.row(reach.bottom), r1 = m_data.row(reach.top);
-        for (int r = r0; r <= r1; ++r) {
-            for (int c = c0; c <= c1; ++c) {
-                const int cell = r * kGridSide + c;
-                for (int32_t e = m_data.cellStart[size_t(cell)]; e < m_data.cellStart[size_t(cell) + 1]; ++e) {
-                    const auto id = uint32_t(m_data.cellEntries[size_t(e)]);
-                    marked[id >> 6] |= uint64_t(1) << (id & 63);
+        for (const Grid& grid : m_data.grids) {
+            const int side = grid.side;
+            const int c0 = m_data.column(reach.left, side), c1 = m_data.column(reach.right, side);
+            const int r0 = m_data.row(reach.bottom, side), r1 = m_data.row(reach.top, side);
+            for (int r = r0; r <= r1; ++r) {
+                for (int c = c0; c <= c1; ++c) {
+                    const size_t cell = size_t(r * side + c);
+                    for (int32_t e = grid.cellStart[cell]; e < grid.cellStart[cell + 1]; ++e) {
+                        const auto id = uint32_t(grid.cellEntries[size_t(e)]);
+                        marked[id >> 6] |= uint64_t(1) << (id & 63);
+                    }
                 }
             }
         }
@@ -208,29 +227,35 @@ private:
 } // namespace
 
 template <class Cell>
-void SlideIndex::Data::cellsOf(const Primitive& p, const Cell& cell) const
+bool SlideIndex::Data::cellsOf(const Primitive& p, int side, int most, const Cell& cell) const
 {
-    const int c0 = column(lowX(p)), c1 = column(highX(p));
-    const int r0 = row(lowY(p)), r1 = row(highY(p));
+    const int c0 = column(lowX(p), side), c1 = column(highX(p), side);
+    const int r0 = row(lowY(p), side), r1 = row(highY(p), side);
     if (p.kind == kPolygon || c0 == c1 || r0 == r1) {
+        if ((c1 - c0 + 1) * (r1 - r0 + 1) > most)
+            return false;
         for (int r = r0; r <= r1; ++r)
             for (int c = c0; c <= c1; ++c)
-                cell(r * kGridSide + c);
-        return;
+                cell(r * side + c);
+        return true;
     }
+    // Most lines cross about as many cells as their columns and rows.
+    if (c1 - c0 + r1 - r0 + 1 > most)
+        return false;
     // A line crossing several columns: in each, the rows of its part there, a row
     // more on either side for the rounding of the column's edges.
     const double x1 = p.a.x, y1 = p.a.y;
     const double slope = (double(p.b.y) - y1) / (double(p.b.x) - x1);
     for (int c = c0; c <= c1; ++c) {
-        const double left = c == c0 ? double(lowX(p)) : double(c) * double(extentX) / kGridSide;
-        const double right = c == c1 ? double(highX(p)) : double(c + 1) * double(extentX) / kGridSide;
+        const double left = c == c0 ? double(lowX(p)) : double(c) * double(extentX) / side;
+        const double right = c == c1 ? double(highX(p)) : double(c + 1) * double(extentX) / side;
         const double ya = y1 + slope * (left - x1), yb = y1 + slope * (right - x1);
-        const int ra = std::max(r0, row(int64_t(std::floor(std::min(ya, yb)))) - 1);
-        const int rb = std::min(r1, row(int64_t(std::ceil(std::max(ya, yb)))) + 1);
+        const int ra = std::max(r0, row(int64_t(std::floor(std::min(ya, yb))) - 1, side));
+        const int rb = std::min(r1, row(int64_t(std::ceil(std::max(ya, yb))) + 1, side));
         for (int r = ra; r <= rb; ++r)
-            cell(r * kGridSide + c);
+            cell(r * side + c);
     }
+    return true;
 }
 
 SlideIndex::SlideIndex() = default;
@@ -253,16 +278,29 @@ SlideIndex::SlideIndex(const SlideStruct& slide)
     data->vertices.shrink_to_fit();
 
     // Two passes: count the cells' entries, then place them.
-    const int cells = kGridSide * kGridSide;
-    data->cellStart.assign(size_t(cells) + 1, 0);
-    for (const Primitive& p : data->primitives)
-        data->cellsOf(p, [&](int cell) { ++data->cellStart[size_t(cell) + 1]; });
-    for (int cell = 0; cell < cells; ++cell)
-        data->cellStart[size_t(cell) + 1] += data->cellStart[size_t(cell)];
-    data->cellEntries.resize(size_t(data->cellStart[size_t(cells)]));
-    std::vector<int32_t> next(data->cellStart.begin(), data->cellStart.end() - 1);
-    for (size_t id = 0; id < data->primitives.size(); ++id)
-        data->cellsOf(data->primitives[id], [&](int cell) { data->cellEntries[size_t(next[size_t(cell)]++)] = int32_t(id); });
+    std::vector<uint8_t> level(data->primitives.size(), 0);
+    for (int g = 0; g < 2; ++g) {
+        Grid& grid = data->grids[g];
+        grid.side = kGridSides[g];
+        const int cells = grid.side * grid.side;
+        grid.cellStart.assign(size_t(cells) + 1, 0);
+        for (size_t id = 0; id < data->primitives.size(); ++id) {
+            if (level[id] != g)
+                continue;
+            if (!data->cellsOf(data->primitives[id], grid.side, g == 0 ? kMostFineCells : cells,
+                               [&](int cell) { ++grid.cellStart[size_t(cell) + 1]; }))
+                level[id] = 1;
+        }
+        for (int cell = 0; cell < cells; ++cell)
+            grid.cellStart[size_t(cell) + 1] += grid.cellStart[size_t(cell)];
+        grid.cellEntries.resize(size_t(grid.cellStart[size_t(cells)]));
+        std::vector<int32_t> next(grid.cellStart.begin(), grid.cellStart.end() - 1);
+        for (size_t id = 0; id < data->primitives.size(); ++id) {
+            if (level[id] == g)
+                data->cellsOf(data->primitives[id], grid.side, cells,
+                              [&](int cell) { grid.cellEntries[size_t(next[size_t(cell)]++)] = int32_t(id); });
+        }
+    }
     m_data = std::move(data);
 }
 
@@ -280,8 +318,11 @@ qint64 SlideIndex::memoryBytes() const
 {
     if (!m_data)
         return 0;
-    return qint64(m_data->primitives.capacity() * sizeof(Primitive) + m_data->vertices.capacity() * sizeof(SlidePoint)
-                  + (m_data->cellStart.capacity() + m_data->cellEntries.capacity()) * sizeof(int32_t));
+    qint64 bytes = qint64(m_data->primitives.capacity() * sizeof(Primitive)
+                          + m_data->vertices.capacity() * sizeof(SlidePoint));
+    for (const Grid& grid : m_data->grids)
+        bytes += qint64((grid.cellStart.capacity() + grid.cellEntries.capacity()) * sizeof(int32_t));
+    return bytes;
 }
 
 bool SlideIndex::isIndexOf(const SlideStruct& slide) const

@@ -993,14 +993,20 @@ SlideDrawResult drawSlideImageReplay(const SlideStruct& slide, QImage& image, co
     if (selected == 0)
         return SlideDrawResult::Drawn;
     const bool ownLines = ownLinesApply(image);
+    if (mode == RenderMode::Automatic && selected > replay.total() / 2) {
+        int result = 1;
+        if (!drawImage(job, image, transparent, mode, threads, LineDrawing::Automatic, false, &result))
+            result = drawSerial(job, &image, transparent);
+        return result == 1 ? SlideDrawResult::Drawn : SlideDrawResult::UnusableTarget;
+    }
+    // Zoomed in, each selected primitive sets many pixels: a layer per core.
     const int32_t selectedBytes = int32_t(std::min<qint64>(qint64(selected) * kVectorRecordSize, INT32_MAX));
     const bool layered = mode == RenderMode::Layered
-        || (mode == RenderMode::Automatic && selectedBytes >= kLayeredMinDataBytes
+        || (mode == RenderMode::Automatic && selectedBytes >= kLayeredMinDataBytes / 4
             && qint64(image.width()) * image.height() >= kLayeredMinPixels && availableCores() > 1);
+    const int layers = threads > 0 ? threads : std::min({availableCores(), kMaxLayers, std::max(2, selected / 512)});
     int result = 1;
-    if (layered
-        && drawLayered(job, image, transparent, threads > 0 ? threads : automaticLayerCount(selectedBytes), ownLines,
-                       &result, ReplayRuns{replay, selected}))
+    if (layered && drawLayered(job, image, transparent, layers, ownLines, &result, ReplayRuns{replay, selected}))
         return result == 1 ? SlideDrawResult::Drawn : SlideDrawResult::UnusableTarget;
     if (ownLines) {
         RasterSink sink(image, rules.start().paint, transparent);

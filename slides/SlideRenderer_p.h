@@ -61,6 +61,8 @@ public:
     virtual ~RecordReplay() = default;
     // Whether the walk that built it found the slide drawable.
     virtual bool drawable() const = 0;
+    // How many primitives it holds in all.
+    virtual int total() const = 0;
     // Chooses, in record order, the primitives that can reach the box; how many.
     virtual int select(const SlideReach& reach) = 0;
     // Hands the chosen primitives first to end - 1 to visitor in record order,
@@ -70,7 +72,9 @@ public:
 };
 
 // drawSlideImage with the records of replay instead of a walk of the data, for
-// the same pixels; margin (device pixels, for tests) widens the reach.
+// the same pixels; margin (device pixels, for tests) widens the reach. Where most
+// primitives can reach the image, Automatic walks the data instead: the same
+// pixels, on all cores, without the selection.
 SlideDrawResult drawSlideImageReplay(const SlideStruct& slide, QImage& image, const SlideDrawOptions& options,
                                      RecordReplay& replay, RenderMode mode, int threads,
                                      int margin = kReachMargin);
