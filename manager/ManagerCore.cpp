@@ -1,6 +1,9 @@
 #include "ManagerCore.h"
 
 #include <QBuffer>
+#include <QDir>
+#include <QLibraryInfo>
+#include <QTranslator>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
@@ -69,6 +72,24 @@ QString slideProblem(const SlideStruct& record)
 
 } // namespace
 
+bool installTranslations(const QLocale& locale)
+{
+    // Kept for the life of the program.
+    static QTranslator own, qt;
+    if (qt.load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
+                QLibraryInfo::location(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&qt);
+    const QString programDir = QCoreApplication::applicationDirPath();
+    for (const QString& dir : {QDir(programDir).filePath(QStringLiteral("../share/DoZuvoze/translations")),
+                               QDir(programDir).filePath(QStringLiteral("../translations"))}) {
+        if (own.load(locale, QStringLiteral("dozuvoze-manager"), QStringLiteral("_"), dir)) {
+            QCoreApplication::installTranslator(&own);
+            return true;
+        }
+    }
+    return false;
+}
+
 QString damageText(unsigned damage)
 {
     if (damage & dz::EntryDamage::StartsPastEnd)
@@ -87,7 +108,9 @@ std::shared_ptr<const Document> Document::open(const QString& path)
     auto document = std::make_shared<Document>();
     document->path = path;
     const QFileInfo info(path);
-    document->readOnly = !info.isWritable();
+    // A file without write permission is read-only also for root, who could write it.
+    document->readOnly = !info.isWritable()
+        || !(info.permissions() & (QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther));
     if (!info.exists()) {
         document->problem = Text::tr("the file does not exist");
         return document;

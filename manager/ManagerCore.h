@@ -16,6 +16,7 @@
 
 #include <QCoreApplication>
 #include <QImage>
+#include <QLocale>
 #include <QString>
 #include <QVector>
 #include <memory>
@@ -27,6 +28,11 @@ class Text
 {
     Q_DECLARE_TR_FUNCTIONS(Manager)
 };
+
+// Loads the manager's translation for locale (from share/DoZuvoze/translations
+// beside the program, or the build tree's translations), and Qt's own; false when
+// the manager's is not found.
+bool installTranslations(const QLocale& locale);
 
 enum class EntryKind { Slide, Bitmap, Metafile, Unknown };
 

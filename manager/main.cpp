@@ -5,11 +5,8 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QDir>
 #include <QIcon>
-#include <QLibraryInfo>
 #include <QLocale>
-#include <QTranslator>
 
 int main(int argc, char** argv)
 {
@@ -22,20 +19,7 @@ int main(int argc, char** argv)
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("dozuvoze-manager"),
                                                  QIcon(QStringLiteral(":/dozuvoze-manager.svg"))));
 
-    // The translation beside the program (installed: share/DoZuvoze/translations),
-    // and Qt's own for its dialogs.
-    QTranslator own, qt;
-    const QString programDir = QCoreApplication::applicationDirPath();
-    for (const QString& dir : {QDir(programDir).filePath(QStringLiteral("../share/DoZuvoze/translations")),
-                               QDir(programDir).filePath(QStringLiteral("../translations"))}) {
-        if (own.load(QLocale(), QStringLiteral("dozuvoze-manager"), QStringLiteral("_"), dir)) {
-            QCoreApplication::installTranslator(&own);
-            break;
-        }
-    }
-    if (qt.load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
-                QLibraryInfo::location(QLibraryInfo::TranslationsPath)))
-        QCoreApplication::installTranslator(&qt);
+    dzm::installTranslations(QLocale());
 
     QCommandLineParser parser;
     parser.setApplicationDescription(dzm::Text::tr("Browse, view and change slides, slide libraries and image libraries."));
