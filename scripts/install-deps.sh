@@ -7,6 +7,8 @@
 #   --peers    programs that tests and benchmarks compare the results with;
 #              tests that need one are reported as skipped without it
 #   --package  what `cpack -G DEB` needs, and man to read the installed page
+#   --desktop  what runs dozuvoze-manager in a real X server for its smoke test
+#              (scripts/manager-smoke.sh) and checks its desktop entry
 #   --all      every group
 #
 # Run as root (or with sudo available). Packages already present are not fetched again.
@@ -28,10 +30,15 @@ fuzz_packages=(clang libclang-rt-14-dev)
 peers_packages=(netpbm librsvg2-bin poppler-utils python3-ezdxf python3-pil librecad
                 python3-pyqt5 xdg-utils libfile-mimeinfo-perl libglib2.0-bin shared-mime-info)
 package_packages=(dpkg-dev file man-db)
-all_groups=(bench fuzz peers package)
+# The manager's smoke test: an X server of its own (Xvfb), xdotool to find the
+# window and press Ctrl+Q, xwininfo (x11-utils) to wait for the server,
+# ImageMagick's import and convert for the screenshot, x11-apps' xwd for looking
+# by hand; desktop-file-validate checks the desktop entry.
+desktop_packages=(xvfb xdotool x11-utils x11-apps imagemagick desktop-file-utils)
+all_groups=(bench fuzz peers package desktop)
 
 usage() {
-  echo "usage: $0 [--bench] [--fuzz] [--peers] [--package] [--all]" >&2
+  echo "usage: $0 [--bench] [--fuzz] [--peers] [--package] [--desktop] [--all]" >&2
   exit 2
 }
 
@@ -43,8 +50,8 @@ add_group() {
 for option in "$@"; do
   case $option in
     --all) for group in "${all_groups[@]}"; do add_group "$group"; done ;;
-    --bench | --fuzz | --peers | --package) add_group "${option#--}" ;;
-    -h | --help) sed -n '2,12s/^# \{0,1\}//p' "$0"; exit 0 ;;
+    --bench | --fuzz | --peers | --package | --desktop) add_group "${option#--}" ;;
+    -h | --help) sed -n '2,14s/^# \{0,1\}//p' "$0"; exit 0 ;;
     *) echo "$0: unknown option '$option'" >&2; usage ;;
   esac
 done
