@@ -43,8 +43,10 @@ SlideView::SlideView(QWidget* parent) : QWidget(parent)
     setAccessibleName(Text::tr("Slide view"));
     connect(&m_frameWatcher, &QFutureWatcher<QImage>::finished, this, &SlideView::frameDone);
     connect(&m_indexWatcher, &QFutureWatcher<std::shared_ptr<const dz::SlideIndex>>::finished, this, [this]() {
-        m_index = m_indexWatcher.result();
+        const std::shared_ptr<const dz::SlideIndex> index = m_indexWatcher.result();
         // Frames from the index are the same pixels: nothing to redraw.
+        if (m_slide && index && index->isIndexOf(m_slide->record))
+            m_index = index;
     });
 }
 
@@ -56,7 +58,8 @@ SlideView::~SlideView()
 
 void SlideView::setSlide(std::shared_ptr<const LoadedSlide> slide)
 {
-    m_indexWatcher.waitForFinished();
+    // An index still being built for the slide before is not waited for: its
+    // worker holds that slide, and the result is not taken for this one.
     m_slide = std::move(slide);
     m_index.reset();
     m_message = m_slide ? m_slide->drawProblem : QString();

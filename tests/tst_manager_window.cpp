@@ -122,6 +122,7 @@ private slots:
     void slideLibrariesAndReadOnlyFilesRefuseChanges();
     void changeByAnotherProgramIsNoticed();
     void realLibrariesOpenWithTheirDirectory();
+    void damagedBytesNeverStopTheWindow();
     void everyTextIsTranslated();
 
 private:
@@ -427,6 +428,34 @@ void ManagerWindowTest::realLibrariesOpenWithTheirDirectory()
             QCOMPARE(tab->model()->rowCount(), directory.entries.size());
         for (int row = 0; row < std::min(tab->model()->rowCount(), 12); ++row)
             tab->selectRow(row);
+        QTRY_COMPARE(tab->model()->thumbnailsWaiting(), 0);
+        window.action("close")->trigger();
+    }
+}
+
+// Libraries and slides with bytes overwritten and cut anywhere: every one opens
+// and every entry is shown or explained.
+void ManagerWindowTest::damagedBytesNeverStopTheWindow()
+{
+    QRandomGenerator random(0xda3a6e);
+    const QByteArray originals[] = {fileBytes(m_slide), fileBytes(m_slideLibrary), fileBytes(m_imageLibrary)};
+    dzm::MainWindow window;
+    window.show();
+    QTemporaryDir dir;
+    for (int round = 0; round < 60; ++round) {
+        QByteArray bytes = originals[round % 3];
+        for (int flips = random.bounded(1, 12); flips > 0; --flips)
+            bytes[random.bounded(bytes.size())] = char(random.bounded(256));
+        if (random.bounded(3) == 0)
+            bytes.truncate(random.bounded(bytes.size()));
+        const QString path = write(dir, QString("damaged-%1.dat").arg(round), bytes);
+        window.openPaths({path});
+        dzm::DocumentTab* tab = window.currentTab();
+        for (int row = 0; row < tab->model()->rowCount(); ++row) {
+            tab->selectRow(row);
+            QVERIFY(tab->slideView()->slide() || !tab->slideView()->message().isEmpty()
+                    || !tab->slideView()->frame().isNull() || tab->document()->entries[row].kind == dzm::EntryKind::Bitmap);
+        }
         QTRY_COMPARE(tab->model()->thumbnailsWaiting(), 0);
         window.action("close")->trigger();
     }
