@@ -374,7 +374,8 @@ QString slideInfoHtml(const LoadedSlide& slide)
     html += row(Text::tr("High X, Y dot"), QStringLiteral("%1, %2").arg(header.highX).arg(header.highY));
     html += row(Text::tr("Aspect ratio"), QString::number(header.aspectRatio(), 'f', 4));
     html += row(Text::tr("Hardware fill"), QString::number(header.hardwareFill));
-    html += row(Text::tr("Data"), Text::tr("%n byte(s)", nullptr, std::max(0, slide.record.dataSize)));
+    const int32_t dataSize = slide.record.dataSize; // a packed field binds no reference
+    html += row(Text::tr("Data"), Text::tr("%n byte(s)", nullptr, std::max(0, dataSize)));
     html += row(Text::tr("Vectors"), QString::number(counts.vectors));
     html += row(Text::tr("Offset vectors"), QString::number(counts.offsetVectors));
     html += row(Text::tr("Common-endpoint vectors"), QString::number(counts.commonEndpoints));
