@@ -7,6 +7,7 @@
 // every text has its German translation.
 
 #include "DocumentTab.h"
+#include "Exporting.h"
 #include "LibraryChange.h"
 #include "LibraryModel.h"
 #include "MainWindow.h"
@@ -20,6 +21,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
+#include <QPrinter>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -123,6 +126,7 @@ private slots:
     void changeByAnotherProgramIsNoticed();
     void realLibrariesOpenWithTheirDirectory();
     void damagedBytesNeverStopTheWindow();
+    void exportsCopiesAndPrints();
     void everyTextIsTranslated();
 
 private:
@@ -459,6 +463,39 @@ void ManagerWindowTest::damagedBytesNeverStopTheWindow()
         QTRY_COMPARE(tab->model()->thumbnailsWaiting(), 0);
         window.action("close")->trigger();
     }
+}
+
+// Export writes what the library's writers write; the clipboard gets an image and
+// SVG; printing makes a PDF page a slide.
+void ManagerWindowTest::exportsCopiesAndPrints()
+{
+    QTemporaryDir dir;
+    const std::shared_ptr<const dzm::Document> document = dzm::Document::open(m_imageLibrary);
+    const dzm::DrawSettings settings;
+    for (const char* suffix : {"png", "svg", "pdf", "dxf"}) {
+        const QString path = dir.filePath(QStringLiteral("door.") + suffix);
+        QCOMPARE(dzm::exportEntry(*document, 0, path, settings), QString());
+        QVERIFY(QFileInfo(path).size() > 100);
+    }
+    const QImage png(dir.filePath("door.png"));
+    QCOMPARE(png.size(), QSize(201, 301));
+    QVERIFY(inkOf(png) > 0);
+    QVERIFY(fileBytes(dir.filePath("door.dxf")).contains("AC1015"));
+    QCOMPARE(dzm::exportEntry(*document, 1, dir.filePath("logo.png"), settings), QString());
+    QCOMPARE(QImage(dir.filePath("logo.png")).size(), QSize(40, 30));
+    QVERIFY(dzm::exportEntry(*document, 1, dir.filePath("logo.svg"), settings).contains("bitmap"));
+    QVERIFY(!QFileInfo::exists(dir.filePath("logo.svg")));
+
+    QMimeData data;
+    QCOMPARE(dzm::entryMimeData(*document, 0, settings, &data), QString());
+    QVERIFY(data.hasImage());
+    QVERIFY(data.data("image/svg+xml").startsWith("<?xml"));
+
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath("printed.pdf"));
+    QCOMPARE(dzm::printEntries(*document, {0}, settings, printer), QString());
+    QVERIFY(fileBytes(dir.filePath("printed.pdf")).startsWith("%PDF"));
 }
 
 void ManagerWindowTest::everyTextIsTranslated()
