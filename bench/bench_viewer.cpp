@@ -11,9 +11,42 @@
 
 #include <QImage>
 
+#if defined(__linux__)
+#include <sys/resource.h>
+#endif
+
 namespace {
 
 using namespace benchslides;
+
+// The CPU time of every thread of the process so far, in milliseconds: on a
+// machine shared with other work the real time says little, this says the work.
+double processCpuMilliseconds()
+{
+#if defined(__linux__)
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+#else
+    return 0;
+#endif
+}
+
+// Reports the CPU time of all threads per iteration as the counter all_cpu_ms.
+class AllThreads
+{
+public:
+    explicit AllThreads(benchmark::State& state) : m_state(state), m_start(processCpuMilliseconds()) {}
+    ~AllThreads()
+    {
+        if (m_state.iterations() > 0)
+            m_state.counters["all_cpu_ms"] = (processCpuMilliseconds() - m_start) / double(m_state.iterations());
+    }
+
+private:
+    benchmark::State& m_state;
+    double m_start;
+};
 
 constexpr int kViewWidth = 1920;
 constexpr int kViewHeight = 1080;
@@ -36,6 +69,7 @@ void BM_ViewWholeSlide(benchmark::State& state)
 {
     Record record(denseSlide().bytes);
     QImage image = viewImage();
+    AllThreads cpu(state);
     for (auto _ : state)
         benchmark::DoNotOptimize(dz::drawSlide(record.slide, image, viewOptions(1, 0, 0)));
 }
@@ -46,6 +80,7 @@ void BM_ViewWholeSlideIndexed(benchmark::State& state)
     Record record(denseSlide().bytes);
     const dz::SlideIndex index(record.slide);
     QImage image = viewImage();
+    AllThreads cpu(state);
     for (auto _ : state)
         benchmark::DoNotOptimize(dz::drawSlideIndexed(record.slide, index, image, viewOptions(1, 0, 0)));
 }
@@ -71,6 +106,7 @@ void BM_PanFrameZoom8(benchmark::State& state)
     QImage image = viewImage();
     const int zoom = 8;
     int frame = 0;
+    AllThreads cpu(state);
     for (auto _ : state) {
         const int panX = (frame * 40) % (kViewWidth * (zoom - 1));
         const int panY = (frame * 40) % (kViewHeight * (zoom - 1));
