@@ -999,12 +999,15 @@ SlideDrawResult drawSlideImageReplay(const SlideStruct& slide, QImage& image, co
             result = drawSerial(job, &image, transparent);
         return result == 1 ? SlideDrawResult::Drawn : SlideDrawResult::UnusableTarget;
     }
-    // Zoomed in, each selected primitive sets many pixels: a layer per core.
+    // Zoomed in, each selected primitive sets many pixels, all over the image: each
+    // layer is fresh memory that its lines touch nearly everywhere, so beyond a few
+    // layers their cost outgrows what they share out (measured in bench_viewer).
+    constexpr int kMaxReplayLayers = 8;
     const int32_t selectedBytes = int32_t(std::min<qint64>(qint64(selected) * kVectorRecordSize, INT32_MAX));
     const bool layered = mode == RenderMode::Layered
         || (mode == RenderMode::Automatic && selectedBytes >= kLayeredMinDataBytes / 4
             && qint64(image.width()) * image.height() >= kLayeredMinPixels && availableCores() > 1);
-    const int layers = threads > 0 ? threads : std::min({availableCores(), kMaxLayers, std::max(2, selected / 512)});
+    const int layers = threads > 0 ? threads : std::min({availableCores(), kMaxReplayLayers, std::max(2, selected / 512)});
     int result = 1;
     if (layered && drawLayered(job, image, transparent, layers, ownLines, &result, ReplayRuns{replay, selected}))
         return result == 1 ? SlideDrawResult::Drawn : SlideDrawResult::UnusableTarget;
