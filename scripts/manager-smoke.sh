@@ -37,7 +37,7 @@ manager_pid=$!
 name=$(basename "$slide")
 window=
 for _ in $(seq 100); do
-  window=$(xdotool search --name "$name" 2>/dev/null | head -n 1 || true)
+  window=$(xdotool search --onlyvisible --name "$name" 2>/dev/null | head -n 1 || true)
   [ -n "$window" ] && break
   sleep 0.1
 done
@@ -65,8 +65,10 @@ if [ -n "$shot" ]; then
   convert "$work/window.png" -resize 900x -colors 64 -strip "$shot"
 fi
 
-xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
-xdotool key --window "$window" ctrl+q
+# Xvfb has no window manager: the window is given the focus directly, and the
+# keys go to it as typed keys (XTEST), which Qt takes like any other.
+xdotool windowfocus --sync "$window"
+xdotool key ctrl+q
 status=0
 for _ in $(seq 100); do
   kill -0 "$manager_pid" 2>/dev/null || break
