@@ -418,6 +418,22 @@ void BM_Thumbnails(benchmark::State& state)
 }
 BENCHMARK(BM_Thumbnails)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The rule that keeps colours visible, worked out for all 256 colour numbers on
+// a background that hides some of them (white: 18 replaced, black: 41, #ffff80:
+// 24), as a readable drawing that uses every colour pays it once.
+void BM_KeptVisibleColours(benchmark::State& state)
+{
+    const QRgb backgrounds[] = {qRgb(255, 255, 255), qRgb(0, 0, 0), qRgb(255, 255, 128)};
+    const QRgb background = backgrounds[state.range(0)];
+    dz::SlideDrawOptions options;
+    options.visibility = dz::ColourVisibility::KeepVisible;
+    for (auto _ : state) {
+        for (int number = 0; number < 256; ++number)
+            benchmark::DoNotOptimize(dz::resolveSlideColour(number, background, options));
+    }
+}
+BENCHMARK(BM_KeptVisibleColours)->ArgName("background")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
 // The set-up alone: a slide of only an end record into a fresh thumbnail.
 void BM_ThumbnailSetUp(benchmark::State& state)
 {

@@ -1,6 +1,7 @@
-// The extension API's readers: the header decoder, the record walk, drawing with
-// options into an image and as primitives, and the directory reader from a
-// buffer and from a path. Besides not crashing, each keeps its promises: the walk
+// The extension API's readers: the header decoder (both header formats), the
+// reader of either format, the record walk, drawing with options into an image
+// and as primitives, and the directory reader from a buffer and from a path, and
+// the lookup of both formats in it. Besides not crashing, each keeps its promises: the walk
 // hands out what it says, drawing refuses exactly what the walk calls undrawable
 // and leaves the image alone then, directories stay within the file.
 
@@ -9,6 +10,7 @@
 #include "DoZuvoze.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QImage>
 #include <cstring>
 #include <memory>
@@ -77,13 +79,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const dz::SlideHeader header = dz::decodeSlideHeader(bytes);
     if (header.isSlide) {
         // The data in a block of exactly their size, so that an overread shows.
-        const size_t dataBytes = size - kSlideHeaderSize;
+        const size_t dataBytes = size - size_t(header.headerSize);
         std::unique_ptr<unsigned char[]> block(new unsigned char[dataBytes]);
-        std::memcpy(block.get(), data + kSlideHeaderSize, dataBytes);
+        std::memcpy(block.get(), data + header.headerSize, dataBytes);
         SlideStruct slide{};
-        std::memcpy(slide.header, data, kSlideHeaderSize);
+        if (!dz::borrowSlideFile(bytes, &slide) || slide.dataSize != int32_t(dataBytes))
+            __builtin_trap();
         slide.data = block.get();
-        slide.dataSize = int32_t(dataBytes);
+        // A senseless aspect never makes a picture wider than 4 times the square one.
+        const QSize own = dz::slidePictureSize(slide, dz::SlideAspect::Header);
+        if (own.isValid() && own.width() > 4 * (header.highX + 1) + 1)
+            __builtin_trap();
         CheckingWalk walk(slide.dataSize);
         const dz::SlideDataEnd end = dz::walkSlideRecords(slide, walk);
         if (walk.ends != 1 || end.offset > slide.dataSize || end.offset < walk.lastOffset)
@@ -97,11 +103,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         drawChecked(slide, readable, end.drawable());
     }
 
+    // The reader of either format: the whole file, then a slide inside a larger one.
+    const QString path = fuzzsupport::writeInput(data, size);
+    {
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly)) {
+            SlideStruct whole{};
+            if (dz::readSlide(&file, &whole) == 1
+                && (!whole.data || !header.isSlide || whole.dataSize != int32_t(size) - header.headerSize))
+                __builtin_trap();
+            CDoZuvoze::DestroySlideData(&whole);
+            file.seek(0);
+            SlideStruct part{};
+            part.dataSize = int32_t(size / 2);
+            dz::readSlide(&file, &part);
+            CDoZuvoze::DestroySlideData(&part);
+        }
+    }
+
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
     const dz::LibraryDirectory fromBuffer = dz::readLibraryDirectory(&buffer);
-    const dz::LibraryDirectory fromPath = dz::readLibraryDirectory(fuzzsupport::writeInput(data, size));
+    const dz::LibraryDirectory fromPath = dz::readLibraryDirectory(path);
     if (fromBuffer.kind != fromPath.kind || fromBuffer.entries.size() != fromPath.entries.size())
         __builtin_trap();
     const int entrySize = fromBuffer.kind == dz::LibraryKind::ImageLibrary ? kImageLibEntrySize : kDirectoryEntrySize;
@@ -111,6 +135,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const int found = fromBuffer.find(fromBuffer.entries.at(i).name);
         if (found < 0 || found > i)
             __builtin_trap();
+    }
+    if (!fromBuffer.entries.isEmpty()) {
+        SlideStruct looked{};
+        dz::readLibrarySlide(&looked, path, fromBuffer.entries.first().name);
+        CDoZuvoze::DestroySlideData(&looked);
     }
     return 0;
 }

@@ -69,8 +69,14 @@ int main(int argc, char** argv)
         {"zero-high-x.sld", SlideWriter(0, 100).vector(0, 0, 9, 9).end().bytes()},
         {"long-fill.sld", SlideWriter(50, 50).fill({{1, 1}, {2, 9}, {3, 1}, {4, 9}, {5, 1}, {6, 9}, {7, 1}, {8, 9},
                                                     {9, 1}, {10, 9}, {11, 1}, {12, 9}}).end().bytes()},
+        {"old-format-le.sld", asOldFormat(littleEndian, false)},
+        {"old-format-be.sld", asOldFormat(littleEndian, true)},
+        {"old-format-header-only.sld", SlideWriter(30, 20).oldHeader()},
+        {"old-format-zero-aspect.sld", SlideWriter(30, 20, true).aspectRatio(0).vector(0, 0, 9, 9).end().oldFormatBytes()},
+        {"wide-pixels.sld", SlideWriter(300, 200).aspectRatio(2.7).vector(0, 0, 300, 200).end().bytes()},
     };
     const QList<NamedBytes> twoSlides = {{"DOOR", littleEndian, 2}, {"WINDOW", shortSlide, 2}};
+    const QList<NamedBytes> mixedFormats = {{"NEW", littleEndian, 2}, {"OLD", asOldFormat(bigEndian, true), 2}};
     const QByteArray slideLib = slideLibrary(twoSlides);
     const QList<NamedBytes> pictures = {
         {"RED", bitmapBytes(), 0}, {"PLAN", littleEndian, 2}, {"LOGO", metafileBytes(), 1}, {"TINY", shortSlide, 2}};
@@ -82,6 +88,7 @@ int main(int argc, char** argv)
         {"no-end-entry.slb", slideLib.left(32 + 36 * 2)},
         {"lower-case-signature.slb", QByteArray(slideLib).replace(0, 25, "autocad slide library 1.0")},
         {"pictures.ilb", imageLib},
+        {"mixed-formats.slb", slideLibrary(mixedFormats)},
     };
     QList<QPair<QString, QByteArray>> imageLibraries = {
         {"pictures.ilb", imageLib},

@@ -13,9 +13,9 @@
 // Lines are one pixel wide and aliased; polygons are filled with the odd-even rule
 // and outlined in their colour with a one-pixel line.
 //
-// Fitting. Both fittings keep the slide's proportions (slide units are square) and
-// centre it in the target rectangle, an odd leftover pixel going right or below;
-// y points up in the slide and down on the device.
+// Fitting. Both fittings keep the slide's proportions and centre it in the target
+// rectangle, an odd leftover pixel going right or below; y points up in the slide
+// and down on the device.
 //   Host:        what the host application's functions do. The fitted size is the
 //                rectangle's width (or height); slide x from 0 to high X reaches up to
 //                the column just right of the fitted area, and y = 0 lands on the row
@@ -26,6 +26,19 @@
 //                pixels shows the slide at scale 1, slide point (x, y) on the pixel
 //                (left + x, top + high Y - y). The scale is exact (integer ratio), so
 //                the far edges land on the rectangle's last column or row.
+//
+// Aspect (whole extent only; the host's fitting always takes slide units as square).
+//   Square:      slide units are square, as the host's functions draw.
+//   Header:      true shape. The header's aspect ratio is the horizontal by the
+//                vertical size of the graphics area the slide was made on, whose
+//                pixels were pixel aspect = aspect x high Y / high X as wide as high
+//                (SlideHeader::pixelAspect). The slide is fitted as high X x pixel
+//                aspect by high Y square units, each axis mapped exactly onto its
+//                fitted size. A rectangle of round(high X x pixel aspect) + 1 by
+//                high Y + 1 pixels (slidePictureSize) holds it with y at scale 1. An
+//                aspect that is not usable (0, negative, not a number, infinite, or a
+//                pixel aspect beyond 1/4 to 4) draws with square units; so does one
+//                within a millionth of square.
 //
 // Colour 0.
 //   AsColour:    the colour table's black, under the visibility rule like any colour
@@ -40,15 +53,31 @@
 //                complement (255 - r, 255 - g, 255 - b); the black in force before
 //                the first colour record is never compared (what the host draws).
 //   KeepVisible: a colour whose contrast against the background is below
-//                kMinimumContrast is replaced by its complement when that reaches
-//                kMinimumContrast, otherwise by black or white, whichever contrasts
-//                more. Contrast is the ratio (L1 + 0.05) / (L2 + 0.05) of relative
-//                luminances (sRGB, L = 0.2126 R + 0.7152 G + 0.0722 B of the
-//                linearised channels), 1 for equal colours, 21 for black on white.
-//                The black before the first colour record follows the rule too.
-//                So colour 7 shows black on white, #fefefe and #ffff80, yellow shows
-//                blue on white, and every colour is visible on any background, while
-//                colours that are visible keep their own value.
+//                kMinimumContrast is replaced by the colour of the same hue whose
+//                lightness lies further from the background's, just far enough
+//                for the contrast to reach kReplacementContrast (3:1), with as
+//                much of its own chroma as the sRGB gamut holds at that lightness.
+//                Hue, chroma and lightness are those of OKLab, a perceptual space,
+//                so the replacement looks like a darker or lighter shade of the
+//                same colour: a yellow line stays a yellow line. The lightness
+//                moves away from the background's (darker for a colour darker
+//                than the background, lighter for a lighter one), or the other way
+//                where even black or white would not reach 3:1 (white on
+//                #ffff80). A grey (equal channels, white too) becomes the nearest
+//                grey that reaches the target. Contrast
+//                is the ratio (L1 + 0.05) / (L2 + 0.05) of relative luminances
+//                (sRGB, L = 0.2126 R + 0.7152 G + 0.0722 B of the linearised
+//                channels), 1 for equal colours, 21 for black on white. The black
+//                before the first colour record follows the rule too. Colours at
+//                or above kMinimumContrast keep their exact value. For example:
+//                  on white:   yellow #ffff00 -> #9a9a00, cyan #00ffff -> #00a6a5,
+//                              white -> #949494; green #00ff00 (1.37) stays;
+//                  on black:   dark grey 250 #3f3f3f (2.0) and blue (2.44) stay,
+//                              black -> #5a5a5a, colour 18 #260700 -> #775042;
+//                  on #ffff80: white -> #909090, yellow -> #959500,
+//                              green #00ff00 (1.298) -> #00a800.
+//                The rule is computed, not looked up, and gives the same colour
+//                for the same colour and background every time.
 //   Exact:       every colour as the colour table gives it.
 //
 // Background. Sampled: the colour of the target's pixel (1, 1) before drawing, alpha
@@ -74,6 +103,7 @@
 #include <QPoint>
 #include <QRect>
 #include <QRgb>
+#include <QSize>
 #include <cstdint>
 
 class QImage;
@@ -82,20 +112,25 @@ class QPainter;
 namespace dz {
 
 enum class SlideFitting { Host, WholeExtent };
+enum class SlideAspect { Square, Header };
 enum class ColourZero { AsColour, Background, Black };
 enum class ColourVisibility { ComplementEqual, KeepVisible, Exact };
 
 // Below this contrast ratio, KeepVisible replaces a colour. A one-pixel line of
 // lower contrast is hard to make out: white on #fefefe (1.01) or on #ffff80 (1.06),
 // yellow on white (1.07), cyan on white (1.25). Green on white (1.37) and blue on
-// black (2.44) are clear enough to keep their own colour; the 3:1 asked of graphics
-// in accessibility guidelines would recolour those and most dark shades on black.
+// black (2.44) are clear enough to keep their own colour; 3:1 as the trigger would
+// recolour those and most dark shades on black.
 constexpr double kMinimumContrast = 1.3;
+// What a replaced colour reaches: well above the trigger, so that it is clearly
+// visible, and the 3:1 asked of graphics in accessibility guidelines.
+constexpr double kReplacementContrast = 3.0;
 
 struct DOZUVOZE_EXPORT SlideDrawOptions
 {
     QRect target;                      // the rectangle, in the target's coordinates
     SlideFitting fitting = SlideFitting::Host;
+    SlideAspect aspect = SlideAspect::Square;
     ColourZero colourZero = ColourZero::AsColour;
     ColourVisibility visibility = ColourVisibility::ComplementEqual;
     bool sampleBackground = true;      // else background below
@@ -105,8 +140,9 @@ struct DOZUVOZE_EXPORT SlideDrawOptions
 
     // What the host application's functions draw into the rectangle.
     static SlideDrawOptions host(const QRect& target);
-    // A readable picture on the given background: whole extent, colour 0 erasing,
-    // every colour kept visible, the rectangle filled first (transparent when asked).
+    // A readable picture on the given background: whole extent in true shape (the
+    // header's aspect), colour 0 erasing, every colour kept visible, the rectangle
+    // filled first (transparent when asked).
     static SlideDrawOptions readable(const QRect& target, const QColor& background, bool transparent = false);
 };
 
@@ -141,7 +177,8 @@ struct SlideDrawingFrame
     QRect target;            // the rectangle of the options
     QPoint origin;           // where slide point (0, 0) lands
     QPoint farCorner;        // where slide point (high X, high Y) lands
-    double scale = 0;        // device pixels per slide unit
+    double scale = 0;        // device pixels per slide unit (vertically)
+    double scaleX = 0;       // horizontally: scale x the pixel aspect in true shape
     QRgb background = 0;     // the background, opaque
     bool transparent = false;// erasing makes pixels transparent
     QRgb startColour = 0;    // the colour before the first colour record
@@ -167,6 +204,15 @@ public:
 // primitives before the cut were handed out: discard them.
 DOZUVOZE_EXPORT SlideDrawResult visitSlideDrawing(const SlideStruct& slide, const SlideDrawOptions& options,
                                                   SlideDrawingVisitor& visitor);
+
+// The picture size that shows the whole extent of the slide at vertical scale 1:
+// high X + 1 by high Y + 1 with square units; in true shape (SlideAspect::Header
+// with a usable aspect) round(high X x pixel aspect) + 1 by high Y + 1. An empty
+// size when high X or Y is 0 or the record holds no slide header.
+DOZUVOZE_EXPORT QSize slidePictureSize(const SlideStruct& slide, SlideAspect aspect);
+// The pixel aspect a drawing in the given aspect uses: 1 for Square, for an
+// unusable aspect and within a millionth of 1; else the header's.
+DOZUVOZE_EXPORT double drawnPixelAspect(const SlideStruct& slide, SlideAspect aspect);
 
 // The contrast ratio of two colours, alpha ignored: 1 (equal) to 21.
 DOZUVOZE_EXPORT double contrastRatio(QRgb a, QRgb b);

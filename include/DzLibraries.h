@@ -15,6 +15,7 @@
 // Nothing throws, prints or logs.
 
 #include "DoZuvozeExport.h"
+#include "Slide.h"
 
 #include <QByteArray>
 #include <QString>
@@ -106,6 +107,12 @@ DOZUVOZE_EXPORT LibraryDirectory readLibraryDirectory(const QString& path);
 // device is left at the position it had. A sequential device is read to its end,
 // of which the first 256 MiB are kept for the directory.
 DOZUVOZE_EXPORT LibraryDirectory readLibraryDirectory(QIODevice* device);
+
+// Reads the entry name of a slide library or image library at path into out, as
+// CDoZuvoze::KTLB_GetSLDandStruct does (the same kind test, name matching, ".slb"
+// search and result; out cleared first), with dz::readSlide (DzSlide.h) as its
+// reader: old-format slides read too, so libraries that mix both formats read whole.
+DOZUVOZE_EXPORT int readLibrarySlide(SlideStruct* out, const QString& path, const QString& name);
 
 // The first bytes of a new image library holding one entry: the 16-byte header
 // ("IMGLIB " NUL, version 1, count 1) and the entry (name in the library's 8-bit

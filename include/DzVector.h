@@ -24,7 +24,12 @@
 //    pixel shows on the background the picture is meant for.
 //
 // DXF holds the slide itself for CAD programs, in slide units: no fitting, no flip
-// (DXF's y axis points up like the slide's), no colour rules. The file is DXF R2000
+// (DXF's y axis points up like the slide's), no colour rules. In true shape
+// (options.aspect SlideAspect::Header with a usable aspect not square, see
+// DzDrawing.h) x is slide x times the pixel aspect, as a real number, so that a
+// circle drawn on the slide's screen is a circle in the CAD program and the
+// extents have the header's aspect ratio; a 999 comment at the start of the
+// HEADER section says so and gives the factor. The file is DXF R2000
 // (AC1015), the oldest version with all the entities below (R12 has no WIPEOUT,
 // HATCH or LWPOLYLINE), which every current DXF reader opens.
 //  - Each vector is a LINE; a connected run of two or more vectors of one colour is
@@ -44,7 +49,7 @@
 //    and for an erasing line a rectangle one slide unit wide around it. Programs
 //    that do not know WIPEOUT leave it out.
 //  - Entities come in drawing order; the header's extents $EXTMIN and $EXTMAX are
-//    (0, 0) and (high X, high Y).
+//    (0, 0) and (high X, high Y), high X times the pixel aspect in true shape.
 //
 // The writers refuse what the renderer refuses, before writing any byte: no slide,
 // a drawing area of 0, data that end inside an offset or common-endpoint vector.
@@ -87,8 +92,8 @@ DOZUVOZE_EXPORT VectorWriteResult writeSlideSvg(const SlideStruct& slide, const 
                                                 const SlideDrawOptions& options, QIODevice& device);
 DOZUVOZE_EXPORT VectorWriteResult writeSlidePdf(const SlideStruct& slide, const QSize& page,
                                                 const SlideDrawOptions& options, QIODevice& device);
-// The DXF drawing of the slide. Of the options only the colour-0 rule counts: it
-// tells what erases.
+// The DXF drawing of the slide. Of the options only the colour-0 rule (it tells
+// what erases) and the aspect count.
 DOZUVOZE_EXPORT VectorWriteResult writeSlideDxf(const SlideStruct& slide, const SlideDrawOptions& options,
                                                 QIODevice& device);
 // One of the three by format; page is not used for DXF.

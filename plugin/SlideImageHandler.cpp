@@ -8,6 +8,7 @@
 #include <QIODevice>
 #include <QRect>
 #include <QVariant>
+#include <algorithm>
 #include <cstring>
 
 namespace dzplugin {
@@ -17,8 +18,8 @@ namespace {
 // The identification slide writers put in front of every slide; the shared MIME
 // package declares the same magic, so desktop and Qt agree on what a slide is.
 const QByteArray kSlideIdentification("AutoCAD Slide\r\n\x1a\0", 17);
-// A slide library's header is 32 bytes; a slide's 31.
-constexpr int kDetectionBytes = 32;
+// A slide library's header is 32 bytes; a slide's 31, or 34 in the old format.
+constexpr int kDetectionBytes = std::max(32, dz::kMaxSlideHeaderSize);
 
 // A sequential device that has nothing yet may still deliver: wait this long for
 // more before taking what arrived as all there is. Detection waits less, since
@@ -63,19 +64,6 @@ bool sizeFits(const QSize& size)
 {
     return size.width() >= 1 && size.height() >= 1 && size.width() <= kMaxImageSide
         && size.height() <= kMaxImageSide && qint64(size.width()) * size.height() <= kMaxImagePixels;
-}
-
-// A slide record that borrows the bytes of a slide file: the header as the reader
-// keeps it, the vector data in place. The drawing functions only read it.
-SlideStruct borrowedRecord(const QByteArray& slideFile)
-{
-    SlideStruct record{};
-    std::memcpy(record.header, slideFile.constData(), kSlideHeaderSize);
-    record.dataSize = int32_t(slideFile.size() - kSlideHeaderSize);
-    // QByteArray keeps a terminating NUL, so the pointer is valid even for no data.
-    record.data = const_cast<unsigned char*>(reinterpret_cast<const unsigned char*>(slideFile.constData()))
-        + kSlideHeaderSize;
-    return record;
 }
 
 } // namespace
@@ -186,10 +174,10 @@ QSize SlideImageHandler::ownSize(int index) const
     QByteArray bytes;
     if (!slideBytes(index, &bytes))
         return QSize();
-    const dz::SlideHeader header = dz::decodeSlideHeader(bytes);
-    if (!header.isSlide)
+    SlideStruct record;
+    if (!dz::borrowSlideFile(bytes, &record))
         return QSize();
-    return QSize(int(header.highX) + 1, int(header.highY) + 1);
+    return dz::slidePictureSize(record, dz::SlideAspect::Header);
 }
 
 QString SlideImageHandler::slideName(int index) const
@@ -231,10 +219,10 @@ bool SlideImageHandler::read(QImage* image)
     QByteArray bytes;
     if (!slideBytes(index, &bytes))
         return false;
-    const dz::SlideHeader header = dz::decodeSlideHeader(bytes);
-    if (!header.isSlide)
+    SlideStruct record;
+    if (!dz::borrowSlideFile(bytes, &record))
         return false;
-    const QSize size = m_scaledSize.isValid() ? m_scaledSize : QSize(int(header.highX) + 1, int(header.highY) + 1);
+    const QSize size = m_scaledSize.isValid() ? m_scaledSize : dz::slidePictureSize(record, dz::SlideAspect::Header);
     if (!sizeFits(size))
         return false;
     QImage drawn(size, imageFormat());
@@ -242,7 +230,7 @@ bool SlideImageHandler::read(QImage* image)
         return false;
     const dz::SlideDrawOptions options =
         dz::SlideDrawOptions::readable(QRect(QPoint(0, 0), size), QColor(m_background.rgb()), transparent());
-    if (dz::drawSlide(borrowedRecord(bytes), drawn, options) != dz::SlideDrawResult::Drawn)
+    if (dz::drawSlide(record, drawn, options) != dz::SlideDrawResult::Drawn)
         return false;
     const QString name = slideName(index);
     if (!name.isEmpty())

@@ -1,6 +1,8 @@
 #include "slidelib/SlideLibFormat_p.h"
 
 #include "CDoZuvoze.h"
+#include "DzLibraries.h"
+#include "DzSlide.h"
 #include "ImageLibrary.h"
 #include "KtKernel.h"
 #include "OdRuntime.h"
@@ -13,12 +15,16 @@
 
 namespace {
 
+// The slide reader a lookup ends in: the host's OpenSlideFileHandle, or the
+// extension's dz::readSlide, which reads old-format slides too.
+using SlideReader = int (*)(QFile*, SlideStruct*);
+
 // Reads the slide of `length` bytes that starts at `start` into sld. The directory
 // that gave start and length may be corrupt: a slide that does not lie wholly inside
 // the file, or is too short for its own header, is refused before anything is
 // allocated. A length of 0 must never reach the reader, which would take it as
 // "the whole file".
-int readSlideAt(C_SLD& sld, QFile* file, qint64 start, qint64 length)
+int readSlideAt(C_SLD& sld, QFile* file, qint64 start, qint64 length, SlideReader reader)
 {
     const qint64 fileSize = file->size();
     if (start < 0 || length < kSlideHeaderSize || length > std::numeric_limits<int32_t>::max()
@@ -27,7 +33,7 @@ int readSlideAt(C_SLD& sld, QFile* file, qint64 start, qint64 length)
     if (!file->seek(start))
         return 0;
     sld.slide.dataSize = int32_t(length);
-    return OpenSlideFileHandle(file, &sld.slide) == 1 ? 1 : 0;
+    return reader(file, &sld.slide) == 1 ? 1 : 0;
 }
 
 // A requested name, compared with stored 8-bit names as the library's readers do:
@@ -81,7 +87,7 @@ private:
     unsigned char m_lowered[kDirectoryNameSize] = {};
 };
 
-int readFromImageLibrary(C_SLD& sld, QFile* file, const QString& name)
+int readFromImageLibrary(C_SLD& sld, QFile* file, const QString& name, SlideReader reader)
 {
     using namespace dz::imagelib;
     ImageLibHeader header;
@@ -92,11 +98,11 @@ int readFromImageLibrary(C_SLD& sld, QFile* file, const QString& name)
         return 0;
     // The walk leaves the file at the data area; the sum of the sizes before the
     // match leads to its data.
-    return readSlideAt(sld, file, file->pos() + qint64(match.runningSum), qint64(match.entry.size));
+    return readSlideAt(sld, file, file->pos() + qint64(match.runningSum), qint64(match.entry.size), reader);
 }
 
-int openAndRead(C_SLD& sld, const QString& path, const QString& name,
-                int (*read)(C_SLD&, QFile*, QString), bool* opened)
+template <class Read>
+int openAndRead(C_SLD& sld, const QString& path, const QString& name, const Read& read, bool* opened)
 {
     // The search path's miss is an empty name, which QFile would warn about.
     QFile file(path);
@@ -108,12 +114,10 @@ int openAndRead(C_SLD& sld, const QString& path, const QString& name,
     return result;
 }
 
-} // namespace
-
 // The directory is walked as the listing walks it, without building its chain: the
 // first entry that matches wins, and its slide ends where the next listed entry's
 // slide begins, or at the end of the file.
-int CDoZuvoze::KTLB_GetSLDFromSLBwithHandle(C_SLD& sld, QFile* file, QString name)
+int readFromSlideLibrary(C_SLD& sld, QFile* file, const QString& name, SlideReader reader)
 {
     using namespace dz::slidelib;
     if (!file || name.isEmpty())
@@ -137,30 +141,33 @@ int CDoZuvoze::KTLB_GetSLDFromSLBwithHandle(C_SLD& sld, QFile* file, QString nam
     DirectoryEntry following;
     const qint64 end = directory.next(&following) ? qint64(following.offset) : file->size();
     directory.settle();
-    return end >= start ? readSlideAt(sld, file, start, end - start) : 0;
+    return end >= start ? readSlideAt(sld, file, start, end - start, reader) : 0;
 }
 
-int CDoZuvoze::KTLB_GetSLDwithHandle(C_SLD& sld, QFile* file, QString name)
+int readWithHandle(C_SLD& sld, QFile* file, const QString& name, SlideReader reader)
 {
     if (!file || name.isEmpty())
         return 0;
     if (!file->seek(0))
         return 0;
-    const unsigned short kind = KTLB_GetLibraryTypeHandle(file);
+    const unsigned short kind = ::KTLB_GetLibraryTypeHandle(file);
     if (!file->seek(0))
         return 0;
     if (kind == kLibraryKindSlide)
-        return KTLB_GetSLDFromSLBwithHandle(sld, file, name);
+        return readFromSlideLibrary(sld, file, name, reader);
     // Everything else is tried as an image library; its header test decides.
-    return readFromImageLibrary(sld, file, name);
+    return readFromImageLibrary(sld, file, name, reader);
 }
 
-int CDoZuvoze::KTLB_GetSLD(C_SLD& sld, QString path, QString name)
+int readByPath(C_SLD& sld, const QString& path, const QString& name, SlideReader reader)
 {
     if (path.isEmpty() || name.isEmpty())
         return 0;
+    const auto withHandle = [reader](C_SLD& target, QFile* file, const QString& wanted) {
+        return readWithHandle(target, file, wanted, reader);
+    };
     bool opened = false;
-    const int result = openAndRead(sld, CKtString(path), name, &KTLB_GetSLDwithHandle, &opened);
+    const int result = openAndRead(sld, CKtString(path), name, withHandle, &opened);
     if (opened)
         return result;
 
@@ -170,24 +177,16 @@ int CDoZuvoze::KTLB_GetSLD(C_SLD& sld, QString path, QString name)
     withSuffix += CKtString(L".slb");
     CKtString found;
     GetKtSystemServices()->findFile(found, withSuffix, 0, 0, 0);
-    return openAndRead(sld, found, name, &KTLB_GetSLDwithHandle, &opened);
+    return openAndRead(sld, found, name, withHandle, &opened);
 }
 
-int CDoZuvoze::KTLB_GetSLDFromSLB(C_SLD& sld, QString path, QString name)
-{
-    if (path.isEmpty() || name.isEmpty())
-        return 0;
-    bool opened = false;
-    return openAndRead(sld, CKtString(path), name, &KTLB_GetSLDFromSLBwithHandle, &opened);
-}
-
-int CDoZuvoze::KTLB_GetSLDandStruct(SlideStruct* out, QString path, QString name)
+int readIntoRecord(SlideStruct* out, const QString& path, const QString& name, SlideReader reader)
 {
     if (!out)
         return 0;
     C_SLD found;
     std::memset(out, 0, sizeof *out);
-    const int result = (!path.isEmpty() && !name.isEmpty()) ? KTLB_GetSLD(found, path, name) : 0;
+    const int result = (!path.isEmpty() && !name.isEmpty()) ? readByPath(found, path, name, reader) : 0;
     if (result == 1 && found.slide.data) {
         *out = found.slide; // the caller's record now owns the block
         std::memset(&found.slide, 0, sizeof found.slide);
@@ -197,4 +196,42 @@ int CDoZuvoze::KTLB_GetSLDandStruct(SlideStruct* out, QString path, QString name
         odrxFree(found.slide.data);
     std::memset(&found.slide, 0, sizeof found.slide);
     return 0;
+}
+
+} // namespace
+
+int CDoZuvoze::KTLB_GetSLDFromSLBwithHandle(C_SLD& sld, QFile* file, QString name)
+{
+    return readFromSlideLibrary(sld, file, name, &OpenSlideFileHandle);
+}
+
+int CDoZuvoze::KTLB_GetSLDwithHandle(C_SLD& sld, QFile* file, QString name)
+{
+    return readWithHandle(sld, file, name, &OpenSlideFileHandle);
+}
+
+int CDoZuvoze::KTLB_GetSLD(C_SLD& sld, QString path, QString name)
+{
+    return readByPath(sld, path, name, &OpenSlideFileHandle);
+}
+
+int CDoZuvoze::KTLB_GetSLDFromSLB(C_SLD& sld, QString path, QString name)
+{
+    if (path.isEmpty() || name.isEmpty())
+        return 0;
+    bool opened = false;
+    const auto fromSlideLibrary = [](C_SLD& target, QFile* file, const QString& wanted) {
+        return readFromSlideLibrary(target, file, wanted, &OpenSlideFileHandle);
+    };
+    return openAndRead(sld, CKtString(path), name, fromSlideLibrary, &opened);
+}
+
+int CDoZuvoze::KTLB_GetSLDandStruct(SlideStruct* out, QString path, QString name)
+{
+    return readIntoRecord(out, path, name, &OpenSlideFileHandle);
+}
+
+int dz::readLibrarySlide(SlideStruct* out, const QString& path, const QString& name)
+{
+    return readIntoRecord(out, path, name, &dz::readSlide);
 }

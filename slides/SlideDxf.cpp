@@ -19,6 +19,7 @@
 #include "slides/VectorText_p.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -112,6 +113,18 @@ public:
         tag(code, x);
         tag(code + 10, y);
     }
+    // Slide coordinates: x times the pixel aspect of a true-shape drawing, else
+    // the slide's own whole numbers.
+    void setXScale(double scale) { m_xScale = scale; }
+    double xScale() const { return m_xScale; }
+    void slidePoint(int code, int64_t x, int64_t y)
+    {
+        if (m_xScale == 1.0)
+            tag(code, x);
+        else
+            real(code, double(x) * m_xScale);
+        tag(code + 10, y);
+    }
     // The common head of an entity on layer 0: its type, handle and owner, and
     // whether it lies in paper space.
     void entity(const char* type, uint32_t handle, uint32_t owner, bool paperSpace = false)
@@ -132,6 +145,7 @@ private:
         m_text.put('\n');
     }
     VectorText& m_text;
+    double m_xScale = 1.0;
 };
 
 // Fill vertices are 16-bit values, so these products stay far inside 64 bits.
@@ -231,7 +245,7 @@ public:
             m_tags->tag(90, int64_t(m_run.size()));
             m_tags->tag(70, int64_t(0));
             for (const SlidePoint& point : m_run)
-                m_tags->point(10, point.x, point.y);
+                m_tags->slidePoint(10, point.x, point.y);
         }
         m_run.clear();
     }
@@ -256,8 +270,8 @@ private:
         if (!begin("LINE", aci))
             return;
         m_tags->tag(100, "AcDbLine");
-        m_tags->point(10, from.x, from.y);
-        m_tags->point(11, to.x, to.y);
+        m_tags->slidePoint(10, from.x, from.y);
+        m_tags->slidePoint(11, to.x, to.y);
     }
 
     // What the renderer shows of a polygon without area: its outline.
@@ -278,7 +292,7 @@ private:
         m_tags->tag(90, int64_t(count));
         m_tags->tag(70, int64_t(1)); // closed
         for (int i = 0; i < count; ++i)
-            m_tags->point(10, vertices[i].x, vertices[i].y);
+            m_tags->slidePoint(10, vertices[i].x, vertices[i].y);
     }
 
     // A SOLID lists its corners as first, second, fourth, third.
@@ -289,10 +303,10 @@ private:
         m_tags->tag(100, "AcDbTrace");
         const SlidePoint& third = v[2];
         const SlidePoint& fourth = count == 4 ? v[3] : v[2];
-        m_tags->point(10, v[0].x, v[0].y);
-        m_tags->point(11, v[1].x, v[1].y);
-        m_tags->point(12, fourth.x, fourth.y);
-        m_tags->point(13, third.x, third.y);
+        m_tags->slidePoint(10, v[0].x, v[0].y);
+        m_tags->slidePoint(11, v[1].x, v[1].y);
+        m_tags->slidePoint(12, fourth.x, fourth.y);
+        m_tags->slidePoint(13, third.x, third.y);
     }
 
     void hatch(const SlidePoint* vertices, int count)
@@ -315,7 +329,7 @@ private:
         m_tags->tag(73, int64_t(1));  // closed
         m_tags->tag(93, int64_t(count));
         for (int i = 0; i < count; ++i)
-            m_tags->point(10, vertices[i].x, vertices[i].y);
+            m_tags->slidePoint(10, vertices[i].x, vertices[i].y);
         m_tags->tag(97, int64_t(0));  // no source objects
         m_tags->tag(75, int64_t(0));  // odd parity
         m_tags->tag(76, int64_t(1));  // predefined pattern
@@ -340,10 +354,12 @@ private:
 
     // The clipping polygon of a WIPEOUT is given in the unit square of its frame,
     // -0.5 to 0.5, with v pointing down; the frame is the polygon's bounding box.
-    void wipeout(const std::vector<PointF>& area)
+    void wipeout(std::vector<PointF> area)
     {
         if (!begin("WIPEOUT", 0))
             return;
+        for (PointF& point : area)
+            point.x *= m_tags->xScale();
         double minX = area[0].x, maxX = area[0].x, minY = area[0].y, maxY = area[0].y;
         for (const PointF& point : area) {
             minX = std::min(minX, point.x);
@@ -418,16 +434,19 @@ void endTable(DxfTags& tags)
     tags.tag(0, "ENDTAB");
 }
 
-void header(DxfTags& tags, uint16_t highX, uint16_t highY, uint32_t handleSeed)
+void header(DxfTags& tags, uint16_t highX, uint16_t highY, uint32_t handleSeed, const char* comment)
 {
     auto point = [&](const char* name, int64_t x, int64_t y, bool withZ) {
         tags.tag(9, name);
-        tags.point(10, x, y);
+        tags.slidePoint(10, x, y);
         if (withZ)
             tags.tag(30, int64_t(0));
     };
     tags.tag(0, "SECTION");
     tags.tag(2, "HEADER");
+    // After the section's start, where readers that tell DXF by its first lines look.
+    if (comment)
+        tags.tag(999, comment);
     tags.tag(9, "$ACADVER");
     tags.tag(1, "AC1015");
     tags.tag(9, "$DWGCODEPAGE");
@@ -472,7 +491,7 @@ void tables(DxfTags& tags, uint16_t highX, uint16_t highY)
     tableRecord(tags, "VPORT", kVportActive, kVportTable, "AcDbViewportTableRecord", "*ACTIVE");
     tags.point(10, 0, 0);
     tags.point(11, 1, 1);
-    tags.real(12, highX / 2.0);
+    tags.real(12, highX * tags.xScale() / 2.0);
     tags.real(22, highY / 2.0);
     tags.point(13, 0, 0);
     tags.point(14, 1, 1);
@@ -484,7 +503,7 @@ void tables(DxfTags& tags, uint16_t highX, uint16_t highY)
     tags.tag(27, int64_t(0));
     tags.tag(37, int64_t(0));
     tags.real(40, std::max(1.0, highY * 1.05));
-    tags.real(41, highY > 0 ? double(highX) / highY : 1.0);
+    tags.real(41, highY > 0 ? highX * tags.xScale() / highY : 1.0);
     tags.tag(42, int64_t(50));
     tags.tag(43, int64_t(0));
     tags.tag(44, int64_t(0));
@@ -646,7 +665,17 @@ VectorWriteResult writeSlideDxf(const SlideStruct& slide, const SlideDrawOptions
 
     VectorText text(device);
     DxfTags tags(text);
-    header(tags, decoded.highX, decoded.highY, kFirstEntity + counter.count());
+    const double pixelAspect = drawnPixelAspect(slide, options.aspect);
+    // A comment in the header says how to get back to slide units.
+    char comment[256] = {};
+    if (pixelAspect != 1.0) {
+        std::snprintf(comment, sizeof comment,
+                      "True shape: x is slide x times the pixel aspect %.9g (aspect ratio %.9g x high Y %u / "
+                      "high X %u); y is slide y",
+                      pixelAspect, decoded.aspectRatio(), unsigned(decoded.highY), unsigned(decoded.highX));
+        tags.setXScale(pixelAspect);
+    }
+    header(tags, decoded.highX, decoded.highY, kFirstEntity + counter.count(), comment[0] ? comment : nullptr);
     classes(tags);
     tables(tags, decoded.highX, decoded.highY);
     blocks(tags);

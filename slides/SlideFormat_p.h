@@ -34,6 +34,11 @@ constexpr int kHighXDotOffset = 19;
 constexpr int kHighYDotOffset = 21;
 constexpr int kAspectRatioOffset = 23;
 constexpr int kHardwareFillOffset = 27;
+// The old (level 1) header: the same first 23 bytes, then an 8-byte double, the
+// hardware fill and a filler byte (34 bytes in all; see DzSlide.h).
+constexpr int kOldAspectRatioOffset = 23;
+constexpr int kOldHardwareFillOffset = 31;
+constexpr int kOldFillerOffset = 33;
 constexpr uint16_t kTestNumberSameOrder = 0x1234;
 constexpr uint16_t kTestNumberSwapped = 0x3412;
 

@@ -4,6 +4,7 @@
 #include "DzDrawing.h"
 #include "DzSlide.h"
 #include "Slide.h"
+#include "SlideFit_p.h"
 
 #include <cstdint>
 
@@ -35,23 +36,6 @@ int drawSlide(const SlideStruct& slide, QPixmap& pixmap, int left, int top, int 
 // The renderer behind dz::drawSlide into a QImage, in the same modes.
 SlideDrawResult drawSlideImage(const SlideStruct& slide, QImage& image, const SlideDrawOptions& options,
                                RenderMode mode, int threads, LineDrawing lines = LineDrawing::Automatic);
-
-// A box in slide coordinates, inclusive, holding every point whose device pixel
-// can lie in or beside an image; and the slide coordinate beyond which (either
-// sign) the drawing clamps device coordinates, so that primitives reaching it no
-// longer run where their slide coordinates say.
-struct SlideReach
-{
-    int64_t left = 0;
-    int64_t bottom = 0;
-    int64_t right = 0;
-    int64_t top = 0;
-    int64_t clampFrom = 0;
-};
-
-// Device pixels around an image that a primitive's end points may lie in and
-// still set a pixel of it: square caps reach half a pixel, truncation one more.
-constexpr int kReachMargin = 4;
 
 // Records handed to the renderer from elsewhere than the vector data: an index
 // built by the same walk (DzSlideIndex.h).

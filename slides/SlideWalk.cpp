@@ -3,6 +3,7 @@
 #include "SlideFormat_p.h"
 #include "SlideWalk_p.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace dz {
@@ -33,6 +34,54 @@ struct VisitorHandler
     void skipped(int32_t offset, uint16_t word) { visitor.skipped(offset, word); }
 };
 
+bool hasOldFormatMarks(const unsigned char* bytes, qint64 size)
+{
+    return size > kLevelIndicatorOffset
+        && std::memcmp(bytes, kWritersIdentification, kIdentificationSize) == 0
+        && bytes[kTypeIndicatorOffset] == kOldTypeIndicator && bytes[kLevelIndicatorOffset] == kOldLevelIndicator;
+}
+
+double readDouble(const unsigned char* bytes, bool bigEndian)
+{
+    uint64_t bits = 0;
+    for (int i = 0; i < 8; ++i)
+        bits |= uint64_t(bytes[bigEndian ? 7 - i : i]) << (8 * i);
+    double value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+bool plausibleAspect(double aspect)
+{
+    return std::isfinite(aspect) && aspect >= 1e-3 && aspect <= 1e3;
+}
+
+// The byte order of an old-format header, by the rule written at decodeSlideHeader.
+bool oldHeaderIsBigEndian(const unsigned char* bytes)
+{
+    const bool littleAspect = plausibleAspect(readDouble(bytes + kOldAspectRatioOffset, false));
+    const bool bigAspect = plausibleAspect(readDouble(bytes + kOldAspectRatioOffset, true));
+    if (littleAspect != bigAspect)
+        return bigAspect;
+    const unsigned char* fill = bytes + kOldHardwareFillOffset;
+    if (fill[0] == 2 && fill[1] == 0)
+        return false;
+    if (fill[0] == 0 && fill[1] == 2)
+        return true;
+    const auto larger = [&](bool swap) {
+        return std::max(readWord(bytes + kHighXDotOffset, swap), readWord(bytes + kHighYDotOffset, swap));
+    };
+    return larger(true) < larger(false);
+}
+
+// The x 10^7 form of the level-2 header, 0 for what it cannot hold.
+uint32_t aspectRatioRawOf(double aspect)
+{
+    if (!(aspect >= 0) || aspect * 1e7 > 4294967295.0)
+        return 0;
+    return uint32_t(std::llround(aspect * 1e7));
+}
+
 SlideDataEnd notWalked(SlideRecordVisitor& visitor)
 {
     const SlideDataEnd end;
@@ -49,7 +98,48 @@ bool SlideHeader::isWritersLevel2Header() const
         && typeIndicator == kWritersTypeIndicator && levelIndicator == kWritersLevelIndicator;
 }
 
-SlideHeader decodeSlideHeader(const unsigned char* bytes, qint64 size)
+double SlideHeader::pixelAspect() const
+{
+    if (highX == 0 || highY == 0)
+        return 0;
+    return aspect * highY / highX;
+}
+
+bool SlideHeader::pixelAspectUsable() const
+{
+    const double pixel = pixelAspect();
+    return std::isfinite(pixel) && pixel >= kMinPixelAspect && pixel <= kMaxPixelAspect;
+}
+
+namespace {
+
+SlideHeader decodeOldHeader(const unsigned char* bytes, qint64 size)
+{
+    SlideHeader header;
+    header.availableBytes = size;
+    header.oldFormat = true;
+    header.headerSize = kOldSlideHeaderSize;
+    if (size < kOldSlideHeaderSize) {
+        header.problem = SlideHeaderProblem::TooShort;
+        return header;
+    }
+    header.testNumber = readLittleEndian16(bytes + kSlideTestNumberOffset);
+    const bool swap = oldHeaderIsBigEndian(bytes);
+    header.isSlide = true;
+    header.problem = SlideHeaderProblem::None;
+    header.byteOrder = swap ? SlideByteOrder::BigEndian : SlideByteOrder::LittleEndian;
+    header.identification = QByteArray(reinterpret_cast<const char*>(bytes), kIdentificationSize);
+    header.typeIndicator = bytes[kTypeIndicatorOffset];
+    header.levelIndicator = bytes[kLevelIndicatorOffset];
+    header.highX = readWord(bytes + kHighXDotOffset, swap);
+    header.highY = readWord(bytes + kHighYDotOffset, swap);
+    header.aspect = readDouble(bytes + kOldAspectRatioOffset, swap);
+    header.aspectRatioRaw = aspectRatioRawOf(header.aspect);
+    header.hardwareFill = readWord(bytes + kOldHardwareFillOffset, swap);
+    return header;
+}
+
+SlideHeader decodeLevel2Header(const unsigned char* bytes, qint64 size)
 {
     SlideHeader header;
     header.availableBytes = std::max<qint64>(size, 0);
@@ -72,8 +162,19 @@ SlideHeader decodeSlideHeader(const unsigned char* bytes, qint64 size)
     header.highX = readWord(bytes + kHighXDotOffset, swap);
     header.highY = readWord(bytes + kHighYDotOffset, swap);
     header.aspectRatioRaw = readLittleEndian32(bytes + kAspectRatioOffset);
+    header.aspect = header.aspectRatioRaw / 10000000.0;
     header.hardwareFill = readWord(bytes + kHardwareFillOffset, swap);
+    header.oldFormat = hasOldFormatMarks(bytes, size);
     return header;
+}
+
+} // namespace
+
+SlideHeader decodeSlideHeader(const unsigned char* bytes, qint64 size)
+{
+    if (bytes && hasOldFormatMarks(bytes, size))
+        return decodeOldHeader(bytes, size);
+    return decodeLevel2Header(bytes, size);
 }
 
 SlideHeader decodeSlideHeader(const QByteArray& bytes)
@@ -83,7 +184,10 @@ SlideHeader decodeSlideHeader(const QByteArray& bytes)
 
 SlideHeader decodeSlideHeader(const SlideStruct& slide)
 {
-    return decodeSlideHeader(slide.header, kSlideHeaderSize);
+    SlideHeader header = decodeLevel2Header(slide.header, kSlideHeaderSize);
+    if (header.oldFormat)
+        header.headerSize = kOldSlideHeaderSize;
+    return header;
 }
 
 SlideRecordVisitor::~SlideRecordVisitor() = default;
@@ -116,10 +220,10 @@ SlideDataEnd walkSlideRecords(const SlideStruct& slide, SlideRecordVisitor& visi
 SlideDataEnd walkSlideFile(const QByteArray& slideFile, SlideRecordVisitor& visitor)
 {
     const SlideHeader header = decodeSlideHeader(slideFile);
-    if (!header.isSlide || slideFile.size() - kSlideHeaderSize > INT32_MAX)
+    if (!header.isSlide || slideFile.size() - header.headerSize > INT32_MAX)
         return notWalked(visitor);
-    const auto* data = reinterpret_cast<const unsigned char*>(slideFile.constData()) + kSlideHeaderSize;
-    return walkSlideRecords(data, int32_t(slideFile.size() - kSlideHeaderSize), header.byteOrder, visitor);
+    const auto* data = reinterpret_cast<const unsigned char*>(slideFile.constData()) + header.headerSize;
+    return walkSlideRecords(data, int32_t(slideFile.size() - header.headerSize), header.byteOrder, visitor);
 }
 
 } // namespace dz

@@ -4,8 +4,9 @@
     dxf_draw.py OUTDIR DXF...
 
 For each DXF file it writes OUTDIR/<name>.png: the drawing extents $EXTMIN (0, 0)
-to $EXTMAX (high X, high Y) as high X + 1 by high Y + 1 pixels, white, with the
-point (x, y) on the pixel (x, high Y - y). Lines and polylines are drawn one pixel
+to $EXTMAX (high X, high Y) as round(high X) + 1 by high Y + 1 pixels, white, with
+the point (x, y) on the pixel (x, high Y - y). High X is a whole number, or any
+number in a drawing in true shape, whose x is scaled by the pixel aspect. Lines and polylines are drawn one pixel
 wide and SOLIDs and HATCHes filled and outlined, in black, and WIPEOUTs filled
 and outlined in white, one after another in the order of the model space, so that
 an erasing entity covers what came before it.
@@ -31,10 +32,10 @@ def draw(doc, path_out):
     extmax = doc.header.get("$EXTMAX")
     if extmin is None or extmax is None or tuple(extmin)[:2] != (0, 0):
         raise ValueError("the extents do not start at (0, 0): %s" % (extmin,))
-    high_x, high_y = int(extmax[0]), int(extmax[1])
-    if (high_x, high_y) != tuple(extmax)[:2] or high_x < 1 or high_y < 1:
-        raise ValueError("the extents do not end at whole numbers: %s" % (extmax,))
-    image = Image.new("L", (high_x + 1, high_y + 1), PAPER)
+    high_x, high_y = float(extmax[0]), int(extmax[1])
+    if high_y != extmax[1] or high_x < 1 or high_y < 1:
+        raise ValueError("the extents do not end at a whole high Y: %s" % (extmax,))
+    image = Image.new("L", (int(round(high_x)) + 1, high_y + 1), PAPER)
     pen = ImageDraw.Draw(image)
 
     def pixel(point):

@@ -4,6 +4,7 @@
 // QGuiApplication: drawing into a QImage must not need one.
 
 #include "DoZuvoze.h"
+#include "Fixtures.h"
 #include "TestWriters.h"
 
 #include <QImage>
@@ -11,7 +12,10 @@
 #include <QPicture>
 #include <QtTest>
 
+#include <cmath>
+
 using namespace testwriters;
+using testsupport::letterSlide;
 
 namespace {
 
@@ -23,17 +27,6 @@ void countMessages(QtMsgType type, const QMessageLogContext& context, const QStr
     ++g_messages;
     if (g_previousHandler)
         g_previousHandler(type, context, message);
-}
-
-// A slide made on a dark screen: a sheet filled in colour 0, a square letter in
-// colour 7 on it, and the letter's hole filled in colour 0 again. 10 by 10 dots.
-QByteArray letterSlide()
-{
-    SlideWriter w(9, 9);
-    w.colour(0).fill({{0, 0}, {9, 0}, {9, 9}, {0, 9}});
-    w.colour(7).fill({{2, 2}, {7, 2}, {7, 7}, {2, 7}});
-    w.colour(0).fill({{4, 4}, {5, 4}, {5, 5}, {4, 5}});
-    return w.end().bytes();
 }
 
 // The letter drawn at scale 1: slide point (x, y) on pixel (x, 9 - y).
@@ -49,6 +42,24 @@ QImage letterImage(QRgb sheet, QRgb letter, QImage::Format format)
         }
     }
     return image;
+}
+
+// The hue angle of a colour in OKLCh (the polar form of OKLab's a and b).
+double okHueDegrees(QRgb colour)
+{
+    const auto linear = [](int byte) {
+        const double c = byte / 255.0;
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    const double r = linear(qRed(colour));
+    const double g = linear(qGreen(colour));
+    const double b = linear(qBlue(colour));
+    const double l = std::cbrt(0.4122214708 * r + 0.5363325363 * g + 0.0514459929 * b);
+    const double m = std::cbrt(0.2119034982 * r + 0.6806995451 * g + 0.1073969566 * b);
+    const double s = std::cbrt(0.0883024619 * r + 0.2817188376 * g + 0.6299787005 * b);
+    const double a = 1.9779984951 * l - 2.4285922050 * m + 0.4505937099 * s;
+    const double bAxis = 0.0259040371 * l + 0.7827717662 * m - 0.8086757660 * s;
+    return qRadiansToDegrees(std::atan2(bAxis, a));
 }
 
 QImage filled(QSize size, QImage::Format format, QRgb colour)
@@ -110,7 +121,8 @@ private slots:
     void colourZeroAsBackground();
     void hostRulesPaintTheSheet_data();
     void hostRulesPaintTheSheet();
-    void keepVisibleKeepsEveryColourVisible();
+    void keepVisibleKeepsHueAndReachesTarget_data();
+    void keepVisibleKeepsHueAndReachesTarget();
     void colourRules_data();
     void colourRules();
     void documentedContrasts_data();
@@ -167,16 +179,19 @@ void DrawingOptionsTest::colourZeroAsBackground_data()
 
     const QRgb black = qRgb(0, 0, 0);
     const QRgb white = qRgb(255, 255, 255);
+    // White letters made visible on light grounds: the grey that reaches 3:1.
+    const QRgb onWhite = qRgb(0x94, 0x94, 0x94);
     const int rgb32 = QImage::Format_RGB32;
     QTest::newRow("black") << QColor(Qt::black) << false << rgb32 << black << white;
-    QTest::newRow("white") << QColor(Qt::white) << false << rgb32 << white << black;
+    QTest::newRow("white") << QColor(Qt::white) << false << rgb32 << white << onWhite;
     QTest::newRow("grey") << QColor(128, 128, 128) << false << rgb32 << qRgb(128, 128, 128) << white;
-    QTest::newRow("#fefefe") << QColor(0xfe, 0xfe, 0xfe) << false << rgb32 << qRgb(0xfe, 0xfe, 0xfe) << black;
-    QTest::newRow("#ffff80") << QColor(0xff, 0xff, 0x80) << false << rgb32 << qRgb(0xff, 0xff, 0x80) << black;
+    QTest::newRow("#fefefe") << QColor(0xfe, 0xfe, 0xfe) << false << rgb32 << qRgb(0xfe, 0xfe, 0xfe) << onWhite;
+    QTest::newRow("#ffff80") << QColor(0xff, 0xff, 0x80) << false << rgb32 << qRgb(0xff, 0xff, 0x80)
+                             << qRgb(0x90, 0x90, 0x90);
     QTest::newRow("transparent, seen on black") << QColor(Qt::black) << true << int(QImage::Format_ARGB32_Premultiplied)
                                                 << QRgb(0) << white;
     QTest::newRow("transparent, seen on white") << QColor(Qt::white) << true << int(QImage::Format_ARGB32) << QRgb(0)
-                                                << black;
+                                                << onWhite;
     QTest::newRow("transparent asked, no alpha channel") << QColor(Qt::black) << true << rgb32 << black << white;
 }
 
@@ -212,24 +227,49 @@ void DrawingOptionsTest::hostRulesPaintTheSheet()
              filled(QSize(10, 10), QImage::Format_RGB32, box));
 }
 
-// Every palette colour on the backgrounds that hide some of them: visible after
-// the rule, and unchanged where it was visible already.
-void DrawingOptionsTest::keepVisibleKeepsEveryColourVisible()
+// Every colour number on the backgrounds that hide some of them: a colour below
+// the trigger is replaced by one that reaches 3:1 in its own hue (OKLCh, computed
+// here independently of the library); one at or above it is kept exactly.
+void DrawingOptionsTest::keepVisibleKeepsHueAndReachesTarget_data()
 {
+    QTest::addColumn<int>("number");
+    QTest::addColumn<QRgb>("background");
+    const QRgb backgrounds[] = {qRgb(255, 255, 255), qRgb(0, 0, 0), qRgb(0xff, 0xff, 0x80), qRgb(128, 128, 128),
+                                qRgb(0xfe, 0xfe, 0xfe)};
+    for (QRgb background : backgrounds) {
+        for (int number = 1; number < 256; ++number) {
+            const QByteArray name = QStringLiteral("colour %1 on #%2")
+                                        .arg(number)
+                                        .arg(background & RGB_MASK, 6, 16, QLatin1Char('0'))
+                                        .toLatin1();
+            QTest::newRow(name.constData()) << number << background;
+        }
+    }
+}
+
+void DrawingOptionsTest::keepVisibleKeepsHueAndReachesTarget()
+{
+    QFETCH(int, number);
+    QFETCH(QRgb, background);
     dz::SlideDrawOptions options;
     options.visibility = dz::ColourVisibility::KeepVisible;
-    const QRgb backgrounds[] = {qRgb(255, 255, 255), qRgb(0, 0, 0), qRgb(128, 128, 128), qRgb(0xfe, 0xfe, 0xfe),
-                                qRgb(0xff, 0xff, 0x80)};
-    for (QRgb background : backgrounds) {
-        for (int number = 0; number < 256; ++number) {
-            const unsigned c = KTDR_ColorRef(short(number));
-            const QRgb table = qRgb(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
-            const QRgb resolved = dz::resolveSlideColour(number, background, options);
-            const QString what = QStringLiteral("colour %1 on #%2").arg(number).arg(background & RGB_MASK, 6, 16);
-            QVERIFY2(dz::contrastRatio(resolved, background) >= dz::kMinimumContrast, qPrintable(what));
-            if (dz::contrastRatio(table, background) >= dz::kMinimumContrast)
-                QVERIFY2(resolved == table, qPrintable(what));
-        }
+    const unsigned c = KTDR_ColorRef(short(number));
+    const QRgb table = qRgb(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
+    const QRgb resolved = dz::resolveSlideColour(number, background, options);
+    const QString what = QStringLiteral("#%1 drawn as #%2")
+                             .arg(table & RGB_MASK, 6, 16, QLatin1Char('0'))
+                             .arg(resolved & RGB_MASK, 6, 16, QLatin1Char('0'));
+    if (dz::contrastRatio(table, background) >= dz::kMinimumContrast) {
+        QVERIFY2(resolved == table, qPrintable(what));
+        return;
+    }
+    QVERIFY2(dz::contrastRatio(resolved, background) >= dz::kReplacementContrast, qPrintable(what));
+    const bool grey = qRed(table) == qGreen(table) && qGreen(table) == qBlue(table);
+    if (grey) {
+        QVERIFY2(qRed(resolved) == qGreen(resolved) && qGreen(resolved) == qBlue(resolved), qPrintable(what));
+    } else {
+        const double difference = std::abs(std::remainder(okHueDegrees(resolved) - okHueDegrees(table), 360.0));
+        QVERIFY2(difference <= 20, qPrintable(what + QStringLiteral(": hue moved %1 degrees").arg(difference)));
     }
 }
 
@@ -253,17 +293,35 @@ void DrawingOptionsTest::colourRules_data()
     QTest::newRow("host: white on white is black") << complement << asColour << 7 << white << blackRgb << false;
     QTest::newRow("host: 0 on black is white") << complement << asColour << 0 << blackRgb << white << false;
     QTest::newRow("host: white on #fefefe stays") << complement << asColour << 7 << qRgb(254, 254, 254) << white << false;
-    QTest::newRow("keep: white on #fefefe is black") << keep << asColour << 7 << qRgb(254, 254, 254) << blackRgb << false;
-    QTest::newRow("keep: white on #ffff80 is black") << keep << asColour << 7 << qRgb(255, 255, 128) << blackRgb << false;
-    QTest::newRow("keep: yellow on white is blue") << keep << asColour << 2 << white << qRgb(0, 0, 255) << false;
-    QTest::newRow("keep: cyan on white is red") << keep << asColour << 4 << white << qRgb(255, 0, 0) << false;
+    // The examples of DzDrawing.h.
+    QTest::newRow("keep: white on white is grey") << keep << asColour << 7 << white << qRgb(0x94, 0x94, 0x94) << false;
+    QTest::newRow("keep: yellow on white is dark yellow") << keep << asColour << 2 << white << qRgb(0x9a, 0x9a, 0) << false;
+    QTest::newRow("keep: cyan on white is dark cyan") << keep << asColour << 4 << white << qRgb(0, 0xa6, 0xa5)
+                                                      << false;
     QTest::newRow("keep: green on white stays") << keep << asColour << 3 << white << qRgb(0, 255, 0) << false;
+    QTest::newRow("keep: dark grey on black stays") << keep << asColour << 250 << blackRgb << qRgb(63, 63, 63)
+                                                    << false;
     QTest::newRow("keep: blue on black stays") << keep << asColour << 5 << blackRgb << qRgb(0, 0, 255) << false;
-    QTest::newRow("keep: grey 8 on itself is its complement") << keep << asColour << 8 << qRgb(102, 102, 102)
-                                                              << qRgb(153, 153, 153) << false;
-    // Near mid grey the complement is as close: black or white, whichever shows more.
-    QTest::newRow("keep: grey 252 on #808080 is black") << keep << asColour << 252 << qRgb(128, 128, 128) << blackRgb
-                                                        << false;
+    QTest::newRow("keep: black on black is grey") << keep << asColour << 0 << blackRgb << qRgb(0x5a, 0x5a, 0x5a)
+                                                  << false;
+    QTest::newRow("keep: 18 on black is lighter") << keep << asColour << 18 << blackRgb << qRgb(0x77, 0x50, 0x42)
+                                                  << false;
+    QTest::newRow("keep: white on #ffff80 is grey") << keep << asColour << 7 << qRgb(255, 255, 128)
+                                                    << qRgb(0x90, 0x90, 0x90) << false;
+    QTest::newRow("keep: yellow on #ffff80 is dark yellow") << keep << asColour << 2 << qRgb(255, 255, 128)
+                                                      << qRgb(0x95, 0x95, 0) << false;
+    QTest::newRow("keep: green on #ffff80 is darker") << keep << asColour << 3 << qRgb(255, 255, 128)
+                                                      << qRgb(0, 0xa8, 0) << false;
+    QTest::newRow("keep: white on #fefefe is grey") << keep << asColour << 7 << qRgb(254, 254, 254)
+                                                    << qRgb(0x94, 0x94, 0x94) << false;
+    QTest::newRow("keep: grey 8 on itself goes where there is more room") << keep << asColour << 8
+                                                                          << qRgb(102, 102, 102)
+                                                                          << qRgb(0xbc, 0xbc, 0xbc) << false;
+    // On mid grey a colour moves away from it: lighter ones lighter, darker ones darker.
+    QTest::newRow("keep: grey 252 on #808080 is lighter") << keep << asColour << 252 << qRgb(128, 128, 128)
+                                                          << qRgb(0xe1, 0xe1, 0xe1) << false;
+    QTest::newRow("keep: red on #808080 is dark red") << keep << asColour << 1 << qRgb(128, 128, 128)
+                                                      << qRgb(0x76, 0, 0) << false;
     QTest::newRow("exact: white on white") << exact << asColour << 7 << white << white << false;
     QTest::newRow("background: 0 erases") << keep << asBackground << 0 << qRgb(10, 20, 30) << qRgb(10, 20, 30) << true;
     QTest::newRow("background: 7 is still a colour") << keep << asBackground << 7 << blackRgb << white << false;
@@ -320,7 +378,7 @@ void DrawingOptionsTest::startColourFollowsTheRule()
     const QByteArray slide = SlideWriter(9, 9).vector(0, 5, 9, 5).end().bytes();
     const QImage black = filled(QSize(10, 10), QImage::Format_RGB32, qRgb(0, 0, 0));
     const QImage readable = draw(slide, black, dz::SlideDrawOptions::readable(kLetterRect, Qt::black));
-    QCOMPARE(readable.pixel(3, 4), qRgb(255, 255, 255));
+    QCOMPARE(readable.pixel(3, 4), qRgb(0x5a, 0x5a, 0x5a));
     dz::SlideDrawOptions host = dz::SlideDrawOptions::readable(kLetterRect, Qt::black);
     host.visibility = dz::ColourVisibility::ComplementEqual;
     QCOMPARE(draw(slide, black, host), black);
@@ -334,26 +392,42 @@ void DrawingOptionsTest::fitting_data()
     QTest::addColumn<QRect>("target");
     QTest::addColumn<QPoint>("origin");
     QTest::addColumn<QPoint>("farCorner");
+    QTest::addColumn<double>("pixelAspect"); // the header's; 1 by the test writer's default
+    QTest::addColumn<int>("aspect");
 
     const int host = int(dz::SlideFitting::Host);
     const int whole = int(dz::SlideFitting::WholeExtent);
+    const int header = int(dz::SlideAspect::Header);
+    const int square = int(dz::SlideAspect::Square);
     QTest::newRow("host, the worked example") << host << 639 << 349 << QRect(10, 20, 320, 240) << QPoint(10, 227)
-                                              << QPoint(328, 53);
+                                              << QPoint(328, 53) << 1.0 << header;
     // The host's extent reaches one column right of and one row below the rectangle.
     QTest::newRow("host, a rectangle of the high dots") << host << 9 << 4 << QRect(0, 0, 9, 4) << QPoint(0, 4)
-                                                        << QPoint(9, 0);
-    QTest::newRow("whole extent at own size") << whole << 9 << 4 << QRect(0, 0, 10, 5) << QPoint(0, 4) << QPoint(9, 0);
+                                                        << QPoint(9, 0) << 1.0 << header;
+    QTest::newRow("whole extent at own size") << whole << 9 << 4 << QRect(0, 0, 10, 5) << QPoint(0, 4) << QPoint(9, 0) << 1.0 << header;
     QTest::newRow("whole extent at twice the size") << whole << 10 << 5 << QRect(5, 3, 21, 11) << QPoint(5, 13)
-                                                    << QPoint(25, 3);
+                                                    << QPoint(25, 3) << 1.0 << header;
     // Centred, an odd leftover row going below.
     QTest::newRow("whole extent, wide slide") << whole << 20 << 2 << QRect(0, 0, 11, 11) << QPoint(0, 5)
-                                              << QPoint(10, 4);
+                                              << QPoint(10, 4) << 1.0 << header;
     QTest::newRow("whole extent, tall slide") << whole << 2 << 20 << QRect(0, 0, 12, 11) << QPoint(5, 10)
-                                              << QPoint(6, 0);
+                                              << QPoint(6, 0) << 1.0 << header;
     QTest::newRow("whole extent, inexact ratio") << whole << 639 << 349 << QRect(0, 0, 320, 240) << QPoint(0, 206)
-                                                 << QPoint(319, 32);
+                                                 << QPoint(319, 32) << 1.0 << header;
     QTest::newRow("whole extent, one pixel") << whole << 100 << 100 << QRect(7, 8, 1, 1) << QPoint(7, 8)
-                                             << QPoint(7, 8);
+                                             << QPoint(7, 8) << 1.0 << header;
+    // True shape: at its own size (round(high X x pixel aspect) + 1 by high Y + 1)
+    // the far corner lands on the last column and row.
+    QTest::newRow("true shape at own size") << whole << 100 << 50 << QRect(0, 0, 151, 51) << QPoint(0, 50)
+                                            << QPoint(150, 0) << 1.5 << header;
+    QTest::newRow("true shape, narrow units, centred") << whole << 100 << 100 << QRect(0, 0, 200, 101)
+                                                       << QPoint(69, 100) << QPoint(129, 0) << 0.6 << header;
+    QTest::newRow("true shape asked, square drawn") << whole << 9 << 4 << QRect(0, 0, 10, 5) << QPoint(0, 4)
+                                                    << QPoint(9, 0) << 2.0 << square;
+    QTest::newRow("host fitting takes units as square") << host << 9 << 4 << QRect(0, 0, 9, 4) << QPoint(0, 4)
+                                                        << QPoint(9, 0) << 2.0 << header;
+    QTest::newRow("senseless pixel aspect 5: square") << whole << 9 << 4 << QRect(0, 0, 10, 5) << QPoint(0, 4)
+                                                      << QPoint(9, 0) << 5.0 << header;
 }
 
 void DrawingOptionsTest::fitting()
@@ -364,9 +438,15 @@ void DrawingOptionsTest::fitting()
     QFETCH(QRect, target);
     QFETCH(QPoint, origin);
     QFETCH(QPoint, farCorner);
+    QFETCH(double, pixelAspect);
+    QFETCH(int, aspect);
     dz::SlideDrawOptions options = dz::SlideDrawOptions::readable(target, Qt::white);
     options.fitting = dz::SlideFitting(fitting);
-    const QByteArray bytes = SlideWriter(uint16_t(highX), uint16_t(highY)).vector(0, 0, highX, highY).end().bytes();
+    options.aspect = dz::SlideAspect(aspect);
+    SlideWriter writer{uint16_t(highX), uint16_t(highY)};
+    if (pixelAspect != 1.0)
+        writer.aspectRatio(pixelAspect * highX / highY);
+    const QByteArray bytes = writer.vector(0, 0, highX, highY).end().bytes();
     SlideOnBytes slide(bytes);
     PrimitiveLog log;
     QCOMPARE(dz::visitSlideDrawing(slide.record, options, log), dz::SlideDrawResult::Drawn);
@@ -527,7 +607,7 @@ void DrawingOptionsTest::painterTargets()
     QPainter replayer(&replayed);
     replayer.drawPicture(0, 0, picture);
     replayer.end();
-    QCOMPARE(replayed, letterImage(qRgb(255, 255, 255), qRgb(0, 0, 0), QImage::Format_RGB32));
+    QCOMPARE(replayed, letterImage(qRgb(255, 255, 255), qRgb(0x94, 0x94, 0x94), QImage::Format_RGB32));
 
     SlideOnBytes cut(SlideWriter(9, 9).colour(7).vector(0, 0, 9, 9).word(0xFB01).bytes());
     const QImage start = filled(QSize(10, 10), QImage::Format_RGB32, qRgb(9, 9, 9));
@@ -571,7 +651,7 @@ void DrawingOptionsTest::visitorGetsResolvedPrimitives()
     QCOMPARE(log.frame.scale, 1.0);
     QCOMPARE(log.frame.background, qRgb(0, 0, 0));
     QVERIFY(log.frame.transparent);
-    QCOMPARE(log.frame.startColour, qRgb(255, 255, 255));
+    QCOMPARE(log.frame.startColour, qRgb(0x5a, 0x5a, 0x5a));
     QCOMPARE(log.lines, (QStringList{"P@32 0,9 9,9 9,0 0,0 #000000 erases", "P@70 2,7 7,7 7,2 2,2 #ffffff",
                                      "P@108 4,5 5,5 5,4 4,4 #000000 erases"}));
 }
@@ -582,7 +662,7 @@ void DrawingOptionsTest::visitorCutShortAndSampling()
     PrimitiveLog log;
     QCOMPARE(dz::visitSlideDrawing(cut.record, dz::SlideDrawOptions::readable(kLetterRect, Qt::white), log),
              dz::SlideDrawResult::CutShort);
-    QCOMPARE(log.lines, QStringList{"L@2 0,9 9,0 #000000"}); // handed out before the cut
+    QCOMPARE(log.lines, QStringList{"L@2 0,9 9,0 #949494"}); // handed out before the cut
     PrimitiveLog none;
     QCOMPARE(dz::visitSlideDrawing(cut.record, dz::SlideDrawOptions::host(kLetterRect), none),
              dz::SlideDrawResult::BackgroundUnknown);

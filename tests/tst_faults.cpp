@@ -365,7 +365,7 @@ void FaultsTest::survivesEveryFailure()
         const bool succeeded = run.exitCode == 0;
         const bool isOld = library == oldLibrary;
         const bool isNew = library == newLibrary;
-        // The restore's copy back failed: the backup then holds the old content.
+        // A whole backup: the old content, the only copy where the library is not whole.
         const bool keptBackup = !op.backup.isEmpty() && backup.exists && backup.bytes == oldLibrary.bytes;
         const bool backupRemovalFailed = anyFailed(run, QStringLiteral("unlink"), op.backup + ' ');
         const QString skipped = run.failedOperation.section(' ', 2, 2);
@@ -380,10 +380,10 @@ void FaultsTest::survivesEveryFailure()
             violations << where + "reported success, library " + describe(library) + " is not the new content";
         if (!succeeded && !isOld && !isNew && !keptBackup)
             violations << where + "library " + describe(library) + " is neither old nor new and no whole backup is kept";
-        // The restore keeps the backup when it could not put the library back:
-        // the library is damaged, or could not even be removed for the copy back.
-        const bool restoreBlocked = (!isOld && !isNew) || anyFailed(run, QStringLiteral("unlink"), op.library + ' ');
-        if (backup.exists && !backupRemovalFailed && !(keptBackup && !succeeded && restoreBlocked))
+        // A failed change keeps the backup where the library is not known to be
+        // whole: its content is neither old nor new, or removing it failed.
+        const bool libraryNotWhole = (!isOld && !isNew) || anyFailed(run, QStringLiteral("unlink"), op.library + ' ');
+        if (backup.exists && !backupRemovalFailed && !(keptBackup && !succeeded && libraryNotWhole))
             violations << where + "backup " + describe(backup) + " left behind, library " + describe(library)
                               + (isOld ? " (old)" : isNew ? " (new)" : "");
         for (const QString& input : op.inputs) {

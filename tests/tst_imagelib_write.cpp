@@ -109,8 +109,8 @@ private slots:
     void oversizedSourceRefusedBeforeAnythingIsTouched_data();
     void oversizedSourceRefusedBeforeAnythingIsTouched();
     void sourceThatGrowsIsNotStored();
-    void failedCopyBackKeepsBackup();
-    void failedFlushRestores();
+    void backupStaysWhenLibraryIsReplacedDuringChange();
+    void failedFinalFlushLeavesLibraryAsItWas();
     void changeResults_data();
     void changeResults();
     void failureSteps_data();
@@ -403,8 +403,8 @@ void ImageLibWriteTest::relativeLibraryPath()
 
 void ImageLibWriteTest::symbolicLinkStaysLink()
 {
-    // The link's target is backed up, rewritten and restored; the backup lies
-    // beside the target and is named after it.
+    // The link's target is backed up and replaced by the changed library; the
+    // backup lies beside the target and is named after it.
     QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("store")));
     const QString target = path(QStringLiteral("store/pictures.dat"));
     const QString link = library();
@@ -418,7 +418,7 @@ void ImageLibWriteTest::symbolicLinkStaysLink()
     QVERIFY(linkIntact());
     QCOMPARE(readFile(target), old);
 
-    QCOMPARE(CDoZuvoze::KTLB_DelImageLib(link, QStringLiteral("Z")), 0); // restored after recreation
+    QCOMPARE(CDoZuvoze::KTLB_DelImageLib(link, QStringLiteral("Z")), 0); // no such entry: left as it was
     QVERIFY(linkIntact());
     QCOMPARE(readFile(target), old);
 
@@ -575,12 +575,12 @@ void ImageLibWriteTest::sourceThatGrowsIsNotStored()
 #endif
 }
 
-void ImageLibWriteTest::failedCopyBackKeepsBackup()
+void ImageLibWriteTest::backupStaysWhenLibraryIsReplacedDuringChange()
 {
 #ifdef Q_OS_UNIX
     // While the add waits for its source, the library is replaced by a directory:
-    // the add fails, and the restore cannot copy the backup back. The backup is
-    // then the only copy of the library and must stay.
+    // the add fails, and the library is no longer the file that was backed up. The
+    // backup is then the only copy of the library and must stay.
     const QByteArray old = imageLibrary(kABC);
     QVERIFY(writeFile(library(), old));
     QCOMPARE(::mkfifo(QFile::encodeName(source()).constData(), 0600), 0);
@@ -606,12 +606,13 @@ void ImageLibWriteTest::failedCopyBackKeepsBackup()
 #endif
 }
 
-void ImageLibWriteTest::failedFlushRestores()
+void ImageLibWriteTest::failedFinalFlushLeavesLibraryAsItWas()
 {
 #ifdef Q_OS_UNIX
-    // A file size limit lets the backup and the rewritten header, directory and
+    // A file size limit lets the backup and the new library's header, directory and
     // data area be written, but not the source's bytes behind them. Those stay in
-    // the file's buffer until the final flush, so only that flush can report it.
+    // the temporary file's buffer until the final flush, so only that flush can
+    // report it; the library itself is never written.
     const QByteArray old = imageLibrary(kABC);
     QVERIFY(writeFile(library(), old));
     QVERIFY(writeFile(source(), QByteArray(1000, 's')));

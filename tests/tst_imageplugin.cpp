@@ -5,6 +5,7 @@
 // kind giving an error and a null image.
 
 #include "DoZuvoze.h"
+#include "Fixtures.h"
 #include "PluginSupport.h"
 #include "TestRequirements.h"
 #include "TestWriters.h"
@@ -15,35 +16,11 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <cstring>
-
 using namespace testwriters;
+using testsupport::letterSlide;
+using testsupport::TrickleDevice;
 
 namespace {
-
-// A pipe: sequential, no size, no seeking, and its bytes arrive a few at a time,
-// as a slow writer delivers them.
-class Pipe : public QIODevice
-{
-public:
-    explicit Pipe(const QByteArray& bytes) : m_bytes(bytes) { open(QIODevice::ReadOnly); }
-    bool isSequential() const override { return true; }
-    qint64 bytesAvailable() const override { return m_bytes.size() - m_delivered + QIODevice::bytesAvailable(); }
-
-protected:
-    qint64 readData(char* data, qint64 maxSize) override
-    {
-        const qint64 count = qMin<qint64>(qMin<qint64>(maxSize, 7), m_bytes.size() - m_delivered);
-        std::memcpy(data, m_bytes.constData() + m_delivered, size_t(count));
-        m_delivered += count;
-        return count;
-    }
-    qint64 writeData(const char*, qint64) override { return -1; }
-
-private:
-    QByteArray m_bytes;
-    qint64 m_delivered = 0;
-};
 
 // A small plan: a frame over the whole extent, a diagonal in colour 1 and a
 // filled triangle in colour 3; 40 by 30 dots.
@@ -56,21 +33,19 @@ QByteArray planSlide(bool bigEndian = false)
     return w.end().bytes();
 }
 
-// A slide made on a dark screen: a sheet in colour 0, a letter in colour 7 on it,
-// the letter's hole in colour 0 again; 10 by 10 dots.
-QByteArray letterSlide()
-{
-    SlideWriter w(9, 9);
-    w.colour(0).fill({{0, 0}, {9, 0}, {9, 9}, {0, 9}});
-    w.colour(7).fill({{2, 2}, {7, 2}, {7, 7}, {2, 7}});
-    w.colour(0).fill({{4, 4}, {5, 4}, {5, 5}, {4, 5}});
-    return w.end().bytes();
-}
-
 // One horizontal line across the middle of a 10 by 10 slide.
 QByteArray lineSlide(bool bigEndian = false)
 {
     return SlideWriter(9, 9, bigEndian).vector(0, 5, 9, 5).end().bytes();
+}
+
+// Colours 1 to 255 in turn, each a vertical line of its own at x = 2 * number.
+QByteArray everyColourSlide()
+{
+    SlideWriter w(511, 9);
+    for (int number = 1; number < 256; ++number)
+        w.colour(number).vector(2 * number, 0, 2 * number, 9);
+    return w.end().bytes();
 }
 
 const char kOgcStyle[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
@@ -125,7 +100,10 @@ private slots:
     void scaledSizeDrawsVectors();
     void background_data();
     void background();
+    void everyColourAsRendered_data();
+    void everyColourAsRendered();
     void library();
+    void oldFormat();
     void badInput_data();
     void badInput();
 
@@ -232,7 +210,7 @@ void ImagePluginTest::sequentialDevice()
     QFETCH(QByteArray, bytes);
     const QString path = put(QStringLiteral("file"), bytes);
 
-    Pipe pipe(bytes);
+    TrickleDevice pipe(bytes);
     QImageReader fromPipe(&pipe);
     QVERIFY(fromPipe.canRead());
     QVERIFY(fromPipe.canRead());
@@ -315,10 +293,12 @@ void ImagePluginTest::background_data()
     QTest::addColumn<QColor>("background");
     QTest::addColumn<QRgb>("sheet");  // what colour 0 leaves, as ARGB
     QTest::addColumn<QRgb>("letter"); // what colour 7 shows
-    QTest::newRow("white") << QColor(Qt::white) << qRgb(255, 255, 255) << qRgb(0, 0, 0);
+    // Colour 7 on white is made visible as the grey that reaches 3:1.
+    QTest::newRow("white") << QColor(Qt::white) << qRgb(255, 255, 255) << qRgb(0x94, 0x94, 0x94);
     QTest::newRow("black") << QColor(Qt::black) << qRgb(0, 0, 0) << qRgb(255, 255, 255);
     QTest::newRow("grey") << QColor(128, 128, 128) << qRgb(128, 128, 128) << qRgb(255, 255, 255);
-    QTest::newRow("transparent, seen on white") << QColor(255, 255, 255, 0) << qRgba(0, 0, 0, 0) << qRgb(0, 0, 0);
+    QTest::newRow("transparent, seen on white") << QColor(255, 255, 255, 0) << qRgba(0, 0, 0, 0)
+                                                << qRgb(0x94, 0x94, 0x94);
     QTest::newRow("transparent, seen on black") << QColor(Qt::transparent) << qRgba(0, 0, 0, 0)
                                                 << qRgb(255, 255, 255);
     QTest::newRow("half transparent counts as opaque") << QColor(0, 0, 0, 128) << qRgb(0, 0, 0)
@@ -341,6 +321,26 @@ void ImagePluginTest::background()
     QCOMPARE(image.pixel(4, 5), sheet);     // the letter's hole
     QCOMPARE(image.pixel(3, 3), letter);    // the letter
     QVERIFY(testsupport::samePixels(image, drawingOf(letterSlide(), QSize(), QColor(background.rgb()), transparent)));
+}
+
+// Every colour number as drawing into an image gives it, on the backgrounds that
+// hide some colours.
+void ImagePluginTest::everyColourAsRendered_data()
+{
+    QTest::addColumn<QColor>("background");
+    QTest::newRow("white") << QColor(Qt::white);
+    QTest::newRow("black") << QColor(Qt::black);
+    QTest::newRow("#ffff80") << QColor(0xff, 0xff, 0x80);
+}
+
+void ImagePluginTest::everyColourAsRendered()
+{
+    QFETCH(QColor, background);
+    QImageReader reader(put(QStringLiteral("colours.sld"), everyColourSlide()));
+    reader.setBackgroundColor(background);
+    const QImage image = reader.read();
+    QVERIFY2(!image.isNull(), qPrintable(reader.errorString()));
+    QVERIFY(testsupport::samePixels(image, drawingOf(everyColourSlide(), QSize(), background)));
 }
 
 // A slide library is a multi-image file: one image per slide, named.
@@ -383,6 +383,34 @@ void ImagePluginTest::library()
 
 // Whatever the bytes: an error and a null image, from a file and from a pipe
 // alike, and every image of a library tried.
+// Old-format slides, alone in either byte order, from a pipe, and in a library
+// beside level-2 slides, in true shape: the pictures of their level-2 form.
+void ImagePluginTest::oldFormat()
+{
+    QByteArray wide = SlideWriter(39, 29).aspectRatio(2.0).vector(0, 0, 39, 29).end().bytes();
+    for (const QByteArray& level2 : {planSlide(), wide}) {
+        const QImage expected = drawingOf(level2);
+        QVERIFY(!expected.isNull());
+        for (const bool bigEndian : {false, true}) {
+            const QString path = put(QStringLiteral("old.sld"), asOldFormat(level2, bigEndian));
+            QImageReader reader(path);
+            QCOMPARE(reader.format(), QByteArray("sld"));
+            QCOMPARE(reader.size(), expected.size());
+            QVERIFY(testsupport::samePixels(reader.read(), expected));
+            TrickleDevice pipe(asOldFormat(level2, bigEndian));
+            QImageReader fromPipe(&pipe);
+            QVERIFY(testsupport::samePixels(fromPipe.read(), expected));
+        }
+    }
+    QCOMPARE(drawingOf(wide).size(), QSize(59, 30)); // round(39 x 2 x 29 / 39) + 1 wide
+    const QString mixed = put(QStringLiteral("mixed.slb"),
+                              slideLibrary({{"OLD", asOldFormat(wide, true)}, {"NEW", planSlide()}}));
+    QImageReader library(mixed);
+    QCOMPARE(library.imageCount(), 2);
+    QVERIFY(testsupport::samePixels(library.read(), drawingOf(wide)));
+    QVERIFY(testsupport::samePixels(library.read(), drawingOf(planSlide())));
+}
+
 void ImagePluginTest::badInput_data()
 {
     QTest::addColumn<QByteArray>("bytes");
@@ -424,7 +452,7 @@ void ImagePluginTest::badInput()
     QFETCH(int, readable);
     const QString path = put(QStringLiteral("bad"), bytes);
 
-    Pipe pipe(bytes);
+    TrickleDevice pipe(bytes);
     QImageReader fromPipe(&pipe);
     QImageReader fromFile(path);
     for (QImageReader* reader : {&fromFile, &fromPipe}) {

@@ -3,15 +3,13 @@
 // matching, devices of every kind, and the first bytes of a new image library.
 
 #include "DoZuvoze.h"
+#include "Fixtures.h"
 #include "TestWriters.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QTemporaryDir>
 #include <QtTest>
-
-#include <algorithm>
-#include <cstring>
 
 using namespace testwriters;
 
@@ -35,28 +33,6 @@ QByteArray slideLibraryWithOffsets(const QList<QPair<QByteArray, uint32_t>>& ent
         out += QByteArray(32, '\0') + le32(uint32_t(32 + 36 * (entries.size() + 1)));
     return out + data;
 }
-
-// A device that hands its bytes out a few at a time, as a pipe does.
-class Trickle : public QIODevice
-{
-public:
-    explicit Trickle(const QByteArray& bytes) : m_bytes(bytes) {}
-    bool isSequential() const override { return true; }
-
-protected:
-    qint64 readData(char* data, qint64 maxSize) override
-    {
-        const qint64 n = std::min<qint64>({maxSize, 7, m_bytes.size() - m_position});
-        std::memcpy(data, m_bytes.constData() + m_position, size_t(n));
-        m_position += n;
-        return n;
-    }
-    qint64 writeData(const char*, qint64) override { return -1; }
-
-private:
-    QByteArray m_bytes;
-    qint64 m_position = 0;
-};
 
 dz::LibraryDirectory readBytes(const QByteArray& bytes)
 {
@@ -299,7 +275,7 @@ void LibraryDirectoryTest::devices()
     const dz::LibraryDirectory fromBuffer = dz::readLibraryDirectory(&buffer);
     QCOMPARE(buffer.pos(), qint64(123));
 
-    Trickle trickle(bytes);
+    testsupport::TrickleDevice trickle(bytes);
     QVERIFY(trickle.open(QIODevice::ReadOnly));
     const dz::LibraryDirectory fromPipe = dz::readLibraryDirectory(&trickle);
 

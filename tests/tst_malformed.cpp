@@ -18,6 +18,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <limits>
 #include <climits>
 #include <cstring>
 #include <memory>
@@ -138,6 +140,8 @@ private slots:
     void initTestCase();
     void slideReader_data();
     void slideReader();
+    void oldFormatReader_data();
+    void oldFormatReader();
     void renderer_data();
     void renderer();
     void libraryKind_data();
@@ -228,6 +232,99 @@ void MalformedTest::slideReader()
         QCOMPARE(slide.dataSize, bytes.size() - kSlideHeaderSize);
     else
         QCOMPARE(slide.dataSize, preset);
+    CDoZuvoze::DestroySlideData(&slide);
+}
+
+// ---- old-format reader -----------------------------------------------------------
+
+namespace {
+
+// An old-format slide whose aspect double is replaced by the given value.
+QByteArray oldWithAspect(double aspect, bool bigEndian = false)
+{
+    QByteArray bytes = SlideWriter(100, 80, bigEndian).vector(0, 0, 100, 80).end().oldFormatBytes();
+    uint64_t bits;
+    std::memcpy(&bits, &aspect, sizeof bits);
+    for (int i = 0; i < 8; ++i)
+        bytes[23 + (bigEndian ? 7 - i : i)] = char((bits >> (8 * i)) & 0xFF);
+    return bytes;
+}
+
+} // namespace
+
+void MalformedTest::oldFormatReader_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("preset");  // dataSize on entry: 0 means "the whole file"
+    QTest::addColumn<int>("result");
+    QTest::addColumn<bool>("squareUnits"); // a senseless aspect: drawn square
+
+    const QByteArray old = SlideWriter(100, 80).vector(0, 0, 100, 80).end().oldFormatBytes();
+    for (int n = 19; n < dz::kOldSlideHeaderSize; ++n)
+        QTest::addRow("old header cut at %d", n) << old.left(n) << 0 << 0 << false;
+    QTest::newRow("old header without data") << old.left(dz::kOldSlideHeaderSize) << 0 << 1 << false;
+    QTest::newRow("old, preset below its header") << old << 33 << 0 << false;
+    QTest::newRow("old, preset past the end") << old << old.size() + 1 << 0 << false;
+    QTest::newRow("old, cut mid-record") << old.left(40) << 0 << 1 << false;
+    QTest::newRow("old big-endian, odd length")
+        << SlideWriter(100, 80, true).vector(0, 0, 9, 9).oldFormatBytes() + QByteArray(1, '\x7f') << 0 << 1 << false;
+    const double infinity = std::numeric_limits<double>::infinity();
+    const struct
+    {
+        const char* name;
+        double aspect;
+    } senseless[] = {{"aspect 0", 0.0},
+                     {"aspect negative", -1.25},
+                     {"aspect NaN", std::numeric_limits<double>::quiet_NaN()},
+                     {"aspect infinite", infinity},
+                     {"aspect -infinite", -infinity},
+                     {"aspect huge", 1e300},
+                     {"aspect tiny", 1e-300},
+                     {"pixel aspect 1/5", 0.2 * 100 / 80},
+                     {"pixel aspect 5", 5.0 * 100 / 80}};
+    for (const auto& row : senseless) {
+        QTest::addRow("little-endian, %s", row.name) << oldWithAspect(row.aspect) << 0 << 1 << true;
+        QTest::addRow("big-endian, %s", row.name) << oldWithAspect(row.aspect, true) << 0 << 1 << true;
+    }
+    QTest::newRow("pixel aspect 4, the widest used") << oldWithAspect(4.0 * 100 / 80) << 0 << 1 << false;
+}
+
+// The host's reader refuses every old-format slide as before; the extension's
+// reads what is whole, allocates no more than the file holds, and draws a
+// senseless aspect with square units at the square size.
+void MalformedTest::oldFormatReader()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, preset);
+    QFETCH(int, result);
+    QFETCH(bool, squareUnits);
+    QFile file(put(QStringLiteral("old.sld"), bytes));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    SlideStruct host{};
+    host.dataSize = preset;
+    QCOMPARE(OpenSlideFileHandle(&file, &host), 0);
+    CDoZuvoze::DestroySlideData(&host);
+    QVERIFY(file.seek(0));
+    SlideStruct slide{};
+    slide.dataSize = preset;
+    {
+        AllocationCeiling ceiling;
+        QCOMPARE(dz::readSlide(&file, &slide), result);
+    }
+    if (result == 1) {
+        QCOMPARE(slide.dataSize, bytes.size() - dz::kOldSlideHeaderSize);
+        const dz::SlideHeader header = dz::decodeSlideHeader(slide);
+        QVERIFY(header.oldFormat);
+        QCOMPARE(header.pixelAspectUsable(), !squareUnits);
+        const QSize square(header.highX + 1, header.highY + 1);
+        const QSize own = dz::slidePictureSize(slide, dz::SlideAspect::Header);
+        if (squareUnits)
+            QCOMPARE(own, square);
+        QVERIFY(own.width() <= 4 * square.width() + 1);
+        QImage image(own, QImage::Format_RGB32);
+        const dz::SlideDrawOptions options = dz::SlideDrawOptions::readable(QRect(QPoint(0, 0), own), Qt::white);
+        QCOMPARE(dz::drawSlide(slide, image, options), dz::SlideDrawResult::Drawn);
+    }
     CDoZuvoze::DestroySlideData(&slide);
 }
 
@@ -653,6 +750,12 @@ void MalformedTest::tool_data()
     QTest::newRow("info: header cut at 30") << slide.left(30) << info;
     QTest::newRow("info: test number 0") << withBytes(slide, 29, QByteArray(2, '\0')) << info;
     QTest::newRow("render: header cut at 20") << slide.left(20) << render;
+    const QByteArray old = SlideWriter(10, 10).vector(0, 0, 5, 5).end().oldFormatBytes();
+    QTest::newRow("info: old header cut at 33") << old.left(33) << info;
+    QTest::newRow("render: old header cut at 30") << old.left(30) << render;
+    QTest::newRow("render: old header of level 3") << withBytes(old, 18, "\x03") << render;
+    QTest::newRow("render: old, offset vector cut short")
+        << SlideWriter(10, 10, true).word(0xFB01).raw("\x01").oldFormatBytes() << render;
     QTest::newRow("render: zero high dots") << SlideWriter(0, 0).vector(0, 0, 1, 1).end().bytes() << render;
     QTest::newRow("render: offset vector cut short")
         << SlideWriter(10, 10).word(0xFB01).raw("\x01").bytes() << render;

@@ -6,6 +6,7 @@
 // libraries must give every slide with its name.
 
 #include "DoZuvoze.h"
+#include "Fixtures.h"
 #include "PluginSupport.h"
 #include "TestRequirements.h"
 #include "TestWriters.h"
@@ -60,17 +61,6 @@ QString requirementsMissing()
     return QString();
 }
 
-QStringList realFiles(const QStringList& suffixes)
-{
-    QStringList files;
-    const QDir dir(testsupport::realDataDir());
-    for (const QFileInfo& info : dir.entryInfoList(QDir::Files, QDir::Name)) {
-        if (suffixes.contains(info.suffix().toLower()))
-            files << info.absoluteFilePath();
-    }
-    return files;
-}
-
 } // namespace
 
 class PeerPyQt5Test : public QObject
@@ -117,7 +107,7 @@ void PeerPyQt5Test::initTestCase()
     QStringList arguments = {QStringLiteral(DOZUVOZE_SOURCE_DIR "/tests/peers/read_with_pyqt5.py"), output,
                              QStringLiteral("%1x%2").arg(kScaledSize.width()).arg(kScaledSize.height()),
                              QString::fromLatin1(kScaledBackground)};
-    arguments << realFiles({"sld", "slb"});
+    arguments << testsupport::realDataFiles({"sld", "slb"});
     python.start(pythonWithPyQt5(), arguments);
     QVERIFY(python.waitForFinished(600000));
     const QByteArray errors = python.readAllStandardError();
@@ -157,7 +147,7 @@ QJsonObject PeerPyQt5Test::reportOf(const QString& path) const
 void PeerPyQt5Test::slides_data()
 {
     QTest::addColumn<QString>("path");
-    for (const QString& path : realFiles({"sld"}))
+    for (const QString& path : testsupport::realDataFiles({"sld"}))
         QTest::newRow(qPrintable(QFileInfo(path).fileName())) << path;
 }
 
@@ -184,7 +174,7 @@ void PeerPyQt5Test::slides()
 void PeerPyQt5Test::libraries_data()
 {
     QTest::addColumn<QString>("path");
-    for (const QString& path : realFiles({"slb"}))
+    for (const QString& path : testsupport::realDataFiles({"slb"}))
         QTest::newRow(qPrintable(QFileInfo(path).fileName())) << path;
 }
 

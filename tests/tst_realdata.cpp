@@ -88,8 +88,8 @@ private slots:
 
     void readsAndDraws_data();
     void readsAndDraws();
-    void readableDrawingsSwapWithTheBackground_data();
-    void readableDrawingsSwapWithTheBackground();
+    void readableDrawingsLightTheSamePixelsOnBlackAndWhite_data();
+    void readableDrawingsLightTheSamePixelsOnBlackAndWhite();
 
     void createdLibraryGivesBackEverySlide();
     void linesLibraryAgreesWithOtherTool();
@@ -153,11 +153,8 @@ void RealDataTest::readsAndDraws()
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray swapped = bigEndianForm(file.readAll());
-    SlideStruct big;
-    std::memset(&big, 0, sizeof big);
-    std::memcpy(big.header, swapped.constData(), kSlideHeaderSize);
-    big.data = reinterpret_cast<unsigned char*>(const_cast<char*>(swapped.constData())) + kSlideHeaderSize;
-    big.dataSize = swapped.size() - kSlideHeaderSize;
+    testwriters::SlideOnBytes bigOnBytes(swapped);
+    SlideStruct& big = bigOnBytes.record;
     QCOMPARE(headerWord(big, kSlideTestNumberOffset), uint16_t(0x3412));
     QPixmap bigThumbnail(128, 96);
     bigThumbnail.fill(kBackground);
@@ -286,16 +283,18 @@ void RealDataTest::slidesThroughImageLibrary()
     QCOMPARE(CDoZuvoze::KTLB_GetImageType(library, slides.first()), ushort(2));
 }
 
-void RealDataTest::readableDrawingsSwapWithTheBackground_data()
+void RealDataTest::readableDrawingsLightTheSamePixelsOnBlackAndWhite_data()
 {
     readsAndDraws_data();
 }
 
 // Drawn readable at its own size, a slide that uses only colours 0 and 7 (ANNO_STCK
-// among them, which erases with colour 0) is on white the exact black and white
-// swap of its drawing on black, and on a transparent background it is transparent
-// exactly where it is black on black.
-void RealDataTest::readableDrawingsSwapWithTheBackground()
+// among them, which erases with colour 0) lights on white exactly the pixels it
+// lights on black: colour 7 white on black and the grey that reaches 3:1 on white,
+// the black before the first colour record black on white and grey on black, and
+// colour 0 the background. On a transparent background it is transparent exactly
+// where it is black on black.
+void RealDataTest::readableDrawingsLightTheSamePixelsOnBlackAndWhite()
 {
     QFETCH(QString, path);
     C_SLD sld;
@@ -318,17 +317,29 @@ void RealDataTest::readableDrawingsSwapWithTheBackground()
         return result == dz::SlideDrawResult::Drawn ? image : QImage();
     };
     const QImage onBlack = drawn(Qt::black, false, QImage::Format_RGB32);
-    QImage onWhite = drawn(Qt::white, false, QImage::Format_RGB32);
+    const QImage onWhite = drawn(Qt::white, false, QImage::Format_RGB32);
     const QImage clear = drawn(Qt::black, true, QImage::Format_ARGB32);
     QVERIFY(!onBlack.isNull() && !onWhite.isNull() && !clear.isNull());
-    onWhite.invertPixels();
-    QCOMPARE(onWhite, onBlack);
-    for (int y = 0; y < clear.height(); ++y) {
-        for (int x = 0; x < clear.width(); ++x) {
-            const bool black = onBlack.pixel(x, y) == qRgb(0, 0, 0);
-            QCOMPARE(clear.pixel(x, y), black ? QRgb(0) : qRgb(255, 255, 255));
+    // The start colour is black under the rule that keeps colours visible.
+    dz::SlideDrawOptions rules = dz::SlideDrawOptions::readable(target, Qt::white);
+    rules.colourZero = dz::ColourZero::AsColour;
+    const QRgb sevenOnWhite = dz::resolveSlideColour(7, qRgb(255, 255, 255), rules);
+    const QRgb startOnBlack = dz::resolveSlideColour(0, qRgb(0, 0, 0), rules);
+    const QHash<QRgb, QRgb> whiteOf{{qRgb(0, 0, 0), qRgb(255, 255, 255)},
+                                    {qRgb(255, 255, 255), sevenOnWhite},
+                                    {startOnBlack, qRgb(0, 0, 0)}};
+    QImage expectedOnWhite(onBlack.size(), QImage::Format_RGB32);
+    QImage expectedClear(onBlack.size(), QImage::Format_ARGB32);
+    for (int y = 0; y < onBlack.height(); ++y) {
+        for (int x = 0; x < onBlack.width(); ++x) {
+            const QRgb black = onBlack.pixel(x, y);
+            // Any other colour on black is a fault: no colour of the drawing matches #010203.
+            expectedOnWhite.setPixel(x, y, whiteOf.value(black, qRgb(1, 2, 3)));
+            expectedClear.setPixel(x, y, black == qRgb(0, 0, 0) ? QRgb(0) : black);
         }
     }
+    QCOMPARE(onWhite, expectedOnWhite);
+    QCOMPARE(clear, expectedClear);
 }
 
 

@@ -3,14 +3,17 @@
 // reader agrees with the exported lister and lookup.
 
 #include "DoZuvoze.h"
+#include "Fixtures.h"
 #include "TestRequirements.h"
 #include "TestWriters.h"
+#include "VectorChecks.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QPixmap>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <algorithm>
@@ -64,18 +67,86 @@ class RealDataExtensionTest : public QObject
 private slots:
     void realSlidesWalkAsTheRendererDraws();
     void realLibraries();
+    void realSlidesInTheOldFormat();
 };
+
+namespace {
+
+QImage readableOf(const SlideStruct& slide, const QSize& size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    const dz::SlideDrawOptions options = dz::SlideDrawOptions::readable(QRect(QPoint(0, 0), size), Qt::white);
+    if (dz::drawSlide(slide, image, options) != dz::SlideDrawResult::Drawn)
+        return QImage();
+    return image;
+}
+
+QImage hostOf(SlideStruct& slide, const QSize& size)
+{
+    QPixmap pixmap(size);
+    pixmap.fill(Qt::white);
+    if (CDoZuvoze::DrawSlideToQPixmap(pixmap, 0, 0, size.width(), size.height(), &slide) != 1)
+        return QImage();
+    return pixmap.toImage();
+}
+
+} // namespace
+
+// Every real slide rewritten as an old-format slide in either byte order draws
+// pixel for pixel as the original, read alone and from a library that mixes both
+// formats, in true shape and with the host's fitting.
+void RealDataExtensionTest::realSlidesInTheOldFormat()
+{
+    QTemporaryDir work;
+    QVERIFY(work.isValid());
+    const QList<testsupport::RealSlide> slides = testsupport::realSlides();
+    QVERIFY(!slides.isEmpty());
+    QList<NamedBytes> mixed;
+    for (int i = 0; i < slides.size(); ++i) {
+        mixed << entry(QByteArray::number(i) + "NEW", slides.at(i).bytes);
+        mixed << entry(QByteArray::number(i) + "L", asOldFormat(slides.at(i).bytes, false));
+        mixed << entry(QByteArray::number(i) + "B", asOldFormat(slides.at(i).bytes, true));
+    }
+    const QString library = work.filePath("mixed.slb");
+    QVERIFY(writeFile(library, slideLibrary(mixed)));
+    for (int i = 0; i < slides.size(); ++i) {
+        const testsupport::RealSlide& real = slides.at(i);
+        SlideOnBytes original(real.bytes);
+        const QSize own = dz::slidePictureSize(original.record, dz::SlideAspect::Header);
+        const QImage expected = readableOf(original.record, own);
+        const QImage expectedHost = hostOf(original.record, own);
+        QVERIFY2(!expected.isNull() && !expectedHost.isNull(), qPrintable(real.name));
+        for (const bool bigEndian : {false, true}) {
+            const QString label = real.name + (bigEndian ? " big-endian" : " little-endian");
+            const QString alone = work.filePath("old.sld");
+            QVERIFY(writeFile(alone, asOldFormat(real.bytes, bigEndian)));
+            SlideStruct fromFile{};
+            SlideStruct fromLibrary{};
+            QVERIFY2(dz::readSlideFile(alone, &fromFile), qPrintable(label));
+            QVERIFY2(dz::readLibrarySlide(&fromLibrary, library, QString::number(i) + (bigEndian ? "B" : "L")),
+                     qPrintable(label));
+            for (SlideStruct* old : {&fromFile, &fromLibrary}) {
+                QVERIFY2(dz::decodeSlideHeader(*old).oldFormat, qPrintable(label));
+                QCOMPARE(dz::slidePictureSize(*old, dz::SlideAspect::Header), own);
+                QVERIFY2(readableOf(*old, own) == expected, qPrintable(label));
+                QVERIFY2(hostOf(*old, own) == expectedHost, qPrintable(label));
+            }
+            CDoZuvoze::DestroySlideData(&fromFile);
+            CDoZuvoze::DestroySlideData(&fromLibrary);
+        }
+    }
+}
 
 // Real slides: each header is a writer's, each walk ends at an end record with
 // nothing after it, and the walk's primitives drawn with the exported primitives
 // give the renderer's pixels.
 void RealDataExtensionTest::realSlidesWalkAsTheRendererDraws()
 {
-    const QDir realData(testsupport::realDataDir());
-    const QStringList names = realData.entryList({"*.sld", "*.SLD"}, QDir::Files, QDir::Name);
-    QVERIFY(!names.isEmpty());
-    for (const QString& name : names) {
-        const QByteArray bytes = readFile(realData.filePath(name));
+    const QStringList paths = testsupport::realDataFiles({"sld"});
+    QVERIFY(!paths.isEmpty());
+    for (const QString& path : paths) {
+        const QString name = QFileInfo(path).fileName();
+        const QByteArray bytes = readFile(path);
         const dz::SlideHeader header = dz::decodeSlideHeader(bytes);
         QVERIFY2(header.isWritersLevel2Header(), qPrintable(name));
         SlideOnBytes record(bytes);
@@ -108,11 +179,10 @@ void RealDataExtensionTest::realSlidesWalkAsTheRendererDraws()
 // exported lister gives, and slides that the lookup reads at the listed length.
 void RealDataExtensionTest::realLibraries()
 {
-    const QDir realData(testsupport::realDataDir());
-    const QStringList names = realData.entryList({"*.slb", "*.SLB"}, QDir::Files, QDir::Name);
-    QVERIFY(!names.isEmpty());
-    for (const QString& name : names) {
-        const QString path = realData.filePath(name);
+    const QStringList paths = testsupport::realDataFiles({"slb"});
+    QVERIFY(!paths.isEmpty());
+    for (const QString& path : paths) {
+        const QString name = QFileInfo(path).fileName();
         const dz::LibraryDirectory directory = dz::readLibraryDirectory(path);
         QCOMPARE(directory.kind, dz::LibraryKind::SlideLibrary);
         QVERIFY(directory.endEntryPresent);

@@ -4,6 +4,7 @@
 // library gives every slide, named, in directory order.
 
 #include "DoZuvoze.h"
+#include "Fixtures.h"
 #include "PluginSupport.h"
 #include "TestRequirements.h"
 
@@ -30,12 +31,8 @@ void RealDataImagePluginTest::initTestCase()
 void RealDataImagePluginTest::everyFile_data()
 {
     QTest::addColumn<QString>("path");
-    const QDir dir(testsupport::realDataDir());
-    for (const QFileInfo& info : dir.entryInfoList(QDir::Files, QDir::Name)) {
-        const QString suffix = info.suffix().toLower();
-        if (suffix == QLatin1String("sld") || suffix == QLatin1String("slb"))
-            QTest::newRow(qPrintable(info.fileName())) << info.absoluteFilePath();
-    }
+    for (const QString& path : testsupport::realDataFiles({"sld", "slb"}))
+        QTest::newRow(qPrintable(QFileInfo(path).fileName())) << path;
 }
 
 void RealDataImagePluginTest::everyFile()

@@ -52,10 +52,13 @@ QByteArray slideFromLibrary(const QString& library, const QString& name)
     return bytes;
 }
 
+// The size the sheet gives a slide of its own: its true shape.
 QSize ownSize(const QByteArray& slideFile)
 {
-    const dz::SlideHeader header = dz::decodeSlideHeader(slideFile);
-    return QSize(header.highX + 1, header.highY + 1);
+    SlideStruct record;
+    if (!dz::borrowSlideFile(slideFile, &record))
+        return QSize();
+    return dz::slidePictureSize(record, dz::SlideAspect::Header);
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 // The tool's drawing of every real slide, loose and in libraries, against
-// netpbm's sldtoppm: on black, each has the shapes of the other. Without the
-// real data, sldtoppm or the tool, CTest reports this test as skipped.
+// netpbm's sldtoppm -adjust, which draws slides in their true shape: by default
+// the tool's picture has sldtoppm's size within a pixel, and at sldtoppm's size
+// on black each has the shapes of the other. Without the real data, sldtoppm or
+// the tool, CTest reports this test as skipped.
 
 #include "DoZuvoze.h"
 #include "DzLibraries.h"
@@ -14,6 +16,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <cstdlib>
 
 using namespace testwriters;
 
@@ -112,31 +116,38 @@ void RealDataSldtoppmTest::shapesOnBlackMatchSldtoppm()
     double lowest = 1.0;
     QString lowestLabel;
     for (const RealSlide& slide : slides) {
-        const QString ours = work.filePath("ours.png");
-        const testsupport::ProgramRun render =
-            testsupport::runTool(slide.renderArguments + QStringList{"-o", ours, "--background", "black"});
-        if (render.exitCode != 0 || !render.err.isEmpty()) {
-            failures << slide.label + ": render: " + render.err.trimmed();
-            continue;
-        }
         QProcess peer;
         peer.setStandardOutputFile(work.filePath("peer.ppm"));
-        peer.start(sldtoppm, {slide.slideFile});
+        peer.setStandardErrorFile(QProcess::nullDevice()); // it tells of the resizing
+        peer.start(sldtoppm, {"-adjust", slide.slideFile});
         if (!peer.waitForFinished(60000) || peer.exitCode() != 0) {
             failures << slide.label + ": sldtoppm failed";
             continue;
         }
-        const QImage mine(ours);
         const QImage theirs(work.filePath("peer.ppm"), "PPM");
-        if (mine.size() != theirs.size()) {
-            failures << QStringLiteral("%1: %2x%3, sldtoppm %4x%5")
+        const QString ownSize = work.filePath("own.png");
+        const testsupport::ProgramRun own = testsupport::runTool(slide.renderArguments + QStringList{"-o", ownSize});
+        const QSize size = QImage(ownSize).size();
+        if (own.exitCode != 0 || std::abs(size.width() - theirs.width()) > 1
+            || std::abs(size.height() - theirs.height()) > 1) {
+            failures << QStringLiteral("%1: %2x%3, sldtoppm -adjust %4x%5 %6")
                             .arg(slide.label)
-                            .arg(mine.width())
-                            .arg(mine.height())
+                            .arg(size.width())
+                            .arg(size.height())
                             .arg(theirs.width())
-                            .arg(theirs.height());
+                            .arg(theirs.height())
+                            .arg(own.err.trimmed());
             continue;
         }
+        const QString ours = work.filePath("ours.png");
+        const QString peerSize = QStringLiteral("%1x%2").arg(theirs.width()).arg(theirs.height());
+        const testsupport::ProgramRun render = testsupport::runTool(
+            slide.renderArguments + QStringList{"-o", ours, "--background", "black", "--size", peerSize});
+        if (render.exitCode != 0 || !render.err.isEmpty()) {
+            failures << slide.label + ": render: " + render.err.trimmed();
+            continue;
+        }
+        const QImage mine(ours);
         const double shared = sharedShape(mine, theirs);
         if (shared < lowest) {
             lowest = shared;

@@ -2,7 +2,10 @@
 // real data folder. Without it, or without the tool, CTest reports this test as
 // skipped.
 
+#include "CDoZuvoze.h"
+#include "DzLibraries.h"
 #include "DzSlide.h"
+#include "Fixtures.h"
 #include "ProgramRun.h"
 #include "TestRequirements.h"
 #include "TestWriters.h"
@@ -13,6 +16,8 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <cmath>
 
 using testsupport::runTool;
 using testwriters::readFile;
@@ -52,7 +57,7 @@ class RealDataToolTest : public QObject
     Q_OBJECT
 private slots:
     void infoCountsAndRenderSize();
-    void zeroAndSevenSwapBetweenBlackAndWhite();
+    void zeroAndSevenLightTheSamePixelsOnBlackAndWhite();
     void transparentWhereColourZeroErases();
     void framesKeepTheirEdgesAtAnySize();
 };
@@ -92,21 +97,32 @@ void RealDataToolTest::infoCountsAndRenderSize()
         QVERIFY2(render.exitCode == 0, qPrintable(render.err));
         // Sound slides, written by slide writers: no warning.
         QVERIFY2(render.err.isEmpty(), qPrintable(render.err));
+        // In true shape the height is kept and the width scaled by the pixel aspect.
+        SlideStruct slide{};
+        QVERIFY(dz::readSlideFile(file, &slide));
+        const dz::SlideHeader header = dz::decodeSlideHeader(slide);
+        CDoZuvoze::DestroySlideData(&slide);
+        QCOMPARE(QImage(out).size(),
+                 QSize(int(std::lround(header.highX * header.pixelAspect())) + 1, dots.value(1).toInt() + 1));
+        const testsupport::ProgramRun square = runTool({"render", file, "-o", out, "--aspect", "square"});
+        QVERIFY2(square.exitCode == 0, qPrintable(square.err));
         QCOMPARE(QImage(out).size(), QSize(dots.value(0).toInt() + 1, dots.value(1).toInt() + 1));
         ++checked;
     }
     QVERIFY(checked > 0);
 }
 
-// A slide of colours 0 and 7 only is drawn in black and white, and its drawing on
-// white is the exact swap of its drawing on black: colour 0 takes the background,
-// colour 7 is kept visible against it.
-void RealDataToolTest::zeroAndSevenSwapBetweenBlackAndWhite()
+// A slide of colours 0 and 7 only lights on white exactly the pixels it lights on
+// black: colour 0 takes the background, colour 7 is kept visible against it (white
+// on black, on white the grey that reaches 3:1), and so is the black before the
+// first colour record (grey on black, black on white).
+void RealDataToolTest::zeroAndSevenLightTheSamePixelsOnBlackAndWhite()
 {
     QTemporaryDir work;
     QVERIFY(work.isValid());
     QStringList checked;
-    for (const QFileInfo& file : QDir(testsupport::realDataDir()).entryInfoList({"*.sld"}, QDir::Files, QDir::Name)) {
+    for (const QString& path : testsupport::realDataFiles({"sld"})) {
+        const QFileInfo file(path);
         ColourNumbers colours;
         dz::walkSlideFile(readFile(file.absoluteFilePath()), colours);
         if (!(colours.numbers - QSet<int>{0, 7}).isEmpty())
@@ -114,11 +130,12 @@ void RealDataToolTest::zeroAndSevenSwapBetweenBlackAndWhite()
         const QImage onBlack = rendered({file.absoluteFilePath(), "--background", "black"}, work.filePath("black.png"));
         const QImage onWhite = rendered({file.absoluteFilePath(), "--background", "white"}, work.filePath("white.png"));
         QVERIFY2(!onBlack.isNull() && onBlack.size() == onWhite.size(), qPrintable(file.fileName()));
+        const QHash<QRgb, QRgb> whiteOf{{0x000000, 0xFFFFFF}, {0xFFFFFF, 0x949494}, {0x5A5A5A, 0x000000}};
         for (int y = 0; y < onBlack.height(); ++y) {
             for (int x = 0; x < onBlack.width(); ++x) {
                 const QRgb black = onBlack.pixel(x, y) & 0xFFFFFF;
                 const QRgb white = onWhite.pixel(x, y) & 0xFFFFFF;
-                if ((black != 0 && black != 0xFFFFFF) || white != (black ^ 0xFFFFFF))
+                if (!whiteOf.contains(black) || white != whiteOf.value(black))
                     QFAIL(qPrintable(QStringLiteral("%1 at (%2, %3): #%4 on black, #%5 on white")
                                          .arg(file.fileName())
                                          .arg(x)
@@ -141,7 +158,9 @@ void RealDataToolTest::transparentWhereColourZeroErases()
     const QString slide = realFile("ANNO_STCK.sld");
     const QImage transparent = rendered({slide, "--background", "transparent"}, work.filePath("clear.png"));
     const QImage onBlack = rendered({slide, "--background", "black"}, work.filePath("black.png"));
+    const QImage onWhite = rendered({slide, "--background", "white"}, work.filePath("white.png"));
     QVERIFY(!transparent.isNull() && transparent.hasAlphaChannel());
+    QCOMPARE(onWhite.size(), onBlack.size());
     QCOMPARE(transparent.size(), onBlack.size());
     qint64 clear = 0;
     for (int y = 0; y < transparent.height(); ++y) {
@@ -149,7 +168,7 @@ void RealDataToolTest::transparentWhereColourZeroErases()
             const QRgb pixel = transparent.pixel(x, y);
             const bool litOnBlack = (onBlack.pixel(x, y) & 0xFFFFFF) != 0;
             // Opaque pixels are the text, kept visible as on white.
-            const bool expected = litOnBlack ? pixel == qRgba(0, 0, 0, 255) : qAlpha(pixel) == 0;
+            const bool expected = litOnBlack ? pixel == (onWhite.pixel(x, y) | 0xFF000000) : qAlpha(pixel) == 0;
             if (!expected)
                 QFAIL(qPrintable(QStringLiteral("(%1, %2): #%3, lit on black: %4")
                                      .arg(x)
@@ -165,26 +184,35 @@ void RealDataToolTest::transparentWhereColourZeroErases()
 }
 
 // CL_S is framed by lines along its whole extent: the picture keeps all four at a
-// size of another shape, as rows and columns across the fitted area.
+// size of another shape, as rows and columns across the fitted area, which has
+// the slide's true shape.
 void RealDataToolTest::framesKeepTheirEdgesAtAnySize()
 {
     QTemporaryDir work;
     QVERIFY(work.isValid());
     const QImage image = rendered({realFile("CIRCLES.slb"), "CL_S", "--size", "800x300"}, work.filePath("cl_s.png"));
     QCOMPARE(image.size(), QSize(800, 300));
-    auto darkShare = [&](int x0, int y0, int dx, int dy, int count) {
-        int dark = 0;
+    // Lit: not the white background (colour 7 is drawn grey on white).
+    auto litShare = [&](int x0, int y0, int dx, int dy, int count) {
+        int lit = 0;
         for (int i = 0; i < count; ++i)
-            dark += qGray(image.pixel(x0 + i * dx, y0 + i * dy)) < 128 ? 1 : 0;
-        return double(dark) / count;
+            lit += qGray(image.pixel(x0 + i * dx, y0 + i * dy)) < 250 ? 1 : 0;
+        return double(lit) / count;
     };
-    // 573 x 413 into 800 x 300: 299 rows of span bind, 414 columns wide from 192.
-    const int left = 192;
-    const int right = 192 + 573 * 299 / 413;
-    QVERIFY(darkShare(left, 299, 1, 0, right - left + 1) > 0.95); // bottom
-    QVERIFY(darkShare(left, 0, 1, 0, right - left + 1) > 0.95);   // top
-    QVERIFY(darkShare(left, 0, 0, 1, 300) > 0.95);                // left
-    QVERIFY(darkShare(right, 0, 0, 1, 300) > 0.95);               // right
+    SlideStruct slide{};
+    QVERIFY(dz::readLibrarySlide(&slide, realFile("CIRCLES.slb"), "CL_S"));
+    const dz::SlideHeader header = dz::decodeSlideHeader(slide);
+    CDoZuvoze::DestroySlideData(&slide);
+    QVERIFY(header.pixelAspectUsable());
+    // 299 rows of span bind; the fitted width is the true width at that height.
+    const int fitted = int(std::lround(299 * header.highX * header.pixelAspect() / header.highY));
+    QVERIFY(fitted < 799);
+    const int left = (799 - fitted) / 2;
+    const int right = left + fitted;
+    QVERIFY(litShare(left, 299, 1, 0, right - left + 1) > 0.95); // bottom
+    QVERIFY(litShare(left, 0, 1, 0, right - left + 1) > 0.95);   // top
+    QVERIFY(litShare(left, 0, 0, 1, 300) > 0.95);                // left
+    QVERIFY(litShare(right, 0, 0, 1, 300) > 0.95);               // right
 }
 
 DOZUVOZE_TEST_MAIN_REQUIRING(RealDataToolTest, missing())

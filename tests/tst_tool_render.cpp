@@ -46,6 +46,8 @@ QByteArray letterSlide()
 const QPoint kSheet(3, 26);
 const QPoint kLetter(12, 21);
 const QPoint kHole(20, 14);
+// Colour 7 drawn on white: kept visible as the grey that reaches 3:1.
+const QRgb kSevenOnWhite = qRgb(0x94, 0x94, 0x94);
 
 // 100 x 100 at its own size: a border along the whole extent, 0 to 99.
 QByteArray borderedSlide()
@@ -136,11 +138,11 @@ void ToolRenderTest::readableColours_data()
     QTest::addColumn<QRgb>("sheet");
     QTest::addColumn<QRgb>("letter");
     QTest::newRow("black") << "black" << qRgb(0, 0, 0) << qRgb(255, 255, 255);
-    QTest::newRow("white (the default)") << QString() << qRgb(255, 255, 255) << qRgb(0, 0, 0);
+    QTest::newRow("white (the default)") << QString() << qRgb(255, 255, 255) << kSevenOnWhite;
     QTest::newRow("grey") << "#808080" << qRgb(128, 128, 128) << qRgb(255, 255, 255);
     // White on light yellow is as invisible as white on white.
-    QTest::newRow("light yellow") << "#ffff80" << qRgb(255, 255, 128) << qRgb(0, 0, 0);
-    QTest::newRow("transparent") << "transparent" << qRgba(0, 0, 0, 0) << qRgb(0, 0, 0);
+    QTest::newRow("light yellow") << "#ffff80" << qRgb(255, 255, 128) << qRgb(0x90, 0x90, 0x90);
+    QTest::newRow("transparent") << "transparent" << qRgba(0, 0, 0, 0) << kSevenOnWhite;
 }
 
 void ToolRenderTest::readableColours()
@@ -232,7 +234,7 @@ void ToolRenderTest::wholeExtentAtAnySize()
         for (int x = 0; x < image.width(); ++x) {
             const bool onBorder = fitted.contains(x, y)
                 && (x == fitted.left() || x == fitted.right() || y == fitted.top() || y == fitted.bottom());
-            if ((image.pixel(x, y) == qRgb(0, 0, 0)) != onBorder)
+            if ((image.pixel(x, y) == kSevenOnWhite) != onBorder)
                 QFAIL(qPrintable(QStringLiteral("pixel (%1, %2) is #%3").arg(x).arg(y).arg(image.pixel(x, y), 8, 16)));
         }
     }
@@ -259,7 +261,7 @@ void ToolRenderTest::tinySizes()
     QFETCH(QString, size);
     QFETCH(bool, hostView);
     QFETCH(QString, refusal);
-    // Wide: 639 x 349, one dark line across it.
+    // Wide: 639 x 349, one line of colour 7 across it.
     QVERIFY(writeFile(path("wide.sld"), SlideWriter(639, 349).colour(7).vector(0, 170, 639, 170).end().bytes()));
     QStringList arguments{path("wide.sld"), "--size", size};
     if (hostView)
@@ -276,12 +278,12 @@ void ToolRenderTest::tinySizes()
     QVERIFY2(run.exitCode == 0 && run.err.isEmpty(), qPrintable(run.err));
     const QStringList sides = size.split('x');
     QCOMPARE(image.size(), QSize(sides.at(0).toInt(), sides.at(1).toInt()));
-    bool anythingDark = false;
+    bool anythingDrawn = false;
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x)
-            anythingDark |= image.pixel(x, y) == qRgb(0, 0, 0);
+            anythingDrawn |= image.pixel(x, y) == (hostView ? qRgb(0, 0, 0) : kSevenOnWhite);
     }
-    QVERIFY(anythingDark);
+    QVERIFY(anythingDrawn);
 }
 
 // Damage that still leaves a slide to draw: drawn, exit 0, one warning line each.
@@ -333,7 +335,7 @@ void ToolRenderTest::damagedSlidesWarn()
     for (int i = 0; i < said.size(); ++i)
         QVERIFY2(said.at(i).startsWith("dozuvoze: " + subject + ": warning: " + warnings.at(i)), qPrintable(said.at(i)));
     // Drawn all the same: the line at slide y 50.
-    QCOMPARE(image.pixel(50, 49), qRgb(0, 0, 0));
+    QCOMPARE(image.pixel(50, 49), kSevenOnWhite);
 }
 
 // What cannot be drawn is refused with its true reason, in one line.

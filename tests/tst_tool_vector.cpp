@@ -8,7 +8,10 @@
 #include "ProgramRun.h"
 #include "TestWriters.h"
 
+#include <QRegularExpression>
 #include <QTemporaryDir>
+
+#include <cmath>
 
 using namespace testwriters;
 using testsupport::ProgramRun;
@@ -52,6 +55,8 @@ private slots:
     void refusals_data();
     void refusals();
     void dxfHasNoSize();
+    void trueShape_data();
+    void trueShape();
 
 private:
     QString path(const QString& name) const { return m_dir->filePath(name); }
@@ -166,6 +171,53 @@ void ToolVectorTest::dxfHasNoSize()
     QCOMPARE(run.err, QStringLiteral("dozuvoze: %1: warning: --size does not apply to DXF, which is drawn in slide "
                                      "units\n").arg(path("sized.dxf")));
     QCOMPARE(readFile(path("sized.dxf")), readFile(path("plain.dxf")));
+}
+
+void ToolVectorTest::trueShape_data()
+{
+    QTest::addColumn<int>("highX");
+    QTest::addColumn<int>("highY");
+    QTest::addColumn<double>("pixelAspect");
+    QTest::newRow("0.6") << 400 << 300 << 0.6;
+    QTest::newRow("1.0997, as real slides") << 572 << 413 << 1.0997;
+    QTest::newRow("1.9, big-endian") << 640 << 200 << 1.9;
+    QTest::newRow("square") << 300 << 300 << 1.0;
+}
+
+// The SVG page and the DXF extents have the header's proportions; the DXF says
+// how its x is scaled. --aspect square gives back the square drawing.
+void ToolVectorTest::trueShape()
+{
+    QFETCH(int, highX);
+    QFETCH(int, highY);
+    QFETCH(double, pixelAspect);
+    const double aspect = pixelAspect * highX / highY;
+    SlideWriter slide(uint16_t(highX), uint16_t(highY), pixelAspect > 1.5);
+    slide.aspectRatio(aspect).colour(1).vector(0, 0, highX, highY).end();
+    QVERIFY(writeFile(path("shape.sld"), slide.bytes()));
+    ProgramRun run = runTool({"render", path("shape.sld"), "-o", path("shape.svg")});
+    QVERIFY2(run.exitCode == 0 && run.err.isEmpty(), qPrintable(run.err));
+    const QByteArray svg = readFile(path("shape.svg"));
+    const QRegularExpression page(QStringLiteral("<svg [^>]*width=\"(\\d+)\" height=\"(\\d+)\""));
+    const QRegularExpressionMatch size = page.match(QString::fromUtf8(svg));
+    QVERIFY2(size.hasMatch(), svg.left(400).constData());
+    const double pageRatio = size.captured(1).toDouble() / size.captured(2).toDouble();
+    QVERIFY2(std::fabs(pageRatio / aspect - 1) < 0.01, qPrintable(QString::number(pageRatio)));
+
+    run = runTool({"render", path("shape.sld"), "-o", path("shape.dxf")});
+    QVERIFY2(run.exitCode == 0 && run.err.isEmpty(), qPrintable(run.err));
+    const QStringList lines = QString::fromLatin1(readFile(path("shape.dxf"))).split('\n');
+    const int extMax = lines.indexOf("$EXTMAX");
+    QVERIFY(extMax > 0);
+    const double extentRatio = lines.value(extMax + 2).toDouble() / lines.value(extMax + 4).toDouble();
+    QVERIFY2(std::fabs(extentRatio / aspect - 1) < 0.01, qPrintable(QString::number(extentRatio)));
+    QCOMPARE(lines.contains("999"), pixelAspect != 1.0);
+
+    run = runTool({"render", path("shape.sld"), "-o", path("square.dxf"), "--aspect", "square"});
+    QVERIFY2(run.exitCode == 0 && run.err.isEmpty(), qPrintable(run.err));
+    const QStringList square = QString::fromLatin1(readFile(path("square.dxf"))).split('\n');
+    QCOMPARE(square.value(square.indexOf("$EXTMAX") + 2), QString::number(highX));
+    QVERIFY(!square.contains("999"));
 }
 
 QTEST_GUILESS_MAIN(ToolVectorTest)

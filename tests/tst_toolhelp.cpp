@@ -109,18 +109,18 @@ void ToolHelpTest::queriesOfOneCommand_data()
     QTest::addColumn<QStringList>("arguments");
     QTest::newRow("render") << "render"
                             << QStringList{"-h", "--help", "-o OUT", "--output OUT", "--format FORMAT", "--size WxH",
-                                           "--background COLOUR", "--host-view", "--search-path DIR"}
+                                           "--background COLOUR", "--host-view", "--aspect ASPECT", "--search-path DIR"}
                             << QStringList{"SLIDE", "NAME"};
     QTest::newRow("add") << "add" << QStringList{"-h", "--help", "--type TYPE", "--create"}
                          << QStringList{"LIBRARY", "NAME", "FILE"};
     QTest::newRow("list") << "list" << QStringList{"-h", "--help", "--names", "--search-path DIR"} << QStringList{"LIBRARY"};
     QTest::newRow("sheet") << "sheet"
                            << QStringList{"-h", "--help", "-o OUT", "--output OUT", "--format FORMAT", "--columns N",
-                                          "--cell WxH", "--background COLOUR", "--host-view", "--search-path DIR"}
+                                          "--cell WxH", "--background COLOUR", "--host-view", "--aspect ASPECT", "--search-path DIR"}
                            << QStringList{"LIBRARY|SLIDE"};
     QTest::newRow("export") << "export"
                             << QStringList{"-h", "--help", "-o DIR", "--output DIR", "--format FORMAT", "--size WxH",
-                                           "--background COLOUR", "--host-view", "--jobs N", "--search-path DIR"}
+                                           "--background COLOUR", "--host-view", "--aspect ASPECT", "--jobs N", "--search-path DIR"}
                             << QStringList{"LIBRARY|SLIDE"};
 }
 

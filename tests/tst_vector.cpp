@@ -193,6 +193,15 @@ QList<SvgElement> svgElements(const QByteArray& svg, QString* error)
     return elements;
 }
 
+// Colours 1 to 255 in turn, each a vertical line of its own at x = 2 * number.
+QByteArray everyColourSlide()
+{
+    SlideWriter w(511, 9);
+    for (int number = 1; number < 256; ++number)
+        w.colour(number).vector(2 * number, 0, 2 * number, 9);
+    return w.end().bytes();
+}
+
 QByteArray pdfContent(const QByteArray& pdf)
 {
     // Qt compresses the page's content stream with zlib.
@@ -229,6 +238,8 @@ private slots:
     void dxfDocument();
     void hairlinesLightTheImagePixels_data();
     void hairlinesLightTheImagePixels();
+    void svgColoursAreRenderColours_data();
+    void svgColoursAreRenderColours();
 };
 
 void VectorTest::refusals_data()
@@ -585,6 +596,45 @@ void VectorTest::hairlinesLightTheImagePixels()
     QCOMPARE(dz::drawSlideVectors(record.record, painter, options), dz::SlideDrawResult::Drawn);
     painter.end();
     QCOMPARE(vectors, raster);
+}
+
+
+// The SVG's lines take the colours that drawing into an image gives them, with
+// every colour kept visible on the backgrounds that hide some.
+void VectorTest::svgColoursAreRenderColours_data()
+{
+    QTest::addColumn<QColor>("background");
+    QTest::newRow("white") << QColor(Qt::white);
+    QTest::newRow("black") << QColor(Qt::black);
+    QTest::newRow("#ffff80") << QColor(0xff, 0xff, 0x80);
+}
+
+void VectorTest::svgColoursAreRenderColours()
+{
+    QFETCH(QColor, background);
+    const QSize page(512, 10);
+    const dz::SlideDrawOptions options = dz::SlideDrawOptions::readable(QRect(QPoint(0, 0), page), background);
+    SlideOnBytes slide(everyColourSlide());
+    QImage image(page, QImage::Format_RGB32);
+    QCOMPARE(dz::drawSlide(slide.record, image, options), dz::SlideDrawResult::Drawn);
+    // One path element per run of lines of one colour.
+    QStringList rendered;
+    for (int number = 1; number < 256; ++number) {
+        const QString colour = QColor(image.pixel(2 * number, 5)).name();
+        if (rendered.isEmpty() || rendered.last() != colour)
+            rendered << colour;
+    }
+
+    QString error;
+    QStringList strokes;
+    for (const SvgElement& element : svgElements(written(dz::VectorFormat::Svg, everyColourSlide(), options,
+                                                         nullptr, page),
+                                                 &error)) {
+        if (element.name == QLatin1String("path"))
+            strokes << QColor(element.attributes.value("stroke").toString()).name();
+    }
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QCOMPARE(strokes, rendered);
 }
 
 QTEST_GUILESS_MAIN(VectorTest)

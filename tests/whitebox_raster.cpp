@@ -4,6 +4,7 @@
 // every mode. Compiled with the library's sources, to reach the renderer's modes.
 
 #include "DoZuvoze.h"
+#include "Fixtures.h"
 #include "TestRequirements.h"
 #include "TestWriters.h"
 #include "slides/LineRaster_p.h"
@@ -199,19 +200,6 @@ Scene randomScene(QRandomGenerator& random, QImage::Format format, bool flipped,
 
 constexpr int kLinesPerScene = 8;
 
-struct SlideBytes
-{
-    explicit SlideBytes(const QByteArray& bytes) : data(bytes.mid(kSlideHeaderSize))
-    {
-        std::memset(&slide, 0, sizeof slide);
-        std::memcpy(slide.header, bytes.constData(), size_t(qMin<int>(bytes.size(), kSlideHeaderSize)));
-        slide.data = reinterpret_cast<unsigned char*>(data.data());
-        slide.dataSize = data.size();
-    }
-    QByteArray data;
-    SlideStruct slide;
-};
-
 using dz::slides::LineDrawing;
 using dz::slides::RenderMode;
 
@@ -322,14 +310,14 @@ struct RealSlide
 std::vector<RealSlide> realSlides()
 {
     std::vector<RealSlide> slides;
-    const QDir dir(testsupport::realDataDir());
-    for (const QString& file : dir.entryList({"*.sld", "*.SLD"}, QDir::Files, QDir::Name)) {
-        RealSlide real{file, std::unique_ptr<C_SLD>(new C_SLD)};
-        if (real.sld->OpenSLD(dir.filePath(file)) == 1)
+    for (const QString& path : testsupport::realDataFiles({"sld"})) {
+        RealSlide real{QFileInfo(path).fileName(), std::unique_ptr<C_SLD>(new C_SLD)};
+        if (real.sld->OpenSLD(path) == 1)
             slides.push_back(std::move(real));
     }
-    for (const QString& file : dir.entryList({"*.slb", "*.SLB"}, QDir::Files, QDir::Name)) {
-        QFile library(dir.filePath(file));
+    for (const QString& path : testsupport::realDataFiles({"slb"})) {
+        const QString file = QFileInfo(path).fileName();
+        QFile library(path);
         if (!library.open(QIODevice::ReadOnly))
             continue;
         ImageList head;
@@ -338,7 +326,7 @@ std::vector<RealSlide> realSlides()
             for (const ImageList* node = &head; node; node = node->next) {
                 const QString name = QString::fromLatin1(node->name);
                 RealSlide real{file + "/" + name, std::unique_ptr<C_SLD>(new C_SLD)};
-                if (CDoZuvoze::KTLB_GetSLD(*real.sld, dir.filePath(file), name) == 1)
+                if (CDoZuvoze::KTLB_GetSLD(*real.sld, path, name) == 1)
                     slides.push_back(std::move(real));
             }
         }
@@ -479,17 +467,17 @@ void LineRasterTest::randomSlidesMatchQPainterLines()
     QFETCH(int, rounds);
     QRandomGenerator random(seed);
     for (int round = 0; round < rounds; ++round) {
-        const SlideBytes slide(testwriters::randomSlide(random, random.bounded(1, 2000), round % 3 == 0));
+        const testwriters::SlideOnBytes slide(testwriters::randomSlide(random, random.bounded(1, 2000), round % 3 == 0));
         const QSize size = randomTargetSize(random, round);
         const QRect target(random.bounded(-50, size.width() + 1), random.bounded(-50, size.height() + 1),
                            random.bounded(1, size.width() + 100), random.bounded(1, size.height() + 100));
         const QString what = QString("round %1, %2x%3").arg(round).arg(size.width()).arg(size.height());
         const int threads = random.bounded(1, 9);
         if (image)
-            compareImageWays(slide.slide, testwriters::randomImage(random, size),
+            compareImageWays(slide.record, testwriters::randomImage(random, size),
                              testwriters::randomDrawOptions(random, target), threads, what);
         else
-            compareHostWays(slide.slide, testwriters::randomPixmap(random, size), target, threads, what);
+            compareHostWays(slide.record, testwriters::randomPixmap(random, size), target, threads, what);
         if (QTest::currentTestFailed())
             return;
     }
@@ -500,7 +488,7 @@ void LineRasterTest::randomSlidesMatchQPainterLines()
 void LineRasterTest::linesAndFillsKeepTheirOrder()
 {
     using testwriters::SlideWriter;
-    const SlideBytes slide(SlideWriter(99, 99)
+    const testwriters::SlideOnBytes slide(SlideWriter(99, 99)
                                .colour(1)
                                .vector(10, 50, 90, 50)
                                .colour(3)
@@ -516,7 +504,7 @@ void LineRasterTest::linesAndFillsKeepTheirOrder()
     auto colourOf = [](int number) { return dz::resolveSlideColour(number, qRgb(0, 0, 0), dz::SlideDrawOptions()); };
     for (const Way& way : {kReference, kOtherWays[0], kOtherWays[1]}) {
         QImage image(100, 100, QImage::Format_RGB32);
-        QCOMPARE(dz::slides::drawSlideImage(slide.slide, image, options, way.mode, 2, way.lines),
+        QCOMPARE(dz::slides::drawSlideImage(slide.record, image, options, way.mode, 2, way.lines),
                  dz::SlideDrawResult::Drawn);
         // Slide (x, y) is the pixel (x, 99 - y).
         QCOMPARE(image.pixel(15, 49), colourOf(1)); // the first line, outside the fills
@@ -582,7 +570,7 @@ void LineRasterTest::clipRectangleChangesNoPixel()
     QFETCH(qreal, devicePixelRatio);
     QRandomGenerator random(0xc11b + uint32_t(format) * 3 + uint32_t(devicePixelRatio));
     for (int round = 0; round < 60; ++round) {
-        const SlideBytes slide(testwriters::randomSlide(random, random.bounded(1, 3000), round % 3 == 0));
+        const testwriters::SlideOnBytes slide(testwriters::randomSlide(random, random.bounded(1, 3000), round % 3 == 0));
         QSize size;
         switch (round % 6) {
         case 0: size = QSize(1, 1); break;
@@ -598,9 +586,9 @@ void LineRasterTest::clipRectangleChangesNoPixel()
         const QRect target(random.bounded(-50, logical.width() + 1), random.bounded(-50, logical.height() + 1),
                            random.bounded(1, logical.width() + 100), random.bounded(1, logical.height() + 100));
         bool drawn = false;
-        const QImage unclipped = drawnUnclipped(slide.slide, pixmap, target, &drawn);
+        const QImage unclipped = drawnUnclipped(slide.record, pixmap, target, &drawn);
         QPixmap rendered = pixmap;
-        const int result = dz::slides::drawSlide(slide.slide, rendered, target.left(), target.top(),
+        const int result = dz::slides::drawSlide(slide.record, rendered, target.left(), target.top(),
                                                  target.left() + target.width(), target.top() + target.height(),
                                                  RenderMode::Serial);
         const QString what = QString("round %1, %2x%3").arg(round).arg(size.width()).arg(size.height());

@@ -30,12 +30,8 @@ struct Drawn
 
 Drawn drawIn(RenderMode mode, int threads, const QByteArray& bytes, const QPixmap& original, const QRect& target)
 {
-    SlideStruct slide;
-    std::memset(&slide, 0, sizeof slide);
-    std::memcpy(slide.header, bytes.constData(), kSlideHeaderSize);
-    QByteArray data = bytes.mid(kSlideHeaderSize);
-    slide.data = reinterpret_cast<unsigned char*>(data.data());
-    slide.dataSize = data.size();
+    const testwriters::SlideOnBytes onBytes(bytes);
+    const SlideStruct& slide = onBytes.record;
     QPixmap pixmap = original;
     const int result = dz::slides::drawSlide(slide, pixmap, target.left(), target.top(),
                                              target.left() + target.width(), target.top() + target.height(), mode,
@@ -58,12 +54,8 @@ void compareModes(const QByteArray& slide, const QPixmap& pixmap, const QRect& t
 void compareImageModes(const QByteArray& bytes, const QImage& original, const dz::SlideDrawOptions& options,
                        int threads, const QString& what)
 {
-    SlideStruct slide;
-    std::memset(&slide, 0, sizeof slide);
-    std::memcpy(slide.header, bytes.constData(), kSlideHeaderSize);
-    QByteArray data = bytes.mid(kSlideHeaderSize);
-    slide.data = reinterpret_cast<unsigned char*>(data.data());
-    slide.dataSize = data.size();
+    const testwriters::SlideOnBytes onBytes(bytes);
+    const SlideStruct& slide = onBytes.record;
     QImage serial = original;
     QImage layered = original;
     const dz::SlideDrawResult serialResult = dz::slides::drawSlideImage(slide, serial, options, RenderMode::Serial, 0);
@@ -170,12 +162,8 @@ void RenderModesTest::hostOptionsGiveThePixmapsPixels()
                            random.bounded(1, size.width() + 100), random.bounded(1, size.height() + 100));
         const Drawn host = drawIn(RenderMode::Automatic, 0, bytes, pixmap, target);
 
-        SlideStruct slide;
-        std::memset(&slide, 0, sizeof slide);
-        std::memcpy(slide.header, bytes.constData(), kSlideHeaderSize);
-        QByteArray data = bytes.mid(kSlideHeaderSize);
-        slide.data = reinterpret_cast<unsigned char*>(data.data());
-        slide.dataSize = data.size();
+        const testwriters::SlideOnBytes onBytes(bytes);
+        const SlideStruct& slide = onBytes.record;
         QImage image = pixmap.toImage();
         const dz::SlideDrawResult result = dz::drawSlide(slide, image, dz::SlideDrawOptions::host(target));
         const QString what = QString("round %1").arg(round);

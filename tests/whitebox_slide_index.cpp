@@ -1,8 +1,10 @@
 // Drawing from the spatial index must give exactly the pixels of the whole walk
 // into the same image: random slides and real ones, images of many sizes placed
 // anywhere in target rectangles up to 64 times larger (a view zoomed in and
-// panned), every kind of drawing option, serial and layered. Each term of the
-// selection is dropped once to show that the comparison catches it.
+// panned), every kind of drawing option, serial and layered, in true shape (x and
+// y scaled apart, from the header's aspect ratio) and in square units, level-2 and
+// old-format slides. Each term of the selection is dropped once to show that the
+// comparison catches it.
 
 #include "DoZuvoze.h"
 #include "DzLibraries.h"
@@ -17,10 +19,13 @@
 #include <QRandomGenerator>
 #include <QtTest>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <vector>
 
+using testwriters::asOldFormat;
 using testwriters::randomDrawOptions;
 using testwriters::randomImage;
 using testwriters::randomSlide;
@@ -37,6 +42,18 @@ QRect zoomedTarget(QRandomGenerator& random, const QSize& size, int zoom)
     const int height = size.height() * zoom + random.bounded(0, 30);
     return QRect(-random.bounded(-20, width - size.width() + 20), -random.bounded(-20, height - size.height() + 20),
                  width, height);
+}
+
+// A level-2 slide whose header's aspect ratio makes a slide unit pixelAspect times
+// as wide as high (the aspect ratio is stored x 10^7, low byte first, in any order).
+QByteArray withPixelAspect(QByteArray slide, double pixelAspect)
+{
+    const dz::SlideHeader header = dz::decodeSlideHeader(slide);
+    const double ratio = header.highY ? pixelAspect * header.highX / header.highY : 0.0;
+    const auto stored = uint32_t(std::clamp(std::round(ratio * 10000000.0), 0.0, 4294967295.0));
+    for (int i = 0; i < 4; ++i)
+        slide[23 + i] = char((stored >> (8 * i)) & 0xFF);
+    return slide;
 }
 
 // The number of mismatching pixels of drawing with the index (terms dropped)
@@ -79,8 +96,14 @@ std::vector<RealSlide> realSlides()
         const QByteArray bytes = file.readAll();
         const dz::LibraryDirectory directory = dz::readLibraryDirectory(info.filePath());
         if (directory.kind == dz::LibraryKind::Neither) {
-            if (dz::decodeSlideHeader(bytes).isSlide)
-                slides.push_back({info.fileName(), std::make_unique<SlideOnBytes>(bytes)});
+            const dz::SlideHeader header = dz::decodeSlideHeader(bytes);
+            if (!header.isSlide)
+                continue;
+            slides.push_back({info.fileName(), std::make_unique<SlideOnBytes>(bytes)});
+            // Their old-format form, in the byte order of the other kind of CPU.
+            if (!header.oldFormat)
+                slides.push_back({info.fileName() + " old format",
+                                  std::make_unique<SlideOnBytes>(asOldFormat(bytes, !header.bigEndian()))});
             continue;
         }
         for (const dz::LibraryEntry& entry : directory.entries) {
@@ -102,6 +125,7 @@ class SlideIndexTest : public QObject
 private slots:
     void indexedMatchesWholeWalkOnRandomSlides();
     void indexedMatchesWholeWalkOnRealSlides();
+    void indexedMatchesWholeWalkInTrueShape();
     void zoomedViewsSelectFewPrimitives();
     void coordinatesFarOutsideStayExact();
     void droppedTermsAreCaught_data();
@@ -138,13 +162,44 @@ void SlideIndexTest::indexedMatchesWholeWalkOnRealSlides()
             const QSize size(random.bounded(16, 500), random.bounded(16, 400));
             const int zoom = 1 << (round % 7);
             const QRect target = zoomedTarget(random, size, zoom);
-            const dz::SlideDrawOptions options = round % 2
+            dz::SlideDrawOptions options = round % 2
                 ? dz::SlideDrawOptions::readable(target, round % 3 ? QColor(Qt::white) : QColor(Qt::black))
                 : randomDrawOptions(random, target);
+            // True shape in four rounds of six, with the whole extent in two of them.
+            options.aspect = round % 3 == 2 ? dz::SlideAspect::Square : dz::SlideAspect::Header;
+            if (round == 0)
+                options.fitting = dz::SlideFitting::WholeExtent;
             const QImage original = randomImage(random, size);
             const QString what = QString("%1 round %2").arg(real.name).arg(round);
             QVERIFY2(mismatch(real.slide->record, index, original, options, round % 3 == 0, 0) == 0, qPrintable(what));
         }
+    }
+}
+
+// Slide units 0.6 to 1.9 times as wide as high (and senseless aspects, drawn
+// square), level-2 and old-format in both byte orders, fitted whole in true shape.
+void SlideIndexTest::indexedMatchesWholeWalkInTrueShape()
+{
+    QRandomGenerator random(0x7a5e);
+    const double aspects[] = {0.6, 0.75, 1.0977, 1.3, 1.9, 1.0, 0.0, 9.0};
+    for (int round = 0; round < 120; ++round) {
+        const double pixelAspect = aspects[round % 8];
+        QByteArray bytes = withPixelAspect(randomSlide(random, random.bounded(1, 2500), round % 2), pixelAspect);
+        const int layout = random.bounded(3); // level 2, old format low or high byte first
+        if (layout > 0)
+            bytes = asOldFormat(bytes, layout == 2);
+        const SlideOnBytes slide(bytes);
+        const dz::SlideIndex index(slide.record);
+        const QSize size(random.bounded(1, 400), random.bounded(1, 300));
+        const int zoom = 1 << random.bounded(0, 7);
+        dz::SlideDrawOptions options = randomDrawOptions(random, zoomedTarget(random, size, zoom));
+        options.fitting = dz::SlideFitting::WholeExtent;
+        options.aspect = random.bounded(4) ? dz::SlideAspect::Header : dz::SlideAspect::Square;
+        const QImage original = randomImage(random, size);
+        const QString what = QString("round %1 (pixel aspect %2, layout %3), %4x%5 at zoom %6")
+                                 .arg(round).arg(pixelAspect).arg(layout).arg(size.width()).arg(size.height()).arg(zoom);
+        QVERIFY2(mismatch(slide.record, index, original, options, false, 0) == 0, qPrintable(what));
+        QVERIFY2(mismatch(slide.record, index, original, options, true, 0) == 0, qPrintable(what + " layered"));
     }
 }
 

@@ -9,6 +9,8 @@ namespace dztool {
 namespace {
 
 const char kTransparent[] = "transparent";
+const char kAspectTrue[] = "true";
+const char kAspectSquare[] = "square";
 
 } // namespace
 
@@ -16,7 +18,19 @@ dz::SlideDrawOptions DrawingChoice::options(const QRect& target) const
 {
     if (hostView)
         return dz::SlideDrawOptions::host(target);
-    return dz::SlideDrawOptions::readable(target, background, transparent);
+    dz::SlideDrawOptions readable = dz::SlideDrawOptions::readable(target, background, transparent);
+    readable.aspect = aspect;
+    return readable;
+}
+
+dz::SlideAspect DrawingChoice::drawnAspect() const
+{
+    return hostView ? dz::SlideAspect::Square : aspect;
+}
+
+QSize DrawingChoice::pictureSize(const SlideStruct& slide) const
+{
+    return dz::slidePictureSize(slide, drawnAspect());
 }
 
 QColor DrawingChoice::canvasColour() const
@@ -31,7 +45,11 @@ DrawingOptions::DrawingOptions()
                    QStringLiteral("COLOUR"), QStringLiteral("white")),
       m_hostView(QStringLiteral("host-view"),
                  Text::tr("Draw exactly what the host application's functions draw: their fitting, colour 0 as "
-                          "black, and only a colour equal to the background in its complement."))
+                          "black, and only a colour equal to the background in its complement.")),
+      m_aspect(QStringLiteral("aspect"),
+               Text::tr("true (default): the slide's true shape, from the aspect ratio in its header; square: "
+                        "slide units as square, as the host application draws them."),
+               QStringLiteral("ASPECT"), QLatin1String(kAspectTrue))
 {
 }
 
@@ -39,12 +57,24 @@ void DrawingOptions::addTo(QCommandLineParser& parser) const
 {
     parser.addOption(m_background);
     parser.addOption(m_hostView);
+    parser.addOption(m_aspect);
 }
 
 bool DrawingOptions::read(const QCommandLineParser& parser, DrawingChoice* choice, QString* problem) const
 {
     *choice = DrawingChoice();
     choice->hostView = parser.isSet(m_hostView);
+    const QString aspect = parser.value(m_aspect);
+    if (aspect.compare(QLatin1String(kAspectSquare), Qt::CaseInsensitive) == 0) {
+        choice->aspect = dz::SlideAspect::Square;
+    } else if (aspect.compare(QLatin1String(kAspectTrue), Qt::CaseInsensitive) != 0) {
+        *problem = Text::tr("--aspect %1: give true or square").arg(aspect);
+        return false;
+    } else if (choice->hostView && parser.isSet(m_aspect)) {
+        *problem = Text::tr("--aspect %1: --host-view draws slide units as square, as the host application does")
+                       .arg(aspect);
+        return false;
+    }
     const QString background = parser.value(m_background);
     if (background.compare(QLatin1String(kTransparent), Qt::CaseInsensitive) == 0) {
         if (choice->hostView) {
@@ -70,11 +100,25 @@ QString DrawingOptions::colourRuleText()
                     "sheet and the holes of letters with it, so these take the background's colour, or become "
                     "transparent. Every other colour is kept visible by the contrast rule: one whose contrast ratio "
                     "against the background is below %1 (white on white or on #ffff80, yellow on white) is drawn "
-                    "in its complement, or in black or white where the complement is no better. With --host-view the "
+                    "in a darker or lighter shade of its own hue, moved away from the background until the contrast "
+                    "is %2:1 (yellow on white as dark yellow, white as grey). With --host-view the "
                     "slide is drawn as the host application's functions draw it instead: their fitting, which can "
                     "leave the slide's bottom row and right column outside the picture, colour 0 as black, and "
                     "only a colour equal to the background in its complement.")
-        .arg(dz::kMinimumContrast);
+        .arg(dz::kMinimumContrast)
+        .arg(dz::kReplacementContrast);
+}
+
+QString DrawingOptions::aspectText()
+{
+    return Text::tr("Slides keep their true shape: the aspect ratio in a slide's header is the width by the height "
+                    "of the screen area it was made on, so one slide unit is aspect x high Y / high X as wide as "
+                    "it is high (1 on square pixels; 1.0977 for a slide of 573 by 413 made at 1.523). The slide's "
+                    "own size keeps its height, high Y + 1, and scales its width to round(high X x that) + 1, as "
+                    "netpbm's sldtoppm -adjust does; SVG and PDF pages take that size, and DXF scales x by it. An "
+                    "aspect that makes no sense (0, negative, not a number, or units more than 4 times as wide as "
+                    "high or as narrow) is ignored with a warning. --aspect square draws slide units as square, "
+                    "as the host application and --host-view do.");
 }
 
 } // namespace dztool

@@ -6,6 +6,7 @@
 //
 //   --background COLOUR | transparent   what the picture is seen on (default white)
 //   --host-view                         exactly what the host application draws
+//   --aspect true | square              the slide's true shape (default) or square units
 //
 // By default a slide is drawn readable (dz::SlideDrawOptions::readable): its whole
 // extent inside the picture, colour 0 as the background (slides made on a dark
@@ -13,12 +14,17 @@
 // background. --host-view gives the pixels of CDoZuvoze::DrawSlideToQPixmap on a
 // pixmap filled with the background: the host's fitting, colour 0 as black, and
 // only a colour equal to the background drawn in its complement.
+// The readable drawing has the slide's true shape: its header's aspect ratio tells
+// how wide the pixels of the screen it was made on were (dz::SlideAspect::Header);
+// its own size keeps the height and scales the width. --aspect square and
+// --host-view take slide units as square.
 
 #include "DzDrawing.h"
 
 #include <QColor>
 #include <QCommandLineOption>
 #include <QRect>
+#include <QSize>
 #include <QString>
 
 class QCommandLineParser;
@@ -32,6 +38,7 @@ struct DrawingChoice
     // visible as on background.
     bool transparent = false;
     QColor background = Qt::white;
+    dz::SlideAspect aspect = dz::SlideAspect::Header;
 
     // The options for drawing into target. Readable options fill the target
     // first. Host options sample the target's background as the host does: the
@@ -39,6 +46,10 @@ struct DrawingChoice
     dz::SlideDrawOptions options(const QRect& target) const;
     // What the picture's ground is filled with: the background, or transparent.
     QColor canvasColour() const;
+    // The aspect the drawing uses: square with --host-view.
+    dz::SlideAspect drawnAspect() const;
+    // The slide's own picture size in this drawing (dz::slidePictureSize).
+    QSize pictureSize(const SlideStruct& slide) const;
 };
 
 class DrawingOptions
@@ -53,10 +64,13 @@ public:
 
     // The colour rule in one paragraph, for a command's --help.
     static QString colourRuleText();
+    // The aspect in one paragraph, for a command's --help.
+    static QString aspectText();
 
 private:
     QCommandLineOption m_background;
     QCommandLineOption m_hostView;
+    QCommandLineOption m_aspect;
 };
 
 } // namespace dztool

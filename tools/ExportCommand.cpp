@@ -318,7 +318,7 @@ Outcome exportEntry(const PictureEntry& entry, const PlannedFile& file, const Ex
         return readFailure(entry, drawProblem);
     QSize size = job.size;
     if (!job.sizeGiven) {
-        const QString sizeProblem = ownSlideSize(slide, &size);
+        const QString sizeProblem = ownSlideSize(slide, job.drawing, &size);
         if (!sizeProblem.isEmpty())
             return readFailure(entry, sizeProblem);
     }
@@ -381,7 +381,7 @@ int exportCommand(const QStringList& arguments)
                                    "name another one has already gets a number; both are reported. The work is spread "
                                    "over all cores. An entry that cannot be written is reported and the others are "
                                    "still written; the exit code is then 1. %1")
-                              .arg(DrawingOptions::colourRuleText()));
+                              .arg(DrawingOptions::colourRuleText() + QLatin1Char(' ') + DrawingOptions::aspectText()));
     QCommandLineParser& parser = command.parser();
     const QCommandLineOption output({QStringLiteral("o"), QStringLiteral("output")},
                                     Text::tr("The directory to write into; made when it does not exist."),

@@ -7,6 +7,7 @@
 
 #include "CDoZuvoze.h"
 #include "DzLibraries.h"
+#include "DzSlide.h"
 #include "ImageLibrary.h"
 #include "KtKernel.h"
 #include "LibraryChange.h"
@@ -46,7 +47,7 @@ QString contentProblem(const QString& source, unsigned short type)
     if (!file.open(QIODevice::ReadOnly))
         return readProblem(source);
     if (type == kImageTypeSlide)
-        return slideHeaderProblem(file.read(kSlideHeaderSize));
+        return slideHeaderProblem(file.read(dz::kMaxSlideHeaderSize));
     if (type == kImageTypeMetafile) {
         const QByteArray key = file.read(4);
         const auto* b = reinterpret_cast<const unsigned char*>(key.constData());

@@ -8,6 +8,7 @@
 #include "ToolText.h"
 
 #include "CDoZuvoze.h"
+#include "DzDrawing.h"
 #include "DzLibraries.h"
 #include "DzSlide.h"
 #include "KtKernel.h"
@@ -68,7 +69,8 @@ int valueColumn()
     static const int column = [] {
         const QStringList labels = {Text::tr("file"), Text::tr("format"), Text::tr("byte order"),
                                     Text::tr("high X dot"), Text::tr("high Y dot"), Text::tr("size"),
-                                    Text::tr("aspect ratio"), Text::tr("hardware fill"), Text::tr("data length"),
+                                    Text::tr("aspect ratio"), Text::tr("pixel aspect"), Text::tr("hardware fill"),
+                                    Text::tr("data length"),
                                     Text::tr("vectors"), Text::tr("offset vectors"),
                                     Text::tr("common-endpoint vectors"), Text::tr("fill polygons"),
                                     Text::tr("colour records"), Text::tr("skipped"), Text::tr("colours"),
@@ -111,9 +113,9 @@ QString colourList(const QVector<int>& colours)
     return parts.join(QLatin1String(", "));
 }
 
-QString endDescription(const dz::SlideDataEnd& end)
+QString endDescription(const dz::SlideDataEnd& end, int headerSize)
 {
-    const qint64 fileOffset = qint64(end.offset) + kSlideHeaderSize;
+    const qint64 fileOffset = qint64(end.offset) + headerSize;
     switch (end.how) {
     case dz::SlideDataEnd::How::EndRecord:
         return end.bytesAfterEnd > 0
@@ -135,18 +137,35 @@ void printSlideInfo(const QByteArray& slideBytes)
     RecordCounts counts;
     dz::walkSlideFile(slideBytes, counts);
     const dz::SlideDataEnd& end = counts.dataEnd;
-    printLine(field(Text::tr("format"), Text::tr("\"%1\", type %2, level %3")
-                                            .arg(identificationText(header.identification))
-                                            .arg(header.typeIndicator)
-                                            .arg(header.levelIndicator)));
-    printLine(field(Text::tr("byte order"), header.bigEndian() ? Text::tr("big-endian") : Text::tr("little-endian")));
+    const QString format = Text::tr("\"%1\", type %2, level %3")
+                               .arg(identificationText(header.identification))
+                               .arg(header.typeIndicator)
+                               .arg(header.levelIndicator);
+    printLine(field(Text::tr("format"),
+                    header.oldFormat ? Text::tr("%1: the old format, a 34-byte header without a test number").arg(format)
+                                     : format));
+    const QString order = header.bigEndian() ? Text::tr("big-endian") : Text::tr("little-endian");
+    printLine(field(Text::tr("byte order"),
+                    header.oldFormat ? Text::tr("%1, told from the header's values").arg(order) : order));
     printLine(field(Text::tr("high X dot"), QString::number(header.highX)));
     printLine(field(Text::tr("high Y dot"), QString::number(header.highY)));
     printLine(field(Text::tr("size"), QStringLiteral("%1x%2").arg(header.highX + 1).arg(header.highY + 1)));
     printLine(field(Text::tr("aspect ratio"), QString::number(header.aspectRatio(), 'f', 4)));
+    SlideStruct record;
+    const QSize trueSize =
+        dz::borrowSlideFile(slideBytes, &record) ? dz::slidePictureSize(record, dz::SlideAspect::Header) : QSize();
+    if (header.pixelAspectUsable())
+        printLine(field(Text::tr("pixel aspect"), Text::tr("%1 (slide units %1 times as wide as high), drawn "
+                                                           "%2x%3 in true shape")
+                                                      .arg(QString::number(header.pixelAspect(), 'f', 4))
+                                                      .arg(trueSize.width())
+                                                      .arg(trueSize.height())));
+    else
+        printLine(field(Text::tr("pixel aspect"),
+                        Text::tr("%1 makes no sense; drawn with square units").arg(header.pixelAspect())));
     printLine(field(Text::tr("hardware fill"), QString::number(header.hardwareFill)));
     printLine(field(Text::tr("data length"),
-                    Text::tr("%n byte(s)", nullptr, slideBytes.size() - kSlideHeaderSize)));
+                    Text::tr("%n byte(s)", nullptr, slideBytes.size() - header.headerSize)));
     printLine(field(Text::tr("vectors"), QString::number(counts.vectors)));
     printLine(field(Text::tr("offset vectors"), QString::number(counts.offsetVectors)));
     printLine(field(Text::tr("common-endpoint vectors"), QString::number(counts.commonEndpointVectors)));
@@ -154,9 +173,9 @@ void printSlideInfo(const QByteArray& slideBytes)
     printLine(field(Text::tr("colour records"), QString::number(counts.colourRecords)));
     printLine(field(Text::tr("skipped"), QString::number(counts.skippedWords)));
     printLine(field(Text::tr("colours"), colourList(counts.colours())));
-    printLine(field(Text::tr("end"), endDescription(end)));
+    printLine(field(Text::tr("end"), endDescription(end, header.headerSize)));
     QStringList notes;
-    if (!header.isWritersLevel2Header())
+    if (!header.isWritersLevel2Header() && !header.oldFormat)
         notes << Text::tr("the header is not the level-2 header that slide writers write");
     if (end.lastRecordCut)
         notes << Text::tr("the last record is cut short");
@@ -206,7 +225,7 @@ int infoOfLibrarySlide(const QString& library, const QString& name)
             return fail(resolved, problem);
     }
     SlideRecord slide;
-    if (!CDoZuvoze::KTLB_GetSLDandStruct(slide.get(), resolved, name)) {
+    if (!dz::readLibrarySlide(slide.get(), resolved, name)) {
         if (kind == kLibraryKindSlide)
             return fail(resolved, slideLibEntryProblem(resolved, name));
         if (kind == kLibraryKindImage)

@@ -88,7 +88,7 @@ QString slideLibEntryProblem(const QString& path, const QString& name)
         return Text::tr("the slide %1 is damaged: %2").arg(stored, damage);
     QFile file(path);
     if (file.open(QIODevice::ReadOnly) && file.seek(directory.entries.at(found).dataOffset)) {
-        const QString headerProblem = slideHeaderProblem(file.read(kSlideHeaderSize));
+        const QString headerProblem = slideHeaderProblem(file.read(dz::kMaxSlideHeaderSize));
         if (!headerProblem.isEmpty())
             return Text::tr("the entry %1: %2").arg(stored, headerProblem);
     }
@@ -170,7 +170,7 @@ QString imageLibSlideProblem(const QString& path, const QString& name)
         return problem;
     const dz::LibraryEntry& entry = directory.entries.at(index);
     if (file.seek(entry.dataOffset)) {
-        const QString headerProblem = slideHeaderProblem(file.read(qMin<qint64>(entry.size, kSlideHeaderSize)));
+        const QString headerProblem = slideHeaderProblem(file.read(qMin<qint64>(entry.size, dz::kMaxSlideHeaderSize)));
         if (!headerProblem.isEmpty())
             return Text::tr("the entry %1: %2").arg(entry.name, headerProblem);
     }
@@ -184,12 +184,24 @@ QString slideHeaderProblem(const QByteArray& firstBytes)
     case dz::SlideHeaderProblem::None:
         return QString();
     case dz::SlideHeaderProblem::TooShort:
+        if (header.oldFormat)
+            return Text::tr("not a whole slide: %n byte(s), shorter than the 34-byte header of an old-format "
+                            "(level 1) slide", nullptr, countForText(header.availableBytes));
         return Text::tr("not a slide: %n byte(s), shorter than the 31-byte slide header", nullptr,
                         countForText(header.availableBytes));
     case dz::SlideHeaderProblem::BadTestNumber:
         break;
     }
-    return Text::tr("not a slide: byte-order test number 0x%1, expected 0x1234 or 0x3412")
+    // The identification of both formats, whose type and level are neither's.
+    if (firstBytes.startsWith("AutoCAD Slide\r\n\x1a") && firstBytes.size() > 18
+        && !firstBytes.startsWith("AutoCAD Slide Library"))
+        return Text::tr("a slide header of a kind not known: type %1, level %2, byte-order test number 0x%3 "
+                        "(a level-2 slide has 0x1234 or 0x3412; an old-format slide has type 56 and level 1)")
+            .arg(uint8_t(firstBytes.at(17)))
+            .arg(uint8_t(firstBytes.at(18)))
+            .arg(header.testNumber, 4, 16, QLatin1Char('0'));
+    return Text::tr("not a slide: byte-order test number 0x%1, expected 0x1234 or 0x3412, and not an old-format "
+                    "slide either")
         .arg(header.testNumber, 4, 16, QLatin1Char('0'));
 }
 
@@ -208,7 +220,7 @@ QString slideFileProblem(const QString& path)
         return readProblem(path);
     if (file.size() > std::numeric_limits<int32_t>::max())
         return Text::tr("too large to be a slide (%1 bytes)").arg(file.size());
-    const QString headerProblem = slideHeaderProblem(file.read(kSlideHeaderSize));
+    const QString headerProblem = slideHeaderProblem(file.read(dz::kMaxSlideHeaderSize));
     if (!headerProblem.isEmpty())
         return headerProblem;
     return Text::tr("cannot read the slide: %1").arg(file.errorString());

@@ -87,7 +87,7 @@ QString slideReadProblem(const PictureEntry& entry)
     QFile file(entry.source);
     if (!file.open(QIODevice::ReadOnly) || !file.seek(entry.offset))
         return readProblem(entry.source);
-    const QString headerProblem = slideHeaderProblem(file.read(kSlideHeaderSize));
+    const QString headerProblem = slideHeaderProblem(file.read(dz::kMaxSlideHeaderSize));
     if (!headerProblem.isEmpty())
         return headerProblem;
     return Text::tr("cannot read the slide: %1").arg(file.errorString());
@@ -122,7 +122,7 @@ int collectPictureEntries(const QStringList& inputs, PictureInputs* collected)
         QFile file(input);
         if (!file.open(QIODevice::ReadOnly))
             return fail(input, readProblem(input));
-        const QString headerProblem = slideHeaderProblem(file.read(kSlideHeaderSize));
+        const QString headerProblem = slideHeaderProblem(file.read(dz::kMaxSlideHeaderSize));
         if (!headerProblem.isEmpty())
             return fail(input, Text::tr("neither a library nor a slide (%1)").arg(headerProblem));
         PictureEntry entry;
@@ -138,7 +138,7 @@ int collectPictureEntries(const QStringList& inputs, PictureInputs* collected)
 QString loadSlide(const PictureEntry& entry, SlideRecord* slide)
 {
     if (entry.wholeFile) {
-        if (!CDoZuvoze::OpenSlideFile(entry.source, slide->get()))
+        if (!dz::readSlideFile(entry.source, slide->get()))
             return slideReadProblem(entry);
         return QString();
     }
@@ -149,7 +149,7 @@ QString loadSlide(const PictureEntry& entry, SlideRecord* slide)
         return readProblem(entry.source);
     // The reader takes the slide's length from the record, as the lookups set it.
     slide->get()->dataSize = int32_t(entry.size);
-    if (!OpenSlideFileHandle(&file, slide->get()))
+    if (!dz::readSlide(&file, slide->get()))
         return slideReadProblem(entry);
     return QString();
 }
@@ -186,13 +186,13 @@ QString slideDrawProblem(const SlideRecord& slide)
     return examineSlide(slide).refusal;
 }
 
-QString ownSlideSize(const SlideRecord& slide, QSize* size)
+QString ownSlideSize(const SlideRecord& slide, const DrawingChoice& drawing, QSize* size)
 {
     const uint16_t highX = slide.highX();
     const uint16_t highY = slide.highY();
     if (highX == 0 || highY == 0)
         return emptyAreaText(slide);
-    *size = QSize(highX + 1, highY + 1);
+    *size = drawing.pictureSize(slide.record());
     if (!sizeFits(*size))
         return Text::tr("the slide's own size %1x%2 is too large; give a smaller --size")
             .arg(size->width())

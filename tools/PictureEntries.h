@@ -66,7 +66,7 @@ QString drawSlideInto(const SlideRecord& slide, const QSize& size, const Drawing
 QString slideDrawProblem(const SlideRecord& slide);
 // The size a slide is drawn at when none is given: one pixel more than its high
 // X and Y dot. The reason when that is empty or beyond the tool's picture size.
-QString ownSlideSize(const SlideRecord& slide, QSize* size);
+QString ownSlideSize(const SlideRecord& slide, const DrawingChoice& drawing, QSize* size);
 
 // The name as it can be shown on one line of a terminal or a picture: control
 // and formatting characters (escape sequences, direction overrides) are replaced

@@ -62,7 +62,7 @@ QString emptyAreaReason(const QSize& size, const DrawingChoice& drawing)
 
 int renderSlide(const RenderSource& source, const RasterTarget& target)
 {
-    const QSize size = target.sizeGiven ? target.size : source.slideSize();
+    const QSize size = target.sizeGiven ? target.size : source.slideSize(target.drawing);
     if (!sizeFits(size))
         return fail(source.subject, source.about(Text::tr("the slide's own size %1x%2 is too large; give a smaller --size")
                                                      .arg(size.width())

@@ -23,7 +23,7 @@ int renderCommand(const QStringList& arguments)
                                    "to high Y, is fitted into the picture with its proportions kept and centred. %1 "
                                    "A slide whose data end inside a record or without an end record, or whose header "
                                    "is not the one slide writers write, is drawn with a warning.")
-                              .arg(DrawingOptions::colourRuleText()));
+                              .arg(DrawingOptions::colourRuleText() + QLatin1Char(' ') + DrawingOptions::aspectText()));
     QCommandLineParser& parser = command.parser();
     const QCommandLineOption output({QStringLiteral("o"), QStringLiteral("output")},
                                     Text::tr("The file to write; its suffix names the format (png, ppm, bmp, "
@@ -96,7 +96,7 @@ int renderCommand(const QStringList& arguments)
         return loaded;
     SlideFindings findings;
     if (!source.isBitmap) {
-        findings = examineSlide(source.slide);
+        findings = examineSlide(source.slide, target.drawing.drawnAspect());
         if (!findings.refusal.isEmpty())
             return fail(source.subject, source.about(findings.refusal));
     }

@@ -1,5 +1,6 @@
 #include "RenderSource.h"
 
+#include "DrawingChoice.h"
 #include "LibraryInspect.h"
 #include "ToolApplication.h"
 #include "ToolSupport.h"
@@ -63,7 +64,7 @@ QString unreadableSlideEntryReason(const QString& library, const QString& name)
         if (found >= 0) {
             const dz::LibraryEntry& entry = directory.entries.at(found);
             if (file.seek(entry.dataOffset)) {
-                const QString problem = slideHeaderProblem(file.read(qBound<qint64>(0, entry.size, kSlideHeaderSize)));
+                const QString problem = slideHeaderProblem(file.read(qBound<qint64>(0, entry.size, dz::kMaxSlideHeaderSize)));
                 if (!problem.isEmpty())
                     return Text::tr("%1: %2", "an entry's name, then what is wrong with it")
                         .arg(entry.name, problem);
@@ -96,7 +97,7 @@ int loadImageLibEntry(const QString& library, const QString& name, BitmapEntries
         return -1;
     }
     if (type == kImageTypeSlide) {
-        if (!CDoZuvoze::KTLB_GetSlideStructFromILB(source->slide.get(), library, name)) {
+        if (!dz::readLibrarySlide(source->slide.get(), library, name)) {
             const QString problem = imageLibEntryProblem(library, name);
             return fail(library, problem.isEmpty() ? unreadableSlideEntryReason(library, name) : problem);
         }
@@ -120,7 +121,7 @@ int loadLibraryEntry(const QString& library, const QString& name, OutputTarget* 
     const unsigned short kind = KTLB_GetLibraryType(CKtString(resolved));
     if (kind == kLibraryKindImage)
         return loadImageLibEntry(resolved, name, bitmaps, source);
-    if (!CDoZuvoze::KTLB_GetSLDandStruct(source->slide.get(), resolved, name)) {
+    if (!dz::readLibrarySlide(source->slide.get(), resolved, name)) {
         if (kind != kLibraryKindSlide)
             return fail(resolved, notALibraryReason(resolved));
         return fail(resolved, slideLibEntryProblem(resolved, name));
@@ -137,10 +138,9 @@ QString RenderSource::about(const QString& text) const
     return Text::tr("%1: %2", "an entry's name, then what is wrong with it").arg(entry, text);
 }
 
-QSize RenderSource::slideSize() const
+QSize RenderSource::slideSize(const DrawingChoice& drawing) const
 {
-    const dz::SlideHeader header = dz::decodeSlideHeader(slide.record());
-    return QSize(header.highX + 1, header.highY + 1);
+    return drawing.pictureSize(slide.record());
 }
 
 int loadRenderSource(const QStringList& positional, OutputTarget* output, BitmapEntries bitmaps,
@@ -153,12 +153,12 @@ int loadRenderSource(const QStringList& positional, OutputTarget* output, Bitmap
     const int refused = refuseOverwritingInput(output, path);
     if (refused >= 0)
         return refused;
-    if (!CDoZuvoze::OpenSlideFile(path, source->slide.get()))
+    if (!dz::readSlideFile(path, source->slide.get()))
         return fail(path, slideFileProblem(path));
     return -1;
 }
 
-SlideFindings examineSlide(const SlideRecord& slide)
+SlideFindings examineSlide(const SlideRecord& slide, dz::SlideAspect aspect)
 {
     SlideFindings findings;
     const dz::SlideHeader header = dz::decodeSlideHeader(slide.record());
@@ -172,7 +172,7 @@ SlideFindings examineSlide(const SlideRecord& slide)
     dz::walkSlideRecords(slide.record(), walk);
     const dz::SlideDataEnd& end = walk.dataEnd;
     // Offsets as in the slide's file: the header comes first.
-    const qint64 endByte = qint64(end.offset) + kSlideHeaderSize;
+    const qint64 endByte = qint64(end.offset) + header.headerSize;
     if (end.how == dz::SlideDataEnd::How::CutShort) {
         findings.refusal = Text::tr("the slide cannot be drawn: its data stop at the offset or common-endpoint "
                                     "vector at byte %1 (cut inside it, or ending with it without an end record)")
@@ -184,7 +184,12 @@ SlideFindings examineSlide(const SlideRecord& slide)
         return findings;
     }
 
-    if (!header.isWritersLevel2Header())
+    if (aspect == dz::SlideAspect::Header && !header.pixelAspectUsable())
+        findings.warnings << Text::tr("the header's aspect ratio %1 makes no sense (slide units %2 times as wide "
+                                      "as high); drawn with square units")
+                                 .arg(header.aspectRatio())
+                                 .arg(header.pixelAspect());
+    if (!header.isWritersLevel2Header() && !header.oldFormat)
         findings.warnings << Text::tr("the header is not a level-2 slide header as slide writers write it: "
                                       "\"%1\", type %2, level %3 instead of \"AutoCAD Slide\\r\\n^Z\\0\", type 86, "
                                       "level 2; drawn as its data say")

@@ -7,6 +7,8 @@
 
 #include "SlideRecord.h"
 
+#include "DzDrawing.h"
+
 #include <QImage>
 #include <QString>
 #include <QStringList>
@@ -14,6 +16,7 @@
 namespace dztool {
 
 class OutputTarget;
+struct DrawingChoice;
 
 struct RenderSource
 {
@@ -26,8 +29,8 @@ struct RenderSource
     // A reason or a warning about the source, as said after "<subject>: ":
     // prefixed with the entry's name for an entry.
     QString about(const QString& text) const;
-    // The slide's high X and Y dot plus one: the size it is drawn at by default.
-    QSize slideSize() const;
+    // The size the slide is drawn at by default in drawing (DrawingChoice::pictureSize).
+    QSize slideSize(const DrawingChoice& drawing) const;
 };
 
 enum class BitmapEntries {
@@ -48,7 +51,9 @@ struct SlideFindings
     QString refusal;        // why it cannot be drawn; empty when it can
     QStringList warnings;   // each one line's text, after "warning: "
 };
-SlideFindings examineSlide(const SlideRecord& slide);
+// With aspect Header, a header aspect ratio that cannot be used is warned about:
+// the slide is then drawn with square units.
+SlideFindings examineSlide(const SlideRecord& slide, dz::SlideAspect aspect = dz::SlideAspect::Square);
 
 } // namespace dztool
 

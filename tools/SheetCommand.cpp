@@ -319,7 +319,7 @@ int sheetCommand(const QStringList& arguments)
                                    "fitted with their proportions kept and centred; bitmaps are scaled to fit. %1 "
                                    "Metafiles and entries that cannot be drawn are shown as labelled placeholders, "
                                    "the latter with a warning.")
-                              .arg(DrawingOptions::colourRuleText()));
+                              .arg(DrawingOptions::colourRuleText() + QLatin1Char(' ') + DrawingOptions::aspectText()));
     QCommandLineParser& parser = command.parser();
     const QCommandLineOption output({QStringLiteral("o"), QStringLiteral("output")},
                                     Text::tr("The sheet to write: a .pdf, or an image whose suffix names its format "

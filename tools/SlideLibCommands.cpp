@@ -9,6 +9,7 @@
 
 #include "CDoZuvoze.h"
 #include "DzLibraries.h"
+#include "DzSlide.h"
 #include "DzSlideLibraryWriter.h"
 #include "ImageLibrary.h"
 #include "KtKernel.h"
@@ -16,6 +17,7 @@
 #include "SlideLibrary.h"
 
 #include <QBuffer>
+#include <algorithm>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -31,6 +33,9 @@
 
 namespace dztool {
 namespace {
+
+// Enough of an input to tell a slide of either format, or a library, by its first bytes.
+constexpr int kFirstBytes = std::max(int(kSlideLibraryHeaderSize), dz::kMaxSlideHeaderSize);
 
 constexpr int kProgressBarWidth = 24;
 // Inputs up to this size are read whole when they are looked at, and handed to
@@ -112,7 +117,7 @@ QString existingTargetProblem(const QString& path)
     if (kind == kLibraryKindImage)
         return Text::tr("is an image library; create replaces slide libraries only");
     SlideRecord slide;
-    if (CDoZuvoze::OpenSlideFile(path, slide.get()))
+    if (dz::readSlideFile(path, slide.get()))
         return Text::tr("is a slide, not a slide library; give the library to write first");
     const qint64 size = QFileInfo(path).size();
     if (size == 0)
@@ -225,10 +230,10 @@ int readCreationInput(const QString& path, CreationInputs* all, qint64* heldByte
         input.held = true;
         input.content = bytes;
         *heldBytes += bytes.size();
-        firstBytes = bytes.left(kSlideLibraryHeaderSize);
+        firstBytes = bytes.left(kFirstBytes);
     } else {
         input.size = status.st_size;
-        firstBytes = readUpTo(descriptor, kSlideLibraryHeaderSize, &error);
+        firstBytes = readUpTo(descriptor, kFirstBytes, &error);
         if (error == 0 && ::lseek(descriptor, 0, SEEK_SET) != 0)
             error = errno;
         if (error != 0) {
@@ -317,25 +322,9 @@ int writeFailure(const dz::SlideLibraryWriteResult& result, const CreationInputs
     return fail(libraryPath, Text::tr("the slide library could not be written"));
 }
 
-int extractImageLibEntry(const QString& library, const QString& name, OutputTarget* output)
+// The entry's bytes exactly as the library stores them.
+int copyStoredEntry(const QString& library, const QString& name, OutputTarget* output)
 {
-    const unsigned short type = CDoZuvoze::KTLB_GetImageType(library, name);
-    if (type == kImageTypeSlide) {
-        SlideRecord slide;
-        if (!CDoZuvoze::KTLB_GetSlideStructFromILB(slide.get(), library, name)) {
-            const QString problem = imageLibEntryProblem(library, name);
-            return fail(library, problem.isEmpty() ? Text::tr("the entry %1 is not a readable slide").arg(name) : problem);
-        }
-        QString error;
-        if (!saveBytes(slide.bytes(), output, &error))
-            return fail(output->path(), error);
-        return 0;
-    }
-    const QString problem = imageLibEntryProblem(library, name);
-    if (type == kImageTypeUnknown || !problem.isEmpty())
-        return fail(library, problem.isEmpty() ? Text::tr("cannot read the entry %1").arg(name) : problem);
-
-    // Bitmaps and metafiles: the entry's bytes as stored.
     QFile file(library);
     if (!file.open(QIODevice::ReadOnly))
         return fail(library, readProblem(library));
@@ -356,6 +345,30 @@ int extractImageLibEntry(const QString& library, const QString& name, OutputTarg
     if (!output->commit(&error))
         return fail(output->path(), error);
     return 0;
+}
+
+int extractImageLibEntry(const QString& library, const QString& name, OutputTarget* output)
+{
+    const unsigned short type = CDoZuvoze::KTLB_GetImageType(library, name);
+    if (type == kImageTypeSlide) {
+        SlideRecord slide;
+        if (!dz::readLibrarySlide(slide.get(), library, name)) {
+            const QString problem = imageLibEntryProblem(library, name);
+            return fail(library, problem.isEmpty() ? Text::tr("the entry %1 is not a readable slide").arg(name) : problem);
+        }
+        if (dz::decodeSlideHeader(slide.record()).oldFormat)
+            return copyStoredEntry(library, name, output);
+        QString error;
+        if (!saveBytes(slide.bytes(), output, &error))
+            return fail(output->path(), error);
+        return 0;
+    }
+    const QString problem = imageLibEntryProblem(library, name);
+    if (type == kImageTypeUnknown || !problem.isEmpty())
+        return fail(library, problem.isEmpty() ? Text::tr("cannot read the entry %1").arg(name) : problem);
+
+    // Bitmaps and metafiles: the entry's bytes as stored.
+    return copyStoredEntry(library, name, output);
 }
 
 } // namespace
@@ -456,8 +469,11 @@ int extractCommand(const QStringList& arguments)
     if (kind != kLibraryKindSlide)
         return fail(resolved, notALibraryReason(resolved));
     SlideRecord slide;
-    if (!CDoZuvoze::KTLB_GetSLDandStruct(slide.get(), resolved, name))
+    if (!dz::readLibrarySlide(slide.get(), resolved, name))
         return fail(resolved, slideLibEntryProblem(resolved, name));
+    // An old-format slide's record holds the level-2 form of its header.
+    if (dz::decodeSlideHeader(slide.record()).oldFormat)
+        return copyStoredEntry(resolved, name, &target);
     QString error;
     if (!saveBytes(slide.bytes(), &target, &error))
         return fail(outputPath, error);

@@ -24,14 +24,8 @@ public:
     const SlideStruct& record() const { return m_slide; }
     uint16_t highX() const { return dz::decodeSlideHeader(m_slide).highX; }
     uint16_t highY() const { return dz::decodeSlideHeader(m_slide).highY; }
-    // The slide as a file holds it: header and vector data.
-    QByteArray bytes() const
-    {
-        QByteArray all(reinterpret_cast<const char*>(m_slide.header), kSlideHeaderSize);
-        if (m_slide.data && m_slide.dataSize > 0)
-            all.append(reinterpret_cast<const char*>(m_slide.data), m_slide.dataSize);
-        return all;
-    }
+    // The slide as a file holds it: header (either format) and vector data.
+    QByteArray bytes() const { return dz::slideFileBytes(m_slide); }
 
 private:
     SlideStruct m_slide;

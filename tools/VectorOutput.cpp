@@ -72,8 +72,7 @@ QString writeVectorFile(const SlideStruct& slide, const QSize& page, const Drawi
 {
     dz::VectorFormat vectorFormat = dz::VectorFormat::Svg;
     dz::vectorFormatForSuffix(QString::fromLatin1(format), &vectorFormat);
-    const dz::SlideHeader header = dz::decodeSlideHeader(slide);
-    const QSize drawn = page.isEmpty() ? QSize(header.highX + 1, header.highY + 1) : page;
+    const QSize drawn = page.isEmpty() ? drawing.pictureSize(slide) : page;
     *outputFailed = true;
     QString error;
     QIODevice* device = target->open(&error);

@@ -117,7 +117,7 @@ a usage error.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Colour 0 is the background: slides made on a dark screen erase with colour 0, painting the sheet and the holes of letters with it, so these take the background&apos;s colour, or become transparent. Every other colour is kept visible by the contrast rule: one whose contrast ratio against the background is below %1 (white on white or on #ffff80, yellow on white) is drawn in its complement, or in black or white where the complement is no better. With --host-view the slide is drawn as the host application&apos;s functions draw it instead: their fitting, which can leave the slide&apos;s bottom row and right column outside the picture, colour 0 as black, and only a colour equal to the background in its complement.</source>
+        <source>Colour 0 is the background: slides made on a dark screen erase with colour 0, painting the sheet and the holes of letters with it, so these take the background&apos;s colour, or become transparent. Every other colour is kept visible by the contrast rule: one whose contrast ratio against the background is below %1 (white on white or on #ffff80, yellow on white) is drawn in a darker or lighter shade of its own hue, moved away from the background until the contrast is %2:1 (yellow on white as dark yellow, white as grey). With --host-view the slide is drawn as the host application&apos;s functions draw it instead: their fitting, which can leave the slide&apos;s bottom row and right column outside the picture, colour 0 as black, and only a colour equal to the background in its complement.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -645,10 +645,6 @@ a usage error.</source>
         <translation type="unfinished">
             <numerusform></numerusform>
         </translation>
-    </message>
-    <message>
-        <source>not a slide: byte-order test number 0x%1, expected 0x1234 or 0x3412</source>
-        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>is a slide library, not a slide; name the entry after the library</source>
@@ -1329,6 +1325,60 @@ a usage error.</source>
     </message>
     <message>
         <source>the slide cannot be written as %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>true (default): the slide&apos;s true shape, from the aspect ratio in its header; square: slide units as square, as the host application draws them.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--aspect %1: give true or square</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--aspect %1: --host-view draws slide units as square, as the host application does</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Slides keep their true shape: the aspect ratio in a slide&apos;s header is the width by the height of the screen area it was made on, so one slide unit is aspect x high Y / high X as wide as it is high (1 on square pixels; 1.0977 for a slide of 573 by 413 made at 1.523). The slide&apos;s own size keeps its height, high Y + 1, and scales its width to round(high X x that) + 1, as netpbm&apos;s sldtoppm -adjust does; SVG and PDF pages take that size, and DXF scales x by it. An aspect that makes no sense (0, negative, not a number, or units more than 4 times as wide as high or as narrow) is ignored with a warning. --aspect square draws slide units as square, as the host application and --host-view do.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>pixel aspect</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: the old format, a 34-byte header without a test number</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1, told from the header&apos;s values</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 makes no sense; drawn with square units</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>not a whole slide: %n byte(s), shorter than the 34-byte header of an old-format (level 1) slide</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>a slide header of a kind not known: type %1, level %2, byte-order test number 0x%3 (a level-2 slide has 0x1234 or 0x3412; an old-format slide has type 56 and level 1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>not a slide: byte-order test number 0x%1, expected 0x1234 or 0x3412, and not an old-format slide either</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the header&apos;s aspect ratio %1 makes no sense (slide units %2 times as wide as high); drawn with square units</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 (slide units %1 times as wide as high), drawn %2x%3 in true shape</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

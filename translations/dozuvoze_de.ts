@@ -119,8 +119,8 @@ bei einem Aufruffehler.</translation>
         <translation>--background %1: keine Farbe; geben Sie einen Namen wie white, #rrggbb oder transparent an</translation>
     </message>
     <message>
-        <source>Colour 0 is the background: slides made on a dark screen erase with colour 0, painting the sheet and the holes of letters with it, so these take the background&apos;s colour, or become transparent. Every other colour is kept visible by the contrast rule: one whose contrast ratio against the background is below %1 (white on white or on #ffff80, yellow on white) is drawn in its complement, or in black or white where the complement is no better. With --host-view the slide is drawn as the host application&apos;s functions draw it instead: their fitting, which can leave the slide&apos;s bottom row and right column outside the picture, colour 0 as black, and only a colour equal to the background in its complement.</source>
-        <translation>Farbe 0 ist der Hintergrund: Dias, die auf einem dunklen Bildschirm entstanden, löschen mit Farbe 0 und malen damit das Blatt und die Löcher von Buchstaben; diese nehmen also die Farbe des Hintergrunds an oder werden transparent. Jede andere Farbe hält die Kontrastregel sichtbar: eine, deren Kontrastverhältnis zum Hintergrund unter %1 liegt (Weiß auf Weiß oder auf #ffff80, Gelb auf Weiß), wird in ihrem Komplement gezeichnet oder in Schwarz oder Weiß, wo das Komplement nicht besser ist. Mit --host-view wird das Dia stattdessen so gezeichnet, wie es die Funktionen der Host-Anwendung zeichnen: mit deren Einpassung, die die unterste Zeile und die rechte Spalte des Dias außerhalb des Bildes lassen kann, Farbe 0 als Schwarz und nur einer dem Hintergrund gleichen Farbe in ihrem Komplement.</translation>
+        <source>Colour 0 is the background: slides made on a dark screen erase with colour 0, painting the sheet and the holes of letters with it, so these take the background&apos;s colour, or become transparent. Every other colour is kept visible by the contrast rule: one whose contrast ratio against the background is below %1 (white on white or on #ffff80, yellow on white) is drawn in a darker or lighter shade of its own hue, moved away from the background until the contrast is %2:1 (yellow on white as dark yellow, white as grey). With --host-view the slide is drawn as the host application&apos;s functions draw it instead: their fitting, which can leave the slide&apos;s bottom row and right column outside the picture, colour 0 as black, and only a colour equal to the background in its complement.</source>
+        <translation>Farbe 0 ist der Hintergrund: Dias, die auf einem dunklen Bildschirm entstanden, löschen mit Farbe 0 und malen damit das Blatt und die Löcher von Buchstaben; diese nehmen also die Farbe des Hintergrunds an oder werden transparent. Jede andere Farbe hält die Kontrastregel sichtbar: eine, deren Kontrastverhältnis zum Hintergrund unter %1 liegt (Weiß auf Weiß oder auf #ffff80, Gelb auf Weiß), wird in einem dunkleren oder helleren Ton ihres eigenen Farbtons gezeichnet, vom Hintergrund weg verschoben, bis der Kontrast %2:1 beträgt (Gelb auf Weiß als dunkles Gelb, Weiß als Grau). Mit --host-view wird das Dia stattdessen so gezeichnet, wie es die Funktionen der Host-Anwendung zeichnen: mit deren Einpassung, die die unterste Zeile und die rechte Spalte des Dias außerhalb des Bildes lassen kann, Farbe 0 als Schwarz und nur einer dem Hintergrund gleichen Farbe in ihrem Komplement.</translation>
     </message>
     <message>
         <source>not an Aldus placeable metafile (its first four bytes are not the key 0x9AC6CDD7)</source>
@@ -656,10 +656,6 @@ bei einem Aufruffehler.</translation>
             <numerusform>kein Dia: %n Byte, kürzer als der 31 Bytes lange Diakopf</numerusform>
             <numerusform>kein Dia: %n Bytes, kürzer als der 31 Bytes lange Diakopf</numerusform>
         </translation>
-    </message>
-    <message>
-        <source>not a slide: byte-order test number 0x%1, expected 0x1234 or 0x3412</source>
-        <translation>kein Dia: Prüfzahl der Bytereihenfolge 0x%1, erwartet 0x1234 oder 0x3412</translation>
     </message>
     <message>
         <source>is a slide library, not a slide; name the entry after the library</source>
@@ -1343,6 +1339,61 @@ bei einem Aufruffehler.</translation>
     <message>
         <source>the slide cannot be written as %1</source>
         <translation>das Dia kann nicht als %1 geschrieben werden</translation>
+    </message>
+    <message>
+        <source>true (default): the slide&apos;s true shape, from the aspect ratio in its header; square: slide units as square, as the host application draws them.</source>
+        <translation>true (Vorgabe): die wahre Form des Dias, nach dem Seitenverhältnis in seinem Kopf; square: Dia-Einheiten als Quadrate, wie die Host-Anwendung sie zeichnet.</translation>
+    </message>
+    <message>
+        <source>--aspect %1: give true or square</source>
+        <translation>--aspect %1: true oder square angeben</translation>
+    </message>
+    <message>
+        <source>--aspect %1: --host-view draws slide units as square, as the host application does</source>
+        <translation>--aspect %1: --host-view zeichnet Dia-Einheiten als Quadrate, wie die Host-Anwendung</translation>
+    </message>
+    <message>
+        <source>Slides keep their true shape: the aspect ratio in a slide&apos;s header is the width by the height of the screen area it was made on, so one slide unit is aspect x high Y / high X as wide as it is high (1 on square pixels; 1.0977 for a slide of 573 by 413 made at 1.523). The slide&apos;s own size keeps its height, high Y + 1, and scales its width to round(high X x that) + 1, as netpbm&apos;s sldtoppm -adjust does; SVG and PDF pages take that size, and DXF scales x by it. An aspect that makes no sense (0, negative, not a number, or units more than 4 times as wide as high or as narrow) is ignored with a warning. --aspect square draws slide units as square, as the host application and --host-view do.</source>
+        <translation>Dias behalten ihre wahre Form: das Seitenverhältnis im Kopf eines Dias ist die Breite durch die Höhe der Bildschirmfläche, auf der es entstand, und so ist eine Dia-Einheit Seitenverhältnis x höchster Y-Punkt / höchster X-Punkt so breit wie hoch (1 auf quadratischen Pixeln; 1,0977 für ein Dia von 573 mal 413, entstanden bei 1,523). Die eigene Größe des Dias behält seine Höhe, höchster Y-Punkt + 1, und skaliert seine Breite auf round(höchster X-Punkt x das) + 1, wie es sldtoppm -adjust aus netpbm tut; SVG- und PDF-Seiten nehmen diese Größe an, und DXF skaliert x damit. Ein Seitenverhältnis ohne Sinn (0, negativ, keine Zahl, oder Einheiten mehr als 4-mal so breit wie hoch oder so schmal) wird mit einer Warnung übergangen. --aspect square zeichnet Dia-Einheiten als Quadrate, wie die Host-Anwendung und --host-view.</translation>
+    </message>
+    <message>
+        <source>pixel aspect</source>
+        <translation>Pixelverhältnis</translation>
+    </message>
+    <message>
+        <source>%1: the old format, a 34-byte header without a test number</source>
+        <translation>%1: das alte Format, ein 34-Byte-Kopf ohne Prüfzahl</translation>
+    </message>
+    <message>
+        <source>%1, told from the header&apos;s values</source>
+        <translation>%1, aus den Werten des Kopfes erkannt</translation>
+    </message>
+    <message>
+        <source>%1 makes no sense; drawn with square units</source>
+        <translation>%1 ergibt keinen Sinn; mit quadratischen Einheiten gezeichnet</translation>
+    </message>
+    <message numerus="yes">
+        <source>not a whole slide: %n byte(s), shorter than the 34-byte header of an old-format (level 1) slide</source>
+        <translation>
+            <numerusform>kein ganzes Dia: %n Byte, kürzer als der 34-Byte-Kopf eines Dias im alten Format (Stufe 1)</numerusform>
+            <numerusform>kein ganzes Dia: %n Bytes, kürzer als der 34-Byte-Kopf eines Dias im alten Format (Stufe 1)</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>a slide header of a kind not known: type %1, level %2, byte-order test number 0x%3 (a level-2 slide has 0x1234 or 0x3412; an old-format slide has type 56 and level 1)</source>
+        <translation>ein Dia-Kopf unbekannter Art: Typ %1, Stufe %2, Prüfzahl der Bytereihenfolge 0x%3 (ein Dia der Stufe 2 hat 0x1234 oder 0x3412; ein Dia im alten Format hat Typ 56 und Stufe 1)</translation>
+    </message>
+    <message>
+        <source>not a slide: byte-order test number 0x%1, expected 0x1234 or 0x3412, and not an old-format slide either</source>
+        <translation>kein Dia: Prüfzahl der Bytereihenfolge 0x%1, erwartet 0x1234 oder 0x3412, und auch kein Dia im alten Format</translation>
+    </message>
+    <message>
+        <source>the header&apos;s aspect ratio %1 makes no sense (slide units %2 times as wide as high); drawn with square units</source>
+        <translation>das Seitenverhältnis %1 im Kopf ergibt keinen Sinn (Dia-Einheiten %2-mal so breit wie hoch); mit quadratischen Einheiten gezeichnet</translation>
+    </message>
+    <message>
+        <source>%1 (slide units %1 times as wide as high), drawn %2x%3 in true shape</source>
+        <translation>%1 (Dia-Einheiten %1-mal so breit wie hoch), in wahrer Form %2x%3 gezeichnet</translation>
     </message>
 </context>
 </TS>

@@ -80,5 +80,12 @@
             <numerusform>%1: %n slides, %2 bytes</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>not a whole slide: %n byte(s), shorter than the 34-byte header of an old-format (level 1) slide</source>
+        <translation>
+            <numerusform>not a whole slide: %n byte, shorter than the 34-byte header of an old-format (level 1) slide</numerusform>
+            <numerusform>not a whole slide: %n bytes, shorter than the 34-byte header of an old-format (level 1) slide</numerusform>
+        </translation>
+    </message>
 </context>
 </TS>

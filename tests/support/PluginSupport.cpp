@@ -64,8 +64,7 @@ QString installedPluginDir(const QString& prefix)
 
 QSize slideOwnSize(const SlideStruct& slide)
 {
-    const dz::SlideHeader header = dz::decodeSlideHeader(slide);
-    return QSize(int(header.highX) + 1, int(header.highY) + 1);
+    return dz::slidePictureSize(slide, dz::SlideAspect::Header);
 }
 
 QImage readableDrawing(const SlideStruct& slide, const QSize& size, const QColor& background, bool transparent)
@@ -82,7 +81,7 @@ QImage readableDrawingOfFile(const QString& path, const QSize& size, const QColo
 {
     SlideStruct slide{};
     QImage image;
-    if (CDoZuvoze::OpenSlideFile(path, &slide))
+    if (dz::readSlideFile(path, &slide))
         image = readableDrawing(slide, size.isValid() ? size : slideOwnSize(slide), background, transparent);
     CDoZuvoze::DestroySlideData(&slide);
     return image;

@@ -27,7 +27,7 @@ QString installBuildTree(const QString& prefix);
 // Qt's plugin folder under an install prefix, as QT_PLUGIN_PATH wants it.
 QString installedPluginDir(const QString& prefix);
 
-// A slide's own picture size: one pixel more than its high X and Y dots.
+// A slide's own picture size in true shape (dz::slidePictureSize).
 QSize slideOwnSize(const SlideStruct& slide);
 // The library's readable drawing of the slide (whole extent, colour 0 erasing,
 // colours kept visible) into a new image of that size, as the plugin and

@@ -8,6 +8,7 @@
 #include <QRandomGenerator>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <unistd.h>
 
@@ -125,6 +126,100 @@ SlideWriter& SlideWriter::raw(const QByteArray& bytes)
     return *this;
 }
 
+SlideWriter& SlideWriter::aspectRatio(double ratio)
+{
+    m_aspect = ratio;
+    return *this;
+}
+
+namespace {
+
+QByteArray ordered16(uint16_t value, bool bigEndian)
+{
+    QByteArray b(2, '\0');
+    b[bigEndian ? 1 : 0] = char(value & 0xFF);
+    b[bigEndian ? 0 : 1] = char(value >> 8);
+    return b;
+}
+
+QByteArray orderedDouble(double value, bool bigEndian)
+{
+    uint64_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    QByteArray b(8, '\0');
+    for (int i = 0; i < 8; ++i)
+        b[bigEndian ? 7 - i : i] = char((bits >> (8 * i)) & 0xFF);
+    return b;
+}
+
+uint16_t read16(const QByteArray& bytes, int at, bool bigEndian)
+{
+    const auto low = uint8_t(bytes.at(at + (bigEndian ? 1 : 0)));
+    const auto high = uint8_t(bytes.at(at + (bigEndian ? 0 : 1)));
+    return uint16_t(low | (high << 8));
+}
+
+// The records of data (in fromBig order) with their 16-bit quantities in toBig order.
+QByteArray reorderedRecords(const QByteArray& data, bool fromBig, bool toBig)
+{
+    QByteArray out;
+    int at = 0;
+    while (at + 2 <= data.size()) {
+        const uint16_t word = read16(data, at, fromBig);
+        const unsigned kind = word >> 8;
+        out.append(ordered16(word, toBig));
+        at += 2;
+        if (kind == 252)
+            break; // what follows an end record is not records
+        if (kind <= 127 || kind == 253) {
+            for (int field = 0; field < (kind <= 127 ? 3 : 2) && at + 2 <= data.size(); ++field, at += 2)
+                out.append(ordered16(read16(data, at, fromBig), toBig));
+        } else if (kind == 251 || kind == 254) {
+            const int bytes = std::min(kind == 251 ? 3 : 1, int(data.size()) - at);
+            out.append(data.mid(at, bytes));
+            at += bytes;
+        }
+    }
+    out.append(data.mid(at));
+    return out;
+}
+
+} // namespace
+
+QByteArray withByteOrder(const QByteArray& level2Slide, bool bigEndian)
+{
+    Q_ASSERT(level2Slide.size() >= 31);
+    const bool fromBig = uint8_t(level2Slide.at(29)) == 0x12;
+    QByteArray out = level2Slide.left(19);
+    out.append(ordered16(read16(level2Slide, 19, fromBig), bigEndian));
+    out.append(ordered16(read16(level2Slide, 21, fromBig), bigEndian));
+    out.append(level2Slide.mid(23, 4));
+    out.append(ordered16(read16(level2Slide, 27, fromBig), bigEndian));
+    out.append(ordered16(0x1234, bigEndian));
+    out.append(reorderedRecords(level2Slide.mid(31), fromBig, bigEndian));
+    return out;
+}
+
+QByteArray asOldFormat(const QByteArray& level2Slide, bool bigEndian)
+{
+    Q_ASSERT(level2Slide.size() >= 31);
+    const bool fromBig = uint8_t(level2Slide.at(29)) == 0x12;
+    QByteArray out = level2Slide.left(17);
+    out.append(char(56)); // type
+    out.append(char(1));  // level
+    out.append(ordered16(read16(level2Slide, 19, fromBig), bigEndian));
+    out.append(ordered16(read16(level2Slide, 21, fromBig), bigEndian));
+    uint32_t raw = 0;
+    for (int i = 0; i < 4; ++i)
+        raw |= uint32_t(uint8_t(level2Slide.at(23 + i))) << (8 * i);
+    out.append(orderedDouble(raw / 10000000.0, bigEndian));
+    out.append(ordered16(read16(level2Slide, 27, fromBig), bigEndian));
+    out.append('\0'); // filler
+    Q_ASSERT(out.size() == 34);
+    out.append(reorderedRecords(level2Slide.mid(31), fromBig, bigEndian));
+    return out;
+}
+
 QByteArray SlideWriter::header() const
 {
     QByteArray h("AutoCAD Slide\r\n\x1a", 17);
@@ -142,11 +237,28 @@ QByteArray SlideWriter::header() const
     h.append(order16(m_highX));
     h.append(order16(m_highY));
     // Aspect ratio x 1e7, capped so that very wide test slides still convert cleanly.
-    const double ratio = m_highY ? std::min(m_highX * 10000000.0 / m_highY, 4294967295.0) : 0.0;
+    const double given = m_aspect >= 0 ? m_aspect * 10000000.0 : -1.0;
+    const double ratio = given >= 0 ? std::min(std::round(given), 4294967295.0)
+                                    : m_highY ? std::min(m_highX * 10000000.0 / m_highY, 4294967295.0) : 0.0;
     h.append(le32(uint32_t(ratio)));
     h.append(order16(2));       // hardware fill
     h.append(order16(0x1234));  // test number in the writer's byte order
     Q_ASSERT(h.size() == 31);
+    return h;
+}
+
+QByteArray SlideWriter::oldHeader() const
+{
+    QByteArray h("AutoCAD Slide\r\n\x1a", 17);
+    h.append(char(56)); // type
+    h.append(char(1));  // level
+    h.append(ordered16(m_highX, m_bigEndian));
+    h.append(ordered16(m_highY, m_bigEndian));
+    const double aspect = m_aspect >= 0 ? m_aspect : m_highY ? double(m_highX) / m_highY : 0.0;
+    h.append(orderedDouble(aspect, m_bigEndian));
+    h.append(ordered16(2, m_bigEndian)); // hardware fill
+    h.append('\0');                      // filler
+    Q_ASSERT(h.size() == 34);
     return h;
 }
 

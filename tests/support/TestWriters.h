@@ -35,18 +35,34 @@ public:
     SlideWriter& end();                                                     // K 252
     SlideWriter& word(uint16_t w);                                          // raw record word
     SlideWriter& raw(const QByteArray& bytes);                              // raw bytes
+    // The header's aspect ratio (default high X / high Y, square units).
+    SlideWriter& aspectRatio(double ratio);
 
     QByteArray header() const;   // the 31 header bytes
     QByteArray data() const { return m_data; }
     QByteArray bytes() const { return header() + m_data; }
+    // The old (level 1) format: the 34-byte header (aspect ratio as a double, no
+    // test number) in the writer's byte order, then the same records.
+    QByteArray oldHeader() const;
+    QByteArray oldFormatBytes() const { return oldHeader() + m_data; }
 
 private:
     void put16(uint16_t value);
     uint16_t m_highX;
     uint16_t m_highY;
     bool m_bigEndian;
+    double m_aspect = -1; // < 0: high X / high Y
     QByteArray m_data;
 };
+
+// A level-2 slide file rewritten in the other layout, record by record: every
+// 16-bit quantity of header and records in the chosen byte order, single bytes
+// as they are. withByteOrder keeps the level-2 header; asOldFormat writes the
+// 34-byte old header (the aspect ratio as the double of the stored x 10^7 value,
+// the hardware fill, a zero filler). Bytes after an end record, and a cut-short
+// last record, are carried over as they stand.
+QByteArray withByteOrder(const QByteArray& level2Slide, bool bigEndian);
+QByteArray asOldFormat(const QByteArray& level2Slide, bool bigEndian);
 
 // A slide record over a copy of a whole slide file's bytes (header, then data),
 // for the functions that take a SlideStruct; it borrows nothing.

@@ -173,13 +173,14 @@ QString renderBothWays(const QString& tool, const QStringList& source, const QSt
     return problem;
 }
 
-void addVectorPixelRows()
+QList<QPair<QString, QStringList>> vectorPixelRows()
 {
-    QTest::addColumn<QStringList>("options");
-    QTest::newRow("white") << QStringList{};
-    QTest::newRow("black, where colour 0 shows white") << QStringList{"--background", "black"};
-    QTest::newRow("grey, larger") << QStringList{"--background", "#808080", "--size", "413x250"};
-    QTest::newRow("white, narrower") << QStringList{"--size", "90x120"};
+    return {
+        {QStringLiteral("white"), QStringList{}},
+        {QStringLiteral("black, where colour 0 shows white"), QStringList{"--background", "black"}},
+        {QStringLiteral("grey, larger"), QStringList{"--background", "#808080", "--size", "413x250"}},
+        {QStringLiteral("white, narrower"), QStringList{"--size", "90x120"}},
+    };
 }
 
 dz::SlideDrawOptions clearBackgroundOptions(const QRect& target, const QColor& background)

@@ -10,6 +10,7 @@
 #include <QByteArray>
 #include <QImage>
 #include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -55,10 +56,10 @@ using Rasteriser = std::function<QString(const QString& vectorFile, const QSize&
 QString renderBothWays(const QString& tool, const QStringList& source, const QStringList& options,
                        const QString& format, const QString& base, const Rasteriser& rasterise);
 
-// The column "options" and the rows of render's options under which a drawing of
-// whole pixels (axisAlignedSlide()) comes out of a vector file exactly as the PNG:
+// Render's options under which a drawing of whole pixels (axisAlignedSlide())
+// comes out of a vector file exactly as the PNG, each with a row name:
 // backgrounds, where colour 0 shows white on black, and sizes.
-void addVectorPixelRows();
+QList<QPair<QString, QStringList>> vectorPixelRows();
 
 // The host's drawing into target with a background that is not drawn: colour 0
 // erases to background, and the rest of the page stays clear.

@@ -1,0 +1,43 @@
+#ifndef DOZUVOZE_FIXTURES_H
+#define DOZUVOZE_FIXTURES_H
+
+// Fixtures that several test files build alike: the letter slide of a dark
+// screen, a device that delivers its bytes a few at a time, and the real data
+// files of a kind.
+
+#include <QByteArray>
+#include <QIODevice>
+#include <QStringList>
+
+namespace testsupport {
+
+// A slide made on a dark screen, 10 by 10 dots: a sheet filled in colour 0, a
+// square letter filled in colour 7 on it (2..7), and the letter's hole filled in
+// colour 0 again (4..5).
+QByteArray letterSlide();
+
+// A pipe, open for reading from the start: sequential, no size, no seeking, and
+// its bytes arrive at most seven at a time, as a slow writer delivers them.
+class TrickleDevice : public QIODevice
+{
+public:
+    explicit TrickleDevice(const QByteArray& bytes);
+    bool isSequential() const override { return true; }
+    qint64 bytesAvailable() const override;
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override;
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QByteArray m_bytes;
+    qint64 m_delivered = 0;
+};
+
+// The absolute paths of the files in realDataDir() whose suffix is one of
+// suffixes (lower case; the files' suffixes in any letter case), by name.
+QStringList realDataFiles(const QStringList& suffixes);
+
+} // namespace testsupport
+
+#endif
