@@ -6,6 +6,7 @@
 #include "SlideView.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
@@ -55,6 +56,7 @@ MainWindow::MainWindow(QWidget* parent)
 
     QSettings settings;
     m_settings.hostView = settings.value(QStringLiteral("view/hostView"), false).toBool();
+    m_settings.trueShape = settings.value(QStringLiteral("view/trueShape"), true).toBool();
     m_settings.background = settings.value(QStringLiteral("view/background"), QColor(Qt::white)).value<QColor>();
     if (!m_settings.background.isValid())
         m_settings.background = Qt::white;
@@ -149,6 +151,18 @@ void MainWindow::createActions()
     host->setChecked(m_settings.hostView);
     host->setToolTip(Text::tr("Draw as the host application draws: its fitting and colour 0 as black"));
     view->addAction(host);
+    // True shape or square units: one of two, as a group.
+    auto* shape = new QActionGroup(this);
+    QAction* trueShape = make(QStringLiteral("trueShape"), Text::tr("&True Shape"), [this]() { setTrueShape(true); });
+    trueShape->setToolTip(Text::tr("Draw slide units as wide as the slide's header says its screen's pixels were"));
+    QAction* square = make(QStringLiteral("squareUnits"), Text::tr("&Square Units"), [this]() { setTrueShape(false); });
+    square->setToolTip(Text::tr("Draw slide units as wide as they are high"));
+    for (QAction* choice : {trueShape, square}) {
+        choice->setCheckable(true);
+        shape->addAction(choice);
+        view->addAction(choice);
+    }
+    (m_settings.trueShape ? trueShape : square)->setChecked(true);
     view->addAction(make(QStringLiteral("background"), Text::tr("&Background Colour…"), &MainWindow::chooseBackground));
 }
 
@@ -404,6 +418,14 @@ void MainWindow::setHostView(bool host)
 {
     m_settings.hostView = host;
     QSettings().setValue(QStringLiteral("view/hostView"), host);
+    for (int i = 0; i < m_tabs->count(); ++i)
+        tab(i)->setDrawSettings(m_settings);
+}
+
+void MainWindow::setTrueShape(bool trueShape)
+{
+    m_settings.trueShape = trueShape;
+    QSettings().setValue(QStringLiteral("view/trueShape"), trueShape);
     for (int i = 0; i < m_tabs->count(); ++i)
         tab(i)->setDrawSettings(m_settings);
 }

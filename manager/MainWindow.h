@@ -56,6 +56,7 @@ private:
     void printToPdf();
     void chooseBackground();
     void setHostView(bool host);
+    void setTrueShape(bool trueShape);
     void closeTab(int index);
 
     QTabWidget* m_tabs;

@@ -257,8 +257,10 @@ QString Document::loadBitmap(int row, QImage* image) const
 dz::SlideDrawOptions DrawSettings::options(const QRect& target) const
 {
     if (hostView)
-        return dz::SlideDrawOptions::host(target);
-    return dz::SlideDrawOptions::readable(target, background);
+        return dz::SlideDrawOptions::host(target); // the host's fitting takes units as square
+    dz::SlideDrawOptions options = dz::SlideDrawOptions::readable(target, background);
+    options.aspect = trueShape ? dz::SlideAspect::Header : dz::SlideAspect::Square;
+    return options;
 }
 
 QImage drawSlideImage(const LoadedSlide& slide, const QSize& size, const DrawSettings& settings,

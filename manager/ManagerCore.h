@@ -87,12 +87,15 @@ public:
 struct DrawSettings
 {
     bool hostView = false;
+    // The header's aspect ratio (slides made on screens whose pixels are not
+    // square drawn in their true shape), else square slide units.
+    bool trueShape = true;
     QColor background = Qt::white;
 
     dz::SlideDrawOptions options(const QRect& target) const;
     bool operator==(const DrawSettings& other) const
     {
-        return hostView == other.hostView && background == other.background;
+        return hostView == other.hostView && trueShape == other.trueShape && background == other.background;
     }
     bool operator!=(const DrawSettings& other) const { return !(*this == other); }
 };

@@ -30,7 +30,7 @@ bool frameOf(const LoadedSlide& slide, const dz::SlideDrawOptions& options, dz::
     if (dz::visitSlideDrawing(headerOnly, given, visitor) != dz::SlideDrawResult::Drawn)
         return false;
     *frame = visitor.frame;
-    return frame->scale > 0;
+    return frame->scale > 0 && frame->scaleX > 0;
 }
 
 } // namespace
@@ -326,7 +326,8 @@ bool SlideView::slidePointAt(const QPointF& point, QPointF* slidePoint) const
     dz::SlideDrawingFrame frame;
     if (!frameOf(*m_slide, m_settings.options(roundedTarget()), &frame))
         return false;
-    *slidePoint = QPointF((point.x() - frame.origin.x()) / frame.scale, (frame.origin.y() - point.y()) / frame.scale);
+    // In true shape a slide unit is scaleX pixels wide and scale pixels high.
+    *slidePoint = QPointF((point.x() - frame.origin.x()) / frame.scaleX, (frame.origin.y() - point.y()) / frame.scale);
     return true;
 }
 

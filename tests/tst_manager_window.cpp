@@ -121,6 +121,7 @@ private slots:
     void damagedFilesSayWhatIsWrong();
     void damagedEntryIsMarkedAndExplained();
     void selectZoomAndPan();
+    void trueShapeOrSquareUnits();
     void editAndUndoOnCopies();
     void slideLibrariesAndReadOnlyFilesRefuseChanges();
     void changeByAnotherProgramIsNoticed();
@@ -319,6 +320,45 @@ void ManagerWindowTest::selectZoomAndPan()
     QCOMPARE(view->zoom(), 1.0);
     QTRY_VERIFY(view->frameCurrent());
     QCOMPARE(view->frame(), fitted);
+}
+
+// A slide whose header makes a slide unit twice as wide as high: in true shape
+// (the default) the cursor's slide coordinates run half as fast across as down,
+// in square units equally fast.
+void ManagerWindowTest::trueShapeOrSquareUnits()
+{
+    SlideWriter writer{400, 300};
+    writer.aspectRatio(2.0 * 400 / 300).colour(1).vector(0, 0, 400, 300).vector(0, 300, 400, 0).end();
+    const QString path = write(m_dir, "wide-pixels.sld", writer.bytes());
+    QVERIFY(dzm::DrawSettings().trueShape);
+    dzm::MainWindow window;
+    window.resize(900, 600);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.openPaths({path});
+    dzm::SlideView* view = window.currentTab()->slideView();
+    auto unitsAcrossByDown = [&]() {
+        const QPointF centre(view->width() / 2.0, view->height() / 2.0);
+        QPointF here, across, down;
+        if (!view->slidePointAt(centre, &here) || !view->slidePointAt(centre + QPointF(100, 0), &across)
+            || !view->slidePointAt(centre + QPointF(0, 100), &down))
+            return 0.0;
+        return (across.x() - here.x()) / (here.y() - down.y());
+    };
+    window.action("trueShape")->trigger();
+    QTRY_VERIFY(view->frameCurrent());
+    const QImage trueShape = view->frame();
+    QVERIFY(window.action("trueShape")->isChecked());
+    QVERIFY2(qAbs(unitsAcrossByDown() - 0.5) < 0.01, qPrintable(QString::number(unitsAcrossByDown())));
+
+    window.action("squareUnits")->trigger();
+    QVERIFY(!window.action("trueShape")->isChecked());
+    QTRY_VERIFY(view->frameCurrent());
+    QVERIFY(view->frame() != trueShape);
+    QVERIFY2(qAbs(unitsAcrossByDown() - 1.0) < 0.01, qPrintable(QString::number(unitsAcrossByDown())));
+    window.action("trueShape")->trigger();
+    QTRY_VERIFY(view->frameCurrent());
+    QCOMPARE(view->frame(), trueShape);
 }
 
 void ManagerWindowTest::editAndUndoOnCopies()

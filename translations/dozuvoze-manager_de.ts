@@ -384,6 +384,22 @@
         <translation>Zeichnen wie die Hostanwendung: mit ihrer Einpassung und Farbe 0 als Schwarz</translation>
     </message>
     <message>
+        <source>&amp;True Shape</source>
+        <translation>&amp;Wahre Form</translation>
+    </message>
+    <message>
+        <source>Draw slide units as wide as the slide&apos;s header says its screen&apos;s pixels were</source>
+        <translation>Dia-Einheiten so breit zeichnen, wie der Kopf des Dias die Pixel seines Bildschirms angibt</translation>
+    </message>
+    <message>
+        <source>&amp;Square Units</source>
+        <translation>&amp;Quadratische Einheiten</translation>
+    </message>
+    <message>
+        <source>Draw slide units as wide as they are high</source>
+        <translation>Dia-Einheiten als Quadrate zeichnen, so breit wie hoch</translation>
+    </message>
+    <message>
         <source>&amp;Background Colour…</source>
         <translation>&amp;Hintergrundfarbe …</translation>
     </message>
