@@ -13,10 +13,12 @@ namespace {
 
 constexpr int kMaxOwnSide = 16384;
 
-QString ownSize(const LoadedSlide& slide, QSize* size)
+// The slide's own picture size as drawn: in true shape its height, and its width
+// scaled by the pixel aspect.
+QString ownSize(const LoadedSlide& slide, const DrawSettings& settings, QSize* size)
 {
-    const dz::SlideHeader header = dz::decodeSlideHeader(slide.record);
-    *size = QSize(header.highX + 1, header.highY + 1);
+    const dz::SlideAspect aspect = settings.options(QRect()).aspect;
+    *size = dz::slidePictureSize(slide.record, settings.hostView ? dz::SlideAspect::Square : aspect);
     if (size->width() > kMaxOwnSide || size->height() > kMaxOwnSide)
         *size = size->scaled(kMaxOwnSide, kMaxOwnSide, Qt::KeepAspectRatio);
     return QString();
@@ -70,7 +72,7 @@ QString exportEntry(const Document& document, int row, const QString& path, cons
     if (!problem.isEmpty())
         return problem;
     QSize size;
-    ownSize(*slide, &size);
+    ownSize(*slide, settings, &size);
     if (!file.open(QIODevice::WriteOnly))
         return Text::tr("cannot write %1: %2").arg(path, file.errorString());
     if (vector) {
@@ -108,7 +110,7 @@ QString entryMimeData(const Document& document, int row, const DrawSettings& set
     if (!problem.isEmpty())
         return problem;
     QSize size;
-    ownSize(*slide, &size);
+    ownSize(*slide, settings, &size);
     const QImage image = drawSlideImage(*slide, size, settings);
     if (image.isNull())
         return Text::tr("the slide cannot be drawn");

@@ -359,6 +359,16 @@ void ManagerWindowTest::trueShapeOrSquareUnits()
     window.action("trueShape")->trigger();
     QTRY_VERIFY(view->frameCurrent());
     QCOMPARE(view->frame(), trueShape);
+
+    // Exported at its own size: the height kept, the width scaled, in true shape.
+    QTemporaryDir dir;
+    const std::shared_ptr<const dzm::Document> document = dzm::Document::open(path);
+    dzm::DrawSettings settings;
+    QCOMPARE(dzm::exportEntry(*document, 0, dir.filePath("true.png"), settings), QString());
+    QCOMPARE(QImage(dir.filePath("true.png")).size(), QSize(801, 301));
+    settings.trueShape = false;
+    QCOMPARE(dzm::exportEntry(*document, 0, dir.filePath("square.png"), settings), QString());
+    QCOMPARE(QImage(dir.filePath("square.png")).size(), QSize(401, 301));
 }
 
 void ManagerWindowTest::editAndUndoOnCopies()
