@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <exception>
+#include <thread>
 #include <vector>
 
 // The index: every line and fill polygon the walk hands out, in record order, with
@@ -153,6 +155,10 @@ bool reachesClamp(const Primitive& p, int64_t clampFrom)
     return std::max({std::abs(lowX(p)), std::abs(highX(p)), std::abs(lowY(p)), std::abs(highY(p))}) >= clampFrom;
 }
 
+// Indexes of so many primitives are filtered on several threads, at most these.
+constexpr size_t kParallelFilterMinimum = 65536;
+constexpr int kMaxFilterThreads = 8;
+
 class IndexReplay : public slides::RecordReplay
 {
 public:
@@ -181,21 +187,54 @@ public:
             }
         }
         const bool keepClamped = !(m_dropped & slides::ClampedKept);
-        m_selected.clear();
-        for (size_t word = 0; word < marked.size(); ++word) {
-            for (uint64_t bits = marked[word]; bits; bits &= bits - 1) {
-                const size_t id = word * 64 + size_t(__builtin_ctzll(bits));
-                const Primitive& p = m_data.primitives[id];
-                if (keepClamped && reachesClamp(p, reach.clampFrom)) {
-                    m_selected.push_back(int32_t(id));
-                    continue;
+        // The marked primitives in record order that pass, from the words first to end - 1.
+        auto filter = [&](size_t first, size_t end, std::vector<int32_t>& chosen) {
+            for (size_t word = first; word < end; ++word) {
+                for (uint64_t bits = marked[word]; bits; bits &= bits - 1) {
+                    const size_t id = word * 64 + size_t(__builtin_ctzll(bits));
+                    const Primitive& p = m_data.primitives[id];
+                    if (keepClamped && reachesClamp(p, reach.clampFrom)) {
+                        chosen.push_back(int32_t(id));
+                        continue;
+                    }
+                    const bool meets = p.kind == kPolygon || (m_dropped & slides::SegmentTest)
+                        ? boxMeets(p, reach)
+                        : segmentMeets(p, reach);
+                    if (meets)
+                        chosen.push_back(int32_t(id));
                 }
-                const bool meets = p.kind == kPolygon || (m_dropped & slides::SegmentTest) ? boxMeets(p, reach)
-                                                                                         : segmentMeets(p, reach);
-                if (meets)
-                    m_selected.push_back(int32_t(id));
+            }
+        };
+        m_selected.clear();
+        // A large index is filtered in consecutive stretches on several threads,
+        // joined in order: the same selection, sooner.
+        const int parts = count >= kParallelFilterMinimum ? std::min(slides::availableCores(), kMaxFilterThreads) : 1;
+        if (parts <= 1) {
+            filter(0, marked.size(), m_selected);
+            return int(m_selected.size());
+        }
+        std::vector<std::vector<int32_t>> chosen(static_cast<size_t>(parts));
+        auto stretch = [&](int part) {
+            filter(marked.size() * size_t(part) / size_t(parts), marked.size() * size_t(part + 1) / size_t(parts),
+                   chosen[size_t(part)]);
+        };
+        std::vector<std::thread> threads;
+        for (int part = 0; part < parts - 1; ++part) {
+            try {
+                threads.emplace_back(stretch, part);
+            } catch (const std::exception&) {
+                stretch(part);
             }
         }
+        stretch(parts - 1);
+        for (std::thread& thread : threads)
+            thread.join();
+        size_t total = 0;
+        for (const std::vector<int32_t>& part : chosen)
+            total += part.size();
+        m_selected.reserve(total);
+        for (const std::vector<int32_t>& part : chosen)
+            m_selected.insert(m_selected.end(), part.begin(), part.end());
         return int(m_selected.size());
     }
 

@@ -203,26 +203,32 @@ void SlideIndexTest::indexedMatchesWholeWalkInTrueShape()
     }
 }
 
-// The point of the index: zoomed in, a small share of the primitives is drawn.
+// The point of the index: zoomed in, a small share of the primitives is drawn;
+// an index this large is filtered on several threads, in record order.
 void SlideIndexTest::zoomedViewsSelectFewPrimitives()
 {
-    testwriters::SlideWriter writer(1023, 767);
-    QRandomGenerator random(0x5e1ec7);
-    for (int i = 0; i < 20000; ++i) {
-        const int x = random.bounded(1000), y = random.bounded(740);
-        writer.vector(x, y, x + random.bounded(20), y + random.bounded(20));
+    for (const int count : {20000, 70000}) {
+        testwriters::SlideWriter writer(1023, 767);
+        QRandomGenerator random(0x5e1ec7);
+        for (int i = 0; i < count; ++i) {
+            if (i % 50 == 0) // colours show the record order where lines cross
+                writer.colour(1 + i / 50 % 7);
+            const int x = random.bounded(1000), y = random.bounded(740);
+            writer.vector(x, y, x + random.bounded(20), y + random.bounded(20));
+        }
+        writer.end();
+        const SlideOnBytes slide(writer.bytes());
+        const dz::SlideIndex index(slide.record);
+        QCOMPARE(index.primitiveCount(), count);
+        QImage image(256, 192, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        int selected = 0;
+        const dz::SlideDrawOptions options =
+            dz::SlideDrawOptions::readable(QRect(-1000, -800, 256 * 8, 192 * 8), Qt::white);
+        QCOMPARE(mismatch(slide.record, index, image, options, false, 0, &selected), 0);
+        QVERIFY2(selected > 0 && selected < count / 40, qPrintable(QString::number(selected)));
+        QCOMPARE(mismatch(slide.record, index, image, options, true, 0), 0);
     }
-    writer.end();
-    const SlideOnBytes slide(writer.bytes());
-    const dz::SlideIndex index(slide.record);
-    QCOMPARE(index.primitiveCount(), 20000);
-    QImage image(256, 192, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    int selected = 0;
-    const dz::SlideDrawOptions options =
-        dz::SlideDrawOptions::readable(QRect(-1000, -800, 256 * 8, 192 * 8), Qt::white);
-    QCOMPARE(mismatch(slide.record, index, image, options, false, 0, &selected), 0);
-    QVERIFY2(selected > 0 && selected < 20000 / 40, qPrintable(QString::number(selected)));
 }
 
 // Offset vectors wander far beyond the slide's extent, where device coordinates
