@@ -8,7 +8,8 @@
 //   ToolHost      the host's way: the reader, then DrawSlideToQPixmap on a white pixmap.
 //
 // The plugin may cost the tool's drawing plus 10% at most; compare PluginRead with
-// ToolReadable. Each runs on all cores (argument 0) and on one; with repetitions,
+// ToolReadable. ProbeSilentPipe times the format probe on a pipe that sends nothing
+// (under 50 ms asked). Each runs on all cores (argument 0) and on one; with repetitions,
 // "min" is the fastest of them:
 //
 //   dozuvoze-bench-imageplugin --benchmark_repetitions=10
@@ -23,6 +24,7 @@
 #include <QImage>
 #include <QImageReader>
 #include <QPixmap>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
@@ -206,6 +208,26 @@ void BM_ToolHost(benchmark::State& state)
 }
 BENCHMARK(BM_ToolHost)->ArgName("one_core")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()
     ->ComputeStatistics("min", fastest);
+
+// The format probe on a pipe whose writer has sent nothing (QImageReader::canRead
+// without a format, as every Qt program asks of every image): it must answer from
+// what is there at once, well under 50 ms, however long the writer takes.
+void BM_ProbeSilentPipe(benchmark::State& state)
+{
+    QProcess writer;
+    writer.start(QStringLiteral("sleep"), {QStringLiteral("600")});
+    if (!writer.waitForStarted()) {
+        state.SkipWithError("cannot start sleep");
+        return;
+    }
+    for (auto _ : state) {
+        QImageReader reader(&writer);
+        benchmark::DoNotOptimize(reader.canRead());
+    }
+    writer.kill();
+    writer.waitForFinished();
+}
+BENCHMARK(BM_ProbeSilentPipe)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

@@ -29,23 +29,69 @@ qint64 currentDataAreaSize(QFile& library)
     return std::max<qint64>(0, library.size() - directoryEnd(header.count));
 }
 
+// A slide entry is read with a signed 32-bit length: a larger one is never read back.
+qint64 maxEntrySize(unsigned short entryType)
+{
+    return entryType == kImageTypeSlide ? qint64(std::numeric_limits<int32_t>::max()) : kMaxDataAreaSize;
+}
+
 bool fitsDataArea(qint64 dataAreaSize, qint64 sourceSize)
 {
     return sourceSize >= 0 && dataAreaSize >= 0 && sourceSize <= kMaxDataAreaSize - dataAreaSize;
 }
 
-bool sameFile(const QFile& a, const QFile& b)
+bool sameFile(QIODevice* a, const QFile& b)
 {
+    const auto* file = qobject_cast<QFileDevice*>(a);
     struct stat first;
     struct stat second;
-    return ::fstat(a.handle(), &first) == 0 && ::fstat(b.handle(), &second) == 0 && first.st_dev == second.st_dev
-        && first.st_ino == second.st_ino;
+    return file && file->handle() >= 0 && ::fstat(file->handle(), &first) == 0 && ::fstat(b.handle(), &second) == 0
+        && first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+// The bytes a source still holds from its position, or -1 for a stream (a pipe,
+// a FIFO, a terminal) whose length is known only at its end.
+qint64 sourceBytesLeft(QIODevice* source)
+{
+    if (source->isSequential())
+        return -1;
+    const auto* file = qobject_cast<QFileDevice*>(source);
+    struct stat status;
+    // A device such as /dev/zero is not sequential for Qt, yet has no size.
+    if (file && file->handle() >= 0 && ::fstat(file->handle(), &status) == 0 && !S_ISREG(status.st_mode))
+        return -1;
+    return std::max<qint64>(0, source->size() - source->pos());
+}
+
+// Copies a stream to its end, at most limit bytes; *copied tells how many.
+bool copyStream(QIODevice& from, QIODevice& to, qint64 limit, qint64* copied, ChangeFailure* failure)
+{
+    QByteArray chunk(int(kCopyChunkSize), Qt::Uninitialized);
+    *copied = 0;
+    for (;;) {
+        errno = 0;
+        // One byte more than fits tells a source that is too large.
+        const qint64 want = std::min<qint64>(chunk.size(), limit - *copied + 1);
+        const qint64 got = from.read(chunk.data(), want);
+        if (got < 0)
+            return failAt(failure, Step::ReadSource, errno);
+        if (got == 0) {
+            if (!from.isSequential() || from.atEnd() || !from.waitForReadyRead(-1))
+                return true;
+            continue;
+        }
+        if (*copied + got > limit)
+            return failAt(failure, Step::TooLarge, 0);
+        if (!writeExactly(to, chunk.constData(), got, failure, Step::WriteNewLibrary))
+            return false;
+        *copied += got;
+    }
 }
 
 // The new library is empty and open for writing, the backup open at offset 0
 // and the source open; writes the old library with the new entry at the end.
 // nameTaken tells a refusal because an entry carries the name already.
-bool rewriteWithNewEntry(QIODevice& library, QFile& backup, QFile& source, qint64 sourceSize,
+bool rewriteWithNewEntry(QIODevice& library, QFile& backup, QIODevice& source, qint64 sourceSize,
                          const QByteArray& nameBytes, unsigned short entryType, bool* nameTaken,
                          ChangeFailure* failure)
 {
@@ -79,28 +125,43 @@ bool rewriteWithNewEntry(QIODevice& library, QFile& backup, QFile& source, qint6
     }
 
     const qint64 dataAreaSize = backup.size() - backup.pos();
-    if (!fitsDataArea(dataAreaSize, sourceSize))
+    if (!fitsDataArea(dataAreaSize, std::max<qint64>(0, sourceSize)))
         return failAt(failure, Step::TooLarge, 0);
+    const qint64 newEntryAt = library.pos();
 
     ImageLibEntry newEntry;
     std::memset(&newEntry, 0, sizeof newEntry);
     std::memcpy(newEntry.name, nameBytes.constData(), size_t(nameBytes.size()));
     newEntry.index = header.count;
-    newEntry.size = uint32_t(sourceSize);
+    newEntry.size = uint32_t(std::max<qint64>(0, sourceSize));
     newEntry.type = entryType;
     encodeEntry(newEntry, entryBytes);
     if (!writeExactly(library, entryBytes, kImageLibEntrySize, failure, Step::WriteNewLibrary))
         return false;
 
-    if (!copyBytes(backup, library, dataAreaSize, failure, Step::ReadLibrary, Step::WriteNewLibrary)
-        || !copyBytes(source, library, sourceSize, failure, Step::ReadSource, Step::WriteNewLibrary))
+    if (!copyBytes(backup, library, dataAreaSize, failure, Step::ReadLibrary, Step::WriteNewLibrary))
+        return false;
+    if (sourceSize < 0) {
+        // A stream: its length is known at its end and then written into the entry.
+        qint64 copied = 0;
+        if (!copyStream(source, library, std::min(kMaxDataAreaSize - dataAreaSize, maxEntrySize(entryType)), &copied,
+                        failure))
+            return false;
+        char sizeBytes[4];
+        for (int i = 0; i < 4; ++i)
+            sizeBytes[i] = char((quint64(copied) >> (8 * i)) & 0xFF);
+        return (library.seek(newEntryAt + kEntrySizeOffset) || failAt(failure, Step::WriteNewLibrary, errno))
+            && writeExactly(library, sizeBytes, 4, failure, Step::WriteNewLibrary)
+            && (library.seek(library.size()) || failAt(failure, Step::WriteNewLibrary, errno));
+    }
+    if (!copyBytes(source, library, sourceSize, failure, Step::ReadSource, Step::WriteNewLibrary))
         return false;
     // A source that grew since it was opened is not stored cut.
     char beyond;
-    return source.read(&beyond, 1) == 0 || failAt(failure, Step::ReadSource, 0);
+    return source.read(&beyond, 1) <= 0 || failAt(failure, Step::ReadSource, 0);
 }
 
-dz::ChangeResult addThroughChange(LibraryChange& change, const QString& entryName, const QString& sourcePath,
+dz::ChangeResult addThroughChange(LibraryChange& change, const QString& entryName, QIODevice* source,
                                   unsigned short entryType, dz::TakenNames takenNames, const QString& libraryPath,
                                   int waitMilliseconds)
 {
@@ -110,21 +171,16 @@ dz::ChangeResult addThroughChange(LibraryChange& change, const QString& entryNam
     if (opened != ChangeResult::Done)
         return opened;
 
-    // The source is opened and measured before the backup, so a source that cannot
-    // be stored whole is refused before anything is touched.
-    QFile source(sourcePath);
-    errno = 0;
-    if (!source.open(QIODevice::ReadOnly)) {
-        failAt(failure, Step::OpenSource, errno);
-        return ChangeResult::Failed;
-    }
     // A library cannot hold itself, under any of its names.
     if (sameFile(source, change.library())) {
         failAt(failure, Step::SourceIsLibrary, 0);
         return ChangeResult::Failed;
     }
-    const qint64 sourceSize = source.size();
-    if (!fitsDataArea(currentDataAreaSize(change.library()), sourceSize)) {
+    // A source that cannot be stored whole is refused before anything is touched;
+    // a stream is measured while it is copied.
+    const qint64 sourceSize = sourceBytesLeft(source);
+    if (!fitsDataArea(currentDataAreaSize(change.library()), std::max<qint64>(0, sourceSize))
+        || sourceSize > maxEntrySize(entryType)) {
         failAt(failure, Step::TooLarge, 0);
         return ChangeResult::Failed;
     }
@@ -134,20 +190,46 @@ dz::ChangeResult addThroughChange(LibraryChange& change, const QString& entryNam
             return ChangeResult::NameTaken;
     }
 
-    const ChangeResult backedUp = change.makeBackup();
+    const ChangeResult backedUp = change.makeBackup(waitMilliseconds);
     if (backedUp != ChangeResult::Done)
         return change.abandon(backedUp);
     bool nameTaken = false;
     const bool rewritten = change.openBackup() && change.createReplacement()
-        && rewriteWithNewEntry(change.replacement(), change.backup(), source, sourceSize,
+        && rewriteWithNewEntry(change.replacement(), change.backup(), *source, sourceSize,
                                nameFieldBytes(entryName), entryType, &nameTaken, failure);
-    source.close();
     if (!rewritten)
         return change.abandon(nameTaken ? ChangeResult::NameTaken : ChangeResult::Failed);
     return change.finish();
 }
 
+bool argumentsUsable(const QString& libraryPath, const QString& entryName, unsigned short entryType)
+{
+    // A NUL would end the stored name early and store another name than asked.
+    return !libraryPath.isEmpty() && !entryName.isEmpty() && entryName.length() <= kMaxEntryNameLength
+        && entryType <= kImageTypeSlide && !entryName.contains(QChar(0));
+}
+
 } // namespace
+
+dz::ChangeResult dz::addImageLibEntry(const QString& libraryPath, const QString& entryName, QIODevice* source,
+                                      unsigned short entryType, TakenNames takenNames, int waitMilliseconds,
+                                      ChangeFailure* failure)
+{
+    ChangeFailure ignored;
+    if (!failure)
+        failure = &ignored;
+    *failure = ChangeFailure();
+    if (!argumentsUsable(libraryPath, entryName, entryType) || !source || !source->isReadable()) {
+        failAt(failure, Step::Arguments, 0);
+        return ChangeResult::Failed;
+    }
+    LibraryChange change;
+    const ChangeResult result = addThroughChange(change, entryName, source, entryType, takenNames, libraryPath,
+                                                 waitMilliseconds);
+    if (result == ChangeResult::Failed || result == ChangeResult::BackupKept)
+        *failure = *change.failure();
+    return result;
+}
 
 dz::ChangeResult dz::addImageLibEntry(const QString& libraryPath, const QString& entryName,
                                       const QString& sourcePath, unsigned short entryType,
@@ -157,20 +239,19 @@ dz::ChangeResult dz::addImageLibEntry(const QString& libraryPath, const QString&
     if (!failure)
         failure = &ignored;
     *failure = ChangeFailure();
-    // An empty source names no file (and QFile would warn about it). A NUL would
-    // end the stored name early and store another name than asked.
-    if (libraryPath.isEmpty() || entryName.isEmpty() || entryName.length() > kMaxEntryNameLength
-        || entryType > kImageTypeSlide || sourcePath.isEmpty() || entryName.contains(QChar(0))) {
+    // An empty source names no file (and QFile would warn about it).
+    if (!argumentsUsable(libraryPath, entryName, entryType) || sourcePath.isEmpty()) {
         failAt(failure, Step::Arguments, 0);
         return ChangeResult::Failed;
     }
-
-    LibraryChange change;
-    const ChangeResult result = addThroughChange(change, entryName, sourcePath, entryType, takenNames, libraryPath,
-                                                 waitMilliseconds);
-    if (result == ChangeResult::Failed || result == ChangeResult::BackupKept)
-        *failure = *change.failure();
-    return result;
+    // Opened once and read once, whatever it is: a file, a pipe, a FIFO.
+    QFile source(sourcePath);
+    errno = 0;
+    if (!source.open(QIODevice::ReadOnly)) {
+        failAt(failure, Step::OpenSource, errno);
+        return ChangeResult::Failed;
+    }
+    return addImageLibEntry(libraryPath, entryName, &source, entryType, takenNames, waitMilliseconds, failure);
 }
 
 dz::ChangeResult dz::addImageLibEntry(const QString& libraryPath, const QString& entryName,

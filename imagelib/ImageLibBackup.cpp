@@ -1,10 +1,15 @@
 #include "imagelib/ImageLibBackup_p.h"
 
+
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QFileInfo>
+#include <QThread>
 #include <algorithm>
 
 #include <cerrno>
+#include <cstring>
+#include <sys/file.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -119,43 +124,144 @@ ChangeResult LibraryChange::openLibrary(const QString& libraryPath, int waitMill
     return ChangeResult::Done;
 }
 
-ChangeResult LibraryChange::makeBackup()
+LibraryChange::~LibraryChange()
 {
-    // Exclusive creation: a backup left by an interrupted change is never
-    // overwritten, and two writers can never both believe they made it.
-    const int descriptor = ::open(QFile::encodeName(m_backupPath).constData(),
-                                  O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (descriptor < 0) {
-        if (errno == EEXIST)
-            return ChangeResult::BackupStands;
-        failAt(&m_failure, Step::WriteBackup, errno);
-        return ChangeResult::Failed;
+    m_replacement.cancel();
+    if (m_backupLock >= 0)
+        ::close(m_backupLock);
+    unregisterRemovableFile(m_backupSlot);
+}
+
+bool LibraryChange::backupIsCopyOfLibrary(int descriptor)
+{
+    struct stat backup;
+    struct stat library;
+    if (!statOf(descriptor, &backup) || !statOf(m_library.handle(), &library) || backup.st_size != library.st_size
+        || !S_ISREG(backup.st_mode))
+        return false;
+    QFile standing;
+    if (!standing.open(descriptor, QIODevice::ReadOnly, QFileDevice::DontCloseHandle) || !m_library.seek(0))
+        return false;
+    QByteArray mine(int(std::min<qint64>(library.st_size, kCopyChunkSize)), Qt::Uninitialized);
+    QByteArray theirs(mine.size(), Qt::Uninitialized);
+    for (qint64 left = library.st_size; left > 0;) {
+        const qint64 want = std::min<qint64>(left, mine.size());
+        if (m_library.read(mine.data(), want) != want || standing.read(theirs.data(), want) != want
+            || std::memcmp(mine.constData(), theirs.constData(), size_t(want)) != 0)
+            return false;
+        left -= want;
     }
-    m_backupMade = true;
-    QFile backup;
-    if (!backup.open(descriptor, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+    return true;
+}
+
+ChangeResult LibraryChange::linkBackup()
+{
+    FileReplacement copy;
+    if (!copy.open(m_backupPath, true)) {
         failAt(&m_failure, Step::WriteBackup, errno);
-        ::close(descriptor);
         return ChangeResult::Failed;
     }
     struct stat library;
+    const int descriptor = copy.file().handle();
     bool copied = statOf(m_library.handle(), &library) && m_library.seek(0);
     if (!copied)
         failAt(&m_failure, Step::ReadLibrary, errno);
-    copied = copied && copyBytes(m_library, backup, library.st_size, &m_failure, Step::ReadLibrary, Step::WriteBackup);
+    copied = copied
+        && copyBytes(m_library, copy.file(), library.st_size, &m_failure, Step::ReadLibrary, Step::WriteBackup);
     if (copied) {
         errno = 0;
-        copied = backup.flush() && ::fchmod(descriptor, library.st_mode & 0777) == 0;
+        copied = copy.file().flush() && ::fchmod(descriptor, library.st_mode & 0777) == 0
+            && ::flock(descriptor, LOCK_EX | LOCK_NB) == 0;
         if (!copied)
             failAt(&m_failure, Step::WriteBackup, errno);
     }
-    errno = 0;
-    backup.close();
-    if (copied && backup.error() != QFileDevice::NoError) {
+    if (!copied)
+        return ChangeResult::Failed;
+    const int lock = ::dup(descriptor);
+    if (lock < 0) {
         failAt(&m_failure, Step::WriteBackup, errno);
-        copied = false;
+        return ChangeResult::Failed;
     }
-    return copied ? ChangeResult::Done : ChangeResult::Failed;
+    const SignalsHeld held;
+    const QByteArray backupName = QFile::encodeName(m_backupPath);
+    int linked = ::link(QFile::encodeName(copy.temporaryPath()).constData(), backupName.constData());
+    if (linked != 0 && errno != EEXIST) {
+        // A file system without hard links: renamed, after one more look.
+        struct stat standing;
+        if (::lstat(backupName.constData(), &standing) == 0)
+            errno = EEXIST;
+        else
+            linked = ::rename(QFile::encodeName(copy.temporaryPath()).constData(), backupName.constData());
+    }
+    if (linked != 0) {
+        const int error = errno;
+        ::close(lock);
+        if (error == EEXIST)
+            return ChangeResult::BackupStands; // looked at again by the caller
+        failAt(&m_failure, Step::WriteBackup, error);
+        return ChangeResult::Failed;
+    }
+    m_backupLock = lock;
+    m_backupMade = true;
+    m_backupSlot = registerRemovableFile(m_backupPath);
+    return ChangeResult::Done;
+}
+
+ChangeResult LibraryChange::makeBackup(int waitMilliseconds)
+{
+    const QByteArray backupName = QFile::encodeName(m_backupPath);
+    const QDeadlineTimer deadline(waitMilliseconds);
+    for (int round = 0;; ++round) {
+        const int standing = ::open(backupName.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (standing < 0 && errno == ENOENT) {
+            const ChangeResult linked = linkBackup();
+            // Another change linked its backup first: look at that one.
+            if (linked == ChangeResult::BackupStands && round < 1000)
+                continue;
+            return linked;
+        }
+        if (standing < 0) {
+            // A link, a FIFO, a file that cannot be read: nothing to judge, and not ours to remove.
+            if (errno == ELOOP || errno == EACCES || errno == EPERM)
+                return ChangeResult::BackupStands;
+            failAt(&m_failure, Step::WriteBackup, errno);
+            return ChangeResult::Failed;
+        }
+        if (::flock(standing, LOCK_EX | LOCK_NB) != 0) {
+            const int error = errno;
+            ::close(standing);
+            if (error != EWOULDBLOCK && error != EINTR)
+                return ChangeResult::BackupStands;
+            if (deadline.hasExpired())
+                return ChangeResult::BackupInUse;
+            QThread::msleep(5);
+            continue;
+        }
+        // The change that held it may have removed it in the meantime.
+        struct stat held;
+        struct stat named;
+        const bool stillThere = statOf(standing, &held) && ::lstat(backupName.constData(), &named) == 0
+            && sameFile(held, named);
+        if (!stillThere) {
+            ::close(standing);
+            continue;
+        }
+        const bool stale = backupIsCopyOfLibrary(standing);
+        if (stale)
+            ::unlink(backupName.constData());
+        ::close(standing);
+        if (!stale)
+            return ChangeResult::BackupStands;
+    }
+}
+
+void LibraryChange::removeBackup()
+{
+    unregisterRemovableFile(m_backupSlot);
+    m_backupSlot = -1;
+    if (m_backupLock >= 0)
+        ::close(m_backupLock);
+    m_backupLock = -1;
 }
 
 bool LibraryChange::openBackup()
@@ -167,9 +273,8 @@ bool LibraryChange::openBackup()
 
 bool LibraryChange::createReplacement()
 {
-    m_replacement.setFileName(m_canonicalPath);
     errno = 0;
-    return m_replacement.open(QIODevice::WriteOnly) || failAt(&m_failure, Step::CreateNewLibrary, errno);
+    return m_replacement.open(m_canonicalPath, true) || failAt(&m_failure, Step::CreateNewLibrary, errno);
 }
 
 bool LibraryChange::libraryIsStillLockedFile() const
@@ -189,19 +294,14 @@ ChangeResult LibraryChange::finish()
     }
     // The new library keeps the old one's owner and group where the writer may
     // give them (root; a group it belongs to), and its mode in any case.
-    const int descriptor = m_replacement.handle();
-    const bool ownerKept = ::fchown(descriptor, library.st_uid, library.st_gid) == 0;
-    if (!ownerKept && ::fchown(descriptor, uid_t(-1), library.st_gid) != 0) {
-        // The group is the writer's own then; that is all that can be done.
-    }
-    if (::fchmod(descriptor, library.st_mode & (ownerKept ? 07777 : 0777)) != 0) {
+    errno = 0;
+    if (!m_replacement.takeOverOwnerAndMode(m_library.handle())) {
         failAt(&m_failure, Step::KeepOwnerAndMode, errno);
         return abandon(ChangeResult::Failed);
     }
-    // Qt 5's commit() would rename a file whose last flush failed.
-    const qint64 written = m_replacement.pos();
+    // A library cannot be made again: it is on the disk before it replaces the old one.
     errno = 0;
-    if (!m_replacement.flush() || m_replacement.error() != QFileDevice::NoError || m_replacement.size() != written) {
+    if (!m_replacement.finishWriting(true)) {
         failAt(&m_failure, Step::WriteNewLibrary, errno);
         return abandon(ChangeResult::Failed);
     }
@@ -214,13 +314,14 @@ ChangeResult LibraryChange::finish()
     // and must not find this change's backup.
     m_backup.close();
     errno = 0;
-    if (!QFile::remove(m_backupPath)) {
+    if (::unlink(QFile::encodeName(m_backupPath).constData()) != 0) {
         failAt(&m_failure, Step::RemoveBackup, errno);
         return abandon(ChangeResult::Failed);
     }
+    removeBackup();
     m_backupMade = false;
     errno = 0;
-    if (!m_replacement.commit()) {
+    if (!m_replacement.putInPlace()) {
         failAt(&m_failure, Step::PutInPlace, errno);
         return ChangeResult::Failed; // the old library is still in place, whole
     }
@@ -230,14 +331,20 @@ ChangeResult LibraryChange::finish()
 
 ChangeResult LibraryChange::abandon(ChangeResult why)
 {
-    m_replacement.cancelWriting();
+    m_replacement.cancel();
     m_backup.close();
     if (!m_backupMade)
         return why;
-    if (!libraryIsStillLockedFile())
+    if (!libraryIsStillLockedFile()) {
+        // Kept on purpose: it holds the library's former content.
+        unregisterRemovableFile(m_backupSlot);
+        m_backupSlot = -1;
         return ChangeResult::BackupKept;
-    if (QFile::remove(m_backupPath))
+    }
+    if (::unlink(QFile::encodeName(m_backupPath).constData()) == 0) {
+        removeBackup();
         m_backupMade = false;
+    }
     return why;
 }
 

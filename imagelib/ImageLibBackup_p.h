@@ -12,10 +12,10 @@
 // backed up. Everything goes by the canonical path, so a symbolic link given as
 // the library path stays a link to the changed file.
 
+#include "DzFileReplacement.h"
 #include "LibraryChange.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QString>
 
 namespace dz {
@@ -58,9 +58,16 @@ public:
     // reading at offset 0 and stays locked until this object goes.
     ChangeResult openLibrary(const QString& libraryPath, int waitMilliseconds);
 
-    // Copies the library to the backup path, creating the backup exclusively:
-    // BackupStands when anything stands there.
-    ChangeResult makeBackup();
+    // Copies the library to the backup path. The copy is made under another name,
+    // locked (flock) and only then linked to the backup path, which never
+    // overwrites: a backup appears whole and locked by the change that made it. A
+    // backup that stands there already is
+    //  - locked: another change, of a library whose backup has the same name, is
+    //    running; waited for like the library's lock (BackupInUse after the wait);
+    //  - unlocked and byte for byte the library: left by a change that stopped
+    //    before it replaced anything, so the library is whole; it is removed;
+    //  - anything else: BackupStands.
+    ChangeResult makeBackup(int waitMilliseconds);
     // Opens the backup read-only.
     bool openBackup();
     // Opens the temporary file beside the library that becomes the new library.
@@ -78,10 +85,13 @@ public:
     const QString& canonicalPath() const { return m_canonicalPath; }
     QFile& library() { return m_library; }
     QFile& backup() { return m_backup; }
-    QSaveFile& replacement() { return m_replacement; }
+    QIODevice& replacement() { return m_replacement.file(); }
 
 private:
     bool libraryIsStillLockedFile() const;
+    bool backupIsCopyOfLibrary(int descriptor);
+    ChangeResult linkBackup();
+    void removeBackup();
 
     ChangeFailure m_failure;
     LibraryLock m_lock;
@@ -89,9 +99,14 @@ private:
     QString m_backupPath;
     qint64 m_librarySize = 0;
     bool m_backupMade = false;
+    int m_backupLock = -1;   // the backup's descriptor, flock held, while it stands
+    int m_backupSlot = -1;   // its slot among the files removed on a signal
     QFile m_library;
     QFile m_backup;
-    QSaveFile m_replacement;
+    FileReplacement m_replacement;
+
+public:
+    ~LibraryChange();
 };
 
 } // namespace imagelib

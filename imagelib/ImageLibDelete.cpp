@@ -84,7 +84,7 @@ dz::ChangeResult dz::deleteImageLibEntry(const QString& libraryPath, const QStri
     LibraryChange change;
     ChangeResult result = change.openLibrary(libraryPath, waitMilliseconds);
     if (result == ChangeResult::Done) {
-        result = change.makeBackup();
+        result = change.makeBackup(waitMilliseconds);
         if (result != ChangeResult::Done) {
             result = change.abandon(result);
         } else {

@@ -9,8 +9,14 @@
 // alike:
 //   1. The library file is locked (flock, exclusive). A second writer waits for
 //      the lock, at most kLibraryLockWaitMilliseconds, and then gives up.
-//   2. The library is copied to its backup beside it (suffix "bak"); the copy is
-//      created exclusively and never overwrites a file that stands there.
+//   2. The library is copied to its backup beside it (suffix "bak"). The copy is
+//      made under a temporary name, locked (flock) and then linked to the backup
+//      name, which never overwrites a file that stands there: a backup appears
+//      whole, and locked for as long as its change runs. A backup that stands
+//      there unlocked and holds exactly the library's bytes was left by a change
+//      that stopped (a crash, a kill) before it replaced anything, since the
+//      library is never written in place: it is removed and the change goes on.
+//      Any other file there is left alone and the change refused (BackupStands).
 //   3. The new library is written to a temporary file beside the old one, given
 //      the old file's owner, group and mode, synced, and renamed over the
 //      library. A reader that opens the library at any moment therefore sees the
@@ -29,6 +35,8 @@
 #include "DoZuvozeExport.h"
 
 #include <QString>
+
+class QIODevice;
 
 namespace dz {
 
@@ -79,13 +87,16 @@ enum class ChangeResult
 {
     Done,         // the change was made (the KTLB_ writers' 1)
     Busy,         // another process kept the library locked for the whole wait
-    BackupStands, // a file stands at the backup path; no change that runs could
-                  // have left it (it would hold the lock), so an interrupted one did
+    BackupStands, // a file stands at the backup path that no running change holds and
+                  // that is not a copy of this library: a copy kept by hand, or one
+                  // left by a change of another library whose backup has the same name
     NameTaken,    // add: an entry already carries the name
     NoSuchEntry,  // delete: no entry carries the name exactly
     BackupKept,   // failed after the backup was made, and the library is no longer
                   // the file that was backed up: the backup holds its old content
     Failed,       // anything else; the library is as it was and no backup is left
+    BackupInUse,  // the backup name was held for the whole wait by a running change of
+                  // another library whose backup has the same name (pics.lib, pics.img)
 };
 
 // Which existing names make an add refuse.
@@ -111,7 +122,8 @@ struct ChangeFailure
         LibraryReplaced,  // something that ignores the lock replaced the library meanwhile
         OpenSource,       // add: the source does not open
         SourceIsLibrary,  // add: the source is the library itself
-        TooLarge,         // add: the data area would reach 4 GiB
+        TooLarge,         // add: the data area would reach 4 GiB, or a slide 2 GiB (its
+                          // length is read as a signed 32-bit number)
         WriteBackup,      // the backup could not be made (other than because a file stands there)
         ReadLibrary,      // reading the old library (through its backup) failed or ended early
         NotChangeable,    // the header fails the writers' test: the signature is not
@@ -145,6 +157,15 @@ DOZUVOZE_EXPORT ChangeResult addImageLibEntry(const QString& libraryPath, const 
                                               TakenNames takenNames, int waitMilliseconds, ChangeFailure* failure);
 DOZUVOZE_EXPORT ChangeResult deleteImageLibEntry(const QString& libraryPath, const QString& entryName,
                                                  int waitMilliseconds, ChangeFailure* failure);
+
+// The add with its source given open: its bytes from the current position to the
+// end are stored, read once. A regular file is measured first; a stream (a pipe,
+// a FIFO, standard input) is copied as it comes and refused (TooLarge) once it
+// holds more than the data area can take. A path given to the other overloads is
+// opened once and read the same way.
+DOZUVOZE_EXPORT ChangeResult addImageLibEntry(const QString& libraryPath, const QString& entryName, QIODevice* source,
+                                              unsigned short entryType, TakenNames takenNames, int waitMilliseconds,
+                                              ChangeFailure* failure);
 
 } // namespace dz
 

@@ -21,6 +21,8 @@ QString changeProblem(dz::ChangeResult result, const dz::ChangeFailure& failure,
         return Text::tr("an entry named %1 is there already (letter case ignored)").arg(name);
     case dz::ChangeResult::NoSuchEntry:
         return Text::tr("no entry is named %1").arg(name);
+    case dz::ChangeResult::BackupInUse:
+        return Text::tr("a change of another library holds the backup's name; nothing was changed, try again later");
     case dz::ChangeResult::BackupKept:
         return Text::tr("the library was replaced during the change; its old content is kept in the backup");
     case dz::ChangeResult::Failed:

@@ -21,12 +21,42 @@ const QByteArray kSlideIdentification("AutoCAD Slide\r\n\x1a\0", 17);
 // A slide library's header is 32 bytes; a slide's 31, or 34 in the old format.
 constexpr int kDetectionBytes = std::max(32, dz::kMaxSlideHeaderSize);
 
-// A sequential device that has nothing yet may still deliver: wait this long for
-// more before taking what arrived as all there is. Detection waits less, since
-// Qt asks every plugin about data that may be any other format's.
+// A sequential device that has nothing yet may still deliver: reading waits this
+// long for more before taking what arrived as all there is. Detection never
+// waits: Qt asks every plugin about every image any program opens.
 constexpr int kSequentialWaitMs = 30000;
-constexpr int kDetectionWaitMs = 5000;
 constexpr qint64 kReadChunk = qint64(1) << 20;
+
+// What the first bytes say.
+SlideContent contentOf(const QByteArray& head)
+{
+    const dz::SlideHeader header = dz::decodeSlideHeader(head);
+    if (header.isSlide && header.identification == kSlideIdentification)
+        return SlideContent::Slide;
+    QBuffer buffer;
+    buffer.setData(head);
+    buffer.open(QIODevice::ReadOnly);
+    if (dz::readLibraryDirectory(&buffer).kind == dz::LibraryKind::SlideLibrary)
+        return SlideContent::Library;
+    return SlideContent::None;
+}
+
+// The first bytes of a sequential device, waiting for them as reading does.
+QByteArray awaitHead(QIODevice* device)
+{
+    QByteArray head = device->peek(kDetectionBytes);
+    for (int wait = 0; device->isSequential() && head.size() < kDetectionBytes && wait < kDetectionBytes;) {
+        const QByteArray more = device->peek(kDetectionBytes);
+        if (more.size() > head.size()) {
+            head = more;
+            continue;
+        }
+        if (!device->waitForReadyRead(kSequentialWaitMs))
+            break;
+        ++wait;
+    }
+    return head;
+}
 
 // Everything the device holds from its position, if that is at most limit bytes.
 bool readRest(QIODevice* device, qint64 limit, QByteArray* out)
@@ -74,28 +104,25 @@ SlideContent SlideImageHandler::detect(QIODevice* device)
 {
     if (!device || !device->isReadable())
         return SlideContent::None;
+    // A pipe may hand over what it holds in pieces: peek again while that brings
+    // more, but never wait for bytes that have not arrived.
     QByteArray head = device->peek(kDetectionBytes);
-    // A pipe may deliver its first bytes in pieces: peek again while it brings
-    // more, and wait for it a while when it has nothing yet.
-    for (int wait = 0; device->isSequential() && head.size() < kDetectionBytes && wait < kDetectionBytes;) {
+    while (device->isSequential() && head.size() < kDetectionBytes) {
         const QByteArray more = device->peek(kDetectionBytes);
-        if (more.size() > head.size()) {
-            head = more;
-            continue;
-        }
-        if (!device->waitForReadyRead(kDetectionWaitMs))
+        if (more.size() <= head.size())
             break;
-        ++wait;
+        head = more;
     }
-    const dz::SlideHeader header = dz::decodeSlideHeader(head);
-    if (header.isSlide && header.identification == kSlideIdentification)
-        return SlideContent::Slide;
-    QBuffer buffer;
-    buffer.setData(head);
-    buffer.open(QIODevice::ReadOnly);
-    if (dz::readLibraryDirectory(&buffer).kind == dz::LibraryKind::SlideLibrary)
-        return SlideContent::Library;
-    return SlideContent::None;
+    return contentOf(head);
+}
+
+SlideContent SlideImageHandler::probe() const
+{
+    if (!m_probed) {
+        m_probe = detect(device());
+        m_probed = true;
+    }
+    return m_probe;
 }
 
 bool SlideImageHandler::load() const
@@ -104,14 +131,19 @@ bool SlideImageHandler::load() const
         return m_state == State::Loaded;
     m_state = State::Failed;
     QIODevice* source = device();
-    m_content = detect(source);
+    if (!source || !source->isReadable())
+        return fail(QStringLiteral("the device cannot be read"));
+    // Reading, unlike the probe, waits for a pipe's first bytes.
+    m_content = contentOf(awaitHead(source));
     if (m_content == SlideContent::Slide) {
-        if (!readRest(source, kMaxSlideBytes, &m_bytes) || !dz::decodeSlideHeader(m_bytes).isSlide)
-            return false;
+        if (!readRest(source, kMaxSlideBytes, &m_bytes))
+            return fail(QStringLiteral("the slide is larger than 256 MiB, or cannot be read"));
+        if (!dz::decodeSlideHeader(m_bytes).isSlide)
+            return fail(QStringLiteral("the slide's header is cut short"));
     } else if (m_content == SlideContent::Library) {
         if (source->isSequential()) {
             if (!readRest(source, kMaxSlideBytes, &m_bytes))
-                return false;
+                return fail(QStringLiteral("the slide library is larger than 256 MiB, or cannot be read"));
             QBuffer buffer(&m_bytes);
             buffer.open(QIODevice::ReadOnly);
             m_directory = dz::readLibraryDirectory(&buffer);
@@ -120,9 +152,26 @@ bool SlideImageHandler::load() const
             m_directory = dz::readLibraryDirectory(source);
         }
         if (m_directory.kind != dz::LibraryKind::SlideLibrary)
-            return false;
+            return fail(QStringLiteral("not a slide library"));
+        // Only entries inside the file are images; bytes after the signature
+        // that run on without an end entry, pointing outside the file, are no
+        // directory at all.
+        bool damaged = false;
+        for (int i = 0; i < m_directory.entries.size(); ++i) {
+            if (m_directory.entries.at(i).isSound())
+                m_slides.append(i);
+            else
+                damaged = true;
+        }
+        if (!m_directory.endEntryPresent && damaged)
+            return fail(QStringLiteral("the bytes after the slide library signature make no directory: no end "
+                                       "entry, and entries that point outside the file"));
+        if (m_slides.isEmpty())
+            return fail(m_directory.entries.isEmpty()
+                            ? QStringLiteral("the slide library holds no slides")
+                            : QStringLiteral("no slide of the library lies inside the file"));
     } else {
-        return false;
+        return fail(QStringLiteral("neither a slide nor a slide library"));
     }
     setFormat(m_content == SlideContent::Slide ? QByteArrayLiteral("sld") : QByteArrayLiteral("slb"));
     m_state = State::Loaded;
@@ -133,7 +182,7 @@ int SlideImageHandler::count() const
 {
     if (!load())
         return 0;
-    return m_content == SlideContent::Slide ? 1 : m_directory.entries.size();
+    return m_content == SlideContent::Slide ? 1 : m_slides.size();
 }
 
 bool SlideImageHandler::slideBytes(int index, QByteArray* bytes) const
@@ -148,9 +197,9 @@ bool SlideImageHandler::slideBytes(int index, QByteArray* bytes) const
         *bytes = m_cachedSlide;
         return true;
     }
-    const dz::LibraryEntry& entry = m_directory.entries.at(index);
+    const dz::LibraryEntry& entry = m_directory.entries.at(m_slides.at(index));
     // A sound entry lies wholly inside the file and holds at least a slide header.
-    if (!entry.isSound() || entry.size > kMaxSlideBytes)
+    if (entry.size > kMaxSlideBytes)
         return false;
     QByteArray slide;
     if (m_libraryInMemory) {
@@ -184,7 +233,7 @@ QString SlideImageHandler::slideName(int index) const
 {
     if (!load() || m_content != SlideContent::Library || index < 0 || index >= count())
         return QString();
-    return m_directory.entries.at(index).name;
+    return m_directory.entries.at(m_slides.at(index)).name;
 }
 
 int SlideImageHandler::describedImage() const
@@ -200,7 +249,7 @@ QImage::Format SlideImageHandler::imageFormat() const
 bool SlideImageHandler::canRead() const
 {
     if (m_state == State::NotLoaded) {
-        const SlideContent content = detect(device());
+        const SlideContent content = probe();
         if (content == SlideContent::None)
             return false;
         setFormat(content == SlideContent::Slide ? QByteArrayLiteral("sld") : QByteArrayLiteral("slb"));
@@ -250,7 +299,9 @@ bool SlideImageHandler::supportsOption(ImageOption option) const
     case Name:
     case Description:
         // Only library images have names.
-        return (m_state == State::NotLoaded ? detect(device()) : m_content) == SlideContent::Library;
+        // Library images have names; a file that failed to load tells why.
+        return (m_state == State::NotLoaded ? probe() : m_content) == SlideContent::Library
+            || m_state == State::Failed;
     default:
         return false;
     }
@@ -272,6 +323,10 @@ QVariant SlideImageHandler::option(ImageOption option) const
     case Name:
         return slideName(describedImage());
     case Description: {
+        // As "key: value" texts, which QImageReader::text() hands on: Qt 5's
+        // reader has no other way to pass a handler's reason to its caller.
+        if (!load())
+            return QStringLiteral("Error: %1").arg(m_error);
         const QString name = slideName(describedImage());
         return name.isEmpty() ? QString() : QStringLiteral("Name: %1").arg(name);
     }
@@ -288,6 +343,18 @@ void SlideImageHandler::setOption(ImageOption option, const QVariant& value)
         const QColor colour = value.value<QColor>();
         m_background = colour.isValid() ? colour : QColor(Qt::white);
     }
+}
+
+QString SlideImageHandler::errorString() const
+{
+    return m_error;
+}
+
+bool SlideImageHandler::fail(const QString& reason) const
+{
+    m_error = reason;
+    m_state = State::Failed;
+    return false;
 }
 
 int SlideImageHandler::imageCount() const

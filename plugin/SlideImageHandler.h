@@ -9,7 +9,8 @@
 // The content decides, never the file name or the format asked for: a slide is
 // told by the identification "AutoCAD Slide" CR LF ^Z NUL and a right byte-order
 // test number, a slide library by its signature, as the library's readers accept
-// it. Detection only peeks, so it works on sequential devices too.
+// it. Detection only peeks at what is there and never waits, so it costs nothing
+// on a pipe that has sent nothing yet; reading then waits for the data.
 //
 // Every image is drawn with the readable options (the whole extent inside the
 // picture, colour 0 erasing, every colour kept visible against the background),
@@ -40,6 +41,7 @@
 #include <QImageIOHandler>
 #include <QSize>
 #include <QString>
+#include <QVector>
 
 class QIODevice;
 
@@ -56,8 +58,13 @@ class SlideImageHandler : public QImageIOHandler
 public:
     SlideImageHandler();
 
-    // What the device holds from its current position, without consuming it.
+    // What the device holds from its current position, without consuming it and
+    // without waiting: only the bytes that are there already count.
     static SlideContent detect(QIODevice* device);
+    // Why the file could not be read (empty while it could): a library whose
+    // bytes after the signature make no directory, one whose slides all lie
+    // outside the file, a slide cut short. QImageReader::text("Error") gives it.
+    QString errorString() const;
 
     bool canRead() const override;
     bool read(QImage* image) override;
@@ -76,6 +83,10 @@ private:
 
     // Reads the slide, or lists the library, once; false when the device holds neither.
     bool load() const;
+    // Records reason for a failed load; false.
+    bool fail(const QString& reason) const;
+    // detect() of the device, asked once.
+    SlideContent probe() const;
     int count() const;
     // The bytes of image index as a slide file holds them; false for a damaged entry.
     bool slideBytes(int index, QByteArray* bytes) const;
@@ -93,6 +104,11 @@ private:
     mutable QByteArray m_bytes;
     mutable bool m_libraryInMemory = false;
     mutable dz::LibraryDirectory m_directory;
+    // The library's entries that lie inside the file, the images, by directory index.
+    mutable QVector<int> m_slides;
+    mutable QString m_error;
+    mutable bool m_probed = false;
+    mutable SlideContent m_probe = SlideContent::None;
     // The last slide of a library read, so that Size and read() take it once.
     mutable int m_cachedIndex = -1;
     mutable QByteArray m_cachedSlide;

@@ -13,10 +13,16 @@ QImageIOPlugin::Capabilities SlideImagePlugin::capabilities(QIODevice* device, c
     if (!device)
         return ours ? Capabilities(CanRead) : Capabilities();
     // With one, the content decides: a file named .sld may be something else, and
-    // a slide may have any name.
-    if (!device->isOpen() || SlideImageHandler::detect(device) == SlideContent::None)
+    // a slide may have any name. Only the bytes there already count (Qt asks every
+    // plugin about every image), except where the caller named our format on a
+    // pipe that has sent nothing yet: reading then waits for it.
+    if (!device->isOpen())
         return {};
-    return CanRead;
+    if (SlideImageHandler::detect(device) != SlideContent::None)
+        return CanRead;
+    if (ours && device->isSequential() && device->bytesAvailable() == 0)
+        return CanRead;
+    return {};
 }
 
 QImageIOHandler* SlideImagePlugin::create(QIODevice* device, const QByteArray& format) const

@@ -3,10 +3,13 @@
 # library and the tool and running the tests need. Options add groups:
 #
 #   --bench    Google Benchmark, for the benchmarks (-DDOZUVOZE_BUILD_BENCH=ON)
-#   --fuzz     clang and its sanitizer and libFuzzer runtimes, for fuzz/
+#   --fuzz     clang, its sanitizer and libFuzzer runtimes and libc++, for fuzz/
+#              and the clang build of CI
 #   --peers    programs that tests and benchmarks compare the results with;
 #              tests that need one are reported as skipped without it
 #   --package  what `cpack -G DEB` needs, and man to read the installed page
+#   --python   pybind11 and Python 3's headers, for the Python module (python/),
+#              and numpy and pytest for its tests
 #   --desktop  what runs dozuvoze-manager in a real X server for its smoke test
 #              (scripts/manager-smoke.sh) and checks its desktop entry
 #   --all      every group
@@ -21,7 +24,9 @@ default_packages=(cmake ninja-build g++ pkg-config qtbase5-dev qttools5-dev qtto
                   fonts-dejavu-core)
 # Qt Svg: the SVG benchmark compares the library's SVG with QSvgGenerator's.
 bench_packages=(libbenchmark-dev libqt5svg5-dev)
-fuzz_packages=(clang libclang-rt-14-dev)
+# The sanitizer and libFuzzer runtimes of the clang that `clang` installs are
+# added below, named for its version (clang 14 on Debian 12, 19 on Debian 13).
+fuzz_packages=(clang libc++-dev libc++abi-dev)
 # Peers: sldtoppm draws slides; rsvg-convert and pdftoppm rasterise SVG and PDF;
 # pdfinfo and pdftotext read the sheets written as PDF; ezdxf (with PIL to draw)
 # reads and audits DXF, LibreCAD opens and prints it; PyQt5 loads the image plugin
@@ -30,15 +35,21 @@ fuzz_packages=(clang libclang-rt-14-dev)
 peers_packages=(netpbm librsvg2-bin poppler-utils python3-ezdxf python3-pil librecad
                 python3-pyqt5 xdg-utils libfile-mimeinfo-perl libglib2.0-bin shared-mime-info)
 package_packages=(dpkg-dev file man-db)
+
+# The Python module dozuvoze: built whenever pybind11 and Debian's python3 headers
+# are there; its tests (pytest) view pictures with numpy.
+python_packages=(pybind11-dev python3-dev python3-numpy python3-pytest)
+
 # The manager's smoke test: an X server of its own (Xvfb), xdotool to find the
 # window and press Ctrl+Q, xwininfo (x11-utils) to wait for the server,
 # ImageMagick's import and convert for the screenshot, x11-apps' xwd for looking
 # by hand; desktop-file-validate checks the desktop entry.
 desktop_packages=(xvfb xdotool x11-utils x11-apps imagemagick desktop-file-utils)
-all_groups=(bench fuzz peers package desktop)
+
+all_groups=(bench fuzz peers package python desktop)
 
 usage() {
-  echo "usage: $0 [--bench] [--fuzz] [--peers] [--package] [--desktop] [--all]" >&2
+  echo "usage: $0 [--bench] [--fuzz] [--peers] [--package] [--python] [--desktop] [--all]" >&2
   exit 2
 }
 
@@ -50,11 +61,39 @@ add_group() {
 for option in "$@"; do
   case $option in
     --all) for group in "${all_groups[@]}"; do add_group "$group"; done ;;
-    --bench | --fuzz | --peers | --package | --desktop) add_group "${option#--}" ;;
-    -h | --help) sed -n '2,14s/^# \{0,1\}//p' "$0"; exit 0 ;;
+    --bench | --fuzz | --peers | --package | --python | --desktop) add_group "${option#--}" ;;
+    -h | --help) sed -n '2,17s/^# \{0,1\}//p' "$0"; exit 0 ;;
     *) echo "$0: unknown option '$option'" >&2; usage ;;
   esac
 done
+
+as_root=()
+[ "$(id -u)" -eq 0 ] || as_root=(sudo)
+export DEBIAN_FRONTEND=noninteractive
+updated=no
+update_lists() {
+  [ "$updated" = yes ] || "${as_root[@]}" apt-get update -qq
+  updated=yes
+}
+
+# ---- the clang runtime that matches the clang package's version
+clang_version() {
+  { dpkg-query -W -f='${Depends}' clang 2>/dev/null; apt-cache depends clang 2>/dev/null; } \
+    | grep -o 'clang-[0-9]\+' | head -n 1 | sed 's/^clang-//'
+}
+if printf '%s\n' "${packages[@]}" | grep -qx clang; then
+  version=$(clang_version)
+  if [ -z "$version" ]; then
+    update_lists
+    version=$(clang_version)
+  fi
+  if [ -z "$version" ]; then
+    echo "$0: cannot tell which clang the package clang installs" >&2
+    exit 1
+  fi
+  packages+=("libclang-rt-$version-dev")
+fi
+# ----
 
 missing=()
 for p in "${packages[@]}"; do
@@ -62,8 +101,5 @@ for p in "${packages[@]}"; do
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
-as_root=()
-[ "$(id -u)" -eq 0 ] || as_root=(sudo)
-export DEBIAN_FRONTEND=noninteractive
-"${as_root[@]}" apt-get update -qq
+update_lists
 "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -1,5 +1,7 @@
 #include "slidelib/SlideLibFormat_p.h"
 
+#include "host/StorageSync_p.h"
+
 #include "CDoZuvoze.h"
 #include "DzSlideLibraryWriter.h"
 #include "KtKernel.h"
@@ -235,7 +237,7 @@ int writeLibrary(const ImageList& head, int nodeCount, const QVector<dz::slideli
     } else {
         auto& saveFile = static_cast<QSaveFile&>(library);
         if (written)
-            written = saveFile.commit();
+            written = dz::internal::syncForCommit(saveFile.handle()) && saveFile.commit();
         else
             saveFile.cancelWriting();
     }

@@ -4,6 +4,7 @@
 // thumbnailer runs it; the KImageIO service files and the shared MIME package,
 // naming the formats and types the plugin really has.
 
+#include "CDoZuvoze.h"
 #include "PluginSupport.h"
 #include "TestRequirements.h"
 #include "TestWriters.h"
@@ -17,6 +18,7 @@
 #include <QPluginLoader>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QXmlStreamReader>
 #include <QtTest>
 
@@ -73,6 +75,7 @@ private slots:
     void installedLayout();
     void installedPluginLoads();
     void managerDesktopEntry();
+    void thumbnailer_data();
     void thumbnailer();
     void serviceFiles();
     void mimePackage();
@@ -130,23 +133,47 @@ void DesktopFilesTest::installedPluginLoads()
     QVERIFY2(qobject_cast<QImageIOPlugin*>(loader.instance()), qPrintable(loader.errorString()));
 }
 
-// The entry's command, run as a thumbnailer runs it: %i the input, %o an output
-// without a suffix, %s the size.
+// The entry's command, run as thumbnailers run it: %i the input, %o the output,
+// %s the size. Tumbler makes the output file first, keeps it open and reads the
+// picture through that descriptor; other thumbnailers name a file that is not
+// there yet. Slides are drawn at the size asked (the very pixels of drawing at
+// that size, not a larger picture shrunk), libraries as a sheet of slides.
+void DesktopFilesTest::thumbnailer_data()
+{
+    QTest::addColumn<bool>("library");
+    QTest::addColumn<bool>("heldOpen");
+    for (const bool library : {false, true}) {
+        for (const bool heldOpen : {false, true})
+            QTest::addRow("%s, %s", library ? "library" : "slide", heldOpen ? "output held open" : "new output")
+                << library << heldOpen;
+    }
+}
+
 void DesktopFilesTest::thumbnailer()
 {
+    QFETCH(bool, library);
+    QFETCH(bool, heldOpen);
     const QMap<QString, QString> entry =
         desktopEntry(installed(QStringLiteral("share/thumbnailers/dozuvoze.thumbnailer")), QStringLiteral("Thumbnailer Entry"));
     QCOMPARE(entry.value(QStringLiteral("TryExec")), QStringLiteral("dozuvoze"));
-    QCOMPARE(listOf(entry.value(QStringLiteral("MimeType"))), QStringList({"image/vnd.sld"}));
+    QCOMPARE(listOf(entry.value(QStringLiteral("MimeType"))),
+             QStringList({"image/vnd.sld", "application/x-slide-library"}));
 
-    const QString slide = m_work.filePath(QStringLiteral("wide.sld"));
-    QVERIFY(writeFile(slide, SlideWriter(199, 99).colour(1).vector(0, 0, 199, 99).end().bytes()));
-    const QString output = m_work.filePath(QStringLiteral("thumbnail-XXXXXX"));
+    const QByteArray wide = SlideWriter(199, 99).colour(1).vector(0, 0, 199, 99).end().bytes();
+    const QString input = m_work.filePath(library ? QStringLiteral("pair.slb") : QStringLiteral("wide.sld"));
+    QVERIFY(writeFile(input, library ? slideLibrary({{"WIDE", wide}, {"WIDE2", wide}}) : wide));
+    QString output = m_work.filePath(QStringLiteral("thumbnail-new"));
+    QFile::remove(output);
+    QTemporaryFile held(m_work.filePath(QStringLiteral("tumbler-XXXXXX")));
+    if (heldOpen) {
+        QVERIFY(held.open());
+        output = held.fileName();
+    }
     QStringList command = entry.value(QStringLiteral("Exec")).split(QLatin1Char(' '), Qt::SkipEmptyParts);
     QVERIFY(!command.isEmpty());
     QCOMPARE(command.takeFirst(), QStringLiteral("dozuvoze"));
     for (QString& argument : command)
-        argument.replace(QLatin1String("%i"), slide).replace(QLatin1String("%o"), output).replace(QLatin1String("%s"), QLatin1String("128"));
+        argument.replace(QLatin1String("%i"), input).replace(QLatin1String("%o"), output).replace(QLatin1String("%s"), QLatin1String("128"));
     QProcess tool;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -154,16 +181,34 @@ void DesktopFilesTest::thumbnailer()
     tool.start(installed(QStringLiteral("bin/dozuvoze")), command);
     QVERIFY(tool.waitForFinished(60000));
     QVERIFY2(tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0, tool.readAllStandardError().constData());
-    const QImage thumbnail(output, "PNG");
-    QCOMPARE(thumbnail.size(), QSize(128, 128));
-    // The red diagonal drawn across the fitted slide, one pixel a column (the
-    // host's fitting puts the last one just outside).
-    int red = 0;
-    for (int y = 0; y < thumbnail.height(); ++y) {
-        for (int x = 0; x < thumbnail.width(); ++x)
-            red += thumbnail.pixel(x, y) == qRgb(255, 0, 0);
+    // Read as its caller reads it: through the descriptor opened before the run.
+    const QByteArray png = heldOpen ? held.readAll() : readFile(output);
+    const QImage thumbnail = QImage::fromData(png, "PNG");
+    if (!library) {
+        QCOMPARE(thumbnail.size(), QSize(128, 64));
+        SlideStruct slide{};
+        QVERIFY(CDoZuvoze::OpenSlideFile(input, &slide));
+        const QImage expected = testsupport::readableDrawing(slide, QSize(128, 64));
+        CDoZuvoze::DestroySlideData(&slide);
+        QVERIFY(testsupport::samePixels(thumbnail, expected));
+        return;
     }
-    QVERIFY2(red == 128 || red == 127, qPrintable(QString::number(red)));
+    // Two slides side by side in one row, centred: the top and bottom stay white.
+    QCOMPARE(thumbnail.size(), QSize(128, 128));
+    int redLeft = 0;
+    int redRight = 0;
+    int edgesNotWhite = 0;
+    for (int y = 0; y < thumbnail.height(); ++y) {
+        for (int x = 0; x < thumbnail.width(); ++x) {
+            const QRgb pixel = thumbnail.pixel(x, y);
+            if (y < 16 || y >= 112)
+                edgesNotWhite += pixel != qRgb(255, 255, 255);
+            else if (pixel == qRgb(255, 0, 0))
+                ++(x < 64 ? redLeft : redRight);
+        }
+    }
+    QVERIFY2(redLeft > 20 && redRight > 20, qPrintable(QStringLiteral("%1 %2").arg(redLeft).arg(redRight)));
+    QCOMPARE(edgesNotWhite, 0);
 }
 
 // KDE's KImageIO learns formats from these files: each names a format the plugin

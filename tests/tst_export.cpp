@@ -441,6 +441,7 @@ void ExportTest::progressBarOnATerminal()
     QVERIFY(grantpt(terminal) == 0 && unlockpt(terminal) == 0);
     const QString terminalPath = QString::fromLocal8Bit(ptsname(terminal));
     QProcess process;
+    process.setProcessEnvironment(testsupport::localeEnvironment());
     process.setStandardErrorFile(terminalPath);
     process.start(testsupport::toolPath(), {"export", path("lib.slb"), "-o", path("out"), "--jobs", "2"});
     QVERIFY(process.waitForFinished(60000));

@@ -444,22 +444,23 @@ void FaultsTest::keepsOldContentWhenKilled()
             violations << where + "old content lost: library " + describe(library) + ", backup " + describe(backup);
         if (!backup.exists || !m_toolIsReal)
             continue;
-        // The next change through the tool refuses and names the standing backup.
+        // A backup left by a killed change is a copy of the library, which was never
+        // written in place: the next change recognises it, removes it and goes on.
         ++backupsLeft;
         QProcess tool;
         tool.start(kTool, {"delete", op.library, "PLAN"});
-        if (!tool.waitForFinished(60000) || tool.exitCode() != 1) {
-            violations << where + "the tool did not refuse to change a library with a standing backup";
+        if (!tool.waitForFinished(60000) || (tool.exitCode() != 0 && tool.exitCode() != 1)) {
+            violations << where + "the tool did not end after a change left a backup";
         } else {
             const QByteArray message = tool.readAllStandardError();
-            if (!message.contains(op.backup.toLocal8Bit()))
-                violations << where + "the tool's message does not name the backup: " + QString::fromLocal8Bit(message);
+            if (message.contains(op.backup.toLocal8Bit()))
+                violations << where + "the tool refused because of a stale backup: " + QString::fromLocal8Bit(message);
         }
-        if (stateOf(op.library) != library || stateOf(op.backup) != backup)
-            violations << where + "the refused call changed the files";
+        if (QFileInfo::exists(op.backup))
+            violations << where + "the stale backup is still there after the next change";
     }
     if (backupsLeft)
-        qInfo().noquote() << scenario << ":" << backupsLeft << "kill points left a backup that the tool named";
+        qInfo().noquote() << scenario << ":" << backupsLeft << "kill points left a backup that the next change removed";
     QVERIFY2(violations.isEmpty(), qPrintable(violations.join('\n')));
 }
 

@@ -3,6 +3,7 @@
 // the lock that makes writers take turns, and the owner and mode kept.
 
 #include "DoZuvoze.h"
+#include "LibraryChange.h"
 #include "TestWriters.h"
 
 #include <QDir>
@@ -19,6 +20,7 @@
 
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -108,7 +110,9 @@ private slots:
     void namesOutsideAscii();
     void oversizedSourceRefusedBeforeAnythingIsTouched_data();
     void oversizedSourceRefusedBeforeAnythingIsTouched();
-    void sourceThatGrowsIsNotStored();
+    void fifoSourceIsStoredWhole();
+    void standingBackupIsJudged_data();
+    void standingBackupIsJudged();
     void backupStaysWhenLibraryIsReplacedDuringChange();
     void failedFinalFlushLeavesLibraryAsItWas();
     void changeResults_data();
@@ -552,11 +556,50 @@ bool waitFor(const std::function<bool()>& condition)
 } // namespace
 #endif
 
-void ImageLibWriteTest::sourceThatGrowsIsNotStored()
+// What stands at the backup path when a change starts: a copy of the library left
+// by a stopped change goes, anything else stays; one that a running change holds
+// (a library with the same stem) is waited for.
+void ImageLibWriteTest::standingBackupIsJudged_data()
+{
+    QTest::addColumn<QString>("standing"); // copy, other, held
+    QTest::addColumn<dz::ChangeResult>("result");
+    QTest::newRow("a byte copy of the library") << "copy" << dz::ChangeResult::Done;
+    QTest::newRow("another file") << "other" << dz::ChangeResult::BackupStands;
+    QTest::newRow("held by a running change") << "held" << dz::ChangeResult::BackupInUse;
+}
+
+void ImageLibWriteTest::standingBackupIsJudged()
+{
+    QFETCH(QString, standing);
+    QFETCH(dz::ChangeResult, result);
+    const QByteArray old = imageLibrary(kABC);
+    QVERIFY(writeFile(library(), old));
+    QVERIFY(writeFile(source(), QByteArray(9, 's')));
+    const QString backup = path(QStringLiteral("icons.bak"));
+    const QByteArray standingBytes = standing == QLatin1String("copy") ? old : QByteArray("kept by hand");
+    QVERIFY(writeFile(backup, standingBytes));
+    int held = -1;
+    if (standing == QLatin1String("held")) {
+        held = ::open(QFile::encodeName(backup).constData(), O_RDONLY);
+        QVERIFY(held >= 0 && ::flock(held, LOCK_EX) == 0);
+    }
+    QCOMPARE(dz::addImageLibEntry(library(), QStringLiteral("D"), source(), 0, dz::TakenNames::Exact, 100), result);
+    if (held >= 0)
+        ::close(held);
+    if (result == dz::ChangeResult::Done) {
+        QVERIFY(!QFileInfo::exists(backup));
+        QCOMPARE(readFile(library()).size(), old.size() + 272 + 9);
+    } else {
+        QCOMPARE(readFile(backup), standingBytes);
+        QCOMPARE(readFile(library()), old);
+    }
+}
+
+void ImageLibWriteTest::fifoSourceIsStoredWhole()
 {
 #ifdef Q_OS_UNIX
-    // A FIFO has size 0 when it is opened and then delivers bytes: a source whose
-    // content differs from its size at opening.
+    // A FIFO has size 0 when it is opened and then delivers bytes: it is read as a
+    // stream, once, and stored whole with the size it turned out to have.
     const QByteArray old = imageLibrary(kABC);
     QVERIFY(writeFile(library(), old));
     QCOMPARE(::mkfifo(QFile::encodeName(source()).constData(), 0600), 0);
@@ -567,9 +610,11 @@ void ImageLibWriteTest::sourceThatGrowsIsNotStored()
     writer.join();
     std::signal(SIGPIPE, previousPipe);
 
-    QCOMPARE(result, 0);
-    QCOMPARE(readFile(library()), old);
+    QCOMPARE(result, 1);
+    const QByteArray now = readFile(library());
+    QVERIFY(now.endsWith("grown"));
     QCOMPARE(filesInDir(), QStringList({"icons.lib", "source.bin"}));
+    QCOMPARE(CDoZuvoze::KTLB_GetImageType(library(), QStringLiteral("D")), 0);
 #else
     QSKIP("needs a FIFO");
 #endif

@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QImageReader>
 #include <QTemporaryDir>
+#include <QProcess>
 #include <QtTest>
 
 using namespace testwriters;
@@ -106,6 +107,9 @@ private slots:
     void oldFormat();
     void badInput_data();
     void badInput();
+    void silentPipe();
+    void libraryDirectoryChecked_data();
+    void libraryDirectoryChecked();
 
 private:
     QString put(const QString& name, const QByteArray& bytes);
@@ -229,6 +233,65 @@ void ImagePluginTest::sequentialDevice()
         QVERIFY(testsupport::samePixels(piped, filed));
         QCOMPARE(piped.text(QStringLiteral("Name")), filed.text(QStringLiteral("Name")));
     }
+}
+
+// Qt asks every plugin about every image a program opens: the probe answers from
+// what a pipe holds, at once, however long the writer takes. Asked for by name,
+// the slide is read once it comes.
+void ImagePluginTest::silentPipe()
+{
+    const QString path = put(QStringLiteral("plan.sld"), planSlide());
+    for (const bool named : {false, true}) {
+        QProcess writer;
+        writer.start(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("sleep 1; cat \"$0\""), path});
+        QVERIFY(writer.waitForStarted());
+        QImageReader reader(&writer, named ? QByteArray("sld") : QByteArray());
+        if (!named) {
+            // Before the writer sends anything, so nothing can be known.
+            QVERIFY(!reader.canRead());
+            QCOMPARE(writer.bytesAvailable(), qint64(0));
+        } else {
+            const QImage image = reader.read();
+            QVERIFY2(!image.isNull(), qPrintable(reader.errorString()));
+            QVERIFY(testsupport::samePixels(image, drawingOf(planSlide())));
+        }
+        writer.kill();
+        writer.waitForFinished();
+    }
+}
+
+// Bytes after a slide library's signature that make no directory are refused
+// with the reason; only entries inside the file count as images.
+void ImagePluginTest::libraryDirectoryChecked_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("images");
+    QTest::addColumn<QString>("reason"); // empty: it reads
+
+    const QByteArray plan = planSlide();
+    QByteArray junk = slideLibrary({}).left(32);
+    for (int i = 0; i < 3000; ++i)
+        junk.append(char((i * 7919 + 13) % 251 + 1));
+    QTest::newRow("random bytes after the signature") << junk << 0 << "make no directory";
+    QTest::newRow("cut before its last slide")
+        << slideLibrary({{"PLAN", plan}, {"GONE", plan}}).chopped(plan.size()) << 1 << QString();
+    QTest::newRow("cut after its directory")
+        << slideLibrary({{"PLAN", plan}, {"GONE", plan}}).left(32 + 3 * 36) << 0 << "lies inside the file";
+}
+
+void ImagePluginTest::libraryDirectoryChecked()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, images);
+    QFETCH(QString, reason);
+    QImageReader reader(put(QStringLiteral("checked.slb"), bytes));
+    QCOMPARE(reader.imageCount(), images);
+    if (reason.isEmpty()) {
+        QVERIFY(!reader.read().isNull());
+        return;
+    }
+    QVERIFY(reader.read().isNull());
+    QVERIFY2(reader.text(QStringLiteral("Error")).contains(reason), qPrintable(reader.text(QStringLiteral("Error"))));
 }
 
 // By default the slide's own size, the whole extent inside, on opaque white.

@@ -45,6 +45,8 @@ void RealDataImagePluginTest::everyFile()
     QProcess cat;
     cat.start(QStringLiteral("cat"), {path});
     QVERIFY(cat.waitForStarted());
+    // The probe takes what a pipe holds and never waits: let the first bytes come.
+    QVERIFY(cat.waitForReadyRead());
     QImageReader fromPipe(&cat);
     QImageReader fromFile(path);
     for (QImageReader* reader : {&fromFile, &fromPipe}) {

@@ -262,6 +262,7 @@ void SheetTest::formats()
             option = path(option.mid(1));
     }
     QProcess process;
+    process.setProcessEnvironment(testsupport::localeEnvironment());
     process.start(testsupport::toolPath(), QStringList{"sheet", path("lib.slb")} + options);
     QVERIFY(process.waitForFinished(60000));
     QCOMPARE(process.exitCode(), 0);

@@ -15,7 +15,9 @@
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
+#if defined(__linux__)
+#include <sys/sysmacros.h> // makedev; in <sys/types.h> elsewhere
+#endif
 #include <unistd.h>
 
 using namespace testwriters;

@@ -143,6 +143,12 @@ void ToolTest::badInputs_data()
         << render({"@nolib", "DOOR", "-o", out}) << 1 << "nolib" << out;
     QTest::newRow("unknown command") << QStringList{"frobnicate"} << 2 << "frobnicate" << QString();
     QTest::newRow("no command") << QStringList{} << 2 << "no command" << QString();
+    QTest::newRow("thumbnail of size 0") << QStringList{"thumbnail", "@good.sld", "@thumb.png", "0"} << 2
+                                         << "not a thumbnail size" << "@thumb.png";
+    QTest::newRow("thumbnail over its library")
+        << QStringList{"thumbnail", "@slides.slb", "@slides.slb", "128"} << 1 << "is also an input" << QString();
+    QTest::newRow("thumbnail of no slide") << QStringList{"thumbnail", "@text.txt", "@thumb.png", "128"} << 1
+                                           << "text.txt" << "@thumb.png";
     QTest::newRow("render without arguments") << render({}) << 2 << "render" << QString();
     QTest::newRow("render without -o") << render({"@good.sld"}) << 2 << "-o" << QString();
     QTest::newRow("unknown option") << render({"@good.sld", "-o", out, "--frob"}) << 2 << "frob" << out;
@@ -194,6 +200,9 @@ void ToolTest::badInputs_data()
         << QStringList{"add", "@img.lib", "X", "@none.sld", "--type", "slide"} << 1 << "none.sld" << QString();
     QTest::newRow("add a source unlike its type")
         << QStringList{"add", "@img.lib", "X", "@text.txt", "--type", "slide"} << 1 << "text.txt" << QString();
+    // The image plugin of the build tree reads slides: a slide still is no bitmap.
+    QTest::newRow("add a slide as a bitmap")
+        << QStringList{"add", "@img.lib", "X", "@good.sld", "--type", "bitmap"} << 1 << "good.sld" << QString();
     QTest::newRow("add a taken name")
         << QStringList{"add", "@img.lib", "PLAN", "@good.sld", "--type", "slide"} << 1 << "exists already" << QString();
     QTest::newRow("add to a missing library")
@@ -333,7 +342,7 @@ void ToolTest::renderFindsLibraryOnSearchPath()
     QCOMPARE(QImage(out).pixelColor(50, 49), QColor(Qt::red));
 
     QFile::remove(out);
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment environment = testsupport::localeEnvironment();
     environment.insert("DOZUVOZE_SEARCH_PATH", "/nonexistent:" + elsewhere.path());
     run = runTool({"render", "symbols", "DOOR", "-o", out}, environment);
     QVERIFY2(run.exitCode == 0, qPrintable(run.err));
@@ -344,7 +353,7 @@ void ToolTest::renderFindsLibraryOnSearchPath()
 void ToolTest::renderWithoutDisplayOrPlatform()
 {
     for (const QString& display : {QString(), QStringLiteral(":4711")}) {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        QProcessEnvironment environment = testsupport::localeEnvironment();
         environment.remove("QT_QPA_PLATFORM");
         environment.remove("DISPLAY");
         environment.remove("WAYLAND_DISPLAY");
@@ -431,7 +440,7 @@ void ToolTest::createReportsProgressLines()
 {
     QVERIFY(writeFile(path("a.sld"), pictureSlide().bytes()));
     QVERIFY(writeFile(path("b.sld"), pictureSlide(true).bytes()));
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment environment = testsupport::localeEnvironment();
     environment.insert("LC_ALL", "C");
     environment.insert("LANG", "C");
     const Run run = runTool({"create", path("ab.slb"), path("a.sld"), path("b.sld")}, environment);

@@ -377,7 +377,7 @@ void ToolRenderTest::undrawableSlidesRefused()
 void ToolRenderTest::outOfMemorySaysSo()
 {
     QStringList command{testsupport::toolPath()};
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment environment = testsupport::localeEnvironment();
     if (kAddressSanitizer) {
         // The sanitizer reserves far more address space than any limit allows;
         // its own allocator refuses instead.
@@ -434,7 +434,7 @@ void ToolRenderTest::fullDiskGivesTheSystemsReason()
     if (!device)
         renderArguments = renderArguments.mid(0, 6); // the suffix names the format
 
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment environment = testsupport::localeEnvironment();
     if (!device) {
         // A clean run under the shim: which operation writes first, and that
         // nothing is synced.
@@ -474,7 +474,7 @@ void ToolRenderTest::slidesNeedNoPlatformBitmapsGetOne()
 {
     QVERIFY(writeFile(path("pictures.lib"), imageLibrary({{"PIC", bmpFile(QSize(4, 2), qRgb(0, 255, 0)), 0},
                                                           {"PLAN", letterSlide(), 2}})));
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment environment = testsupport::localeEnvironment();
     environment.insert("QT_QPA_PLATFORM", "no-such-platform");
     for (const QStringList& slide : {QStringList{path("letter.sld")}, QStringList{path("pictures.lib"), "plan"}}) {
         const ProgramRun run = runTool(QStringList{"render"} + slide + QStringList{"-o", path("slide.png")}, environment);

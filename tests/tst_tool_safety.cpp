@@ -11,14 +11,15 @@
 #include "TestWriters.h"
 
 #include <QImage>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <cstring>
 #include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
+#if defined(__linux__)
+#include <sys/sysmacros.h> // makedev; in <sys/types.h> elsewhere
+#endif
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -27,51 +28,16 @@ using testsupport::lineCount;
 
 namespace {
 
-const QString kTool = testsupport::toolPath();
-
-// setpriv's arguments that drop to the unprivileged user "nobody".
-QStringList asNobody()
-{
-    return {"--reuid=65534", "--regid=65534", "--clear-groups", "--"};
-}
-
-struct Run
-{
-    int exitCode = -1;
-    QByteArray out;
-    QString err;
-};
+using testsupport::ProgramRun;
 
 // Runs the tool; as the unprivileged user when asked and this test runs as root.
 // standardOutput, when given, is the file the tool's standard output is appended to.
-Run runTool(const QStringList& arguments, bool unprivileged = false, const QString& standardOutput = QString())
+ProgramRun runTool(const QStringList& arguments, bool unprivileged = false, const QString& standardOutput = QString())
 {
-    QProcess process;
-    QString program = kTool;
-    QStringList all = arguments;
-    if (unprivileged && ::geteuid() == 0) {
-        program = QStringLiteral("setpriv");
-        all = asNobody() + QStringList{kTool} + arguments;
-    }
-    if (!standardOutput.isEmpty())
-        process.setStandardOutputFile(standardOutput, QIODevice::Append);
-    process.start(program, all);
-    Run run;
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
-        return run;
-    run.exitCode = process.exitCode();
-    run.out = process.readAllStandardOutput();
-    run.err = QString::fromLocal8Bit(process.readAllStandardError());
-    return run;
-}
-
-bool canRunUnprivileged()
-{
-    if (::geteuid() != 0)
-        return true; // the user is unprivileged already
-    QProcess probe;
-    probe.start(QStringLiteral("setpriv"), asNobody() + QStringList{"true"});
-    return probe.waitForFinished(10000) && probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0;
+    testsupport::RunOptions options;
+    options.unprivileged = unprivileged;
+    options.standardOutputFile = standardOutput;
+    return testsupport::runTool(arguments, options);
 }
 
 QByteArray doorSlide()
@@ -225,7 +191,7 @@ void ToolSafetyTest::outputThatIsAnInputIsRefused()
     QVERIFY(QDir(m_dir->path()).mkdir("X"));
     const QMap<QString, QByteArray> before = snapshot(m_dir->path());
 
-    const Run run = runTool(resolved(arguments), false, stdoutFile.isEmpty() ? QString() : path(stdoutFile));
+    const ProgramRun run = runTool(resolved(arguments), false, stdoutFile.isEmpty() ? QString() : path(stdoutFile));
 
     QCOMPARE(run.exitCode, 1);
     QVERIFY2(lineCount(run.err) == 1 && run.err.contains(named) && run.err.contains("input"), qPrintable(run.err));
@@ -267,7 +233,7 @@ void ToolSafetyTest::devicesAndFifosAreWrittenInto()
     // writes fits the pipe's buffer.
     const int reader = fifo ? ::open(target.constData(), O_RDONLY | O_NONBLOCK) : -1;
 
-    const Run run = runTool(resolved(arguments));
+    const ProgramRun run = runTool(resolved(arguments));
 
     const QByteArray received = readToEndAndClose(reader);
     QVERIFY2(run.exitCode == 0, qPrintable(run.err));
@@ -303,14 +269,14 @@ void ToolSafetyTest::standardOutput()
     QFETCH(QStringList, arguments);
     QFETCH(QString, expected);
     const QMap<QString, QByteArray> before = snapshot(m_dir->path());
-    const Run run = runTool(resolved(arguments));
+    const ProgramRun run = runTool(resolved(arguments));
     QVERIFY2(run.exitCode == 0, qPrintable(run.err));
     if (expected == QLatin1String("slide"))
-        QCOMPARE(run.out, doorSlide());
+        QCOMPARE(run.rawOut, doorSlide());
     else if (expected == QLatin1String("library"))
-        QCOMPARE(run.out, slideLibrary({{"DOOR", doorSlide()}}));
+        QCOMPARE(run.rawOut, slideLibrary({{"DOOR", doorSlide()}}));
     else
-        QCOMPARE(QImage::fromData(run.out, expected.toLatin1().toUpper().constData()).size(), QSize(100, 100));
+        QCOMPARE(QImage::fromData(run.rawOut, expected.toLatin1().toUpper().constData()).size(), QSize(100, 100));
     QCOMPARE(snapshot(m_dir->path()), before);
 }
 
@@ -344,7 +310,7 @@ void ToolSafetyTest::targetsThatCannotBeWrittenAreRefused()
         : command == QLatin1String("extract") ? QStringList{"extract", "@lib.slb", "DOOR", "-o", "@target"}
                                               : QStringList{"create", "@target", "@door.sld"};
 
-    const Run run = runTool(resolved(arguments));
+    const ProgramRun run = runTool(resolved(arguments));
     if (socket >= 0)
         ::close(socket);
 
@@ -369,7 +335,7 @@ void ToolSafetyTest::createReplacesOnlyASlideLibrary()
     QFETCH(QByteArray, existing);
     QFETCH(QString, refusal);
     QVERIFY(writeFile(path("target.slb"), existing));
-    const Run run = runTool(resolved({"create", "@target.slb", "@door.sld"}));
+    const ProgramRun run = runTool(resolved({"create", "@target.slb", "@door.sld"}));
     if (refusal.isEmpty()) {
         QVERIFY2(run.exitCode == 0, qPrintable(run.err));
         QCOMPARE(readFile(path("target.slb")), slideLibrary({{"DOOR", doorSlide()}}));
@@ -410,8 +376,9 @@ void ToolSafetyTest::unwritableTargetsAreRefusedAlike()
     QFETCH(QStringList, arguments);
     QFETCH(QString, named);
     QFETCH(QString, reason);
-    if (!canRunUnprivileged())
-        QSKIP("cannot run the tool as an unprivileged user (setpriv)");
+    const QString missing = testsupport::unprivilegedMissing();
+    if (!missing.isEmpty())
+        QSKIP(qPrintable(missing));
     QVERIFY(writeFile(path("ro.png"), "an old picture"));
     QVERIFY(writeFile(path("ro.sld"), windowSlide()));
     QVERIFY(writeFile(path("ro.slb"), slideLibrary({{"OLD", windowSlide()}})));
@@ -425,7 +392,7 @@ void ToolSafetyTest::unwritableTargetsAreRefusedAlike()
     const QMap<QString, QByteArray> before = snapshot(m_dir->path());
     const QMap<QString, QByteArray> closedBefore = snapshot(path("closed"));
 
-    const Run run = runTool(resolved(arguments), true);
+    const ProgramRun run = runTool(resolved(arguments), true);
 
     QCOMPARE(run.exitCode, 1);
     QVERIFY2(lineCount(run.err) == 1 && run.err.contains(named) && run.err.contains(reason), qPrintable(run.err));
@@ -472,7 +439,7 @@ void ToolSafetyTest::replacedFilesKeepOwnerGroupAndMode()
     const FileStatus before = statusOf(path(file));
     const QByteArray old = readFile(path(file));
 
-    const Run run = runTool(resolved(arguments));
+    const ProgramRun run = runTool(resolved(arguments));
 
     QVERIFY2(run.exitCode == 0, qPrintable(run.err));
     QVERIFY(readFile(path(file)) != old);
@@ -487,13 +454,13 @@ void ToolSafetyTest::replacedFilesKeepOwnerGroupAndMode()
 void ToolSafetyTest::addRefusesNameThatOnlyDiffersInCase()
 {
     const QByteArray before = readFile(path("img.lib"));
-    const Run refused = runTool(resolved({"add", "@img.lib", "FIRST", "@window.sld", "--type", "slide"}));
+    const ProgramRun refused = runTool(resolved({"add", "@img.lib", "FIRST", "@window.sld", "--type", "slide"}));
     QCOMPARE(refused.exitCode, 1);
     QVERIFY2(lineCount(refused.err) == 1 && refused.err.contains("img.lib: an entry named first exists already"),
              qPrintable(refused.err));
     QCOMPARE(readFile(path("img.lib")), before);
 
-    const Run added = runTool(resolved({"add", "@img.lib", "second", "@window.sld", "--type", "slide"}));
+    const ProgramRun added = runTool(resolved({"add", "@img.lib", "second", "@window.sld", "--type", "slide"}));
     QVERIFY2(added.exitCode == 0, qPrintable(added.err));
     QCOMPARE(CDoZuvoze::KTLB_AddImageLib(path("img.lib"), QStringLiteral("SECOND"), path("door.sld"), 2), 1);
 }

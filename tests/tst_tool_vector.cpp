@@ -118,6 +118,7 @@ void ToolVectorTest::standardOutput()
 {
     for (const char* format : {"svg", "pdf", "dxf"}) {
         QProcess process;
+        process.setProcessEnvironment(testsupport::localeEnvironment());
         process.start(testsupport::toolPath(), {"render", path("pic.sld"), "-o", "-", "--format", format});
         QVERIFY(process.waitForFinished(60000));
         QCOMPARE(process.exitCode(), 0);
@@ -141,7 +142,8 @@ void ToolVectorTest::refusals_data()
     QTest::newRow("unknown format names the vector formats")
         << QStringList{"render", "@pic.sld", "-o", "@out.xyz"} << "out.xyz" << "svg, pdf, dxf";
     QTest::newRow("unknown --format names the vector formats")
-        << QStringList{"render", "@pic.sld", "-o", "-", "--format", "eps"} << "eps" << "svg, pdf, dxf";
+        << QStringList{"render", "@pic.sld", "-o", "-", "--format", "no-such-format"} << "no-such-format"
+        << "svg, pdf, dxf";
 }
 
 // One line naming the subject and the reason, exit code 1, no file left.

@@ -25,6 +25,8 @@ const Command kCommands[] = {
      sheetCommand},
     {"export", QT_TRANSLATE_NOOP("dozuvoze", "write every entry of libraries into a file of its own"), false,
      exportCommand},
+    {"thumbnail", QT_TRANSLATE_NOOP("dozuvoze", "draw the thumbnail of a slide or library that file managers show"),
+     false, thumbnailCommand},
 };
 
 QString toolHelp()

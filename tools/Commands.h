@@ -28,6 +28,7 @@ int deleteCommand(const QStringList& arguments);
 int typeCommand(const QStringList& arguments);
 int sheetCommand(const QStringList& arguments);
 int exportCommand(const QStringList& arguments);
+int thumbnailCommand(const QStringList& arguments);
 
 const Command* findCommand(const QString& name);
 

@@ -10,6 +10,11 @@
 #include "ToolText.h"
 #include "VectorOutput.h"
 
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -251,6 +256,7 @@ struct ExportJob
     bool sizeGiven = false;
     QSize size;
     QStringList sources;
+    MemoryBudget* memory = nullptr; // what the pictures drawn at once may take
 };
 
 struct Outcome
@@ -291,15 +297,13 @@ Outcome exportEntry(const PictureEntry& entry, const PlannedFile& file, const Ex
         return {};
     }
     case PictureKind::Metafile: {
-        QFile source(entry.source);
-        if (!source.open(QIODevice::ReadOnly))
-            return readFailure(entry, readProblem(entry.source));
         QIODevice* device = target.open(&error);
         if (!device)
             return {path, error};
-        if (!copyRange(&source, entry.offset, entry.size, device, &error)) {
+        bool targetFailed = false;
+        if (!copyEntryBytes(entry, device, &error, &targetFailed)) {
             target.cancel();
-            return error.startsWith(QLatin1String("cannot write")) ? Outcome{path, error} : readFailure(entry, error);
+            return targetFailed ? Outcome{path, error} : readFailure(entry, error);
         }
         if (!target.commit(&error))
             return {path, error};
@@ -322,6 +326,9 @@ Outcome exportEntry(const PictureEntry& entry, const PlannedFile& file, const Ex
         if (!sizeProblem.isEmpty())
             return readFailure(entry, sizeProblem);
     }
+    // A picture and the encoder's copy of it; vector formats hold no pixels.
+    const bool raster = std::strcmp(job.format->name, "png") == 0;
+    const BudgetHold hold(job.memory, raster ? qint64(size.width()) * size.height() * 4 * 2 : 0);
     const QString writeProblem = job.format->writeSlide(slide, size, job.drawing, &target);
     if (!writeProblem.isEmpty())
         return {path, writeProblem};
@@ -412,6 +419,8 @@ int exportCommand(const QStringList& arguments)
         return usageError(Text::tr("export: missing -o DIR (see dozuvoze export --help)"));
 
     ExportJob job;
+    MemoryBudget memory;
+    job.memory = &memory;
     job.format = findFormat(parser.value(format).toLower());
     if (!job.format)
         return usageError(Text::tr("export: --format %1: unknown export format; use one of %2")
@@ -454,8 +463,20 @@ int exportCommand(const QStringList& arguments)
     const QFileInfo directoryInfo(directoryPath);
     if (directoryInfo.exists() && !directoryInfo.isDir())
         return fail(directoryPath, Text::tr("is not a directory"));
-    if (!directoryInfo.exists() && !QDir().mkpath(directoryPath))
-        return fail(directoryPath, Text::tr("cannot make the directory"));
+    if (!directoryInfo.exists() && !QDir().mkpath(directoryPath)) {
+        // QDir says no more than that it failed: the first directory that is
+        // missing is made once more to learn why.
+        QString missing = QFileInfo(directoryPath).absoluteFilePath();
+        while (!QFileInfo::exists(QFileInfo(missing).absolutePath()) && QFileInfo(missing).absolutePath() != missing)
+            missing = QFileInfo(missing).absolutePath();
+        errno = 0;
+        const int made = ::mkdir(QFile::encodeName(missing).constData(), 0777);
+        const int error = errno;
+        if (made == 0)
+            ::rmdir(QFile::encodeName(missing).constData());
+        return fail(directoryPath, error != 0 ? Text::tr("cannot make the directory: %1").arg(systemErrorText(error))
+                                              : Text::tr("cannot make the directory"));
+    }
     const QString notWritable = notWritableReason(directoryPath);
     if (!notWritable.isEmpty())
         return fail(directoryPath, notWritable);

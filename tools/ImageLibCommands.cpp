@@ -18,12 +18,15 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <algorithm>
+#include <limits>
 #include <cstring>
 
 namespace dztool {
 namespace {
 
 constexpr qint64 kMaxDataArea = qint64(1) << 32;
+// A slide is read with a signed 32-bit length.
+constexpr qint64 kMaxSlideBytes = std::numeric_limits<int32_t>::max();
 constexpr uint32_t kAldusKey = 0x9AC6CDD7;
 
 bool entryTypeFromName(const QString& text, unsigned short* type)
@@ -40,24 +43,29 @@ bool entryTypeFromName(const QString& text, unsigned short* type)
 }
 
 // The library stores whatever bytes it is given; the tool refuses a source whose
-// content plainly is not what --type says.
-QString contentProblem(const QString& source, unsigned short type)
+// content plainly is not what --type says. Only peeked at: a pipe is read once,
+// by the library.
+QString contentProblem(QFile& file, unsigned short type)
 {
-    QFile file(source);
-    if (!file.open(QIODevice::ReadOnly))
-        return readProblem(source);
     if (type == kImageTypeSlide)
-        return slideHeaderProblem(file.read(dz::kMaxSlideHeaderSize));
+        return slideHeaderProblem(file.peek(dz::kMaxSlideHeaderSize));
     if (type == kImageTypeMetafile) {
-        const QByteArray key = file.read(4);
+        const QByteArray key = file.peek(4);
         const auto* b = reinterpret_cast<const unsigned char*>(key.constData());
         const bool placeable = key.size() == 4
             && (uint32_t(b[0]) | (uint32_t(b[1]) << 8) | (uint32_t(b[2]) << 16) | (uint32_t(b[3]) << 24)) == kAldusKey;
         return placeable ? QString()
                          : Text::tr("not an Aldus placeable metafile (its first four bytes are not the key 0x9AC6CDD7)");
     }
+    // The image reader peeks at the format; what it read of a file is given back.
+    const qint64 start = file.pos();
     QImageReader reader(&file);
-    return reader.canRead() ? QString() : Text::tr("not an image file that can be read as a bitmap");
+    // The image plugin, where Qt finds it, reads slides and slide libraries too:
+    // they are no bitmaps.
+    const bool bitmap = reader.canRead() && reader.format() != "sld" && reader.format() != "slb";
+    if (!file.isSequential())
+        file.seek(start);
+    return bitmap ? QString() : Text::tr("not an image file that can be read as a bitmap");
 }
 
 // The library never changes a library while a backup stands beside it: that
@@ -80,7 +88,9 @@ QString standingBackupProblem(const QString& library)
 
 QString backupLeftReason(const QString& library)
 {
-    return Text::tr("a backup file %1 is left from an interrupted change; check it and remove it")
+    return Text::tr("a backup file %1 stands that no running change holds and that is not a copy of this library: "
+                    "kept by hand, or left by an interrupted change of another library whose backup has the same "
+                    "name; check it and remove it")
         .arg(backupPathFor(library));
 }
 
@@ -93,6 +103,11 @@ QString changeResultProblem(dz::ChangeResult result, const QString& library)
         return busyReason();
     case dz::ChangeResult::BackupStands:
         return backupLeftReason(library);
+    case dz::ChangeResult::BackupInUse:
+        return Text::tr("its backup file %1 was in use for %2 seconds by a change of another library whose backup "
+                        "has the same name; nothing was changed, try again")
+            .arg(backupPathFor(library))
+            .arg(dz::kLibraryLockWaitMilliseconds / 1000);
     case dz::ChangeResult::BackupKept:
         return Text::tr("the change failed and the library was replaced meanwhile by something else; its former "
                         "content is kept in %1")
@@ -195,28 +210,42 @@ QString notAnImageLibraryReason(const QString& library, bool emptiedIsFine)
 // A new library holding one entry: "IMGLIB " NUL, version 1, count 1, the entry
 // with index 1, then the source's bytes. Written as a whole new file, in place of
 // an emptied library or where none is.
-int writeOneEntryLibrary(const QString& library, const QString& name, const QString& source, unsigned short type,
-                         bool announce)
+int writeOneEntryLibrary(const QString& library, const QString& name, QFile& input, const QString& source,
+                         unsigned short type, bool announce)
 {
-    QFile input(source);
-    if (!input.open(QIODevice::ReadOnly))
-        return fail(source, readProblem(source));
     OutputTarget output(library, OutputTarget::Content::Library, false);
-    QString error = output.problem({source});
+    QString error = output.problem({source}, {identityOf(input.handle())});
     if (!error.isEmpty())
         return fail(library, error);
+    const qint64 size = regularFileSize(input);
+    // A stream's length is written into the entry at its end, which a device cannot take back.
+    if (size < 0 && !output.replacesFile())
+        return fail(source, Text::tr("not a regular file; a library written into a device is made from files only"));
     QIODevice* target = output.open(&error);
     if (!target)
         return fail(library, error);
-    const QByteArray start = dz::newImageLibraryHead(name, type, uint32_t(input.size()));
+    const QByteArray start = dz::newImageLibraryHead(name, type, uint32_t(std::max<qint64>(0, size)));
     if (target->write(start) != start.size()) {
         output.cancel();
         return fail(library, Text::tr("cannot write: %1").arg(target->errorString()));
     }
     bool writing = false;
-    if (!copyRange(&input, 0, input.size(), target, &error, &writing)) {
+    const qint64 limit = type == kImageTypeSlide ? kMaxSlideBytes : kMaxDataArea - 1;
+    qint64 copied = 0;
+    if (!copyStream(&input, size, limit, target, &copied, &error, &writing)) {
         output.cancel();
         return fail(writing ? library : source, error);
+    }
+    if (size < 0) {
+        // The size field of the one entry: 16 header bytes, then 260 into the entry.
+        constexpr qint64 kSizeField = 16 + 260;
+        char sizeBytes[4];
+        for (int i = 0; i < 4; ++i)
+            sizeBytes[i] = char((quint64(copied) >> (8 * i)) & 0xFF);
+        if (!target->seek(kSizeField) || target->write(sizeBytes, 4) != 4 || !target->seek(target->size())) {
+            output.cancel();
+            return fail(library, Text::tr("cannot write: %1").arg(target->errorString()));
+        }
     }
     if (!output.commit(&error))
         return fail(library, error);
@@ -228,8 +257,8 @@ int writeOneEntryLibrary(const QString& library, const QString& name, const QStr
 // An emptied library (count 0) is refused by the library's add. Under the lock the
 // library's writers take, the tool puts a library holding the one entry in its
 // place. False in *handled when the library is no longer empty once locked.
-int addToEmptiedLibrary(const QString& library, const QString& name, const QString& source, unsigned short type,
-                        bool* handled)
+int addToEmptiedLibrary(const QString& library, const QString& name, QFile& input, const QString& source,
+                        unsigned short type, bool* handled)
 {
     *handled = true;
     dz::LibraryLock lock;
@@ -243,7 +272,7 @@ int addToEmptiedLibrary(const QString& library, const QString& name, const QStri
         *handled = false;
         return 0;
     }
-    return writeOneEntryLibrary(library, name, source, type, false);
+    return writeOneEntryLibrary(library, name, input, source, type, false);
 }
 
 bool isEmptiedLibrary(const QString& library)
@@ -278,7 +307,7 @@ int addCommand(const QStringList& arguments)
     parser.addOptions({type, create});
     parser.addPositionalArgument(QStringLiteral("LIBRARY"), Text::tr("The image library."));
     parser.addPositionalArgument(QStringLiteral("NAME"), Text::tr("The new entry's name, 1 to 255 bytes."));
-    parser.addPositionalArgument(QStringLiteral("FILE"), Text::tr("The bitmap, metafile or slide file to store."));
+    parser.addPositionalArgument(QStringLiteral("FILE"), Text::tr("The bitmap, metafile or slide file to store; - reads standard input."));
     const int parsed = command.parse(arguments, 3, 3);
     if (parsed >= 0)
         return parsed;
@@ -297,16 +326,24 @@ int addCommand(const QStringList& arguments)
         return fail(library, Text::tr("the entry name holds a NUL character"));
     if (CKtString::toEightBit(name).size() > kImageLibMaxNameBytes)
         return fail(library, Text::tr("the entry name is longer than %1 bytes").arg(kImageLibMaxNameBytes));
-    const QString sourceProblem = readProblem(source);
+    // Opened once and read once, whatever it is: a file, a pipe, a FIFO, "-".
+    QFile input;
+    const QString sourceProblem = openInput(source, &input);
     if (!sourceProblem.isEmpty())
         return fail(source, sourceProblem);
-    const qint64 sourceSize = QFileInfo(source).size();
+    const qint64 sourceSize = regularFileSize(input);
     if (sourceSize >= kMaxDataArea)
         return fail(source, Text::tr("4 GiB or more; an entry holds less than 4 GiB"));
-    const QString mismatch = contentProblem(source, entryType);
+    if (entryType == kImageTypeSlide && sourceSize > kMaxSlideBytes)
+        return fail(source, Text::tr("too large to be a slide (%1 bytes); a slide is read with a length below 2 GiB")
+                                .arg(sourceSize));
+    const QString mismatch = contentProblem(input, entryType);
     if (!mismatch.isEmpty())
         return fail(source, Text::tr("%1 (--type %2)").arg(mismatch, parser.value(type)));
 
+    const QString foreignLink = foreignLinkProblem(library);
+    if (!foreignLink.isEmpty())
+        return fail(library, foreignLink);
     const QString backupProblem = standingBackupProblem(library);
     if (!backupProblem.isEmpty())
         return fail(library, backupProblem);
@@ -320,7 +357,7 @@ int addCommand(const QStringList& arguments)
         if (!notLocked.isEmpty())
             return fail(library, notLocked);
         if (lock.isDirectoryLock())
-            return writeOneEntryLibrary(library, name, source, entryType, true);
+            return writeOneEntryLibrary(library, name, input, source, entryType, true);
     }
     const QString kindProblem = notAnImageLibraryReason(library, true);
     if (!kindProblem.isEmpty())
@@ -328,18 +365,18 @@ int addCommand(const QStringList& arguments)
     const QString notWritable = replaceProblem(QFileInfo(library).canonicalFilePath());
     if (!notWritable.isEmpty())
         return fail(library, notWritable);
-    if (isSameFile(source, library))
+    if (identityOf(input.handle()) == identityOfPath(library))
         return fail(source, Text::tr("is the library itself; a library cannot hold itself"));
     if (isEmptiedLibrary(library)) {
         bool handled = false;
-        const int added = addToEmptiedLibrary(library, name, source, entryType, &handled);
+        const int added = addToEmptiedLibrary(library, name, input, source, entryType, &handled);
         if (handled)
             return added;
     }
     // Readers find names ignoring letter case: a name that only differs so from one
     // that is there could never be read back.
     dz::ChangeFailure failure;
-    const dz::ChangeResult added = dz::addImageLibEntry(library, name, source, entryType, dz::TakenNames::IgnoringCase,
+    const dz::ChangeResult added = dz::addImageLibEntry(library, name, &input, entryType, dz::TakenNames::IgnoringCase,
                                                         dz::kLibraryLockWaitMilliseconds, &failure);
     if (added == dz::ChangeResult::Done)
         return 0;
@@ -373,6 +410,9 @@ int deleteCommand(const QStringList& arguments)
     const QString name = command.positional().at(1);
     if (name.isEmpty())
         return fail(library, Text::tr("the entry name is empty"));
+    const QString foreignLink = foreignLinkProblem(library);
+    if (!foreignLink.isEmpty())
+        return fail(library, foreignLink);
     const QString backupProblem = standingBackupProblem(library);
     if (!backupProblem.isEmpty())
         return fail(library, backupProblem);

@@ -187,8 +187,12 @@ void printSlideInfo(const QByteArray& slideBytes)
         printLine(field(Text::tr("notes"), notes.join(Text::tr("; "))));
 }
 
-int infoOfSlideFile(const QString& path)
+int infoOfSlideFile(const QString& given)
 {
+    QString streamError;
+    const QString path = readablePath(given, &streamError);
+    if (!streamError.isEmpty())
+        return fail(given, streamError);
     const QString unreadable = readProblem(path);
     if (!unreadable.isEmpty())
         return fail(path, unreadable);
@@ -207,7 +211,7 @@ int infoOfSlideFile(const QString& path)
             return fail(path, slideFileProblem(path));
         return fail(path, problem);
     }
-    printLine(field(Text::tr("file"), path));
+    printLine(field(Text::tr("file"), shownPath(path)));
     printSlideInfo(bytes);
     return 0;
 }
@@ -232,7 +236,7 @@ int infoOfLibrarySlide(const QString& library, const QString& name)
             return fail(resolved, Text::tr("the entry %1 is not a readable slide").arg(name));
         return fail(resolved, notALibraryReason(resolved));
     }
-    printLine(field(Text::tr("file"), Text::tr("%1, slide %2").arg(resolved, name)));
+    printLine(field(Text::tr("file"), Text::tr("%1, slide %2").arg(shownPath(resolved), name)));
     printSlideInfo(slide.bytes());
     return 0;
 }

@@ -17,7 +17,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <algorithm>
+#include <cerrno>
 #include <limits>
+#include <unistd.h>
 
 namespace dztool {
 namespace {
@@ -54,7 +57,30 @@ PictureKind kindOfType(unsigned type)
     }
 }
 
-void addLibraryEntries(const QString& library, const dz::LibraryDirectory& directory, PictureInputs* collected)
+// Reads length bytes at offset from the open input; false when fewer are there.
+bool readAt(const OpenInput& input, qint64 offset, qint64 length, QByteArray* bytes, int* error)
+{
+    *error = 0;
+    if (offset < 0 || length < 0 || length > std::numeric_limits<int>::max())
+        return false;
+    bytes->resize(int(length));
+    qint64 done = 0;
+    while (done < length) {
+        const ssize_t got = ::pread(input.file.handle(), bytes->data() + done, size_t(length - done), off_t(offset + done));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0) {
+            *error = got < 0 ? errno : 0;
+            bytes->resize(int(done));
+            return false;
+        }
+        done += got;
+    }
+    return true;
+}
+
+void addLibraryEntries(const QString& library, const std::shared_ptr<OpenInput>& file,
+                       const dz::LibraryDirectory& directory, PictureInputs* collected)
 {
     if (directory.kind == dz::LibraryKind::SlideLibrary && !directory.endEntryPresent)
         warn(library, Text::tr("the directory has no end entry; the %1 whole entries before the end of the file are "
@@ -69,6 +95,7 @@ void addLibraryEntries(const QString& library, const dz::LibraryDirectory& direc
     for (const dz::LibraryEntry& libraryEntry : directory.entries) {
         PictureEntry entry;
         entry.source = library;
+        entry.file = file;
         entry.name = libraryEntry.name;
         entry.typeCode = libraryEntry.type;
         entry.kind = kindOfType(libraryEntry.type);
@@ -82,15 +109,15 @@ void addLibraryEntries(const QString& library, const dz::LibraryDirectory& direc
 // Why the slide in entry did not read: what its first bytes say, or the read's error.
 QString slideReadProblem(const PictureEntry& entry)
 {
-    if (entry.wholeFile)
-        return slideFileProblem(entry.source);
-    QFile file(entry.source);
-    if (!file.open(QIODevice::ReadOnly) || !file.seek(entry.offset))
-        return readProblem(entry.source);
-    const QString headerProblem = slideHeaderProblem(file.read(dz::kMaxSlideHeaderSize));
+    QByteArray header;
+    int error = 0;
+    readAt(*entry.file, entry.offset, std::min<qint64>(entry.size, dz::kMaxSlideHeaderSize), &header, &error);
+    if (error != 0)
+        return Text::tr("cannot read: %1").arg(systemErrorText(error));
+    const QString headerProblem = slideHeaderProblem(header);
     if (!headerProblem.isEmpty())
         return headerProblem;
-    return Text::tr("cannot read the slide: %1").arg(file.errorString());
+    return Text::tr("cannot read the slide: %1").arg(entry.file->file.errorString());
 }
 
 QString emptyAreaText(const SlideRecord& slide)
@@ -108,28 +135,35 @@ int collectPictureEntries(const QStringList& inputs, PictureInputs* collected)
         const QString resolved = resolveLibraryPath(input);
         if (resolved.isEmpty())
             return fail(input, libraryNotFoundReason(input));
-        // Entries are read one by one after the directory: a pipe would be empty by then.
-        if (!QFileInfo(resolved).isFile())
+        auto file = std::make_shared<OpenInput>();
+        const QString openProblem = openInput(resolved, &file->file);
+        if (!openProblem.isEmpty())
+            return fail(resolved, openProblem);
+        // Entries are read by their offsets after the directory: a pipe would be empty by then.
+        if (regularFileSize(file->file) < 0)
             return fail(resolved, Text::tr("not a regular file; libraries and slides are read from files"));
         collected->sources << resolved;
-        const dz::LibraryDirectory directory = dz::readLibraryDirectory(resolved);
+        const dz::LibraryDirectory directory = dz::readLibraryDirectory(&file->file);
         if (directory.kind != dz::LibraryKind::Neither) {
-            addLibraryEntries(resolved, directory, collected);
+            addLibraryEntries(resolved, file, directory, collected);
             continue;
         }
         if (resolved != input)
             return fail(resolved, notALibraryReason(resolved));
-        QFile file(input);
-        if (!file.open(QIODevice::ReadOnly))
-            return fail(input, readProblem(input));
-        const QString headerProblem = slideHeaderProblem(file.read(dz::kMaxSlideHeaderSize));
+        QByteArray header;
+        int error = 0;
+        readAt(*file, 0, dz::kMaxSlideHeaderSize, &header, &error);
+        if (error != 0)
+            return fail(input, Text::tr("cannot read: %1").arg(systemErrorText(error)));
+        const QString headerProblem = slideHeaderProblem(header);
         if (!headerProblem.isEmpty())
             return fail(input, Text::tr("neither a library nor a slide (%1)").arg(headerProblem));
         PictureEntry entry;
         entry.source = input;
+        entry.file = file;
         entry.name = QFileInfo(input).completeBaseName();
         entry.wholeFile = true;
-        entry.size = file.size();
+        entry.size = regularFileSize(file->file);
         collected->entries.append(entry);
     }
     return 0;
@@ -137,33 +171,31 @@ int collectPictureEntries(const QStringList& inputs, PictureInputs* collected)
 
 QString loadSlide(const PictureEntry& entry, SlideRecord* slide)
 {
-    if (entry.wholeFile) {
-        if (!dz::readSlideFile(entry.source, slide->get()))
-            return slideReadProblem(entry);
-        return QString();
-    }
     if (entry.size > std::numeric_limits<int32_t>::max())
         return Text::tr("too large to be a slide (%1 bytes)").arg(entry.size);
-    QFile file(entry.source);
-    if (!file.open(QIODevice::ReadOnly) || !file.seek(entry.offset))
-        return readProblem(entry.source);
-    // The reader takes the slide's length from the record, as the lookups set it.
-    slide->get()->dataSize = int32_t(entry.size);
-    if (!dz::readSlide(&file, slide->get()))
-        return slideReadProblem(entry);
-    return QString();
+    {
+        QMutexLocker locked(&entry.file->mutex);
+        QFile& file = entry.file->file;
+        if (!file.seek(entry.offset))
+            return Text::tr("cannot read: %1").arg(file.errorString());
+        // The reader takes the slide's length from the record, as the lookups set it;
+        // it reads slides of either format.
+        slide->get()->dataSize = int32_t(entry.size);
+        if (dz::readSlide(&file, slide->get()))
+            return QString();
+    }
+    return slideReadProblem(entry);
 }
 
 QString loadBitmap(const PictureEntry& entry, QImage* image)
 {
     if (entry.size > std::numeric_limits<int>::max() / 2)
         return Text::tr("too large for a bitmap the tool can decode (%1 bytes)").arg(entry.size);
-    QFile file(entry.source);
-    if (!file.open(QIODevice::ReadOnly) || !file.seek(entry.offset))
-        return readProblem(entry.source);
-    QByteArray bytes = file.read(entry.size);
-    if (bytes.size() != entry.size)
-        return Text::tr("its data run past the end of the file");
+    QByteArray bytes;
+    int error = 0;
+    if (!readAt(*entry.file, entry.offset, entry.size, &bytes, &error))
+        return error != 0 ? Text::tr("cannot read: %1").arg(systemErrorText(error))
+                          : Text::tr("its data run past the end of the file");
     // As the library hands bitmap entries to QPixmap: the format told by the bytes.
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
@@ -179,6 +211,28 @@ QString loadBitmap(const PictureEntry& entry, QImage* image)
     if (!reader.read(image) || image->isNull())
         return Text::tr("the bitmap does not decode as an image");
     return QString();
+}
+
+bool copyEntryBytes(const PictureEntry& entry, QIODevice* target, QString* error, bool* targetFailed)
+{
+    constexpr qint64 kChunk = qint64(1) << 20;
+    *targetFailed = false;
+    for (qint64 done = 0; done < entry.size;) {
+        QByteArray chunk;
+        int readError = 0;
+        if (!readAt(*entry.file, entry.offset + done, std::min(kChunk, entry.size - done), &chunk, &readError)) {
+            *error = readError != 0 ? Text::tr("cannot read: %1").arg(systemErrorText(readError))
+                                    : Text::tr("the data run past the end of the file");
+            return false;
+        }
+        if (target->write(chunk) != chunk.size()) {
+            *error = Text::tr("cannot write: %1").arg(target->errorString());
+            *targetFailed = true;
+            return false;
+        }
+        done += chunk.size();
+    }
+    return true;
 }
 
 QString slideDrawProblem(const SlideRecord& slide)

@@ -8,16 +8,21 @@
 //
 // Entries are read by the offset and size the library's directory reader gives,
 // not looked up by name, so that an entry whose name an earlier one shares
-// (ignoring letter case) is still its own picture. Loading opens the source
-// afresh each time and keeps no state: entries may be loaded on several threads.
+// (ignoring letter case) is still its own picture. Each input is opened once, its
+// directory read from that open file, and every entry read from it too: a change
+// of the library meanwhile (which puts a new file in place) is not seen, so every
+// picture is the entry named. Entries may be loaded on several threads.
 
 #include <QByteArray>
+#include <QFile>
+#include <QMutex>
 #include <QImage>
 #include <QSize>
 #include <QString>
 #include <QStringList>
 #include <QVector>
 #include <cstdint>
+#include <memory>
 
 namespace dztool {
 
@@ -26,9 +31,18 @@ struct DrawingChoice;
 
 enum class PictureKind { Slide, Bitmap, Metafile, Unknown };
 
+// An input held open for the whole run; reads by position (pread) need no lock,
+// the slide reader, which seeks, takes it.
+struct OpenInput
+{
+    QFile file;
+    QMutex mutex;
+};
+
 struct PictureEntry
 {
     QString source;         // the library or slide file it is read from
+    std::shared_ptr<OpenInput> file; // that file, open
     QString name;           // the entry's name, or a slide file's name without its suffix
     bool wholeFile = false; // a slide file given by itself
     PictureKind kind = PictureKind::Slide;
@@ -55,6 +69,9 @@ int collectPictureEntries(const QStringList& inputs, PictureInputs* collected);
 QString loadSlide(const PictureEntry& entry, SlideRecord* slide);
 // Decodes a bitmap entry; the reason when it cannot.
 QString loadBitmap(const PictureEntry& entry, QImage* image);
+// Copies an entry's bytes as stored into target; targetFailed tells whether the
+// failure was the target's.
+bool copyEntryBytes(const PictureEntry& entry, QIODevice* target, QString* error, bool* targetFailed);
 
 // A slide drawn into a new image of size as the drawing choice says (see
 // DrawingChoice.h): readable by default, the host's view when asked; transparent

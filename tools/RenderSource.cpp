@@ -148,7 +148,10 @@ int loadRenderSource(const QStringList& positional, OutputTarget* output, Bitmap
 {
     if (positional.size() == 2)
         return loadLibraryEntry(positional.at(0), positional.at(1), output, bitmaps, source);
-    const QString& path = positional.at(0);
+    QString streamError;
+    const QString path = readablePath(positional.at(0), &streamError);
+    if (!streamError.isEmpty())
+        return fail(positional.at(0), streamError);
     source->subject = path;
     const int refused = refuseOverwritingInput(output, path);
     if (refused >= 0)

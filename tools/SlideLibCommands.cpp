@@ -26,6 +26,7 @@
 #include <climits>
 #include <cstdio>
 #include <fcntl.h>
+#include <limits>
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -159,6 +160,9 @@ QString openProblem(const QString& path, int error)
     return problem.isEmpty() ? Text::tr("cannot open it") : problem;
 }
 
+// A slide is read with a signed 32-bit length.
+constexpr qint64 kMaxSlideBytes = std::numeric_limits<int32_t>::max();
+
 // The inputs as the writer takes them, each opened once: small ones read whole,
 // larger ones kept open (up to a limit) or opened again by the writer.
 struct CreationInputs
@@ -209,17 +213,44 @@ int readCreationInput(const QString& path, CreationInputs* all, qint64* heldByte
         ::close(descriptor);
         return fail(path, Text::tr("is a directory"));
     }
+    if (regular && status.st_size > kMaxSlideBytes) {
+        ::close(descriptor);
+        return fail(path, Text::tr("too large to be a slide (%1 bytes)").arg(status.st_size));
+    }
     if (!regular || (status.st_size <= kHeldInputLimit && *heldBytes + status.st_size <= kHeldTotalLimit)) {
         // One byte more than measured shows a file that grew meanwhile.
         QByteArray bytes;
         if (regular) {
             bytes = readUpTo(descriptor, status.st_size + 1, &error);
         } else {
+            // The first bytes are judged before the stream is read on, and no more
+            // is read than a slide can hold: /dev/zero ends at once.
             QFile stream;
             stream.open(descriptor, QIODevice::ReadOnly, QFileDevice::DontCloseHandle);
-            errno = 0;
-            bytes = stream.readAll();
-            error = stream.error() == QFileDevice::NoError ? 0 : (errno ? errno : EIO);
+            while (error == 0 && bytes.size() < kSlideLibraryHeaderSize) {
+                errno = 0;
+                const QByteArray more = stream.read(kSlideLibraryHeaderSize - bytes.size());
+                if (more.isEmpty()) {
+                    error = stream.error() == QFileDevice::NoError ? 0 : (errno ? errno : EIO);
+                    break;
+                }
+                bytes += more;
+            }
+            const QString problem = error == 0 ? inputContentProblem(bytes) : QString();
+            if (!problem.isEmpty()) {
+                ::close(descriptor);
+                return fail(path, problem);
+            }
+            QBuffer rest(&bytes);
+            rest.open(QIODevice::WriteOnly | QIODevice::Append);
+            qint64 copied = 0;
+            bool targetFailed = false;
+            QString streamError;
+            if (error == 0 && !copyStream(&stream, -1, kMaxSlideBytes - bytes.size(), &rest, &copied, &streamError,
+                                          &targetFailed)) {
+                ::close(descriptor);
+                return fail(path, Text::tr("too large to be a slide: more than %1 bytes").arg(kMaxSlideBytes));
+            }
         }
         ::close(descriptor);
         if (error != 0)

@@ -2,6 +2,8 @@
 
 #include "ToolApplication.h"
 #include "ToolText.h"
+#include "LibraryInspect.h"
+#include "SlideRecord.h"
 
 #include "KtKernel.h"
 #include "LibraryChange.h"
@@ -16,10 +18,14 @@
 #include <QLocale>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QTextStream>
 #include <QTranslator>
 
 #include <algorithm>
+#include <cstdlib>
+#include <limits>
+#include <vector>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -30,6 +36,20 @@
 
 namespace dztool {
 namespace {
+
+// A library's data on the storage itself: fdatasync on Linux; on Apple systems
+// fsync stops at the drive's cache, and F_FULLFSYNC (where the file system has
+// it) goes through.
+bool syncToStorage(int descriptor)
+{
+#if defined(__APPLE__)
+    return ::fcntl(descriptor, F_FULLFSYNC) == 0 || ::fsync(descriptor) == 0;
+#elif defined(__linux__)
+    return ::fdatasync(descriptor) == 0;
+#else
+    return ::fsync(descriptor) == 0;
+#endif
+}
 
 constexpr qint64 kCopyChunk = 1 << 20;
 
@@ -160,6 +180,21 @@ QString oneLine(QString text)
 {
     text.replace(QLatin1Char('\r'), QLatin1Char(' '));
     text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    text.replace(QLatin1Char('\t'), QLatin1Char(' '));
+    // What a name quotes never reaches the terminal as a control: escape
+    // sequences, direction overrides and line separators are shown as U+FFFD.
+    for (QChar& character : text) {
+        switch (character.category()) {
+        case QChar::Other_Control:
+        case QChar::Other_Format:
+        case QChar::Separator_Line:
+        case QChar::Separator_Paragraph:
+            character = QChar(QChar::ReplacementCharacter);
+            break;
+        default:
+            break;
+        }
+    }
     return text.simplified();
 }
 
@@ -202,7 +237,8 @@ QString commandHelp(const QCommandLineParser& parser, const QString& synopsis)
             line = Text::tr("Arguments:");
     }
     if (!synopsis.isEmpty() && !lines.isEmpty())
-        lines.first() = Text::tr("Usage: dozuvoze %1").arg(synopsis);
+        lines.first() = Text::tr("Usage: dozuvoze %1")
+                            .arg(QString(synopsis).replace(QLatin1String("[options]"), Text::tr("[options]")));
     return lines.join(QLatin1Char('\n'));
 }
 
@@ -249,10 +285,69 @@ QStringList optionSpellings(const QString& help)
 
 } // namespace
 
+namespace {
+thread_local ToolReportCapture* t_capture = nullptr;
+
+// The errno of the first write to standard output that failed; -1 while none did.
+int g_standardOutputError = -1;
+bool g_standardErrorFailed = false;
+
+void noteStandardOutput()
+{
+    if (g_standardOutputError < 0 && standardOutput().status() != QTextStream::Ok)
+        g_standardOutputError = errno;
+}
+
+void noteStandardError()
+{
+    if (standardError().status() != QTextStream::Ok)
+        g_standardErrorFailed = true;
+}
+
+} // namespace
+
+ToolReportCapture::ToolReportCapture() : m_previous(t_capture)
+{
+    t_capture = this;
+}
+
+ToolReportCapture::~ToolReportCapture()
+{
+    t_capture = m_previous;
+}
+
 void printLine(const QString& line)
 {
+    if (t_capture) {
+        t_capture->output << line;
+        return;
+    }
+    errno = 0;
     standardOutput() << line << '\n';
     standardOutput().flush();
+    noteStandardOutput();
+}
+
+int finishStandardStreams(int exitCode)
+{
+    errno = 0;
+    standardOutput().flush();
+    noteStandardOutput();
+    if (g_standardOutputError < 0 && (std::fflush(stdout) != 0 || std::ferror(stdout)))
+        g_standardOutputError = errno;
+    if (g_standardOutputError >= 0) {
+        standardError() << "dozuvoze: "
+                        << oneLine(Text::tr("standard output: cannot write: %1")
+                                       .arg(g_standardOutputError > 0 ? systemErrorText(g_standardOutputError)
+                                                                      : Text::tr("the system gave no reason")))
+                        << '\n';
+        standardError().flush();
+        exitCode = kExitFailure;
+    }
+    noteStandardError();
+    if (g_standardErrorFailed || std::fflush(stderr) != 0 || std::ferror(stderr))
+        exitCode = kExitFailure;
+    return exitCode;
 }
 
 QString systemErrorText(int error)
@@ -265,28 +360,45 @@ int fail(const QString& subject, const QString& reason)
     standardOutput().flush();
     // A failure that does not repeat (an I/O error, say) leaves readProblem() nothing to name.
     const QString said = reason.trimmed().isEmpty() ? Text::tr("an input/output operation on it failed") : reason;
-    standardError() << "dozuvoze: " << oneLine(subject) << ": " << oneLine(said) << '\n';
+    if (t_capture) {
+        t_capture->failures.append({subject, said});
+        return kExitFailure;
+    }
+    standardError() << "dozuvoze: " << oneLine(shownPath(subject)) << ": " << oneLine(said) << '\n';
     standardError().flush();
+    noteStandardError();
     return kExitFailure;
 }
 
 void warn(const QString& subject, const QString& text)
 {
+    if (t_capture) {
+        t_capture->warnings.append({subject, text});
+        return;
+    }
     standardOutput().flush();
-    standardError() << "dozuvoze: " << oneLine(subject) << ": " << oneLine(Text::tr("warning: %1").arg(text)) << '\n';
+    standardError() << "dozuvoze: " << oneLine(shownPath(subject)) << ": " << oneLine(Text::tr("warning: %1").arg(text)) << '\n';
     standardError().flush();
+    noteStandardError();
 }
 
 int usageError(const QString& reason)
 {
+    if (t_capture) {
+        t_capture->failures.append({QString(), reason});
+        return kExitUsage;
+    }
     standardOutput().flush();
     standardError() << "dozuvoze: " << oneLine(reason) << '\n';
     standardError().flush();
+    noteStandardError();
     return kExitUsage;
 }
 
 void printProgress(const QString& text)
 {
+    if (t_capture)
+        return;
     standardError() << text;
     standardError().flush();
 }
@@ -315,13 +427,26 @@ int CommandParser::parse(const QStringList& arguments, int minPositional, int ma
         return 0;
     }
     const QStringList withProgram = QStringList{QStringLiteral("dozuvoze")} + arguments;
+    m_arguments = arguments;
     if (!m_parser.parse(withProgram))
         return usageError(Text::tr("%1: %2 (see dozuvoze %1 --help)").arg(m_command, parseErrorText()));
     if (m_parser.isSet(QStringLiteral("help"))) {
+        errno = 0;
         standardOutput() << commandHelp(m_parser, m_synopsis);
         standardOutput().flush();
+        noteStandardOutput();
         return 0;
     }
+    // An empty file name after -o can never be written: a usage error like a missing one.
+    const QString output = QStringLiteral("output");
+    const bool outputGiven = std::any_of(arguments.begin(), arguments.end(), [](const QString& argument) {
+        return argument == QLatin1String("-o") || argument.startsWith(QLatin1String("--output"))
+            || argument.startsWith(QLatin1String("-o"));
+    });
+    if (outputGiven && m_parser.helpText().contains(QLatin1String("--output")) && m_parser.isSet(output)
+        && m_parser.value(output).isEmpty())
+        return usageError(Text::tr("%1: -o needs a file name, not an empty one (see dozuvoze %1 --help)")
+                              .arg(m_command));
     const int count = m_parser.positionalArguments().size();
     if (count < minPositional)
         return usageError(Text::tr("%1: missing arguments (see dozuvoze %1 --help)").arg(m_command));
@@ -333,6 +458,16 @@ int CommandParser::parse(const QStringList& arguments, int minPositional, int ma
 QString CommandParser::parseErrorText() const
 {
     const QStringList unknown = m_parser.unknownOptionNames();
+    // "-x.sld" is read as the short options x, ., s, l, d: it is named as given.
+    if (unknown.size() > 1) {
+        for (const QString& argument : m_arguments) {
+            if (argument.size() > 2 && argument.startsWith(QLatin1Char('-')) && !argument.startsWith(QLatin1String("--"))
+                && argument.mid(1).startsWith(unknown.first())) {
+                return Text::tr("unknown option %1 (a file whose name starts with a dash can be given as ./%1)")
+                    .arg(argument);
+            }
+        }
+    }
     if (unknown.size() == 1)
         return Text::tr("unknown option %1").arg(unknown.first());
     if (!unknown.isEmpty())
@@ -435,6 +570,14 @@ FileIdentity identityOf(int descriptor)
     return FileIdentity{quint64(status.st_dev), quint64(status.st_ino)};
 }
 
+FileIdentity identityOfPath(const QString& path)
+{
+    struct stat status;
+    if (!statOf(path, &status))
+        return FileIdentity();
+    return FileIdentity{quint64(status.st_dev), quint64(status.st_ino)};
+}
+
 QString OutputTarget::problem(const QStringList& inputs)
 {
     return problemWith(inputs, nullptr);
@@ -470,6 +613,12 @@ QString OutputTarget::problemWith(const QStringList& inputs, const QVector<FileI
         m_finalPath = QFileInfo(m_path).absoluteFilePath();
         return directoryProblem(QFileInfo(m_finalPath).absolutePath());
     }
+    const bool isLink = S_ISLNK(linkStatus.st_mode);
+    if (isLink) {
+        const QString foreign = foreignLinkProblem(m_path);
+        if (!foreign.isEmpty())
+            return foreign;
+    }
     if (!statOf(m_path, &status))
         return Text::tr("is a symbolic link to a missing file");
     if (S_ISDIR(status.st_mode))
@@ -485,8 +634,15 @@ QString OutputTarget::problemWith(const QStringList& inputs, const QVector<FileI
         m_kind = Kind::Special;
         return notWritableReason(m_path);
     }
-    // A link stays a link: its target is replaced.
-    m_finalPath = QFileInfo(m_path).canonicalFilePath();
+    if (isLink) {
+        // Never resolved and renamed over: the link is opened, as the kernel allows
+        // it, and its file written into once the new content is complete.
+        m_kind = Kind::Link;
+        m_finalPath = QFileInfo(m_path).absoluteFilePath();
+        const QString notWritable = notWritableReason(m_path);
+        return notWritable.isEmpty() ? directoryProblem(QFileInfo(m_finalPath).absolutePath()) : notWritable;
+    }
+    m_finalPath = QFileInfo(m_path).absoluteFilePath();
     return replaceProblem(m_finalPath);
 }
 
@@ -499,6 +655,8 @@ bool OutputTarget::createTemporaryBeside(QString* error)
     const mode_t mode = m_targetExists ? 0600 : 0666;
     for (int attempt = 0; attempt < 100; ++attempt) {
         const QString candidate = stem + QString::number(QRandomGenerator::global()->generate(), 36) + QStringLiteral(".tmp");
+        // Created and registered for removal on a signal as one step.
+        const dz::SignalsHeld held;
         const int descriptor = ::open(encoded(candidate).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (descriptor < 0 && errno == EEXIST)
             continue;
@@ -507,6 +665,7 @@ bool OutputTarget::createTemporaryBeside(QString* error)
             return false;
         }
         m_temporaryPath = candidate;
+        m_temporarySlot = dz::registerRemovableFile(candidate);
         m_file.open(descriptor, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle);
         return true;
     }
@@ -563,6 +722,10 @@ QIODevice* OutputTarget::open(QString* error)
     case Kind::Special:
         opened = openSpecial(error);
         break;
+    case Kind::Link:
+        // The kernel's rules for links apply here (fs.protected_symlinks), before any work.
+        opened = openThrough(error) && createTemporaryBeside(error);
+        break;
     case Kind::File:
         opened = createTemporaryBeside(error);
         break;
@@ -579,10 +742,12 @@ bool OutputTarget::commit(QString* error)
     if (!ok)
         *error = Text::tr("cannot write: %1").arg(fileErrorText(m_file, errno));
     ok = ok && !earlierWriteFailed;
+    if (ok && m_kind == Kind::Link)
+        ok = m_file.size() == written;
     if (ok && m_kind == Kind::File) {
         // What reached the file, not what the buffer took.
         ok = m_file.size() == written && takeOverOwnerAndMode(m_file.handle(), error);
-        if (ok && m_content == Content::Library && ::fdatasync(m_file.handle()) != 0) {
+        if (ok && m_content == Content::Library && !syncToStorage(m_file.handle())) {
             *error = Text::tr("cannot write: %1").arg(errnoText());
             ok = false;
         }
@@ -598,9 +763,67 @@ bool OutputTarget::commit(QString* error)
     return finishCommit(ok, error);
 }
 
+bool OutputTarget::openThrough(QString* error)
+{
+    if (m_throughDescriptor >= 0)
+        return true;
+    m_throughDescriptor = ::open(encoded(m_path).constData(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    if (m_throughDescriptor < 0) {
+        *error = Text::tr("cannot write through the symbolic link: %1").arg(errnoText());
+        return false;
+    }
+    return true;
+}
+
+bool OutputTarget::writeThrough(QString* error)
+{
+    if (!openThrough(error))
+        return false;
+    const int staged = ::open(encoded(m_temporaryPath).constData(), O_RDONLY | O_CLOEXEC);
+    if (staged < 0) {
+        *error = Text::tr("cannot read what was made: %1").arg(errnoText());
+        return false;
+    }
+    bool ok = ::lseek(m_throughDescriptor, 0, SEEK_SET) == 0;
+    QByteArray chunk(int(kCopyChunk), Qt::Uninitialized);
+    qint64 total = 0;
+    while (ok) {
+        const ssize_t got = ::read(staged, chunk.data(), size_t(chunk.size()));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0) {
+            ok = got == 0;
+            break;
+        }
+        ok = writeAll(m_throughDescriptor, chunk.constData(), got);
+        total += got;
+    }
+    ok = ok && ::ftruncate(m_throughDescriptor, off_t(total)) == 0;
+    if (ok && m_content == Content::Library)
+        ok = ::fdatasync(m_throughDescriptor) == 0;
+    if (!ok)
+        *error = Text::tr("cannot write: %1").arg(errnoText());
+    ::close(staged);
+    if (::close(m_throughDescriptor) != 0 && ok) {
+        *error = Text::tr("cannot write: %1").arg(errnoText());
+        ok = false;
+    }
+    m_throughDescriptor = -1;
+    return ok;
+}
+
+void OutputTarget::forgetTemporary()
+{
+    dz::unregisterRemovableFile(m_temporarySlot);
+    m_temporarySlot = -1;
+    m_temporaryPath.clear();
+}
+
 bool OutputTarget::finishCommit(bool written, QString* error)
 {
-    if (written && m_kind == Kind::File
+    if (written && m_kind == Kind::Link)
+        written = writeThrough(error);
+    else if (written && m_kind == Kind::File
         && ::rename(encoded(m_temporaryPath).constData(), encoded(m_finalPath).constData()) != 0) {
         *error = Text::tr("cannot put the new file in place: %1").arg(errnoText());
         written = false;
@@ -609,47 +832,48 @@ bool OutputTarget::finishCommit(bool written, QString* error)
         cancel();
         return false;
     }
-    m_temporaryPath.clear();
+    if (m_kind == Kind::Link)
+        ::unlink(encoded(m_temporaryPath).constData());
+    forgetTemporary();
     m_committed = true;
     return true;
-}
-
-qint64 SystemErrorFile::writeData(const char* data, qint64 length)
-{
-    errno = 0;
-    const qint64 written = QFile::writeData(data, length);
-    if (written != length && errno != 0)
-        setErrorString(systemErrorText(errno));
-    return written;
 }
 
 void OutputTarget::cancel()
 {
     m_file.close();
+    if (m_throughDescriptor >= 0)
+        ::close(m_throughDescriptor);
+    m_throughDescriptor = -1;
     if (!m_temporaryPath.isEmpty())
         QFile::remove(m_temporaryPath);
-    m_temporaryPath.clear();
+    forgetTemporary();
+    dz::unregisterRemovableFile(m_stagingSlot);
+    m_stagingSlot = -1;
     m_stagingDir.reset();
 }
 
 QString OutputTarget::stagingPath(QString* error)
 {
-    if (m_kind == Kind::File) {
+    if (m_kind == Kind::File || m_kind == Kind::Link) {
         // A fresh file reserves the name; the writer replaces it whole.
         if (!createTemporaryBeside(error))
             return QString();
         m_file.close();
         return m_temporaryPath;
     }
+    const dz::SignalsHeld held;
     m_stagingDir = std::make_unique<QTemporaryDir>();
     if (!m_stagingDir->isValid()) {
         *error = Text::tr("cannot make a temporary directory: %1").arg(m_stagingDir->errorString());
         m_stagingDir.reset();
         return QString();
     }
+    m_stagingSlot = dz::registerRemovableFile(m_stagingDir->path());
     m_temporaryPath = m_stagingDir->filePath(QFileInfo(m_path).fileName().isEmpty()
                                                  ? QStringLiteral("output")
                                                  : QFileInfo(m_path).fileName());
+    m_temporarySlot = dz::registerRemovableFile(m_temporaryPath);
     return m_temporaryPath;
 }
 
@@ -692,6 +916,23 @@ bool OutputTarget::commitStaged(QString* error)
     cancel();
     m_committed = ok;
     return ok;
+}
+
+QString foreignLinkProblem(const QString& path)
+{
+    struct stat link;
+    struct stat directory;
+    if (::lstat(encoded(path).constData(), &link) != 0 || !S_ISLNK(link.st_mode))
+        return QString();
+    if (!statOf(QFileInfo(path).absolutePath(), &directory))
+        return QString();
+    // The kernel's rule for links in shared folders (fs.protected_symlinks), kept
+    // also where it is switched off or unknown: in a sticky folder that everyone
+    // may write, a link is followed only when its owner is the user or the folder's owner.
+    const bool shared = (directory.st_mode & S_ISVTX) && (directory.st_mode & S_IWOTH);
+    if (shared && link.st_uid != ::geteuid() && link.st_uid != directory.st_uid)
+        return Text::tr("is a symbolic link of another user in a shared folder; it is not followed");
+    return QString();
 }
 
 QString notWritableReason(const QString& path)
@@ -802,6 +1043,42 @@ bool copyRange(QIODevice* source, qint64 offset, qint64 length, QIODevice* targe
     return true;
 }
 
+bool copyStream(QIODevice* source, qint64 size, qint64 limit, QIODevice* target, qint64* copied, QString* error,
+                bool* targetFailed)
+{
+    *targetFailed = false;
+    *copied = 0;
+    for (;;) {
+        errno = 0;
+        const qint64 want = size >= 0 ? std::min(kCopyChunk, size - *copied) : std::min(kCopyChunk, limit - *copied + 1);
+        if (want <= 0)
+            break;
+        const QByteArray chunk = source->read(want);
+        if (chunk.isEmpty()) {
+            if (errno != 0) {
+                *error = Text::tr("cannot read: %1").arg(errnoText());
+                return false;
+            }
+            if (size >= 0) {
+                *error = Text::tr("changed while it was being read: it ended early");
+                return false;
+            }
+            break;
+        }
+        if (*copied + chunk.size() > limit) {
+            *error = Text::tr("too large: more than %1 bytes").arg(limit);
+            return false;
+        }
+        if (target->write(chunk) != chunk.size()) {
+            *error = Text::tr("cannot write: %1").arg(target->errorString());
+            *targetFailed = true;
+            return false;
+        }
+        *copied += chunk.size();
+    }
+    return true;
+}
+
 QString readProblem(const QString& path)
 {
     const QFileInfo info(path);
@@ -813,6 +1090,148 @@ QString readProblem(const QString& path)
     if (!file.open(QIODevice::ReadOnly))
         return Text::tr("cannot open: %1").arg(file.errorString());
     return QString();
+}
+
+QString openInput(const QString& path, QFile* file)
+{
+    if (path == QLatin1String("-")) {
+        if (!file->open(STDIN_FILENO, QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
+            return Text::tr("cannot read standard input: %1").arg(file->errorString());
+        return QString();
+    }
+    const QFileInfo info(path);
+    if (path.isEmpty())
+        return Text::tr("no file name given");
+    if (!info.exists())
+        return Text::tr("no such file");
+    if (info.isDir())
+        return Text::tr("is a directory");
+    file->setFileName(path);
+    errno = 0;
+    if (!file->open(QIODevice::ReadOnly))
+        return Text::tr("cannot open: %1").arg(errno != 0 ? errnoText() : file->errorString());
+    return QString();
+}
+
+qint64 regularFileSize(const QFile& file)
+{
+    struct stat status;
+    if (file.handle() < 0 || ::fstat(file.handle(), &status) != 0 || !S_ISREG(status.st_mode))
+        return -1;
+    return status.st_size;
+}
+
+namespace {
+
+struct SpooledInput
+{
+    QString original;
+    QString copy;
+    QString error;
+    std::shared_ptr<QTemporaryFile> file;
+    int slot = -1;
+};
+
+std::vector<SpooledInput>& spooledInputs()
+{
+    static std::vector<SpooledInput> inputs;
+    return inputs;
+}
+
+void removeSpooledInputs()
+{
+    for (SpooledInput& input : spooledInputs()) {
+        dz::unregisterRemovableFile(input.slot);
+        input.file.reset();
+    }
+}
+
+// How many bytes a stream may hold, judged by its first bytes: a slide is read
+// with a signed 32-bit length, a library's offsets are 32-bit.
+qint64 streamLimit(const QByteArray& head)
+{
+    constexpr qint64 kFourGiB = qint64(1) << 32;
+    if (head.size() >= kSlideHeaderSize && slideHeaderProblem(head.left(kSlideHeaderSize)).isEmpty())
+        return std::numeric_limits<int32_t>::max();
+    if (head.startsWith("AutoCAD Slide Library 1.0"))
+        return kFourGiB;
+    if (head.size() >= 16) {
+        const auto* b = reinterpret_cast<const unsigned char*>(head.constData());
+        const auto word = [b](int at) { return qint64(b[at]) | qint64(b[at + 1]) << 8 | qint64(b[at + 2]) << 16 | qint64(b[at + 3]) << 24; };
+        const qint64 count = word(12);
+        if (word(8) == 1 && count > 0 && count < 0x80000000LL)
+            return 16 + 272 * count + kFourGiB;
+    }
+    return head.size();
+}
+
+} // namespace
+
+QString readablePath(const QString& path, QString* error)
+{
+    error->clear();
+    for (const SpooledInput& input : spooledInputs()) {
+        if (input.original == path) {
+            *error = input.error;
+            return input.copy;
+        }
+    }
+    struct stat status;
+    const bool stream = path == QLatin1String("-")
+        || (statOf(path, &status) && !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode));
+    if (!stream)
+        return path;
+    SpooledInput input;
+    input.original = path;
+    QFile source;
+    input.error = openInput(path, &source);
+    if (input.error.isEmpty()) {
+        {
+            const dz::SignalsHeld held;
+            input.file = std::make_shared<QTemporaryFile>(QDir(QDir::tempPath()).filePath(QStringLiteral("dozuvoze-input-XXXXXX")));
+            if (input.file->open())
+                input.slot = dz::registerRemovableFile(input.file->fileName());
+        }
+        if (!input.file->isOpen()) {
+            input.error = Text::tr("cannot keep a copy of it: %1").arg(input.file->errorString());
+        } else {
+            // The first bytes tell how far it is read.
+            QByteArray head;
+            while (head.size() < 32) {
+                errno = 0;
+                const QByteArray more = source.read(32 - head.size());
+                if (more.isEmpty())
+                    break;
+                head += more;
+            }
+            qint64 copied = 0;
+            bool targetFailed = false;
+            const qint64 limit = streamLimit(head);
+            if (input.file->write(head) != head.size()
+                || (head.size() < limit && !copyStream(&source, -1, limit - head.size(), input.file.get(), &copied,
+                                                       &input.error, &targetFailed))) {
+                if (input.error.isEmpty() || targetFailed)
+                    input.error = Text::tr("cannot keep a copy of it: %1").arg(input.file->errorString());
+            } else if (!input.file->flush()) {
+                input.error = Text::tr("cannot keep a copy of it: %1").arg(input.file->errorString());
+            }
+            input.copy = input.file->fileName();
+        }
+    }
+    if (spooledInputs().empty())
+        std::atexit(removeSpooledInputs);
+    spooledInputs().push_back(input);
+    *error = input.error;
+    return input.error.isEmpty() ? input.copy : QString();
+}
+
+QString shownPath(const QString& path)
+{
+    for (const SpooledInput& input : spooledInputs()) {
+        if (!input.copy.isEmpty() && path == input.copy)
+            return input.original;
+    }
+    return path;
 }
 
 QString backupPathFor(const QString& libraryPath)
@@ -872,6 +1291,10 @@ void applySearchPath(const QStringList& directories)
 
 QString resolveLibraryPath(const QString& path)
 {
+    QString streamError;
+    const QString readable = readablePath(path, &streamError);
+    if (readable != path)
+        return readable; // a stream, read once (empty when that failed)
     if (opensForReading(path))
         return path;
     if (path.isEmpty())
@@ -896,6 +1319,10 @@ QString libraryNotFoundReason(const QString& path)
 {
     if (path.isEmpty())
         return Text::tr("no file name given");
+    QString streamError;
+    readablePath(path, &streamError);
+    if (!streamError.isEmpty())
+        return streamError;
     const QStringList names = libraryFileNames(path);
     QStringList fileNames;
     for (const QString& name : names) {

@@ -4,6 +4,8 @@
 // What every command of the tool shares: its one-line error reports, the command
 // line parsing, option values, and the safe writing of output files.
 
+#include "DzFileReplacement.h"
+
 #include <QColor>
 #include <QCommandLineParser>
 #include <QFile>
@@ -35,6 +37,10 @@ QString systemErrorText(int error);
 
 // Standard output, one line.
 void printLine(const QString& line);
+// At the end of the tool: a write to standard output that failed (a full disk, a
+// closed device) is reported in one line and makes the exit code kExitFailure,
+// as does a failed write to standard error. Returns the exit code to end with.
+int finishStandardStreams(int exitCode);
 // "dozuvoze: <subject>: <reason>" on standard error; returns kExitFailure.
 int fail(const QString& subject, const QString& reason);
 // "dozuvoze: <subject>: warning: <text>" on standard error; the exit code stays.
@@ -43,6 +49,30 @@ void warn(const QString& subject, const QString& text);
 int usageError(const QString& reason);
 // Writes text to standard error as it stands (progress display).
 void printProgress(const QString& text);
+
+// While one lives, the calls above made on its thread are collected in it instead
+// of being written (progress is dropped), so that a program running a command's
+// work in-process (the Python module) gets the reasons as the tool states them.
+class ToolReportCapture
+{
+public:
+    struct Line
+    {
+        QString subject; // the file a line names; empty for a usage error
+        QString text;    // the reason or warning, as said after "<subject>: "
+    };
+    ToolReportCapture();
+    ~ToolReportCapture();
+    ToolReportCapture(const ToolReportCapture&) = delete;
+    ToolReportCapture& operator=(const ToolReportCapture&) = delete;
+
+    QVector<Line> failures; // fail() and usageError()
+    QVector<Line> warnings;
+    QStringList output;     // printLine()
+
+private:
+    ToolReportCapture* m_previous;
+};
 
 // Command line of one command. parse() returns -1 when the command goes on,
 // otherwise the exit code: 0 after --help, kExitUsage on a usage error.
@@ -63,6 +93,7 @@ private:
     QString m_command;
     QString m_synopsis;
     QCommandLineParser m_parser;
+    QStringList m_arguments;
 };
 
 // WIDTHxHEIGHT, each 1 to kMaxImageSide, at most kMaxImagePixels in all.
@@ -79,13 +110,8 @@ bool imageFormatWritable(const QByteArray& format);
 bool imageFormatIsBuiltIn(const QByteArray& format);
 QString supportedImageSuffixes();
 
-// A QFile whose failed writes give the system's error text: after a write that
-// stored part of its bytes, QFile itself says only "Unknown error".
-class SystemErrorFile : public QFile
-{
-protected:
-    qint64 writeData(const char* data, qint64 length) override;
-};
+// A QFile whose failed writes give the system's error text (DzFileReplacement.h).
+using SystemErrorFile = dz::SystemErrorFile;
 
 // Which file an open descriptor is, as fstat tells it.
 struct FileIdentity
@@ -95,6 +121,8 @@ struct FileIdentity
     bool operator==(const FileIdentity& other) const { return device == other.device && inode == other.inode; }
 };
 FileIdentity identityOf(int descriptor);
+// The same for the file a path names (through links); empty when there is none.
+FileIdentity identityOfPath(const QString& path);
 
 // Where a command writes, with the rules every command shares:
 //  - "-" is standard output (for commands that allow it);
@@ -103,7 +131,13 @@ FileIdentity identityOf(int descriptor);
 //  - a regular file, or none yet, is written as a temporary file beside it, which
 //    is renamed into place once complete, so that a failure leaves the old file
 //    as it was; the new file takes over the old one's mode, and its owner and
-//    group where the user may give them;
+//    group where the user may give them (a hard link to the old file keeps the
+//    old content);
+//  - a symbolic link is never resolved and renamed over: it is opened, so the
+//    kernel's rules for links apply, and its file written into once the new
+//    content is complete; one of another user in a sticky folder that everyone
+//    may write is refused, as the kernel refuses it;
+//  - every temporary file is registered for removal on SIGINT, SIGTERM, SIGHUP;
 //  - a target that is one of the command's inputs (the same file, however it is
 //    spelt or linked), a directory, a socket, or that the user may not write is
 //    refused before anything is written.
@@ -123,8 +157,9 @@ public:
 
     const QString& path() const { return m_path; }
     bool isStandardOutput() const { return m_kind == Kind::StandardOutput; }
-    // True when a regular file (or none) is replaced: what a library lock guards.
-    bool replacesFile() const { return m_kind == Kind::File; }
+    // True when a regular file (or none) is written, directly or through a
+    // symbolic link: what a library lock guards.
+    bool replacesFile() const { return m_kind == Kind::File || m_kind == Kind::Link; }
 
     // Why nothing may be written: empty when writing may go ahead. Looks at the
     // target afresh each time, so it is asked again after waiting for a lock.
@@ -145,11 +180,16 @@ public:
     bool commitStaged(QString* error);
 
 private:
-    enum class Kind { StandardOutput, Special, File };
+    enum class Kind { StandardOutput, Special, File, Link };
     QString problemWith(const QStringList& inputs, const QVector<FileIdentity>* identities);
     bool createTemporaryBeside(QString* error);
     bool takeOverOwnerAndMode(int descriptor, QString* error) const;
     bool openSpecial(QString* error);
+    // A symbolic link to a regular file: opened (the kernel follows it) and written
+    // into once the new content is complete in the temporary file.
+    bool openThrough(QString* error);
+    bool writeThrough(QString* error);
+    void forgetTemporary();
     // The end of a commit: a file written whole put in place of the target (a
     // regular one), or everything undone when it was not.
     bool finishCommit(bool written, QString* error);
@@ -162,9 +202,16 @@ private:
     QString m_temporaryPath;
     SystemErrorFile m_file;
     std::unique_ptr<QTemporaryDir> m_stagingDir;
+    int m_temporarySlot = -1;     // the temporary file among those removed on a signal
+    int m_stagingSlot = -1;       // the staging directory, likewise
+    int m_throughDescriptor = -1; // a link's file, open for writing
     bool m_committed = false;
 };
 
+// Why a symbolic link is not followed: one of another user in a sticky folder
+// that everyone may write, as the kernel's protection of such links refuses it.
+// Empty for anything else.
+QString foreignLinkProblem(const QString& path);
 // Why the user may not write path, an existing file: "is not writable: ...", or
 // empty. Every command asks this of a file it would change.
 QString notWritableReason(const QString& path);
@@ -191,9 +238,34 @@ bool saveBytes(const QByteArray& bytes, OutputTarget* target, QString* error);
 bool copyRange(QIODevice* source, qint64 offset, qint64 length, QIODevice* target, QString* error,
                bool* targetFailed = nullptr);
 
+// Copies an input to its end (size bytes of a regular file, or a stream until it
+// ends), in bounded chunks; more than limit bytes are refused ("too large").
+// *copied tells how many bytes went; targetFailed as for copyRange.
+bool copyStream(QIODevice* source, qint64 size, qint64 limit, QIODevice* target, qint64* copied, QString* error,
+                bool* targetFailed);
+
 // Why path cannot be read: "no such file", "is a directory", "cannot open: ...",
 // or empty when it opens for reading.
 QString readProblem(const QString& path);
+
+// The file a reading command reads for path. A regular file (or anything that
+// is not there) is path itself. A stream (a pipe, a FIFO, a device, standard
+// input as "-") is read once, into a private copy that lives until the tool
+// ends, and the copy's path is returned: the commands read their inputs more
+// than once. Its first bytes are looked at before it is read on: a slide is read
+// to at most 2 GiB, a library to what its format can hold, anything else only as
+// far as the bytes that tell it is neither. Empty with *error set when reading
+// failed. Messages that name the copy name path instead (fail, warn, shownPath).
+QString readablePath(const QString& path, QString* error);
+// The name to show for a path: the input it is a copy of, or path itself.
+QString shownPath(const QString& path);
+
+// Opens an input once, for reading: "-" is standard input, anything else the file
+// named (a FIFO waits here for its writer). Empty when open, else the reason.
+QString openInput(const QString& path, QFile* file);
+// The size of an open regular file, or -1 for a stream (a pipe, a FIFO, a
+// terminal, a device such as /dev/zero), whose length is known only at its end.
+qint64 regularFileSize(const QFile& file);
 
 // The backup file the image library writers use beside a library: its canonical
 // path without as many characters as the given file name's suffix has, plus "bak".

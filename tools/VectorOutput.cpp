@@ -11,10 +11,9 @@
 #include <QRect>
 
 namespace dztool {
-namespace {
 
-// What the raster output draws on the whole page. A page has no pixels to sample
-// the host's background from: it is the background the page is filled with.
+// A page has no pixels to sample the host's background from: it is the
+// background the page is filled with.
 dz::SlideDrawOptions vectorDrawOptions(const QSize& page, const DrawingChoice& drawing)
 {
     dz::SlideDrawOptions options = drawing.options(QRect(QPoint(0, 0), page));
@@ -22,6 +21,8 @@ dz::SlideDrawOptions vectorDrawOptions(const QSize& page, const DrawingChoice& d
     options.background = drawing.background;
     return options;
 }
+
+namespace {
 
 QString formatName(const QByteArray& format)
 {

@@ -1,5 +1,9 @@
 #include "Commands.h"
+#include "ByteExactCodec.h"
 #include "ToolApplication.h"
+#include "ToolSupport.h"
+
+#include "DzFileReplacement.h"
 
 #include <QStringList>
 
@@ -47,6 +51,10 @@ void quietMessageHandler(QtMsgType type, const QMessageLogContext&, const QStrin
 
 int main(int argc, char** argv)
 {
+    // Ctrl-C, kill and a closed terminal leave no temporary file or backup behind.
+    dz::removeRegisteredFilesOnSignals();
+    // Names are bytes: arguments, file names and entry names keep every byte.
+    dztool::installByteExactLocaleCodec();
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
@@ -54,7 +62,7 @@ int main(int argc, char** argv)
     qInstallMessageHandler(quietMessageHandler);
     const dztool::Command* command = arguments.isEmpty() ? nullptr : dztool::findCommand(arguments.first());
     dztool::startToolApplication(DOZUVOZE_TOOL_VERSION, command && command->needsGui);
-    const int exitCode = dztool::runTool(arguments);
+    const int exitCode = dztool::finishStandardStreams(dztool::runTool(arguments));
     dztool::stopToolApplication();
     return exitCode;
 }

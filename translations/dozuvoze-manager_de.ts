@@ -120,6 +120,10 @@
         <translation>kein Eintrag heißt %1</translation>
     </message>
     <message>
+        <source>a change of another library holds the backup&apos;s name; nothing was changed, try again later</source>
+        <translation>eine Änderung einer anderen Bibliothek belegt den Namen der Sicherung; nichts wurde geändert, versuchen Sie es später noch einmal</translation>
+    </message>
+    <message>
         <source>the library was replaced during the change; its old content is kept in the backup</source>
         <translation>die Bibliothek wurde während der Änderung ersetzt; ihr alter Inhalt bleibt in der Sicherung</translation>
     </message>

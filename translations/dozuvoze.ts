@@ -137,10 +137,6 @@ a usage error.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>a backup file %1 is left from an interrupted change; check it and remove it</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>the change failed and the library was replaced meanwhile by something else; its former content is kept in %1</source>
         <translation type="unfinished"></translation>
     </message>
@@ -261,7 +257,7 @@ a usage error.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>The bitmap, metafile or slide file to store.</source>
+        <source>The bitmap, metafile or slide file to store; - reads standard input.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1379,6 +1375,91 @@ a usage error.</source>
     </message>
     <message>
         <source>%1 (slide units %1 times as wide as high), drawn %2x%3 in true shape</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>draw the thumbnail of a slide or library that file managers show</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Draws the thumbnail a file manager shows, as a PNG whose longer side is SIZE pixels: a slide whole, with its proportions kept; a slide library or image library as a small sheet of its first entries. The picture is drawn at that size, so that thin lines stay sharp. An existing OUT is written into, not replaced, so that a caller that keeps it open reads the picture (the desktop&apos;s thumbnailer entry runs this command).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The slide file or library to show.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The PNG file to write; - writes standard output.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The thumbnail&apos;s longer side in pixels, 1 to %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>thumbnail: %1: not a thumbnail size; give 1 to %2</source>
+        <source>a backup file %1 stands that no running change holds and that is not a copy of this library: kept by hand, or left by an interrupted change of another library whose backup has the same name; check it and remove it</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>its backup file %1 was in use for %2 seconds by a change of another library whose backup has the same name; nothing was changed, try again</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>not a regular file; a library written into a device is made from files only</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>too large to be a slide (%1 bytes); a slide is read with a length below 2 GiB</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>too large to be a slide: more than %1 bytes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>standard output: cannot write: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>cannot write through the symbolic link: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>is a symbolic link of another user in a shared folder; it is not followed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>changed while it was being read: it ended early</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>too large: more than %1 bytes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>cannot read standard input: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>cannot keep a copy of it: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>cannot make the directory: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>[options]</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: -o needs a file name, not an empty one (see dozuvoze %1 --help)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>unknown option %1 (a file whose name starts with a dash can be given as ./%1)</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -139,10 +139,6 @@ bei einem Aufruffehler.</translation>
         <translation>keine solche Datei, aber von einer unterbrochenen Änderung ist die Sicherungsdatei %1 übrig; sie kann die Bibliothek enthalten: prüfen Sie sie, dann stellen Sie sie wieder her oder entfernen sie</translation>
     </message>
     <message>
-        <source>a backup file %1 is left from an interrupted change; check it and remove it</source>
-        <translation>von einer unterbrochenen Änderung ist die Sicherungsdatei %1 übrig; prüfen und entfernen Sie sie</translation>
-    </message>
-    <message>
         <source>the change failed and the library was replaced meanwhile by something else; its former content is kept in %1</source>
         <translation>die Änderung schlug fehl, und die Bibliothek wurde inzwischen von etwas anderem ersetzt; ihr früherer Inhalt bleibt in %1 erhalten</translation>
     </message>
@@ -263,8 +259,8 @@ bei einem Aufruffehler.</translation>
         <translation>Der Name des neuen Eintrags, 1 bis 255 Bytes.</translation>
     </message>
     <message>
-        <source>The bitmap, metafile or slide file to store.</source>
-        <translation>Die zu speichernde Bitmap-, Metadatei- oder Diadatei.</translation>
+        <source>The bitmap, metafile or slide file to store; - reads standard input.</source>
+        <translation>Die zu speichernde Bitmap-, Metadatei- oder Diadatei; - liest die Standardeingabe.</translation>
     </message>
     <message>
         <source>add: missing --type bitmap|metafile|slide (see dozuvoze add --help)</source>
@@ -1394,6 +1390,94 @@ bei einem Aufruffehler.</translation>
     <message>
         <source>%1 (slide units %1 times as wide as high), drawn %2x%3 in true shape</source>
         <translation>%1 (Dia-Einheiten %1-mal so breit wie hoch), in wahrer Form %2x%3 gezeichnet</translation>
+    </message>
+    <message>
+        <source>draw the thumbnail of a slide or library that file managers show</source>
+        <translation>die Miniatur eines Dias oder einer Bibliothek zeichnen, die Dateimanager zeigen</translation>
+    </message>
+    <message>
+        <source>Draws the thumbnail a file manager shows, as a PNG whose longer side is SIZE pixels: a slide whole, with its proportions kept; a slide library or image library as a small sheet of its first entries. The picture is drawn at that size, so that thin lines stay sharp. An existing OUT is written into, not replaced, so that a caller that keeps it open reads the picture (the desktop&apos;s thumbnailer entry runs this command).</source>
+        <translation>Zeichnet die Miniatur, die ein Dateimanager zeigt, als PNG, dessen längere Seite SIZE Pixel misst: ein Dia ganz, mit gewahrten Proportionen; eine Diabibliothek oder Bildbibliothek als kleiner Bogen ihrer ersten Einträge. Das Bild wird in dieser Größe gezeichnet, damit dünne Linien scharf bleiben. In ein vorhandenes OUT wird hineingeschrieben, es wird nicht ersetzt, damit ein Aufrufer, der es offen hält, das Bild liest (der Miniatureintrag des Desktops ruft diesen Befehl auf).</translation>
+    </message>
+    <message>
+        <source>The slide file or library to show.</source>
+        <translation>Die Diadatei oder Bibliothek, die gezeigt wird.</translation>
+    </message>
+    <message>
+        <source>The PNG file to write; - writes standard output.</source>
+        <translation>Die PNG-Datei, die geschrieben wird; - schreibt auf die Standardausgabe.</translation>
+    </message>
+    <message>
+        <source>The thumbnail&apos;s longer side in pixels, 1 to %1.</source>
+        <translation>Die längere Seite der Miniatur in Pixeln, 1 bis %1.</translation>
+    </message>
+    <message>
+        <source>thumbnail: %1: not a thumbnail size; give 1 to %2</source>
+        <translation>thumbnail: %1: keine Miniaturgröße; 1 bis %2 angeben</translation>
+    </message>
+    <message>
+        <source>a backup file %1 stands that no running change holds and that is not a copy of this library: kept by hand, or left by an interrupted change of another library whose backup has the same name; check it and remove it</source>
+        <translation>eine Sicherungsdatei %1 liegt dort, die keine laufende Änderung hält und die keine Kopie dieser Bibliothek ist: von Hand aufbewahrt oder von einer abgebrochenen Änderung einer anderen Bibliothek mit gleichnamiger Sicherung übrig; prüfen Sie sie und entfernen Sie sie</translation>
+    </message>
+    <message>
+        <source>its backup file %1 was in use for %2 seconds by a change of another library whose backup has the same name; nothing was changed, try again</source>
+        <translation>ihre Sicherungsdatei %1 war %2 Sekunden lang von einer Änderung einer anderen Bibliothek mit gleichnamiger Sicherung belegt; nichts wurde geändert, versuchen Sie es erneut</translation>
+    </message>
+    <message>
+        <source>not a regular file; a library written into a device is made from files only</source>
+        <translation>keine reguläre Datei; eine Bibliothek, die in ein Gerät geschrieben wird, entsteht nur aus Dateien</translation>
+    </message>
+    <message>
+        <source>too large to be a slide (%1 bytes); a slide is read with a length below 2 GiB</source>
+        <translation>zu groß für ein Dia (%1 Bytes); ein Dia wird mit einer Länge unter 2 GiB gelesen</translation>
+    </message>
+    <message>
+        <source>too large to be a slide: more than %1 bytes</source>
+        <translation>zu groß für ein Dia: mehr als %1 Bytes</translation>
+    </message>
+    <message>
+        <source>standard output: cannot write: %1</source>
+        <translation>Standardausgabe: kann nicht schreiben: %1</translation>
+    </message>
+    <message>
+        <source>cannot write through the symbolic link: %1</source>
+        <translation>kann nicht durch den symbolischen Link schreiben: %1</translation>
+    </message>
+    <message>
+        <source>is a symbolic link of another user in a shared folder; it is not followed</source>
+        <translation>ist ein symbolischer Link eines anderen Benutzers in einem gemeinsamen Ordner; ihm wird nicht gefolgt</translation>
+    </message>
+    <message>
+        <source>changed while it was being read: it ended early</source>
+        <translation>hat sich beim Lesen geändert: sie endete zu früh</translation>
+    </message>
+    <message>
+        <source>too large: more than %1 bytes</source>
+        <translation>zu groß: mehr als %1 Bytes</translation>
+    </message>
+    <message>
+        <source>cannot read standard input: %1</source>
+        <translation>kann die Standardeingabe nicht lesen: %1</translation>
+    </message>
+    <message>
+        <source>cannot keep a copy of it: %1</source>
+        <translation>kann keine Kopie davon anlegen: %1</translation>
+    </message>
+    <message>
+        <source>cannot make the directory: %1</source>
+        <translation>das Verzeichnis kann nicht angelegt werden: %1</translation>
+    </message>
+    <message>
+        <source>[options]</source>
+        <translation>[Optionen]</translation>
+    </message>
+    <message>
+        <source>%1: -o needs a file name, not an empty one (see dozuvoze %1 --help)</source>
+        <translation>%1: -o braucht einen Dateinamen, keinen leeren (siehe dozuvoze %1 --help)</translation>
+    </message>
+    <message>
+        <source>unknown option %1 (a file whose name starts with a dash can be given as ./%1)</source>
+        <translation>unbekannte Option %1 (eine Datei, deren Name mit einem Bindestrich beginnt, kann als ./%1 angegeben werden)</translation>
     </message>
 </context>
 </TS>

@@ -229,7 +229,9 @@ static void afterOperation(void)
 
 /* ---- opening ---------------------------------------------------------------- */
 
-static int openCommon(int dirfd, const char* path, int flags, mode_t mode, int viaAt, int (*realOpen)(), const char* name)
+/* realOpen is open, open64, openat or openat64, cast back by viaAt. */
+static int openCommon(int dirfd, const char* path, int flags, mode_t mode, int viaAt, void (*realOpen)(void),
+                      const char* name)
 {
     int counted = inWatchedDir(viaAt ? dirfd : AT_FDCWD, path);
     if (counted && countOperation(name, path, -1))
@@ -257,7 +259,7 @@ int open(const char* path, int flags, ...)
     mode_t mode = modeArgument(flags, args);
     va_end(args);
     RESOLVE(open);
-    return openCommon(AT_FDCWD, path, flags, mode, 0, (int (*)())real_open, "open");
+    return openCommon(AT_FDCWD, path, flags, mode, 0, (void (*)(void))real_open, "open");
 }
 
 int open64(const char* path, int flags, ...)
@@ -267,7 +269,7 @@ int open64(const char* path, int flags, ...)
     mode_t mode = modeArgument(flags, args);
     va_end(args);
     RESOLVE(open64);
-    return openCommon(AT_FDCWD, path, flags, mode, 0, (int (*)())real_open64, "open");
+    return openCommon(AT_FDCWD, path, flags, mode, 0, (void (*)(void))real_open64, "open");
 }
 
 int openat(int dirfd, const char* path, int flags, ...)
@@ -277,7 +279,7 @@ int openat(int dirfd, const char* path, int flags, ...)
     mode_t mode = modeArgument(flags, args);
     va_end(args);
     RESOLVE(openat);
-    return openCommon(dirfd, path, flags, mode, 1, (int (*)())real_openat, "open");
+    return openCommon(dirfd, path, flags, mode, 1, (void (*)(void))real_openat, "open");
 }
 
 int openat64(int dirfd, const char* path, int flags, ...)
@@ -287,31 +289,31 @@ int openat64(int dirfd, const char* path, int flags, ...)
     mode_t mode = modeArgument(flags, args);
     va_end(args);
     RESOLVE(openat64);
-    return openCommon(dirfd, path, flags, mode, 1, (int (*)())real_openat64, "open");
+    return openCommon(dirfd, path, flags, mode, 1, (void (*)(void))real_openat64, "open");
 }
 
 int __open_2(const char* path, int flags)
 {
     RESOLVE(open);
-    return openCommon(AT_FDCWD, path, flags, 0, 0, (int (*)())real_open, "open");
+    return openCommon(AT_FDCWD, path, flags, 0, 0, (void (*)(void))real_open, "open");
 }
 
 int __open64_2(const char* path, int flags)
 {
     RESOLVE(open64);
-    return openCommon(AT_FDCWD, path, flags, 0, 0, (int (*)())real_open64, "open");
+    return openCommon(AT_FDCWD, path, flags, 0, 0, (void (*)(void))real_open64, "open");
 }
 
 int __openat_2(int dirfd, const char* path, int flags)
 {
     RESOLVE(openat);
-    return openCommon(dirfd, path, flags, 0, 1, (int (*)())real_openat, "open");
+    return openCommon(dirfd, path, flags, 0, 1, (void (*)(void))real_openat, "open");
 }
 
 int __openat64_2(int dirfd, const char* path, int flags)
 {
     RESOLVE(openat64);
-    return openCommon(dirfd, path, flags, 0, 1, (int (*)())real_openat64, "open");
+    return openCommon(dirfd, path, flags, 0, 1, (void (*)(void))real_openat64, "open");
 }
 
 int creat(const char* path, mode_t mode)

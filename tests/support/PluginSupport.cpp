@@ -25,7 +25,7 @@ QString pluginMissing()
     const QString dir = pluginBuildDir();
     if (dir.isEmpty())
         return QStringLiteral("the image plugin is not built (DOZUVOZE_BUILD_IMAGE_PLUGIN is off)");
-    if (QDir(dir + QStringLiteral("/imageformats")).entryList({QStringLiteral("*.so")}, QDir::Files).isEmpty())
+    if (QDir(dir + QStringLiteral("/imageformats")).entryList({QStringLiteral("dozuvoze_slides.*")}, QDir::Files).isEmpty())
         return QStringLiteral("no image plugin in %1/imageformats").arg(dir);
     return QString();
 }

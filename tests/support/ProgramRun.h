@@ -18,24 +18,42 @@ struct ProgramRun
     QByteArray rawOut;   // standard output as the program wrote it
 };
 
-ProgramRun runProgram(const QString& program, const QStringList& arguments,
-                      const QString& workingDirectory = QString(),
-                      const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment());
+// This process's environment with a UTF-8 locale whatever the test runs under,
+// and the tool's messages in language (as LANGUAGE gives it), in English when
+// none is given. Other languages need no locale installed: Qt takes the language
+// from LANGUAGE, and C.UTF-8 exists everywhere for the encoding. QT_PLUGIN_PATH
+// is left out, so that the plugins a desktop adds do not change what runs.
+QProcessEnvironment localeEnvironment(const QString& language = QString());
+
+// How a program is run. The defaults: the locale above, this process's folder.
+struct RunOptions
+{
+    QProcessEnvironment environment = localeEnvironment();
+    QString workingDirectory;
+    // As the unprivileged user "nobody" when this process runs as root (a plain
+    // user is unprivileged already). What runs is then a copy that nobody can
+    // reach, wherever the build tree lies (/root is closed to other users).
+    bool unprivileged = false;
+    // Standard output appended to this file instead of being read.
+    QString standardOutputFile;
+};
+
+ProgramRun runProgram(const QString& program, const QStringList& arguments, const RunOptions& options = RunOptions());
+ProgramRun runProgram(const QString& program, const QStringList& arguments, const QString& workingDirectory,
+                      const QProcessEnvironment& environment = localeEnvironment());
 
 // The dozuvoze tool of this build; empty when the build has no tool.
 QString toolPath();
 // Empty when the tool is built, otherwise why the tests that run it cannot run.
 QString toolMissing();
 // Runs the dozuvoze tool of this build with runProgram.
-ProgramRun runTool(const QStringList& arguments,
-                   const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment(),
+ProgramRun runTool(const QStringList& arguments, const RunOptions& options);
+ProgramRun runTool(const QStringList& arguments, const QProcessEnvironment& environment = localeEnvironment(),
                    const QString& workingDirectory = QString());
 
-// This process's environment with a UTF-8 locale whatever the test runs under,
-// and the tool's messages in language (as LANGUAGE gives it), in English when
-// none is given. Other languages need no locale installed: Qt takes the language
-// from LANGUAGE, and C.UTF-8 exists everywhere for the encoding.
-QProcessEnvironment localeEnvironment(const QString& language = QString());
+// Empty when a program can be run as the unprivileged user (root with setpriv,
+// or a plain user already), otherwise why not.
+QString unprivilegedMissing();
 
 // The lines of a program's output, empty ones left out.
 QStringList lines(const QString& text);

@@ -1,0 +1,123 @@
+// dozuvoze thumbnail: the picture a file manager shows for a slide or a library,
+// drawn at the size asked and written where the thumbnailer's caller reads it.
+
+#include "Commands.h"
+#include "DrawingChoice.h"
+#include "PictureEntries.h"
+#include "SheetThumbnail.h"
+#include "SlideRecord.h"
+#include "ToolSupport.h"
+#include "ToolText.h"
+
+#include <QBuffer>
+#include <QFileInfo>
+#include <QImageWriter>
+
+#include <algorithm>
+
+namespace dztool {
+namespace {
+
+constexpr int kMaxThumbnailSide = 4096;
+
+// The slide's own proportions, its longer side side pixels long.
+QString drawSlideThumbnail(const PictureEntry& entry, int side, const DrawingChoice& drawing, QImage* image)
+{
+    SlideRecord slide;
+    QString problem = loadSlide(entry, &slide);
+    if (!problem.isEmpty())
+        return problem;
+    QSize own;
+    problem = ownSlideSize(slide, drawing, &own);
+    if (!problem.isEmpty())
+        return problem;
+    const QSize fitted = own.scaled(side, side, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+    return drawSlideInto(slide, fitted, drawing, image);
+}
+
+// Thumbnailers are handed a file that their caller made and keeps open, and the
+// caller reads the picture through that open file (tumbler does): a new file
+// renamed into place would never reach it. An existing regular file is therefore
+// written into from its start; anything else by the tool's usual output rules.
+int writeThumbnail(const QImage& image, const QString& path, OutputTarget* target)
+{
+    const QFileInfo info(path);
+    QString error;
+    if (!info.exists() || !info.isFile() || target->isStandardOutput()) {
+        if (!saveImage(image, target, "png", &error))
+            return fail(path, error);
+        return 0;
+    }
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "png");
+    if (!writer.write(image))
+        return fail(path, Text::tr("cannot write the image: %1").arg(writer.errorString()));
+    SystemErrorFile file;
+    file.setFileName(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return fail(path, Text::tr("cannot open: %1").arg(file.errorString()));
+    if (file.write(png) != png.size() || !file.flush())
+        return fail(path, Text::tr("cannot write: %1").arg(file.errorString()));
+    file.close();
+    return 0;
+}
+
+} // namespace
+
+int thumbnailCommand(const QStringList& arguments)
+{
+    CommandParser command(QStringLiteral("thumbnail"), QStringLiteral("thumbnail LIBRARY|SLIDE OUT SIZE"),
+                          Text::tr("Draws the thumbnail a file manager shows, as a PNG whose longer side is SIZE "
+                                   "pixels: a slide whole, with its proportions kept; a slide library or image "
+                                   "library as a small sheet of its first entries. The picture is drawn at that "
+                                   "size, so that thin lines stay sharp. An existing OUT is written into, not "
+                                   "replaced, so that a caller that keeps it open reads the picture (the desktop's "
+                                   "thumbnailer entry runs this command)."));
+    QCommandLineParser& parser = command.parser();
+    const QCommandLineOption searchPath = searchPathOption();
+    parser.addOption(searchPath);
+    parser.addPositionalArgument(QStringLiteral("LIBRARY|SLIDE"), Text::tr("The slide file or library to show."));
+    parser.addPositionalArgument(QStringLiteral("OUT"), Text::tr("The PNG file to write; - writes standard output."));
+    parser.addPositionalArgument(QStringLiteral("SIZE"),
+                                 Text::tr("The thumbnail's longer side in pixels, 1 to %1.").arg(kMaxThumbnailSide));
+    const int parsed = command.parse(arguments, 3, 3);
+    if (parsed >= 0)
+        return parsed;
+    const QStringList positional = command.positional();
+    bool sideOk = false;
+    const int side = positional.at(2).toInt(&sideOk);
+    if (!sideOk || side < 1 || side > kMaxThumbnailSide)
+        return usageError(Text::tr("thumbnail: %1: not a thumbnail size; give 1 to %2")
+                              .arg(positional.at(2))
+                              .arg(kMaxThumbnailSide));
+
+    applySearchPath(parser.values(searchPath));
+    PictureInputs inputs;
+    if (const int failed = collectPictureEntries({positional.at(0)}, &inputs))
+        return failed;
+    const QString outputPath = positional.at(1);
+    if (inputs.entries.isEmpty())
+        return fail(outputPath, Text::tr("nothing to show: the inputs hold no entries"));
+    OutputTarget target(outputPath, OutputTarget::Content::Remakeable);
+    const QString problem = target.problem(inputs.sources);
+    if (!problem.isEmpty())
+        return fail(outputPath, problem);
+
+    const DrawingChoice drawing;
+    QImage image;
+    const PictureEntry& first = inputs.entries.first();
+    if (first.wholeFile) {
+        const QString why = drawSlideThumbnail(first, side, drawing, &image);
+        if (!why.isEmpty())
+            return fail(first.source, why);
+    } else {
+        image = drawSheetThumbnail(inputs.entries, side, drawing);
+        if (image.isNull())
+            return fail(outputPath, Text::tr("cannot allocate a %1x%2 picture").arg(side).arg(side));
+    }
+    return writeThumbnail(image, outputPath, &target);
+}
+
+} // namespace dztool
