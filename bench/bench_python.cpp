@@ -31,7 +31,7 @@ std::vector<std::unique_ptr<dztool::SlideRecord>> realSlides()
         auto slide = std::make_unique<dztool::SlideRecord>();
         QSize size;
         if (CDoZuvoze::OpenSlideFile(QDir(dir).filePath(name), slide->get())
-            && dztool::ownSlideSize(*slide, &size).isEmpty() && dztool::slideDrawProblem(*slide).isEmpty())
+            && dztool::ownSlideSize(*slide, dztool::DrawingChoice(), &size).isEmpty() && dztool::slideDrawProblem(*slide).isEmpty())
             slides.push_back(std::move(slide));
     }
     return slides;
@@ -48,7 +48,7 @@ void drawRealSlides(benchmark::State& state, bool rgba)
     for (auto _ : state) {
         for (const auto& slide : slides) {
             QSize size;
-            dztool::ownSlideSize(*slide, &size);
+            dztool::ownSlideSize(*slide, drawing, &size);
             QImage image;
             dztool::drawSlideInto(*slide, size, drawing, &image);
             if (rgba)

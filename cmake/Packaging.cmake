@@ -4,7 +4,7 @@
 set(CPACK_PACKAGE_NAME dozuvoze)
 set(CPACK_PACKAGE_VENDOR "DoZuvoze")
 set(CPACK_PACKAGE_CONTACT "DoZuvoze developers <dev@dozuvoze.invalid>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Slide and image library picture library and its command-line tool")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Slide and image library picture library, its command-line tool and desktop manager")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 
@@ -16,7 +16,8 @@ Qt pixmaps, builds slide libraries, and maintains image libraries of named
 bitmaps, metafiles and slides.
 This package holds libDoZuvoze, its headers, CMake package and pkg-config
 file, the translations of its messages, the dozuvoze command-line tool
-with its manual page and bash completion, a Qt 5 image format plugin that
+with its manual page and bash completion, dozuvoze-manager (a desktop program
+that browses, views and changes slides and libraries), a Qt 5 image format plugin that
 lets every Qt program read slides and slide libraries, and the shared MIME
 types, thumbnailer and KImageIO entries that bring slides to the desktop,
 and the Python 3 module dozuvoze.")

@@ -10,6 +10,8 @@
 #   --package  what `cpack -G DEB` needs, and man to read the installed page
 #   --python   pybind11 and Python 3's headers, for the Python module (python/),
 #              and numpy and pytest for its tests
+#   --desktop  what runs dozuvoze-manager in a real X server for its smoke test
+#              (scripts/manager-smoke.sh) and checks its desktop entry
 #   --all      every group
 #
 # Run as root (or with sudo available). Packages already present are not fetched again.
@@ -39,10 +41,16 @@ package_packages=(dpkg-dev file man-db)
 # are there; its tests (pytest) view pictures with numpy.
 python_packages=(pybind11-dev python3-dev python3-numpy python3-pytest)
 
-all_groups=(bench fuzz peers package python)
+# The manager's smoke test: an X server of its own (Xvfb), xdotool to find the
+# window and press Ctrl+Q, xwininfo (x11-utils) to wait for the server,
+# ImageMagick's import and convert for the screenshot, x11-apps' xwd for looking
+# by hand; desktop-file-validate checks the desktop entry.
+desktop_packages=(xvfb xdotool x11-utils x11-apps imagemagick desktop-file-utils)
+
+all_groups=(bench fuzz peers package python desktop)
 
 usage() {
-  echo "usage: $0 [--bench] [--fuzz] [--peers] [--package] [--python] [--all]" >&2
+  echo "usage: $0 [--bench] [--fuzz] [--peers] [--package] [--python] [--desktop] [--all]" >&2
   exit 2
 }
 
@@ -54,8 +62,8 @@ add_group() {
 for option in "$@"; do
   case $option in
     --all) for group in "${all_groups[@]}"; do add_group "$group"; done ;;
-    --bench | --fuzz | --peers | --package | --python) add_group "${option#--}" ;;
-    -h | --help) sed -n '2,15s/^# \{0,1\}//p' "$0"; exit 0 ;;
+    --bench | --fuzz | --peers | --package | --python | --desktop) add_group "${option#--}" ;;
+    -h | --help) sed -n '2,17s/^# \{0,1\}//p' "$0"; exit 0 ;;
     *) echo "$0: unknown option '$option'" >&2; usage ;;
   esac
 done

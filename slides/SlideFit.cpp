@@ -149,6 +149,43 @@ bool fitSlide(const SlideStruct& slide, bool swap, SlideFitting fitting, SlideAs
     return fitHost(highX, highY, left, top, right, bottom, fit);
 }
 
+namespace {
+
+// Slide coordinates beyond any that a slide holds: an axis that maps every
+// coordinate onto one device line reaches all of them.
+constexpr int64_t kWholeAxis = int64_t(1) << 48;
+
+// The slide coordinates on one axis whose device coordinate origin + map(v) can
+// lie in low..high, given |map(v) - v * scale| < 1 (both mappings truncate).
+void reachOnAxis(double scale, double low, double high, int64_t* first, int64_t* last)
+{
+    if (!(scale > 0)) {
+        *first = -kWholeAxis;
+        *last = kWholeAxis;
+        return;
+    }
+    auto bounded = [](double v) { return int64_t(std::clamp(v, double(-kWholeAxis), double(kWholeAxis))); };
+    *first = bounded(std::floor(low / scale)) - 1;
+    *last = bounded(std::ceil(high / scale)) + 1;
+}
+
+} // namespace
+
+SlideReach reachOf(const Fit& fit, int width, int height, int margin)
+{
+    SlideReach reach;
+    // x lands on ox + mapX(x), y on baseRow - mapY(y); each axis has its own scale
+    // in true shape.
+    reachOnAxis(fit.scaleX, double(-margin) - fit.ox - 1, double(width - 1 + margin) - fit.ox + 1, &reach.left,
+                &reach.right);
+    reachOnAxis(fit.scale, double(fit.baseRow()) - (height - 1) - margin - 1, double(fit.baseRow()) + margin + 1,
+                &reach.bottom, &reach.top);
+    // Half the clamping limit keeps every coordinate below it exact on both axes.
+    const double larger = std::max(fit.scale, fit.scaleX);
+    reach.clampFrom = larger > 0 ? int64_t(std::floor(double(kDrawingLimit / 2) / larger)) : kWholeAxis;
+    return reach;
+}
+
 } // namespace slides
 } // namespace dz
 

@@ -78,6 +78,27 @@ double fittingPixelAspect(const SlideStruct& slide, SlideAspect aspect);
 bool fitSlide(const SlideStruct& slide, bool swap, SlideFitting fitting, SlideAspect aspect, int left, int top,
               int right, int bottom, Fit* fit);
 
+// A box in slide coordinates, inclusive, holding every point whose device pixel
+// can lie in or beside an image; and the slide coordinate beyond which (either
+// sign) the drawing clamps device coordinates, so that primitives reaching it no
+// longer run where their slide coordinates say.
+struct SlideReach
+{
+    int64_t left = 0;
+    int64_t bottom = 0;
+    int64_t right = 0;
+    int64_t top = 0;
+    int64_t clampFrom = 0;
+};
+
+// Device pixels around an image that a primitive's end points may lie in and
+// still set a pixel of it: square caps reach half a pixel, truncation one more.
+constexpr int kReachMargin = 4;
+
+// The slide box whose points can land within margin device pixels of a width x
+// height image with this fit.
+SlideReach reachOf(const Fit& fit, int width, int height, int margin);
+
 } // namespace slides
 } // namespace dz
 

@@ -74,7 +74,37 @@ struct Layer
     bool failed = false;
 };
 
+// The runs of a drawing of the vector data: consecutive stretches of it, the
+// last one walked to the end of the data.
+class DataRuns final : public LayerRuns
+{
+public:
+    explicit DataRuns(int32_t dataSize) : m_dataSize(dataSize) {}
+    int maxLayers() const override { return std::max(1, m_dataSize / kVectorRecordSize); }
+    int32_t stop(int index, int count) const override
+    {
+        return index == count - 1 ? INT32_MAX : int32_t(qint64(m_dataSize) * (index + 1) / count);
+    }
+    WalkResult walk(const DrawJob& job, RasterSink& sink, int index, int count) const override
+    {
+        return walkFitted(job, sink, first(index, count));
+    }
+    WalkResult walk(const DrawJob& job, PainterSink& sink, int index, int count) const override
+    {
+        return walkFitted(job, sink, first(index, count));
+    }
+
+private:
+    int32_t first(int index, int count) const { return int32_t(qint64(m_dataSize) * index / count); }
+    int32_t m_dataSize;
+};
+
 } // namespace
+
+bool drawLayered(const DrawJob& job, QImage& canvas, bool transparent, int layerCount, bool ownLines, int* result)
+{
+    return drawLayered(job, canvas, transparent, layerCount, ownLines, result, DataRuns(job.slide->dataSize));
+}
 
 // Draws the records in consecutive runs, each into a transparent layer of its own,
 // then lays the layers over canvas in record order. Every primitive is opaque and
@@ -82,7 +112,8 @@ struct Layer
 // Erasing to transparency paints a marker colour in the layers, which becomes
 // alpha 0 on the canvas. Returns false, leaving canvas alone, when layers cannot be
 // used here; canvas is detached only when the drawing succeeds.
-bool drawLayered(const DrawJob& job, QImage& canvas, bool transparent, int layerCount, bool ownLines, int* result)
+bool drawLayered(const DrawJob& job, QImage& canvas, bool transparent, int layerCount, bool ownLines, int* result,
+                 const LayerRuns& runs)
 {
     if (!layerableFormat(canvas.format()) || canvas.devicePixelRatio() != 1.0)
         return false;
@@ -91,7 +122,7 @@ bool drawLayered(const DrawJob& job, QImage& canvas, bool transparent, int layer
     const qsizetype stride = spreadStride(width);
     const qint64 layerBytes = qint64(stride) * height;
     layerCount = int(std::min<qint64>(layerCount, kLayerMemoryBudget / std::max<qint64>(layerBytes, 1)));
-    layerCount = std::min(layerCount, std::max(1, job.slide->dataSize / kVectorRecordSize));
+    layerCount = std::min(layerCount, runs.maxLayers());
     if (layerCount < 1)
         return false;
 
@@ -106,12 +137,10 @@ bool drawLayered(const DrawJob& job, QImage& canvas, bool transparent, int layer
         layerJob.rules = &layerRules;
     }
 
-    const int32_t dataSize = job.slide->dataSize;
     std::vector<Layer> layers(static_cast<size_t>(layerCount));
     runConcurrently(layerCount, [&](int index) {
         Layer& layer = layers[size_t(index)];
-        const int32_t first = int32_t(qint64(dataSize) * index / layerCount);
-        const int32_t stop = index == layerCount - 1 ? INT32_MAX : int32_t(qint64(dataSize) * (index + 1) / layerCount);
+        const int32_t stop = runs.stop(index, layerCount);
         void* memory = std::calloc(size_t(layerBytes), 1);
         if (!memory) {
             layer.failed = true;
@@ -127,7 +156,7 @@ bool drawLayered(const DrawJob& job, QImage& canvas, bool transparent, int layer
         };
         if (ownLines) {
             RasterSink sink(layer.image, layerRules.start().paint, false, stop);
-            layer.result = resultOf(walkFitted(layerJob, sink, first));
+            layer.result = resultOf(runs.walk(layerJob, sink, index, layerCount));
             layer.failed = sink.failed();
             noteRows(sink);
             return;
@@ -135,7 +164,7 @@ bool drawLayered(const DrawJob& job, QImage& canvas, bool transparent, int layer
         QPainter painter(&layer.image);
         clipToDevice(painter);
         PainterSink sink(&painter, layerRules.start().paint, stop);
-        layer.result = resultOf(walkFitted(layerJob, sink, first));
+        layer.result = resultOf(runs.walk(layerJob, sink, index, layerCount));
         painter.end();
         noteRows(sink);
     });

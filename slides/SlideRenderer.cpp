@@ -256,6 +256,95 @@ SlideDrawResult drawSlideImage(const SlideStruct& slide, QImage& image, const Sl
     return SlideDrawResult::Drawn;
 }
 
+namespace {
+
+// The runs of a replayed drawing: consecutive stretches of the selected primitives.
+class ReplayRuns final : public LayerRuns
+{
+public:
+    ReplayRuns(const RecordReplay& replay, int selected) : m_replay(replay), m_selected(selected) {}
+    int maxLayers() const override { return std::max(1, m_selected); }
+    int32_t stop(int, int) const override { return INT32_MAX; }
+    WalkResult walk(const DrawJob& job, RasterSink& sink, int index, int count) const override
+    {
+        return replayFitted(job, sink, m_replay, first(index, count), first(index + 1, count));
+    }
+    WalkResult walk(const DrawJob& job, PainterSink& sink, int index, int count) const override
+    {
+        return replayFitted(job, sink, m_replay, first(index, count), first(index + 1, count));
+    }
+
+private:
+    int first(int index, int count) const { return int(qint64(m_selected) * index / count); }
+    const RecordReplay& m_replay;
+    int m_selected;
+};
+
+} // namespace
+
+SlideDrawResult drawSlideImageReplay(const SlideStruct& slide, QImage& image, const SlideDrawOptions& options,
+                                     RecordReplay& replay, RenderMode mode, int threads, int margin)
+{
+    DrawJob job{};
+    const SlideDrawResult prepared = prepareJob(slide, options, &job);
+    if (prepared != SlideDrawResult::Drawn)
+        return prepared;
+    if (image.isNull() || image.format() == QImage::Format_Indexed8 || image.paintingActive())
+        return SlideDrawResult::UnusableTarget;
+    const bool transparent = erasesToTransparent(options, image);
+    const QRgb background = options.sampleBackground ? backgroundSample(image) : opaque(options.background.rgb());
+    const ColourRules rules(options.colourZero, options.visibility, background,
+                            transparent ? QRgb(0) : background);
+    job.rules = &rules;
+    if (slide.dataSize > 0 && !replay.drawable())
+        return SlideDrawResult::CutShort;
+    if (options.fillTarget) {
+        QPainter painter(&image);
+        if (!painter.isActive())
+            return SlideDrawResult::UnusableTarget;
+        fillTarget(painter, options, background, transparent);
+    }
+    if (slide.dataSize <= 0)
+        return SlideDrawResult::Drawn;
+    const int selected = replay.select(reachOf(job.fit, image.width(), image.height(), margin));
+    if (selected == 0)
+        return SlideDrawResult::Drawn;
+    const bool ownLines = ownLinesApply(image);
+    if (mode == RenderMode::Automatic && selected > replay.total() / 2) {
+        int result = 1;
+        if (!drawImage(job, image, transparent, mode, threads, LineDrawing::Automatic, false, &result))
+            result = drawSerial(job, &image, transparent);
+        return result == 1 ? SlideDrawResult::Drawn : SlideDrawResult::UnusableTarget;
+    }
+    // Zoomed in, each selected primitive sets many pixels, all over the image: each
+    // layer is fresh memory that its lines touch nearly everywhere, so beyond a few
+    // layers their cost outgrows what they share out (measured in bench_viewer).
+    constexpr int kMaxReplayLayers = 8;
+    const int32_t selectedBytes = int32_t(std::min<qint64>(qint64(selected) * kVectorRecordSize, INT32_MAX));
+    const bool layered = mode == RenderMode::Layered
+        || (mode == RenderMode::Automatic && selectedBytes >= kLayeredMinDataBytes / 4
+            && qint64(image.width()) * image.height() >= kLayeredMinPixels && availableCores() > 1);
+    const int layers = threads > 0 ? threads : std::min({availableCores(), kMaxReplayLayers, std::max(2, selected / 512)});
+    int result = 1;
+    if (layered && drawLayered(job, image, transparent, layers, ownLines, &result, ReplayRuns(replay, selected)))
+        return result == 1 ? SlideDrawResult::Drawn : SlideDrawResult::UnusableTarget;
+    if (ownLines) {
+        RasterSink sink(image, rules.start().paint, transparent);
+        replayFitted(job, sink, replay, 0, selected);
+        if (!sink.failed())
+            return SlideDrawResult::Drawn;
+    }
+    QPainter painter(&image);
+    if (!painter.isActive())
+        return SlideDrawResult::UnusableTarget;
+    clipToDevice(painter);
+    if (transparent)
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+    PainterSink sink(&painter, rules.start().paint);
+    replayFitted(job, sink, replay, 0, selected);
+    return SlideDrawResult::Drawn;
+}
+
 } // namespace slides
 
 SlideDrawOptions SlideDrawOptions::host(const QRect& target)

@@ -2,7 +2,11 @@
 #define DOZUVOZE_SLIDERENDERER_P_H
 
 #include "DzDrawing.h"
+#include "DzSlide.h"
 #include "Slide.h"
+#include "SlideFit_p.h"
+
+#include <cstdint>
 
 class QImage;
 class QPixmap;
@@ -32,6 +36,32 @@ int drawSlide(const SlideStruct& slide, QPixmap& pixmap, int left, int top, int 
 // The renderer behind dz::drawSlide into a QImage, in the same modes.
 SlideDrawResult drawSlideImage(const SlideStruct& slide, QImage& image, const SlideDrawOptions& options,
                                RenderMode mode, int threads, LineDrawing lines = LineDrawing::Automatic);
+
+// Records handed to the renderer from elsewhere than the vector data: an index
+// built by the same walk (DzSlideIndex.h).
+class RecordReplay
+{
+public:
+    virtual ~RecordReplay() = default;
+    // Whether the walk that built it found the slide drawable.
+    virtual bool drawable() const = 0;
+    // How many primitives it holds in all.
+    virtual int total() const = 0;
+    // Chooses, in record order, the primitives that can reach the box; how many.
+    virtual int select(const SlideReach& reach) = 0;
+    // Hands the chosen primitives first to end - 1 to visitor in record order,
+    // each after the colour record in force for it where that is not the one
+    // before (nothing for the colour before the first colour record).
+    virtual void replay(int first, int end, SlideRecordVisitor& visitor) const = 0;
+};
+
+// drawSlideImage with the records of replay instead of a walk of the data, for
+// the same pixels; margin (device pixels, for tests) widens the reach. Where most
+// primitives can reach the image, Automatic walks the data instead: the same
+// pixels, on all cores, without the selection.
+SlideDrawResult drawSlideImageReplay(const SlideStruct& slide, QImage& image, const SlideDrawOptions& options,
+                                     RecordReplay& replay, RenderMode mode, int threads,
+                                     int margin = kReachMargin);
 
 // The cores that the calling thread may use.
 int availableCores();

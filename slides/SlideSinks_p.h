@@ -9,6 +9,7 @@
 #include "DzDrawing.h"
 #include "SlideFit_p.h"
 #include "SlideFormat_p.h"
+#include "SlideRenderer_p.h"
 #include "slides/LineRaster_p.h"
 #include "slides/SlideColours_p.h"
 #include "slides/SlideWalk_p.h"
@@ -25,6 +26,7 @@
 #include <climits>
 #include <cstdint>
 #include <optional>
+#include <type_traits>
 
 namespace dz {
 namespace slides {
@@ -75,11 +77,9 @@ struct DrawJob
     const ColourRules* rules;
 };
 
-// Walks the records into sink; primitives of records before firstOffset are left
-// out unmapped (their colours still count). The result tells whether the data
-// were walked to their end (or to an end record) or cut short.
-template <class Sink>
-WalkResult walkFitted(const DrawJob& job, Sink& sink, int32_t firstOffset = 0)
+// Hands walk the fitted handler of the job's mapping for sink.
+template <class Sink, class Walk>
+WalkResult withFittedHandler(const DrawJob& job, Sink& sink, int32_t firstOffset, const Walk& walk)
 {
     const Fit& fit = job.fit;
     if (fit.exact) {
@@ -90,11 +90,55 @@ WalkResult walkFitted(const DrawJob& job, Sink& sink, int32_t firstOffset = 0)
                                                   *job.rules,
                                                   sink,
                                                   firstOffset};
-        return walkRecords(job.slide->data, job.slide->dataSize, job.swap, handler);
+        return walk(handler);
     }
     FittedHandler<HostMapping, Sink> handler{{fit.scale}, {fit.scale}, fit.ox, fit.baseRow(), *job.rules, sink,
                                              firstOffset};
-    return walkRecords(job.slide->data, job.slide->dataSize, job.swap, handler);
+    return walk(handler);
+}
+
+// Walks the records into sink; primitives of records before firstOffset are left
+// out unmapped (their colours still count). The result tells whether the data
+// were walked to their end (or to an end record) or cut short.
+template <class Sink>
+WalkResult walkFitted(const DrawJob& job, Sink& sink, int32_t firstOffset = 0)
+{
+    return withFittedHandler(job, sink, firstOffset, [&](auto& handler) {
+        return walkRecords(job.slide->data, job.slide->dataSize, job.swap, handler);
+    });
+}
+
+// Forwards a replay's records to a fitted handler.
+template <class Handler>
+class ReplayVisitor : public SlideRecordVisitor
+{
+public:
+    explicit ReplayVisitor(Handler& handler) : m_handler(handler) {}
+    void line(SlideLineKind kind, int32_t offset, SlidePoint from, SlidePoint to) override
+    {
+        m_handler.line(kind, offset, from, to);
+    }
+    void fillPolygon(int32_t offset, const SlidePoint* vertices, int count) override
+    {
+        m_handler.polygon(offset, vertices, count);
+    }
+    void colour(int32_t offset, int number) override { m_handler.colour(offset, unsigned(number) & 0xFF); }
+
+private:
+    Handler& m_handler;
+};
+
+// Replays the selected primitives first to end - 1 into sink, as the walk would hand them.
+template <class Sink>
+WalkResult replayFitted(const DrawJob& job, Sink& sink, const RecordReplay& replay, int first, int end)
+{
+    return withFittedHandler(job, sink, 0, [&](auto& handler) {
+        ReplayVisitor<std::remove_reference_t<decltype(handler)>> visitor(handler);
+        replay.replay(first, end, visitor);
+        WalkResult result;
+        result.end.how = SlideDataEnd::How::EndOfData;
+        return result;
+    });
 }
 
 inline int resultOf(const WalkResult& walk)

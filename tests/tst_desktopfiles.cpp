@@ -74,6 +74,7 @@ private slots:
     void installedLayout_data();
     void installedLayout();
     void installedPluginLoads();
+    void managerDesktopEntry();
     void thumbnailer_data();
     void thumbnailer();
     void serviceFiles();
@@ -231,6 +232,29 @@ void DesktopFilesTest::serviceFiles()
     }
     formats.sort();
     QCOMPARE(formats, QStringList({"slb", "sld"}));
+}
+
+// The manager's desktop entry starts the installed program on slides and slide
+// libraries, types the MIME package declares, and names its installed icon.
+void DesktopFilesTest::managerDesktopEntry()
+{
+#ifdef DOZUVOZE_MANAGER_BUILT
+    const QMap<QString, QString> entry =
+        desktopEntry(installed(QStringLiteral("share/applications/dozuvoze-manager.desktop")), QStringLiteral("Desktop Entry"));
+    QCOMPARE(entry.value(QStringLiteral("Type")), QStringLiteral("Application"));
+    QVERIFY(entry.value(QStringLiteral("Exec")).startsWith(QLatin1String("dozuvoze-manager ")));
+    QVERIFY(QFileInfo(installed(QStringLiteral("bin/dozuvoze-manager"))).isExecutable());
+    QVERIFY(QFileInfo(installed(QStringLiteral("share/icons/hicolor/scalable/apps/")
+                                + entry.value(QStringLiteral("Icon")) + QStringLiteral(".svg")))
+                .isFile());
+    const QStringList claimed = listOf(entry.value(QStringLiteral("MimeType")));
+    QCOMPARE(claimed, QStringList({"image/vnd.sld", "application/x-slide-library"}));
+    const QStringList declared = declaredTypes(installed(QStringLiteral("share/mime/packages/dozuvoze.xml")));
+    for (const QString& type : claimed)
+        QVERIFY2(declared.contains(type), qPrintable(type));
+#else
+    QSKIP("the manager is not built");
+#endif
 }
 
 // The package declares every MIME type the plugin and the thumbnailer name, and

@@ -1,0 +1,107 @@
+#ifndef DOZUVOZE_MANAGER_DOCUMENTTAB_H
+#define DOZUVOZE_MANAGER_DOCUMENTTAB_H
+
+// One opened file in a tab: what is wrong with it (if anything), its entries as
+// tiles with a name filter and a thumbnail size, the selected slide in the viewer
+// with its header and counts beside it, and its changes with their undo stack.
+// A file changed by another program is noticed and read again.
+
+#include "LibraryModel.h"
+#include "ManagerCore.h"
+
+#include <QFileSystemWatcher>
+#include <QListView>
+#include <QTimer>
+#include <QWidget>
+
+class QLabel;
+class QLineEdit;
+class QSlider;
+class QSortFilterProxyModel;
+class QTextBrowser;
+class QUndoStack;
+
+namespace dzm {
+
+class SlideView;
+
+// The tile list: thumbnails with names, marks for bitmaps, metafiles and damage.
+class TileView : public QListView
+{
+    Q_OBJECT
+public:
+    explicit TileView(QWidget* parent = nullptr);
+    void setTileSize(int side);
+
+signals:
+    void filesDropped(const QStringList& paths);
+    void visibleRangeChanged();
+
+protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void resizeEvent(QResizeEvent* event) override;
+};
+
+class DocumentTab : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit DocumentTab(const QString& path, QWidget* parent = nullptr);
+    ~DocumentTab() override;
+
+    QString path() const { return m_path; }
+    std::shared_ptr<const Document> document() const { return m_model->document(); }
+    LibraryModel* model() const { return m_model; }
+    TileView* tileView() const { return m_tiles; }
+    SlideView* slideView() const { return m_view; }
+    QUndoStack* undoStack() const { return m_undo; }
+    QLabel* problemBanner() const { return m_banner; }
+    QLineEdit* filterEdit() const { return m_filter; }
+    QSlider* sizeSlider() const { return m_size; }
+
+    // Source rows of the selected tiles, in directory order.
+    QList<int> selectedRows() const;
+    void selectRow(int row);
+    void setDrawSettings(const DrawSettings& settings);
+    // Why the entries cannot be changed here, or empty.
+    QString editingProblem() const;
+
+    // The changes, each one command on the undo stack; the reason when not made.
+    QString addFiles(const QStringList& paths);
+    QString deleteSelected();
+    void reload();
+
+signals:
+    void cursorSlidePoint(const QString& text);
+    void openRequested(const QStringList& paths);
+    void documentChanged();
+    void problem(const QString& text);
+
+private:
+    void showSelection();
+    void updateBanner();
+    void updateVisibleRows();
+    void watch();
+
+    QString m_path;
+    LibraryModel* m_model;
+    QSortFilterProxyModel* m_proxy;
+    TileView* m_tiles;
+    SlideView* m_view;
+    QTextBrowser* m_info;
+    QLabel* m_banner;
+    QLineEdit* m_filter;
+    QSlider* m_size;
+    QLabel* m_count;
+    QUndoStack* m_undo;
+    QFileSystemWatcher m_watcher;
+    QTimer m_reloadTimer;
+    DrawSettings m_settings;
+};
+
+} // namespace dzm
+
+#endif

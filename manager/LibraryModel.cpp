@@ -1,0 +1,178 @@
+#include "LibraryModel.h"
+
+#include <QMetaObject>
+#include <QRunnable>
+
+namespace dzm {
+
+LibraryModel::LibraryModel(QObject* parent) : QAbstractListModel(parent)
+{
+    m_pool.setMaxThreadCount(std::max(1, QThread::idealThreadCount()));
+}
+
+LibraryModel::~LibraryModel()
+{
+    m_queue.clear();
+    m_pool.waitForDone();
+}
+
+void LibraryModel::setDocument(std::shared_ptr<const Document> document)
+{
+    beginResetModel();
+    m_document = std::move(document);
+    restartThumbnails();
+    endResetModel();
+}
+
+void LibraryModel::reload()
+{
+    if (m_document)
+        setDocument(Document::open(m_document->path));
+}
+
+void LibraryModel::restartThumbnails()
+{
+    ++m_generation;
+    m_queue.clear();
+    m_requested.clear();
+    m_thumbnails.clear();
+    m_problems.clear();
+}
+
+void LibraryModel::setThumbnailSize(const QSize& size)
+{
+    if (size == m_thumbnailSize || size.isEmpty())
+        return;
+    m_thumbnailSize = size;
+    restartThumbnails();
+    if (rowCount() > 0)
+        emit dataChanged(index(0), index(rowCount() - 1), {Qt::DecorationRole, Qt::SizeHintRole});
+}
+
+void LibraryModel::setDrawSettings(const DrawSettings& settings)
+{
+    if (settings == m_settings)
+        return;
+    m_settings = settings;
+    restartThumbnails();
+    if (rowCount() > 0)
+        emit dataChanged(index(0), index(rowCount() - 1), {Qt::DecorationRole});
+}
+
+void LibraryModel::setVisibleRows(int first, int last)
+{
+    m_firstVisible = first;
+    m_lastVisible = last;
+    // What scrolled away before a worker took it is not drawn.
+    for (auto it = m_queue.begin(); it != m_queue.end();) {
+        if (*it < first || *it > last) {
+            m_requested.remove(*it);
+            it = m_queue.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+int LibraryModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() || !m_document ? 0 : m_document->entries.size();
+}
+
+Qt::ItemFlags LibraryModel::flags(const QModelIndex& index) const
+{
+    return QAbstractListModel::flags(index) | Qt::ItemIsDragEnabled;
+}
+
+QVariant LibraryModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || !m_document || index.row() >= m_document->entries.size())
+        return QVariant();
+    const Entry& entry = m_document->entries[index.row()];
+    switch (role) {
+    case Qt::DisplayRole:
+    case NameRole:
+        return entry.name;
+    case Qt::ToolTipRole: {
+        QString kind;
+        switch (entry.kind) {
+        case EntryKind::Slide: kind = Text::tr("slide"); break;
+        case EntryKind::Bitmap: kind = Text::tr("bitmap"); break;
+        case EntryKind::Metafile: kind = Text::tr("metafile"); break;
+        case EntryKind::Unknown: kind = Text::tr("unknown type %1").arg(entry.typeCode); break;
+        }
+        QString tip = Text::tr("%1: %2, %n byte(s)", nullptr, int(std::min<qint64>(entry.size, INT_MAX)))
+                          .arg(entry.name, kind);
+        if (!entry.damage.isEmpty())
+            tip += QLatin1Char('\n') + Text::tr("damaged: %1").arg(entry.damage);
+        return tip;
+    }
+    case Qt::AccessibleTextRole:
+        return entry.name;
+    case KindRole:
+        return int(entry.kind);
+    case DamageRole:
+        return entry.damage;
+    case ThumbnailProblemRole:
+        return m_problems.value(index.row());
+    case Qt::DecorationRole: {
+        const auto found = m_thumbnails.constFind(index.row());
+        if (found != m_thumbnails.constEnd())
+            return *found;
+        if (!m_problems.contains(index.row()))
+            request(index.row());
+        return QVariant();
+    }
+    default:
+        return QVariant();
+    }
+}
+
+void LibraryModel::request(int row) const
+{
+    if (m_requested.contains(row))
+        return;
+    m_requested.insert(row, true);
+    m_queue.push_front(row);
+    dispatch();
+}
+
+void LibraryModel::dispatch() const
+{
+    while (m_running < m_pool.maxThreadCount() && !m_queue.empty()) {
+        const int row = m_queue.front();
+        m_queue.pop_front();
+        ++m_running;
+        const std::shared_ptr<const Document> document = m_document;
+        const QSize size = m_thumbnailSize;
+        const DrawSettings settings = m_settings;
+        const quint64 generation = m_generation;
+        // The model waits for its workers before it goes, so the pointer outlives them;
+        // a delivery still queued then goes with the model.
+        LibraryModel* model = const_cast<LibraryModel*>(this);
+        m_pool.start([=]() {
+            QImage image;
+            const QString problem = drawThumbnail(*document, row, size, settings, &image);
+            QMetaObject::invokeMethod(model, [=]() { model->deliver(generation, row, image, problem); },
+                                      Qt::QueuedConnection);
+        });
+    }
+}
+
+void LibraryModel::deliver(quint64 generation, int row, const QImage& image, const QString& problem)
+{
+    --m_running;
+    if (generation == m_generation && m_requested.contains(row)) {
+        if (problem.isEmpty())
+            m_thumbnails.insert(row, image);
+        else
+            m_problems.insert(row, problem);
+        const QModelIndex changed = index(row);
+        emit dataChanged(changed, changed, {Qt::DecorationRole, ThumbnailProblemRole});
+    }
+    dispatch();
+    if (m_running == 0 && m_queue.empty())
+        emit thumbnailsIdle();
+}
+
+} // namespace dzm

@@ -1,0 +1,460 @@
+#include "MainWindow.h"
+
+#include "DocumentTab.h"
+#include "EditCommands.h"
+#include "Exporting.h"
+#include "SlideView.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QColorDialog>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPrinter>
+#include <QSettings>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QUndoGroup>
+#include <QUndoStack>
+
+namespace dzm {
+namespace {
+
+constexpr int kMaxRecent = 10;
+
+QString openFilter()
+{
+    return Text::tr("Slides and libraries (*.sld *.SLD *.slb *.SLB *.lib *.LIB *.ilb *.ILB);;All files (*)");
+}
+
+} // namespace
+
+MainWindow::MainWindow(QWidget* parent)
+    : QMainWindow(parent), m_tabs(new QTabWidget), m_undoGroup(new QUndoGroup(this)), m_cursorLabel(new QLabel),
+      m_zoomLabel(new QLabel)
+{
+    setObjectName(QStringLiteral("managerWindow"));
+    setWindowTitle(Text::tr("DoZuvoze Manager"));
+    setAcceptDrops(true);
+    m_tabs->setDocumentMode(true);
+    m_tabs->setTabsClosable(true);
+    m_tabs->setMovable(true);
+    m_tabs->setAccessibleName(Text::tr("Opened files"));
+    setCentralWidget(m_tabs);
+    statusBar()->addPermanentWidget(m_cursorLabel);
+    statusBar()->addPermanentWidget(m_zoomLabel);
+    m_cursorLabel->setAccessibleName(Text::tr("Slide coordinates under the cursor"));
+    m_zoomLabel->setAccessibleName(Text::tr("Zoom"));
+
+    QSettings settings;
+    m_settings.hostView = settings.value(QStringLiteral("view/hostView"), false).toBool();
+    m_settings.trueShape = settings.value(QStringLiteral("view/trueShape"), true).toBool();
+    m_settings.background = settings.value(QStringLiteral("view/background"), QColor(Qt::white)).value<QColor>();
+    if (!m_settings.background.isValid())
+        m_settings.background = Qt::white;
+    createActions();
+    resize(1100, 720);
+    restoreGeometry(settings.value(QStringLiteral("window/geometry")).toByteArray());
+    restoreState(settings.value(QStringLiteral("window/state")).toByteArray());
+
+    connect(m_tabs, &QTabWidget::currentChanged, this, [this]() {
+        if (DocumentTab* tab = currentTab())
+            m_undoGroup->setActiveStack(tab->undoStack());
+        updateActions();
+        updateTitle();
+    });
+    connect(m_tabs, &QTabWidget::tabCloseRequested, this, &MainWindow::closeTab);
+    updateActions();
+}
+
+MainWindow::~MainWindow() = default;
+
+QAction* MainWindow::action(const QString& name) const
+{
+    return findChild<QAction*>(name);
+}
+
+void MainWindow::createActions()
+{
+    auto make = [this](const QString& name, const QString& text, auto slot, QKeySequence keys = QKeySequence()) {
+        auto* action = new QAction(text, this);
+        action->setObjectName(name);
+        if (!keys.isEmpty())
+            action->setShortcut(keys);
+        connect(action, &QAction::triggered, this, slot);
+        addAction(action);
+        return action;
+    };
+    QMenu* file = menuBar()->addMenu(Text::tr("&File"));
+    file->addAction(make(QStringLiteral("open"), Text::tr("&Open…"), &MainWindow::openDialog,
+                         QKeySequence(QKeySequence::Open)));
+    m_recentMenu = file->addMenu(Text::tr("Open &Recent"));
+    updateRecentMenu();
+    file->addSeparator();
+    file->addAction(make(QStringLiteral("export"), Text::tr("&Export Selection…"), &MainWindow::exportSelection,
+                         QKeySequence(Qt::CTRL | Qt::Key_E)));
+    file->addAction(make(QStringLiteral("print"), Text::tr("&Print to PDF…"), &MainWindow::printToPdf,
+                         QKeySequence(QKeySequence::Print)));
+    file->addSeparator();
+    file->addAction(make(QStringLiteral("close"), Text::tr("&Close"), [this]() { closeTab(m_tabs->currentIndex()); },
+                         QKeySequence(QKeySequence::Close)));
+    file->addAction(make(QStringLiteral("quit"), Text::tr("&Quit"), &QWidget::close, QKeySequence(QKeySequence::Quit)));
+
+    QMenu* edit = menuBar()->addMenu(Text::tr("&Edit"));
+    QAction* undo = m_undoGroup->createUndoAction(this, Text::tr("&Undo"));
+    undo->setObjectName(QStringLiteral("undo"));
+    undo->setShortcut(QKeySequence::Undo);
+    QAction* redo = m_undoGroup->createRedoAction(this, Text::tr("&Redo"));
+    redo->setObjectName(QStringLiteral("redo"));
+    redo->setShortcut(QKeySequence::Redo);
+    edit->addAction(undo);
+    edit->addAction(redo);
+    edit->addSeparator();
+    edit->addAction(make(QStringLiteral("copy"), Text::tr("&Copy"), &MainWindow::copySelection,
+                         QKeySequence(QKeySequence::Copy)));
+    edit->addSeparator();
+    edit->addAction(make(QStringLiteral("add"), Text::tr("&Add Files…"), &MainWindow::addFilesDialog,
+                         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A)));
+    edit->addAction(make(QStringLiteral("delete"), Text::tr("&Delete"), &MainWindow::deleteSelected,
+                         QKeySequence(QKeySequence::Delete)));
+    edit->addAction(make(QStringLiteral("rename"), Text::tr("Re&name…"),
+                         [this]() { unavailable(Text::tr("Renaming entries")); }, QKeySequence(Qt::Key_F2)));
+    edit->addAction(make(QStringLiteral("replace"), Text::tr("Re&place…"),
+                         [this]() { unavailable(Text::tr("Replacing entries")); }));
+
+    QMenu* view = menuBar()->addMenu(Text::tr("&View"));
+    auto onView = [this](void (SlideView::*slot)()) {
+        return [this, slot]() {
+            if (DocumentTab* tab = currentTab())
+                (tab->slideView()->*slot)();
+        };
+    };
+    view->addAction(make(QStringLiteral("zoomIn"), Text::tr("Zoom &In"), onView(&SlideView::zoomIn),
+                         QKeySequence(QKeySequence::ZoomIn)));
+    view->addAction(make(QStringLiteral("zoomOut"), Text::tr("Zoom &Out"), onView(&SlideView::zoomOut),
+                         QKeySequence(QKeySequence::ZoomOut)));
+    view->addAction(make(QStringLiteral("fit"), Text::tr("&Fit to Window"), onView(&SlideView::fit),
+                         QKeySequence(Qt::CTRL | Qt::Key_0)));
+    view->addAction(make(QStringLiteral("actualSize"), Text::tr("&Actual Size"), onView(&SlideView::actualSize),
+                         QKeySequence(Qt::CTRL | Qt::Key_1)));
+    view->addSeparator();
+    QAction* host = make(QStringLiteral("hostView"), Text::tr("&Host View"), &MainWindow::setHostView);
+    host->setCheckable(true);
+    host->setChecked(m_settings.hostView);
+    host->setToolTip(Text::tr("Draw as the host application draws: its fitting and colour 0 as black"));
+    view->addAction(host);
+    // True shape or square units: one of two, as a group.
+    auto* shape = new QActionGroup(this);
+    QAction* trueShape = make(QStringLiteral("trueShape"), Text::tr("&True Shape"), [this]() { setTrueShape(true); });
+    trueShape->setToolTip(Text::tr("Draw slide units as wide as the slide's header says its screen's pixels were"));
+    QAction* square = make(QStringLiteral("squareUnits"), Text::tr("&Square Units"), [this]() { setTrueShape(false); });
+    square->setToolTip(Text::tr("Draw slide units as wide as they are high"));
+    for (QAction* choice : {trueShape, square}) {
+        choice->setCheckable(true);
+        shape->addAction(choice);
+        view->addAction(choice);
+    }
+    (m_settings.trueShape ? trueShape : square)->setChecked(true);
+    view->addAction(make(QStringLiteral("background"), Text::tr("&Background Colour…"), &MainWindow::chooseBackground));
+}
+
+void MainWindow::updateActions()
+{
+    DocumentTab* tab = currentTab();
+    const bool open = tab != nullptr;
+    for (const char* name : {"export", "print", "close", "copy", "zoomIn", "zoomOut", "fit", "actualSize"})
+        action(QLatin1String(name))->setEnabled(open);
+    const QString editing = open ? tab->editingProblem() : Text::tr("No library is open.");
+    for (const char* name : {"add", "delete"}) {
+        QAction* change = action(QLatin1String(name));
+        change->setEnabled(editing.isEmpty());
+        change->setStatusTip(editing);
+    }
+    // Slide libraries and renaming follow when the library offers them.
+    for (const char* name : {"rename", "replace"}) {
+        QAction* change = action(QLatin1String(name));
+        change->setEnabled(false);
+        change->setStatusTip(open && tab->document()->kind == Document::Kind::SlideLibrary
+                                 ? Text::tr("Not available for slide libraries.")
+                                 : Text::tr("Not available in this version of the library."));
+    }
+}
+
+void MainWindow::updateTitle()
+{
+    DocumentTab* tab = currentTab();
+    if (!tab) {
+        setWindowTitle(Text::tr("DoZuvoze Manager"));
+        return;
+    }
+    const QString name = QFileInfo(tab->path()).fileName();
+    setWindowTitle(tab->document()->readOnly ? Text::tr("%1 (read-only) – DoZuvoze Manager").arg(name)
+                                             : Text::tr("%1 – DoZuvoze Manager").arg(name));
+}
+
+DocumentTab* MainWindow::currentTab() const
+{
+    return qobject_cast<DocumentTab*>(m_tabs->currentWidget());
+}
+
+int MainWindow::tabCount() const
+{
+    return m_tabs->count();
+}
+
+DocumentTab* MainWindow::tab(int index) const
+{
+    return qobject_cast<DocumentTab*>(m_tabs->widget(index));
+}
+
+void MainWindow::openPaths(const QStringList& paths)
+{
+    for (const QString& given : paths) {
+        const QString path = QFileInfo(given).absoluteFilePath();
+        bool shown = false;
+        for (int i = 0; i < m_tabs->count() && !shown; ++i) {
+            if (tab(i)->path() == path) {
+                m_tabs->setCurrentIndex(i);
+                shown = true;
+            }
+        }
+        if (shown)
+            continue;
+        auto* document = new DocumentTab(path);
+        document->setDrawSettings(m_settings);
+        connect(document, &DocumentTab::cursorSlidePoint, m_cursorLabel, &QLabel::setText);
+        connect(document->slideView(), &SlideView::zoomChanged, this, [this](double zoom) {
+            m_zoomLabel->setText(Text::tr("%1 %").arg(qRound(zoom * 100)));
+        });
+        connect(document, &DocumentTab::openRequested, this, &MainWindow::openPaths);
+        connect(document, &DocumentTab::problem, this, &MainWindow::tell);
+        connect(document, &DocumentTab::documentChanged, this, [this]() {
+            updateActions();
+            updateTitle();
+        });
+        m_undoGroup->addStack(document->undoStack());
+        const int index = m_tabs->addTab(document, QFileInfo(path).fileName());
+        m_tabs->setTabToolTip(index, path);
+        m_tabs->setCurrentIndex(index);
+        if (document->document()->kind != Document::Kind::Unreadable)
+            addRecent(path);
+    }
+    updateActions();
+    updateTitle();
+}
+
+void MainWindow::closeTab(int index)
+{
+    DocumentTab* closing = tab(index);
+    if (!closing)
+        return;
+    m_undoGroup->removeStack(closing->undoStack());
+    m_tabs->removeTab(index);
+    closing->deleteLater();
+    updateActions();
+    updateTitle();
+}
+
+void MainWindow::addRecent(const QString& path)
+{
+    QSettings settings;
+    QStringList recent = settings.value(QStringLiteral("recentFiles")).toStringList();
+    recent.removeAll(path);
+    recent.prepend(path);
+    while (recent.size() > kMaxRecent)
+        recent.removeLast();
+    settings.setValue(QStringLiteral("recentFiles"), recent);
+    updateRecentMenu();
+}
+
+void MainWindow::updateRecentMenu()
+{
+    m_recentMenu->clear();
+    const QStringList recent = QSettings().value(QStringLiteral("recentFiles")).toStringList();
+    for (const QString& path : recent) {
+        QAction* open = m_recentMenu->addAction(QDir::toNativeSeparators(path));
+        connect(open, &QAction::triggered, this, [this, path]() { openPaths({path}); });
+    }
+    m_recentMenu->setEnabled(!recent.isEmpty());
+}
+
+void MainWindow::tell(const QString& text)
+{
+    m_lastMessage = text;
+    statusBar()->showMessage(QString(text).replace(QLatin1Char('\n'), QLatin1String("; ")), 10000);
+    if (!text.isEmpty() && !qApp->property("dozuvozeManagerQuiet").toBool())
+        QMessageBox::warning(this, Text::tr("DoZuvoze Manager"), text);
+}
+
+void MainWindow::openDialog()
+{
+    const QStringList paths = QFileDialog::getOpenFileNames(this, Text::tr("Open"), QString(), openFilter());
+    if (!paths.isEmpty())
+        openPaths(paths);
+}
+
+void MainWindow::addFilesDialog()
+{
+    DocumentTab* tab = currentTab();
+    if (!tab)
+        return;
+    const QStringList paths = QFileDialog::getOpenFileNames(this, Text::tr("Add Files"));
+    if (paths.isEmpty())
+        return;
+    const QString problem = tab->addFiles(paths);
+    if (!problem.isEmpty())
+        tell(problem);
+}
+
+void MainWindow::deleteSelected()
+{
+    if (DocumentTab* tab = currentTab()) {
+        const QString problem = tab->deleteSelected();
+        if (!problem.isEmpty())
+            tell(problem);
+    }
+}
+
+void MainWindow::unavailable(const QString& what)
+{
+    DocumentTab* tab = currentTab();
+    if (tab && tab->document()->kind == Document::Kind::SlideLibrary)
+        tell(Text::tr("%1 is not available for slide libraries.").arg(what));
+    else
+        tell(Text::tr("%1 is not available in this version of the library.").arg(what));
+}
+
+void MainWindow::exportSelection()
+{
+    DocumentTab* tab = currentTab();
+    if (!tab)
+        return;
+    const QList<int> rows = tab->selectedRows();
+    if (rows.isEmpty()) {
+        tell(Text::tr("No entry is selected."));
+        return;
+    }
+    const std::shared_ptr<const Document> document = tab->document();
+    const QString first = document->entries[rows.first()].name;
+    QString chosenFilter;
+    const QString path = QFileDialog::getSaveFileName(
+        this, rows.size() == 1 ? Text::tr("Export %1").arg(first) : Text::tr("Export %n entry(s)", nullptr, rows.size()),
+        first + QStringLiteral(".png"), Text::tr("PNG (*.png);;SVG (*.svg);;PDF (*.pdf);;DXF (*.dxf)"), &chosenFilter);
+    if (path.isEmpty())
+        return;
+    QString suffix = QFileInfo(path).suffix();
+    if (suffix.isEmpty())
+        suffix = QStringLiteral("png");
+    QStringList problems;
+    for (int row : rows) {
+        // Several entries go beside the chosen file, each under its own name.
+        const QString target = rows.size() == 1
+            ? path
+            : QFileInfo(path).dir().filePath(QString(document->entries[row].name).replace(QLatin1Char('/'), QLatin1Char('_'))
+                                             + QLatin1Char('.') + suffix);
+        const QString problem = exportEntry(*document, row, target, m_settings);
+        if (!problem.isEmpty())
+            problems << Text::tr("%1: %2").arg(document->entries[row].name, problem);
+    }
+    if (!problems.isEmpty())
+        tell(problems.join(QLatin1Char('\n')));
+    else
+        statusBar()->showMessage(Text::tr("Exported %n entry(s).", nullptr, rows.size()), 5000);
+}
+
+void MainWindow::copySelection()
+{
+    DocumentTab* tab = currentTab();
+    if (!tab || tab->selectedRows().isEmpty())
+        return;
+    auto* data = new QMimeData;
+    const QString problem = entryMimeData(*tab->document(), tab->selectedRows().first(), m_settings, data);
+    if (!problem.isEmpty()) {
+        delete data;
+        tell(problem);
+        return;
+    }
+    QApplication::clipboard()->setMimeData(data);
+}
+
+void MainWindow::printToPdf()
+{
+    DocumentTab* tab = currentTab();
+    if (!tab)
+        return;
+    const QString path = QFileDialog::getSaveFileName(this, Text::tr("Print to PDF"), QString(),
+                                                      Text::tr("PDF (*.pdf)"));
+    if (path.isEmpty())
+        return;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    printer.setDocName(QFileInfo(tab->path()).fileName());
+    const QString problem = printEntries(*tab->document(), tab->selectedRows(), m_settings, printer);
+    if (!problem.isEmpty())
+        tell(problem);
+}
+
+void MainWindow::chooseBackground()
+{
+    const QColor colour = QColorDialog::getColor(m_settings.background, this, Text::tr("Background Colour"));
+    if (!colour.isValid())
+        return;
+    m_settings.background = colour;
+    QSettings().setValue(QStringLiteral("view/background"), colour);
+    for (int i = 0; i < m_tabs->count(); ++i)
+        tab(i)->setDrawSettings(m_settings);
+}
+
+void MainWindow::setHostView(bool host)
+{
+    m_settings.hostView = host;
+    QSettings().setValue(QStringLiteral("view/hostView"), host);
+    for (int i = 0; i < m_tabs->count(); ++i)
+        tab(i)->setDrawSettings(m_settings);
+}
+
+void MainWindow::setTrueShape(bool trueShape)
+{
+    m_settings.trueShape = trueShape;
+    QSettings().setValue(QStringLiteral("view/trueShape"), trueShape);
+    for (int i = 0; i < m_tabs->count(); ++i)
+        tab(i)->setDrawSettings(m_settings);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    QSettings settings;
+    settings.setValue(QStringLiteral("window/geometry"), saveGeometry());
+    settings.setValue(QStringLiteral("window/state"), saveState());
+    event->accept();
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent* event)
+{
+    QStringList paths;
+    for (const QUrl& url : event->mimeData()->urls()) {
+        if (url.isLocalFile())
+            paths << url.toLocalFile();
+    }
+    if (!paths.isEmpty()) {
+        event->acceptProposedAction();
+        openPaths(paths);
+    }
+}
+
+} // namespace dzm

@@ -1,0 +1,73 @@
+#ifndef DOZUVOZE_MANAGER_MAINWINDOW_H
+#define DOZUVOZE_MANAGER_MAINWINDOW_H
+
+// The manager's window: opened files in tabs, the menus and their standard
+// shortcuts, recent files, drag and drop, and the window's state kept in QSettings.
+
+#include "ManagerCore.h"
+
+#include <QMainWindow>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QTabWidget;
+class QUndoGroup;
+
+namespace dzm {
+
+class DocumentTab;
+
+class MainWindow : public QMainWindow
+{
+    Q_OBJECT
+public:
+    explicit MainWindow(QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // Opens each file in a tab of its own (or shows its tab when open already).
+    void openPaths(const QStringList& paths);
+    DocumentTab* currentTab() const;
+    int tabCount() const;
+    DocumentTab* tab(int index) const;
+    QAction* action(const QString& name) const;
+    DrawSettings drawSettings() const { return m_settings; }
+    // Messages also go to the status bar; tests read the last one.
+    QString lastMessage() const { return m_lastMessage; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void createActions();
+    void updateActions();
+    void updateTitle();
+    void updateRecentMenu();
+    void addRecent(const QString& path);
+    void tell(const QString& text);
+    void openDialog();
+    void addFilesDialog();
+    void deleteSelected();
+    void unavailable(const QString& what);
+    void exportSelection();
+    void copySelection();
+    void printToPdf();
+    void chooseBackground();
+    void setHostView(bool host);
+    void setTrueShape(bool trueShape);
+    void closeTab(int index);
+
+    QTabWidget* m_tabs;
+    QUndoGroup* m_undoGroup;
+    QMenu* m_recentMenu = nullptr;
+    QLabel* m_cursorLabel;
+    QLabel* m_zoomLabel;
+    DrawSettings m_settings;
+    QString m_lastMessage;
+};
+
+} // namespace dzm
+
+#endif

@@ -1,0 +1,121 @@
+#ifndef DOZUVOZE_MANAGER_MANAGERCORE_H
+#define DOZUVOZE_MANAGER_MANAGERCORE_H
+
+// What the manager's windows show, apart from the widgets: an opened file (a
+// slide, a slide library or an image library) with its directory as the
+// library's extension API lists it, the loading of one entry, and the one place
+// where the manager chooses how slides are drawn. Everything here may be used
+// from worker threads: loading opens the file afresh each time.
+
+#include "CDoZuvoze.h"
+#include "DzDrawing.h"
+#include "DzLibraries.h"
+#include "DzSlide.h"
+#include "DzSlideIndex.h"
+#include "Slide.h"
+
+#include <QCoreApplication>
+#include <QImage>
+#include <QLocale>
+#include <QString>
+#include <QVector>
+#include <memory>
+
+namespace dzm {
+
+// Every text the manager shows is looked up in the translation context "Manager".
+class Text
+{
+    Q_DECLARE_TR_FUNCTIONS(Manager)
+};
+
+// Loads the manager's translation for locale (from share/DoZuvoze/translations
+// beside the program, or the build tree's translations), and Qt's own; false when
+// the manager's is not found.
+bool installTranslations(const QLocale& locale);
+
+enum class EntryKind { Slide, Bitmap, Metafile, Unknown };
+
+struct Entry
+{
+    QString name;
+    EntryKind kind = EntryKind::Slide;
+    unsigned typeCode = dz::kEntryTypeSlide;
+    qint64 offset = 0;
+    qint64 size = 0;
+    QString damage; // why it cannot be read, or empty
+};
+
+// A slide record owned by the manager, shared by the view and its workers.
+struct LoadedSlide
+{
+    LoadedSlide() : record{} {}
+    ~LoadedSlide() { CDoZuvoze::DestroySlideData(&record); }
+    LoadedSlide(const LoadedSlide&) = delete;
+    LoadedSlide& operator=(const LoadedSlide&) = delete;
+    SlideStruct record;
+    QString name;
+    // Why it cannot be drawn (data cut short, an empty drawing area), or empty.
+    QString drawProblem;
+};
+
+class Document
+{
+public:
+    enum class Kind { SlideFile, SlideLibrary, ImageLibrary, Unreadable };
+
+    // Reads the file's directory (or the slide's header). Never fails: an
+    // unreadable file is a document of kind Unreadable with its problem.
+    static std::shared_ptr<const Document> open(const QString& path);
+
+    QString path;
+    Kind kind = Kind::Unreadable;
+    QVector<Entry> entries;
+    QString problem;   // what is wrong with the file as a whole, or empty
+    bool readOnly = false;
+
+    QString kindText() const;
+    // Loads a slide entry; the reason when it cannot be read or drawn.
+    QString loadSlide(int row, std::shared_ptr<LoadedSlide>* slide) const;
+    // Loads and decodes a bitmap entry; the reason when it cannot.
+    QString loadBitmap(int row, QImage* image) const;
+    // The entry's bytes as stored.
+    QString entryBytes(int row, QByteArray* bytes) const;
+};
+
+// How the manager draws slides: the one place that builds SlideDrawOptions.
+struct DrawSettings
+{
+    bool hostView = false;
+    // The header's aspect ratio (slides made on screens whose pixels are not
+    // square drawn in their true shape), else square slide units.
+    bool trueShape = true;
+    QColor background = Qt::white;
+
+    dz::SlideDrawOptions options(const QRect& target) const;
+    bool operator==(const DrawSettings& other) const
+    {
+        return hostView == other.hostView && trueShape == other.trueShape && background == other.background;
+    }
+    bool operator!=(const DrawSettings& other) const { return !(*this == other); }
+};
+
+// A slide drawn into a new image of size, fitted whole; a null image when it cannot be.
+QImage drawSlideImage(const LoadedSlide& slide, const QSize& size, const DrawSettings& settings,
+                      const dz::SlideIndex* index = nullptr, const QRect& target = QRect());
+// The thumbnail of an entry: a slide or a bitmap fitted into size; the reason when none.
+QString drawThumbnail(const Document& document, int row, const QSize& size, const DrawSettings& settings,
+                      QImage* image);
+// The header and record counts of a slide, as rich text for the info panel.
+QString slideInfoHtml(const LoadedSlide& slide);
+// What a damage flag set means, in words.
+QString damageText(unsigned damage);
+
+// The entry type a file would be added to an image library as, by its content:
+// a slide, a bitmap Qt reads, or an Aldus placeable metafile; false and the reason
+// when it is none of them.
+bool entryTypeOfFile(const QString& path, unsigned short* type, QString* problem);
+
+} // namespace dzm
+
+#endif

@@ -1,0 +1,707 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="de">
+<context>
+    <name>Manager</name>
+    <message>
+        <source>damaged</source>
+        <translation>beschädigt</translation>
+    </message>
+    <message>
+        <source>metafile</source>
+        <translation>Metadatei</translation>
+    </message>
+    <message>
+        <source>drawing…</source>
+        <translation>wird gezeichnet …</translation>
+    </message>
+    <message>
+        <source>Entries</source>
+        <translation>Einträge</translation>
+    </message>
+    <message>
+        <source>Problems of the file</source>
+        <translation>Probleme der Datei</translation>
+    </message>
+    <message>
+        <source>Filter by name</source>
+        <translation>Nach Namen filtern</translation>
+    </message>
+    <message>
+        <source>Thumbnail size</source>
+        <translation>Größe der Vorschaubilder</translation>
+    </message>
+    <message>
+        <source>Slide information</source>
+        <translation>Angaben zum Dia</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>Größe</translation>
+    </message>
+    <message>
+        <source>%1 of %2</source>
+        <translation>%1 von %2</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>Opened read-only: the file may not be written.</source>
+        <translation>Schreibgeschützt geöffnet: Die Datei darf nicht geschrieben werden.</translation>
+    </message>
+    <message>
+        <source>%1 cannot be shown: %2</source>
+        <translation>%1 kann nicht angezeigt werden: %2</translation>
+    </message>
+    <message>
+        <source>The library holds no entries.</source>
+        <translation>Die Bibliothek enthält keine Einträge.</translation>
+    </message>
+    <message>
+        <source>Select an entry to view it.</source>
+        <translation>Wählen Sie einen Eintrag, um ihn anzuzeigen.</translation>
+    </message>
+    <message>
+        <source>The entry %1 is damaged: %2</source>
+        <translation>Der Eintrag %1 ist beschädigt: %2</translation>
+    </message>
+    <message>
+        <source>The bitmap %1 cannot be shown: %2</source>
+        <translation>Die Rastergrafik %1 kann nicht angezeigt werden: %2</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;%1&lt;/b&gt;&lt;p&gt;Bitmap, %2 x %3 pixels&lt;/p&gt;</source>
+        <translation>&lt;b&gt;%1&lt;/b&gt;&lt;p&gt;Rastergrafik, %2 × %3 Pixel&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>Metafiles are not drawn.</source>
+        <translation>Metadateien werden nicht gezeichnet.</translation>
+    </message>
+    <message>
+        <source>An entry of an unknown type.</source>
+        <translation>Ein Eintrag unbekannten Typs.</translation>
+    </message>
+    <message>
+        <source>The slide %1 cannot be read: %2</source>
+        <translation>Das Dia %1 kann nicht gelesen werden: %2</translation>
+    </message>
+    <message>
+        <source>No entry is selected.</source>
+        <translation>Kein Eintrag ist ausgewählt.</translation>
+    </message>
+    <message>
+        <source>The last entry of a library cannot be deleted here.</source>
+        <translation>Der letzte Eintrag einer Bibliothek kann hier nicht gelöscht werden.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Delete %n entry(s)</source>
+        <translation><numerusform>%n Eintrag löschen</numerusform><numerusform>%n Einträge löschen</numerusform></translation>
+    </message>
+    <message>
+        <source>its content could not be kept for undo</source>
+        <translation>sein Inhalt konnte für das Rückgängigmachen nicht aufbewahrt werden</translation>
+    </message>
+    <message>
+        <source>another program is changing the library; try again later</source>
+        <translation>ein anderes Programm ändert die Bibliothek gerade; versuchen Sie es später noch einmal</translation>
+    </message>
+    <message>
+        <source>a backup of an interrupted change stands beside the library; check and remove it first</source>
+        <translation>neben der Bibliothek liegt die Sicherung einer unterbrochenen Änderung; prüfen und entfernen Sie sie zuerst</translation>
+    </message>
+    <message>
+        <source>an entry named %1 is there already (letter case ignored)</source>
+        <translation>ein Eintrag namens %1 ist schon vorhanden (ohne Beachtung der Groß- und Kleinschreibung)</translation>
+    </message>
+    <message>
+        <source>no entry is named %1</source>
+        <translation>kein Eintrag heißt %1</translation>
+    </message>
+    <message>
+        <source>a change of another library holds the backup&apos;s name; nothing was changed, try again later</source>
+        <translation>eine Änderung einer anderen Bibliothek belegt den Namen der Sicherung; nichts wurde geändert, versuchen Sie es später noch einmal</translation>
+    </message>
+    <message>
+        <source>the library was replaced during the change; its old content is kept in the backup</source>
+        <translation>die Bibliothek wurde während der Änderung ersetzt; ihr alter Inhalt bleibt in der Sicherung</translation>
+    </message>
+    <message>
+        <source>the name cannot be stored</source>
+        <translation>der Name kann nicht gespeichert werden</translation>
+    </message>
+    <message>
+        <source>the library does not open for writing</source>
+        <translation>die Bibliothek lässt sich nicht zum Schreiben öffnen</translation>
+    </message>
+    <message>
+        <source>the library cannot be locked</source>
+        <translation>die Bibliothek kann nicht gesperrt werden</translation>
+    </message>
+    <message>
+        <source>the library was replaced meanwhile</source>
+        <translation>die Bibliothek wurde inzwischen ersetzt</translation>
+    </message>
+    <message>
+        <source>the file to add does not open</source>
+        <translation>die hinzuzufügende Datei lässt sich nicht öffnen</translation>
+    </message>
+    <message>
+        <source>the file to add is the library itself</source>
+        <translation>die hinzuzufügende Datei ist die Bibliothek selbst</translation>
+    </message>
+    <message>
+        <source>the library would reach 4 GiB</source>
+        <translation>die Bibliothek würde 4 GiB erreichen</translation>
+    </message>
+    <message>
+        <source>the library's header is not one the writers change</source>
+        <translation>den Kopf der Bibliothek ändern die Schreibfunktionen nicht</translation>
+    </message>
+    <message>
+        <source>the file to add cannot be read whole</source>
+        <translation>die hinzuzufügende Datei kann nicht ganz gelesen werden</translation>
+    </message>
+    <message>
+        <source>the new library could not be written</source>
+        <translation>die neue Bibliothek konnte nicht geschrieben werden</translation>
+    </message>
+    <message>
+        <source>%1; nothing was changed</source>
+        <translation>%1; nichts wurde geändert</translation>
+    </message>
+    <message>
+        <source>%1 (%2); nothing was changed</source>
+        <translation>%1 (%2); nichts wurde geändert</translation>
+    </message>
+    <message>
+        <source>The library is read-only.</source>
+        <translation>Die Bibliothek ist schreibgeschützt.</translation>
+    </message>
+    <message>
+        <source>Changing entries is not available for slide libraries.</source>
+        <translation>Das Ändern von Einträgen ist für Diabibliotheken nicht verfügbar.</translation>
+    </message>
+    <message>
+        <source>A slide file has no entries to change.</source>
+        <translation>Eine Diadatei hat keine Einträge, die sich ändern ließen.</translation>
+    </message>
+    <message>
+        <source>The file is not a library.</source>
+        <translation>Die Datei ist keine Bibliothek.</translation>
+    </message>
+    <message>
+        <source>Add %1</source>
+        <translation>%1 hinzufügen</translation>
+    </message>
+    <message>
+        <source>Delete %1</source>
+        <translation>%1 löschen</translation>
+    </message>
+    <message>
+        <source>not a slide</source>
+        <translation>kein Dia</translation>
+    </message>
+    <message>
+        <source>the slide's drawing area is empty</source>
+        <translation>die Zeichenfläche des Dias ist leer</translation>
+    </message>
+    <message>
+        <source>the slide's data end inside a vector</source>
+        <translation>die Daten des Dias enden mitten in einem Vektor</translation>
+    </message>
+    <message>
+        <source>the file could not be written</source>
+        <translation>die Datei konnte nicht geschrieben werden</translation>
+    </message>
+    <message>
+        <source>a bitmap cannot be written as %1</source>
+        <translation>eine Rastergrafik kann nicht als %1 geschrieben werden</translation>
+    </message>
+    <message>
+        <source>cannot write %1: %2</source>
+        <translation>%1 kann nicht geschrieben werden: %2</translation>
+    </message>
+    <message>
+        <source>the slide cannot be drawn</source>
+        <translation>das Dia kann nicht gezeichnet werden</translation>
+    </message>
+    <message>
+        <source>cannot write %1 as %2</source>
+        <translation>%1 kann nicht als %2 geschrieben werden</translation>
+    </message>
+    <message>
+        <source>the printer cannot be started</source>
+        <translation>der Drucker kann nicht gestartet werden</translation>
+    </message>
+    <message>
+        <source>the printer refused a new page</source>
+        <translation>der Drucker hat eine neue Seite abgelehnt</translation>
+    </message>
+    <message>
+        <source>no slide is selected</source>
+        <translation>kein Dia ist ausgewählt</translation>
+    </message>
+    <message>
+        <source>slide</source>
+        <translation>Dia</translation>
+    </message>
+    <message>
+        <source>bitmap</source>
+        <translation>Rastergrafik</translation>
+    </message>
+    <message>
+        <source>unknown type %1</source>
+        <translation>unbekannter Typ %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1: %2, %n byte(s)</source>
+        <translation><numerusform>%1: %2, %n Byte</numerusform><numerusform>%1: %2, %n Byte</numerusform></translation>
+    </message>
+    <message>
+        <source>damaged: %1</source>
+        <translation>beschädigt: %1</translation>
+    </message>
+    <message>
+        <source>Browse, view and change slides, slide libraries and image libraries.</source>
+        <translation>Dias, Diabibliotheken und Bildbibliotheken durchsehen, anzeigen und ändern.</translation>
+    </message>
+    <message>
+        <source>Slide files and libraries to open.</source>
+        <translation>Zu öffnende Diadateien und Bibliotheken.</translation>
+    </message>
+    <message>
+        <source>Slides and libraries (*.sld *.SLD *.slb *.SLB *.lib *.LIB *.ilb *.ILB);;All files (*)</source>
+        <translation>Dias und Bibliotheken (*.sld *.SLD *.slb *.SLB *.lib *.LIB *.ilb *.ILB);;Alle Dateien (*)</translation>
+    </message>
+    <message>
+        <source>DoZuvoze Manager</source>
+        <translation>DoZuvoze-Verwaltung</translation>
+    </message>
+    <message>
+        <source>Opened files</source>
+        <translation>Geöffnete Dateien</translation>
+    </message>
+    <message>
+        <source>Slide coordinates under the cursor</source>
+        <translation>Diakoordinaten unter dem Mauszeiger</translation>
+    </message>
+    <message>
+        <source>Zoom</source>
+        <translation>Vergrößerung</translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Datei</translation>
+    </message>
+    <message>
+        <source>&amp;Open…</source>
+        <translation>Ö&amp;ffnen …</translation>
+    </message>
+    <message>
+        <source>Open &amp;Recent</source>
+        <translation>&amp;Zuletzt geöffnet</translation>
+    </message>
+    <message>
+        <source>&amp;Export Selection…</source>
+        <translation>Auswahl &amp;exportieren …</translation>
+    </message>
+    <message>
+        <source>&amp;Print to PDF…</source>
+        <translation>Als PDF &amp;drucken …</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>&amp;Schließen</translation>
+    </message>
+    <message>
+        <source>&amp;Quit</source>
+        <translation>&amp;Beenden</translation>
+    </message>
+    <message>
+        <source>&amp;Edit</source>
+        <translation>&amp;Bearbeiten</translation>
+    </message>
+    <message>
+        <source>&amp;Undo</source>
+        <translation>&amp;Rückgängig</translation>
+    </message>
+    <message>
+        <source>&amp;Redo</source>
+        <translation>&amp;Wiederholen</translation>
+    </message>
+    <message>
+        <source>&amp;Copy</source>
+        <translation>&amp;Kopieren</translation>
+    </message>
+    <message>
+        <source>&amp;Add Files…</source>
+        <translation>Dateien &amp;hinzufügen …</translation>
+    </message>
+    <message>
+        <source>&amp;Delete</source>
+        <translation>&amp;Löschen</translation>
+    </message>
+    <message>
+        <source>Re&amp;name…</source>
+        <translation>&amp;Umbenennen …</translation>
+    </message>
+    <message>
+        <source>Renaming entries</source>
+        <translation>Das Umbenennen von Einträgen</translation>
+    </message>
+    <message>
+        <source>Re&amp;place…</source>
+        <translation>&amp;Ersetzen …</translation>
+    </message>
+    <message>
+        <source>Replacing entries</source>
+        <translation>Das Ersetzen von Einträgen</translation>
+    </message>
+    <message>
+        <source>&amp;View</source>
+        <translation>&amp;Ansicht</translation>
+    </message>
+    <message>
+        <source>Zoom &amp;In</source>
+        <translation>Ver&amp;größern</translation>
+    </message>
+    <message>
+        <source>Zoom &amp;Out</source>
+        <translation>Ver&amp;kleinern</translation>
+    </message>
+    <message>
+        <source>&amp;Fit to Window</source>
+        <translation>An &amp;Fenster anpassen</translation>
+    </message>
+    <message>
+        <source>&amp;Actual Size</source>
+        <translation>&amp;Originalgröße</translation>
+    </message>
+    <message>
+        <source>&amp;Host View</source>
+        <translation>&amp;Hostansicht</translation>
+    </message>
+    <message>
+        <source>Draw as the host application draws: its fitting and colour 0 as black</source>
+        <translation>Zeichnen wie die Hostanwendung: mit ihrer Einpassung und Farbe 0 als Schwarz</translation>
+    </message>
+    <message>
+        <source>&amp;True Shape</source>
+        <translation>&amp;Wahre Form</translation>
+    </message>
+    <message>
+        <source>Draw slide units as wide as the slide&apos;s header says its screen&apos;s pixels were</source>
+        <translation>Dia-Einheiten so breit zeichnen, wie der Kopf des Dias die Pixel seines Bildschirms angibt</translation>
+    </message>
+    <message>
+        <source>&amp;Square Units</source>
+        <translation>&amp;Quadratische Einheiten</translation>
+    </message>
+    <message>
+        <source>Draw slide units as wide as they are high</source>
+        <translation>Dia-Einheiten als Quadrate zeichnen, so breit wie hoch</translation>
+    </message>
+    <message>
+        <source>&amp;Background Colour…</source>
+        <translation>&amp;Hintergrundfarbe …</translation>
+    </message>
+    <message>
+        <source>No library is open.</source>
+        <translation>Keine Bibliothek ist geöffnet.</translation>
+    </message>
+    <message>
+        <source>Not available for slide libraries.</source>
+        <translation>Für Diabibliotheken nicht verfügbar.</translation>
+    </message>
+    <message>
+        <source>Not available in this version of the library.</source>
+        <translation>In dieser Version der Bibliothek nicht verfügbar.</translation>
+    </message>
+    <message>
+        <source>%1 (read-only) – DoZuvoze Manager</source>
+        <translation>%1 (schreibgeschützt) – DoZuvoze-Verwaltung</translation>
+    </message>
+    <message>
+        <source>%1 – DoZuvoze Manager</source>
+        <translation>%1 – DoZuvoze-Verwaltung</translation>
+    </message>
+    <message>
+        <source>%1 %</source>
+        <translation>%1 %</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Öffnen</translation>
+    </message>
+    <message>
+        <source>Add Files</source>
+        <translation>Dateien hinzufügen</translation>
+    </message>
+    <message>
+        <source>%1 is not available for slide libraries.</source>
+        <translation>%1 ist für Diabibliotheken nicht verfügbar.</translation>
+    </message>
+    <message>
+        <source>%1 is not available in this version of the library.</source>
+        <translation>%1 ist in dieser Version der Bibliothek nicht verfügbar.</translation>
+    </message>
+    <message>
+        <source>Export %1</source>
+        <translation>%1 exportieren</translation>
+    </message>
+    <message numerus="yes">
+        <source>Export %n entry(s)</source>
+        <translation><numerusform>%n Eintrag exportieren</numerusform><numerusform>%n Einträge exportieren</numerusform></translation>
+    </message>
+    <message>
+        <source>PNG (*.png);;SVG (*.svg);;PDF (*.pdf);;DXF (*.dxf)</source>
+        <translation>PNG (*.png);;SVG (*.svg);;PDF (*.pdf);;DXF (*.dxf)</translation>
+    </message>
+    <message numerus="yes">
+        <source>Exported %n entry(s).</source>
+        <translation><numerusform>%n Eintrag exportiert.</numerusform><numerusform>%n Einträge exportiert.</numerusform></translation>
+    </message>
+    <message>
+        <source>Print to PDF</source>
+        <translation>Als PDF drucken</translation>
+    </message>
+    <message>
+        <source>PDF (*.pdf)</source>
+        <translation>PDF (*.pdf)</translation>
+    </message>
+    <message>
+        <source>Background Colour</source>
+        <translation>Hintergrundfarbe</translation>
+    </message>
+    <message>
+        <source>the file cannot be read</source>
+        <translation>die Datei kann nicht gelesen werden</translation>
+    </message>
+    <message numerus="yes">
+        <source>neither a slide nor a library: only %n byte(s), fewer than a slide header</source>
+        <translation><numerusform>weder ein Dia noch eine Bibliothek: nur %n Byte, weniger als ein Diakopf</numerusform><numerusform>weder ein Dia noch eine Bibliothek: nur %n Byte, weniger als ein Diakopf</numerusform></translation>
+    </message>
+    <message>
+        <source>neither a slide nor a library: no library signature, and the slide test number is 0x%1</source>
+        <translation>weder ein Dia noch eine Bibliothek: keine Bibliothekskennung, und die Prüfzahl des Dias ist 0x%1</translation>
+    </message>
+    <message>
+        <source>the slide's drawing area is empty (high X dot %1, high Y dot %2)</source>
+        <translation>die Zeichenfläche des Dias ist leer (größter X-Punkt %1, größter Y-Punkt %2)</translation>
+    </message>
+    <message>
+        <source>the slide's data end inside a vector at byte %1; it cannot be drawn</source>
+        <translation>die Daten des Dias enden in einem Vektor bei Byte %1; es kann nicht gezeichnet werden</translation>
+    </message>
+    <message>
+        <source>it starts past the end of the file</source>
+        <translation>er beginnt hinter dem Ende der Datei</translation>
+    </message>
+    <message>
+        <source>the next entry starts before it</source>
+        <translation>der nächste Eintrag beginnt vor ihm</translation>
+    </message>
+    <message>
+        <source>its data run past the end of the file</source>
+        <translation>seine Daten reichen über das Ende der Datei hinaus</translation>
+    </message>
+    <message>
+        <source>it is shorter than a slide header</source>
+        <translation>er ist kürzer als ein Diakopf</translation>
+    </message>
+    <message>
+        <source>the file does not exist</source>
+        <translation>die Datei existiert nicht</translation>
+    </message>
+    <message>
+        <source>not a regular file</source>
+        <translation>keine gewöhnliche Datei</translation>
+    </message>
+    <message>
+        <source>its type %1 is none the library knows</source>
+        <translation>seinen Typ %1 kennt die Bibliothek nicht</translation>
+    </message>
+    <message>
+        <source>the image library's count is %1: it holds no entries</source>
+        <translation>die Anzahl der Bildbibliothek ist %1: sie enthält keine Einträge</translation>
+    </message>
+    <message>
+        <source>the directory claims %1 entries, but the file holds only %2</source>
+        <translation>das Verzeichnis nennt %1 Einträge, die Datei enthält aber nur %2</translation>
+    </message>
+    <message>
+        <source>the directory has no end entry; the %1 whole entries before the end of the file are shown</source>
+        <translation>das Verzeichnis hat keinen Endeintrag; die %1 ganzen Einträge vor dem Dateiende werden gezeigt</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n entry(s) damaged</source>
+        <translation><numerusform>%n Eintrag beschädigt</numerusform><numerusform>%n Einträge beschädigt</numerusform></translation>
+    </message>
+    <message>
+        <source>Slide</source>
+        <translation>Dia</translation>
+    </message>
+    <message>
+        <source>Slide library</source>
+        <translation>Diabibliothek</translation>
+    </message>
+    <message>
+        <source>Image library</source>
+        <translation>Bildbibliothek</translation>
+    </message>
+    <message>
+        <source>Unreadable file</source>
+        <translation>Unlesbare Datei</translation>
+    </message>
+    <message>
+        <source>no such entry</source>
+        <translation>kein solcher Eintrag</translation>
+    </message>
+    <message>
+        <source>the slide cannot be read</source>
+        <translation>das Dia kann nicht gelesen werden</translation>
+    </message>
+    <message>
+        <source>too large to be a slide (%1 bytes)</source>
+        <translation>zu groß für ein Dia (%1 Byte)</translation>
+    </message>
+    <message>
+        <source>the library cannot be read: %1</source>
+        <translation>die Bibliothek kann nicht gelesen werden: %1</translation>
+    </message>
+    <message>
+        <source>the entry holds no slide (its test number is 0x%1)</source>
+        <translation>der Eintrag enthält kein Dia (seine Prüfzahl ist 0x%1)</translation>
+    </message>
+    <message>
+        <source>too large (%1 bytes)</source>
+        <translation>zu groß (%1 Byte)</translation>
+    </message>
+    <message>
+        <source>the bitmap claims %1x%2 pixels, more than the manager decodes</source>
+        <translation>die Rastergrafik gibt %1×%2 Pixel an, mehr als die Verwaltung dekodiert</translation>
+    </message>
+    <message>
+        <source>the bitmap does not decode as an image</source>
+        <translation>die Rastergrafik lässt sich nicht als Bild dekodieren</translation>
+    </message>
+    <message>
+        <source>metafiles are not drawn</source>
+        <translation>Metadateien werden nicht gezeichnet</translation>
+    </message>
+    <message>
+        <source>end record at byte %1</source>
+        <translation>Endsatz bei Byte %1</translation>
+    </message>
+    <message>
+        <source>no end record: the data run out</source>
+        <translation>kein Endsatz: die Daten gehen zu Ende</translation>
+    </message>
+    <message>
+        <source>cut short inside a vector at byte %1: not drawable</source>
+        <translation>mitten in einem Vektor bei Byte %1 abgeschnitten: nicht zeichenbar</translation>
+    </message>
+    <message>
+        <source>not walked</source>
+        <translation>nicht durchlaufen</translation>
+    </message>
+    <message>
+        <source>Header</source>
+        <translation>Kopf</translation>
+    </message>
+    <message>
+        <source>level 2, as slide writers write it</source>
+        <translation>Stufe 2, wie Diaschreiber ihn schreiben</translation>
+    </message>
+    <message>
+        <source>not the usual level-2 header</source>
+        <translation>nicht der übliche Kopf der Stufe 2</translation>
+    </message>
+    <message>
+        <source>Byte order</source>
+        <translation>Bytereihenfolge</translation>
+    </message>
+    <message>
+        <source>big-endian</source>
+        <translation>Big-Endian</translation>
+    </message>
+    <message>
+        <source>little-endian</source>
+        <translation>Little-Endian</translation>
+    </message>
+    <message>
+        <source>High X, Y dot</source>
+        <translation>Größter X-, Y-Punkt</translation>
+    </message>
+    <message>
+        <source>Aspect ratio</source>
+        <translation>Seitenverhältnis</translation>
+    </message>
+    <message>
+        <source>Hardware fill</source>
+        <translation>Hardwarefüllung</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Daten</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n byte(s)</source>
+        <translation><numerusform>%n Byte</numerusform><numerusform>%n Byte</numerusform></translation>
+    </message>
+    <message>
+        <source>Vectors</source>
+        <translation>Vektoren</translation>
+    </message>
+    <message>
+        <source>Offset vectors</source>
+        <translation>Versatzvektoren</translation>
+    </message>
+    <message>
+        <source>Common-endpoint vectors</source>
+        <translation>Vektoren mit gemeinsamem Endpunkt</translation>
+    </message>
+    <message>
+        <source>Fill polygons</source>
+        <translation>Füllpolygone</translation>
+    </message>
+    <message>
+        <source>Colour records</source>
+        <translation>Farbsätze</translation>
+    </message>
+    <message>
+        <source>Skipped words</source>
+        <translation>Übersprungene Wörter</translation>
+    </message>
+    <message>
+        <source>Colours</source>
+        <translation>Farben</translation>
+    </message>
+    <message>
+        <source>none</source>
+        <translation>keine</translation>
+    </message>
+    <message>
+        <source>Data end</source>
+        <translation>Datenende</translation>
+    </message>
+    <message>
+        <source>cannot open it: %1</source>
+        <translation>sie lässt sich nicht öffnen: %1</translation>
+    </message>
+    <message>
+        <source>neither a slide, nor a bitmap, nor a placeable metafile</source>
+        <translation>weder ein Dia noch eine Rastergrafik noch eine platzierbare Metadatei</translation>
+    </message>
+    <message>
+        <source>Slide view</source>
+        <translation>Diaansicht</translation>
+    </message>
+    <message>
+        <source>x %1, y %2</source>
+        <translation>x %1, y %2</translation>
+    </message>
+</context>
+</TS>
