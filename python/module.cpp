@@ -620,7 +620,7 @@ public:
                 if (!problem.isEmpty())
                     raise(m_path, problem);
             }
-            if (!CDoZuvoze::KTLB_GetSLDandStruct(data->record.get(), m_path, name)) {
+            if (!dz::readLibrarySlide(data->record.get(), m_path, name)) {
                 if (kind == dz::LibraryKind::SlideLibrary)
                     raise(m_path, dztool::slideLibEntryProblem(m_path, name));
                 raise(m_path, QStringLiteral("the entry %1 is not a readable slide").arg(name));
@@ -752,24 +752,48 @@ private:
         return listed;
     }
 
+    // A slide entry's bytes as extract writes them: an old-format slide as stored
+    // (its record holds the level-2 form of the header), any other from its record.
+    QByteArray slideEntryBytes(const dztool::SlideRecord& slide, const QString& name) const
+    {
+        if (!dz::decodeSlideHeader(slide.record()).oldFormat)
+            return slide.bytes();
+        QFile file(m_path);
+        if (!file.open(QIODevice::ReadOnly))
+            raise(m_path, dztool::readProblem(m_path));
+        const dz::LibraryDirectory listed = dz::readLibraryDirectory(&file);
+        const int found = listed.find(name, listed.kind == dz::LibraryKind::SlideLibrary ? Qt::CaseInsensitive
+                                                                                          : Qt::CaseSensitive);
+        if (found < 0)
+            raise(m_path, QStringLiteral("no entry named %1").arg(name));
+        const dz::LibraryEntry& entry = listed.entries.at(found);
+        QByteArray stored;
+        // Never more than the file holds after the offset, whatever the entry says.
+        if (entry.dataOffset >= 0 && entry.size <= file.size() - entry.dataOffset && file.seek(entry.dataOffset))
+            stored = file.read(entry.size);
+        if (stored.size() != entry.size)
+            raise(m_path, QStringLiteral("cannot read the entry %1: %2").arg(name, file.errorString()));
+        return stored;
+    }
+
     QByteArray entryBytes(const QString& name) const
     {
         const dz::LibraryKind kind = directory().kind;
         if (kind == dz::LibraryKind::SlideLibrary) {
             dztool::SlideRecord slide;
-            if (!CDoZuvoze::KTLB_GetSLDandStruct(slide.get(), m_path, name))
+            if (!dz::readLibrarySlide(slide.get(), m_path, name))
                 raise(m_path, dztool::slideLibEntryProblem(m_path, name));
-            return slide.bytes();
+            return slideEntryBytes(slide, name);
         }
         const unsigned short type = CDoZuvoze::KTLB_GetImageType(m_path, name);
         if (type == kImageTypeSlide) {
             dztool::SlideRecord slide;
-            if (!CDoZuvoze::KTLB_GetSlideStructFromILB(slide.get(), m_path, name)) {
+            if (!dz::readLibrarySlide(slide.get(), m_path, name)) {
                 const QString problem = dztool::imageLibEntryProblem(m_path, name);
                 raise(m_path, problem.isEmpty() ? QStringLiteral("the entry %1 is not a readable slide").arg(name)
                                                 : problem);
             }
-            return slide.bytes();
+            return slideEntryBytes(slide, name);
         }
         const QString problem = dztool::imageLibEntryProblem(m_path, name);
         if (type == kImageTypeUnknown || !problem.isEmpty())

@@ -439,6 +439,13 @@ def test_slide_library_changed_as_the_tool_changes_it(tmp_path):
             assert data[entry.offset:entry.offset + entry.size] == old_format_slide(">")
         if entry.name == "OLDLE":
             assert data[entry.offset:entry.offset + entry.size] == old_format_slide("<")
+    # and read back as extract gives them, and drawn as the tool draws them.
+    for name, order in (("OLDLE", "<"), ("OLDBE", ">")):
+        assert library.read_bytes(name) == old_format_slide(order)
+        assert library.read_bytes(name) == tool("extract", tmp_path / "module.slb", name, "-o", "-").stdout
+        tool("render", tmp_path / "module.slb", name, "-o", tmp_path / "old.ppm")
+        assert numpy.array_equal(numpy.asarray(library.slide(name).render())[:, :, :3],
+                                 read_ppm(tmp_path / "old.ppm"))
     # bytes that are no slide are named as the caller's data
     with pytest.raises(dozuvoze.Error, match=r"^<data>: "):
         library.add("JUNK", b"not a slide")
