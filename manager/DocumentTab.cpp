@@ -558,6 +558,7 @@ QString DocumentTab::renameSelected(const QString& newName)
         return why;
     if (newName == name)
         return QString();
+    const int row = selectedRows().first();
     auto* command = new RenameEntryCommand(libraryType(*m_model->document()), m_path, name, newName,
                                            [this](const QString& text) { emit problem(text); },
                                            [this]() { reload(); });
@@ -566,6 +567,9 @@ QString DocumentTab::renameSelected(const QString& newName)
         return Text::tr("%1: %2").arg(name, why);
     }
     m_undo->push(command);
+    // The reload looked for the old name; the entry kept its place.
+    if (row < m_model->rowCount())
+        selectRow(row);
     return QString();
 }
 

@@ -545,7 +545,7 @@ void ManagerWindowTest::slideLibraryEditAndUndo()
     tab->selectRow(1);
     QCOMPARE(tab->renameSelected("Broad"), QString());
     QCOMPARE(entryNames(tab), QStringList({"FRAME", "Broad", "TALL"}));
-    tab->selectRow(1);
+    QCOMPARE(tab->selectedRows(), QList<int>{1}); // the renamed entry stays selected
     QVERIFY(tab->renameSelected("tall").contains("there already"));
     QVERIFY(tab->renameSelected(QString(32, QLatin1Char('n'))).contains("cannot be stored"));
     tab->selectRow(0);
