@@ -471,7 +471,7 @@ QString DocumentTab::deleteSelected()
         QString name;
         unsigned short type;
         QByteArray bytes;
-        int position; // in the library as it is when this one goes
+        int row;
     };
     QVector<Doomed> doomed;
     for (int row : rows) {
@@ -479,19 +479,22 @@ QString DocumentTab::deleteSelected()
         QByteArray bytes;
         const QString why = document->entryBytes(row, &bytes);
         if (why.isEmpty())
-            doomed.append({entry.name, static_cast<unsigned short>(entry.typeCode), bytes, row - int(doomed.size())});
+            doomed.append({entry.name, static_cast<unsigned short>(entry.typeCode), bytes, row});
         else
             problems << Text::tr("%1: %2").arg(entry.name, why);
     }
     m_undo->beginMacro(Text::tr("Delete %n entry(s)", nullptr, doomed.size()));
+    int gone = 0; // entries before this one deleted already: its place is row - gone
     for (const Doomed& entry : doomed) {
-        auto* command = new DeleteEntryCommand(library, m_path, entry.name, entry.type, entry.bytes, entry.position,
-                                               report, done);
+        auto* command = new DeleteEntryCommand(library, m_path, entry.name, entry.type, entry.bytes,
+                                               entry.row - gone, report, done);
         QString why;
         if (!command->saved())
             why = Text::tr("its content could not be kept for undo");
-        else if (command->apply(&why))
+        else if (command->apply(&why)) {
             m_undo->push(command);
+            ++gone;
+        }
         if (!why.isEmpty()) {
             delete command;
             problems << Text::tr("%1: %2").arg(entry.name, why);
