@@ -410,23 +410,34 @@ QString DocumentTab::editingProblem() const
     return editingUnavailable(*m_model->document());
 }
 
+namespace {
+
+LibraryType libraryType(const Document& document)
+{
+    return document.kind == Document::Kind::SlideLibrary ? LibraryType::Slide : LibraryType::Image;
+}
+
+} // namespace
+
 QString DocumentTab::addFiles(const QStringList& paths)
 {
     const QString unavailable = editingProblem();
     if (!unavailable.isEmpty())
         return unavailable;
+    const LibraryType library = libraryType(*m_model->document());
     QStringList problems;
     auto report = [this](const QString& text) { emit problem(text); };
     auto done = [this]() { reload(); };
     for (const QString& source : paths) {
-        unsigned short type = 0;
+        unsigned short type = dz::kEntryTypeSlide;
         QString why;
-        if (!entryTypeOfFile(source, &type, &why)) {
+        // A slide library's change API tells a slide itself.
+        if (library == LibraryType::Image && !entryTypeOfFile(source, &type, &why)) {
             problems << Text::tr("%1: %2").arg(QFileInfo(source).fileName(), why);
             continue;
         }
         const QString name = QFileInfo(source).completeBaseName();
-        auto* command = new AddEntryCommand(m_path, name, QFileInfo(source).absoluteFilePath(), type, report, done);
+        auto* command = new AddEntryCommand(library, m_path, name, QFileInfo(source).absoluteFilePath(), type, report, done);
         if (!command->apply(&why)) {
             problems << Text::tr("%1: %2").arg(QFileInfo(source).fileName(), why);
             delete command;
@@ -446,8 +457,10 @@ QString DocumentTab::deleteSelected()
     const QList<int> rows = selectedRows();
     if (rows.isEmpty())
         return Text::tr("No entry is selected.");
-    // The change API cannot add to a library whose last entry went: it could not be undone.
-    if (rows.size() >= document->entries.size())
+    // The image library's change API cannot add to a library whose last entry
+    // went: it could not be undone. An empty slide library takes slides again.
+    const LibraryType library = libraryType(*document);
+    if (library == LibraryType::Image && rows.size() >= document->entries.size())
         return Text::tr("The last entry of a library cannot be deleted here.");
     QStringList problems;
     auto report = [this](const QString& text) { emit problem(text); };
@@ -458,6 +471,7 @@ QString DocumentTab::deleteSelected()
         QString name;
         unsigned short type;
         QByteArray bytes;
+        int row;
     };
     QVector<Doomed> doomed;
     for (int row : rows) {
@@ -465,18 +479,22 @@ QString DocumentTab::deleteSelected()
         QByteArray bytes;
         const QString why = document->entryBytes(row, &bytes);
         if (why.isEmpty())
-            doomed.append({entry.name, static_cast<unsigned short>(entry.typeCode), bytes});
+            doomed.append({entry.name, static_cast<unsigned short>(entry.typeCode), bytes, row});
         else
             problems << Text::tr("%1: %2").arg(entry.name, why);
     }
     m_undo->beginMacro(Text::tr("Delete %n entry(s)", nullptr, doomed.size()));
+    int gone = 0; // entries before this one deleted already: its place is row - gone
     for (const Doomed& entry : doomed) {
-        auto* command = new DeleteEntryCommand(m_path, entry.name, entry.type, entry.bytes, report, done);
+        auto* command = new DeleteEntryCommand(library, m_path, entry.name, entry.type, entry.bytes,
+                                               entry.row - gone, report, done);
         QString why;
         if (!command->saved())
             why = Text::tr("its content could not be kept for undo");
-        else if (command->apply(&why))
+        else if (command->apply(&why)) {
             m_undo->push(command);
+            ++gone;
+        }
         if (!why.isEmpty()) {
             delete command;
             problems << Text::tr("%1: %2").arg(entry.name, why);
@@ -484,6 +502,78 @@ QString DocumentTab::deleteSelected()
     }
     m_undo->endMacro();
     return problems.join(QLatin1Char('\n'));
+}
+
+QString DocumentTab::selectedName(QString* problem) const
+{
+    const QList<int> rows = selectedRows();
+    if (rows.size() != 1) {
+        *problem = rows.isEmpty() ? Text::tr("No entry is selected.") : Text::tr("Select one entry only.");
+        return QString();
+    }
+    problem->clear();
+    return m_model->document()->entries[rows.first()].name;
+}
+
+QString DocumentTab::replaceSelected(const QString& source)
+{
+    const QString unavailable = editingProblem();
+    if (!unavailable.isEmpty())
+        return unavailable;
+    QString why;
+    const QString name = selectedName(&why);
+    if (name.isEmpty())
+        return why;
+    const std::shared_ptr<const Document> document = m_model->document();
+    const int row = selectedRows().first();
+    const LibraryType library = libraryType(*document);
+    unsigned short type = dz::kEntryTypeSlide;
+    if (library == LibraryType::Image && !entryTypeOfFile(source, &type, &why))
+        return Text::tr("%1: %2").arg(QFileInfo(source).fileName(), why);
+    // The old bytes are kept for the undo.
+    QByteArray old;
+    why = document->entryBytes(row, &old);
+    if (!why.isEmpty())
+        return Text::tr("%1: %2").arg(name, why);
+    auto* command = new ReplaceEntryCommand(library, m_path, name, QFileInfo(source).absoluteFilePath(), type, old,
+                                            static_cast<unsigned short>(document->entries[row].typeCode),
+                                            [this](const QString& text) { emit problem(text); },
+                                            [this]() { reload(); });
+    if (!command->saved())
+        why = Text::tr("its content could not be kept for undo");
+    else if (command->apply(&why))
+        m_undo->push(command);
+    if (!why.isEmpty()) {
+        delete command;
+        return Text::tr("%1: %2").arg(name, why);
+    }
+    return QString();
+}
+
+QString DocumentTab::renameSelected(const QString& newName)
+{
+    const QString unavailable = editingProblem();
+    if (!unavailable.isEmpty())
+        return unavailable;
+    QString why;
+    const QString name = selectedName(&why);
+    if (name.isEmpty())
+        return why;
+    if (newName == name)
+        return QString();
+    const int row = selectedRows().first();
+    auto* command = new RenameEntryCommand(libraryType(*m_model->document()), m_path, name, newName,
+                                           [this](const QString& text) { emit problem(text); },
+                                           [this]() { reload(); });
+    if (!command->apply(&why)) {
+        delete command;
+        return Text::tr("%1: %2").arg(name, why);
+    }
+    m_undo->push(command);
+    // The reload looked for the old name; the entry kept its place.
+    if (row < m_model->rowCount())
+        selectRow(row);
+    return QString();
 }
 
 } // namespace dzm

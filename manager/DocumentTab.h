@@ -72,6 +72,12 @@ public:
     // The changes, each one command on the undo stack; the reason when not made.
     QString addFiles(const QStringList& paths);
     QString deleteSelected();
+    // Replaces the one selected entry by the file source.
+    QString replaceSelected(const QString& source);
+    // Gives the one selected entry the name newName.
+    QString renameSelected(const QString& newName);
+    // The name of the one selected entry; the reason in problem when not one is selected.
+    QString selectedName(QString* problem) const;
     void reload();
 
 signals:

@@ -1,5 +1,6 @@
 #include "EditCommands.h"
 
+#include "DzSlideLibraryChange.h"
 #include "LibraryChange.h"
 
 #include <QFile>
@@ -42,6 +43,7 @@ QString changeProblem(dz::ChangeResult result, const dz::ChangeFailure& failure,
         step = Text::tr("the library's header is not one the writers change");
         break;
     case dz::ChangeFailure::Step::ReadSource: step = Text::tr("the file to add cannot be read whole"); break;
+    case dz::ChangeFailure::Step::NotASlide: step = Text::tr("the file is not a slide"); break;
     case dz::ChangeFailure::Step::WriteBackup:
     case dz::ChangeFailure::Step::ReadLibrary:
     case dz::ChangeFailure::Step::CreateNewLibrary:
@@ -59,11 +61,10 @@ QString editingUnavailable(const Document& document)
 {
     switch (document.kind) {
     case Document::Kind::ImageLibrary:
+    case Document::Kind::SlideLibrary:
         if (document.readOnly)
             return Text::tr("The library is read-only.");
         return QString();
-    case Document::Kind::SlideLibrary:
-        return Text::tr("Changing entries is not available for slide libraries.");
     case Document::Kind::SlideFile:
         return Text::tr("A slide file has no entries to change.");
     case Document::Kind::Unreadable:
@@ -114,57 +115,144 @@ void LibraryCommand::undo()
     run(&LibraryCommand::backward);
 }
 
-AddEntryCommand::AddEntryCommand(const QString& libraryPath, const QString& entryName, const QString& sourcePath,
-                                 unsigned short type, ChangeReporter report, ChangeDone done)
+KeptBytes::KeptBytes(const QByteArray& bytes)
+{
+    if (!m_dir.isValid())
+        return;
+    QFile kept(m_dir.filePath(QStringLiteral("entry")));
+    if (kept.open(QIODevice::WriteOnly) && kept.write(bytes) == bytes.size() && kept.flush())
+        m_path = kept.fileName();
+}
+
+namespace {
+
+QString addEntry(LibraryType library, const QString& libraryPath, const QString& name, const QString& source,
+                 unsigned short type, dz::TakenNames taken)
+{
+    dz::ChangeFailure failure;
+    const dz::ChangeResult result =
+        library == LibraryType::Slide
+            ? dz::addSlideLibraryEntry(libraryPath, name, source, dz::kLibraryLockWaitMilliseconds, &failure)
+            : dz::addImageLibEntry(libraryPath, name, source, type, taken, dz::kLibraryLockWaitMilliseconds,
+                                   &failure);
+    return changeProblem(result, failure, name);
+}
+
+QString deleteEntry(LibraryType library, const QString& libraryPath, const QString& name)
+{
+    dz::ChangeFailure failure;
+    const dz::ChangeResult result =
+        library == LibraryType::Slide
+            ? dz::deleteSlideLibraryEntry(libraryPath, name, dz::kLibraryLockWaitMilliseconds, &failure)
+            : dz::deleteImageLibEntry(libraryPath, name, dz::kLibraryLockWaitMilliseconds, &failure);
+    return changeProblem(result, failure, name);
+}
+
+} // namespace
+
+AddEntryCommand::AddEntryCommand(LibraryType library, const QString& libraryPath, const QString& entryName,
+                                 const QString& sourcePath, unsigned short type, ChangeReporter report,
+                                 ChangeDone done)
     : LibraryCommand(libraryPath, Text::tr("Add %1").arg(entryName), std::move(report), std::move(done)),
-      m_name(entryName), m_source(sourcePath), m_type(type)
+      m_library(library), m_name(entryName), m_source(sourcePath), m_type(type)
 {
 }
 
 QString AddEntryCommand::forward()
 {
-    dz::ChangeFailure failure;
-    const dz::ChangeResult result = dz::addImageLibEntry(m_libraryPath, m_name, m_source, m_type,
-                                                         dz::TakenNames::IgnoringCase,
-                                                         dz::kLibraryLockWaitMilliseconds, &failure);
-    return changeProblem(result, failure, m_name);
+    return addEntry(m_library, m_libraryPath, m_name, m_source, m_type, dz::TakenNames::IgnoringCase);
 }
 
 QString AddEntryCommand::backward()
 {
-    dz::ChangeFailure failure;
-    const dz::ChangeResult result =
-        dz::deleteImageLibEntry(m_libraryPath, m_name, dz::kLibraryLockWaitMilliseconds, &failure);
-    return changeProblem(result, failure, m_name);
+    return deleteEntry(m_library, m_libraryPath, m_name);
 }
 
-DeleteEntryCommand::DeleteEntryCommand(const QString& libraryPath, const QString& entryName, unsigned short type,
-                                       const QByteArray& bytes, ChangeReporter report, ChangeDone done)
+DeleteEntryCommand::DeleteEntryCommand(LibraryType library, const QString& libraryPath, const QString& entryName,
+                                       unsigned short type, const QByteArray& bytes, int position,
+                                       ChangeReporter report, ChangeDone done)
     : LibraryCommand(libraryPath, Text::tr("Delete %1").arg(entryName), std::move(report), std::move(done)),
-      m_name(entryName), m_type(type)
+      m_library(library), m_name(entryName), m_type(type), m_position(position), m_kept(bytes)
 {
-    if (!m_keep.isValid())
-        return;
-    QFile kept(m_keep.filePath(QStringLiteral("entry")));
-    if (kept.open(QIODevice::WriteOnly) && kept.write(bytes) == bytes.size() && kept.flush())
-        m_keptPath = kept.fileName();
 }
 
 QString DeleteEntryCommand::forward()
 {
-    dz::ChangeFailure failure;
-    const dz::ChangeResult result =
-        dz::deleteImageLibEntry(m_libraryPath, m_name, dz::kLibraryLockWaitMilliseconds, &failure);
-    return changeProblem(result, failure, m_name);
+    return deleteEntry(m_library, m_libraryPath, m_name);
 }
 
 QString DeleteEntryCommand::backward()
 {
+    const QString problem = addEntry(m_library, m_libraryPath, m_name, m_kept.path(), m_type, dz::TakenNames::Exact);
+    if (!problem.isEmpty() || m_library != LibraryType::Slide)
+        return problem;
     dz::ChangeFailure failure;
-    const dz::ChangeResult result = dz::addImageLibEntry(m_libraryPath, m_name, m_keptPath, m_type,
-                                                         dz::TakenNames::Exact, dz::kLibraryLockWaitMilliseconds,
-                                                         &failure);
+    const dz::ChangeResult result =
+        dz::moveSlideLibraryEntry(m_libraryPath, m_name, m_position, dz::kLibraryLockWaitMilliseconds, &failure);
+    if (result == dz::ChangeResult::Done)
+        return QString();
+    return Text::tr("%1 is back, but at the end of the library: %2").arg(m_name, changeProblem(result, failure, m_name));
+}
+
+ReplaceEntryCommand::ReplaceEntryCommand(LibraryType library, const QString& libraryPath, const QString& entryName,
+                                         const QString& sourcePath, unsigned short newType,
+                                         const QByteArray& oldBytes, unsigned short oldType, ChangeReporter report,
+                                         ChangeDone done)
+    : LibraryCommand(libraryPath, Text::tr("Replace %1").arg(entryName), std::move(report), std::move(done)),
+      m_library(library), m_name(entryName), m_source(sourcePath), m_newType(newType), m_oldType(oldType),
+      m_kept(oldBytes)
+{
+}
+
+QString ReplaceEntryCommand::replace(const QString& source, unsigned short type)
+{
+    dz::ChangeFailure failure;
+    const dz::ChangeResult result =
+        m_library == LibraryType::Slide
+            ? dz::replaceSlideLibraryEntry(m_libraryPath, m_name, source, dz::kLibraryLockWaitMilliseconds, &failure)
+            : dz::replaceImageLibEntry(m_libraryPath, m_name, source, type, dz::kLibraryLockWaitMilliseconds,
+                                       &failure);
     return changeProblem(result, failure, m_name);
+}
+
+QString ReplaceEntryCommand::forward()
+{
+    return replace(m_source, m_newType);
+}
+
+QString ReplaceEntryCommand::backward()
+{
+    return replace(m_kept.path(), m_oldType);
+}
+
+RenameEntryCommand::RenameEntryCommand(LibraryType library, const QString& libraryPath, const QString& oldName,
+                                       const QString& newName, ChangeReporter report, ChangeDone done)
+    : LibraryCommand(libraryPath, Text::tr("Rename %1 to %2").arg(oldName, newName), std::move(report),
+                     std::move(done)),
+      m_library(library), m_old(oldName), m_new(newName)
+{
+}
+
+QString RenameEntryCommand::rename(const QString& from, const QString& to)
+{
+    dz::ChangeFailure failure;
+    const dz::ChangeResult result =
+        m_library == LibraryType::Slide
+            ? dz::renameSlideLibraryEntry(m_libraryPath, from, to, dz::kLibraryLockWaitMilliseconds, &failure)
+            : dz::renameImageLibEntry(m_libraryPath, from, to, dz::TakenNames::IgnoringCase,
+                                      dz::kLibraryLockWaitMilliseconds, &failure);
+    // NameTaken names the name asked for, NoSuchEntry the one looked for.
+    return changeProblem(result, failure, result == dz::ChangeResult::NoSuchEntry ? from : to);
+}
+
+QString RenameEntryCommand::forward()
+{
+    return rename(m_old, m_new);
+}
+
+QString RenameEntryCommand::backward()
+{
+    return rename(m_new, m_old);
 }
 
 } // namespace dzm

@@ -2,8 +2,8 @@
 #define DOZUVOZE_MANAGER_EDITCOMMANDS_H
 
 // Changes of a library as undo commands: each command makes one change through
-// one function of the library's change API (LibraryChange.h) and knows the one
-// change that reverses it. A command is applied once before it is pushed (apply),
+// one function of the library's change API (LibraryChange.h for image libraries,
+// DzSlideLibraryChange.h for slide libraries) and knows the change that reverses it. A command is applied once before it is pushed (apply),
 // so a change that fails never reaches the undo stack; QUndoStack's first redo()
 // then does nothing. A later undo or redo that fails makes the command obsolete
 // and says why through the reporter.
@@ -50,42 +50,102 @@ private:
     bool m_applied = false;
 };
 
-// Adds a file as a new entry (dz::addImageLibEntry); undone by deleting it.
+// Which change API a command calls.
+enum class LibraryType { Image, Slide };
+
+// Keeps bytes in a temporary file of their own, for an undo that stores them again.
+class KeptBytes
+{
+public:
+    explicit KeptBytes(const QByteArray& bytes);
+    QString path() const { return m_path; } // empty when they could not be kept
+
+private:
+    QTemporaryDir m_dir;
+    QString m_path;
+};
+
+// Adds a file as a new, last entry; undone by deleting it.
 class AddEntryCommand : public LibraryCommand
 {
 public:
-    AddEntryCommand(const QString& libraryPath, const QString& entryName, const QString& sourcePath,
-                    unsigned short type, ChangeReporter report, ChangeDone done);
+    AddEntryCommand(LibraryType library, const QString& libraryPath, const QString& entryName,
+                    const QString& sourcePath, unsigned short type, ChangeReporter report, ChangeDone done);
 
 protected:
     QString forward() override;
     QString backward() override;
 
 private:
+    LibraryType m_library;
     QString m_name;
     QString m_source;
     unsigned short m_type;
 };
 
-// Deletes an entry (dz::deleteImageLibEntry), keeping its bytes in a file of its
-// own; undone by adding them again (at the end of the library: the change API
-// adds only there).
+// Deletes an entry, keeping its bytes; undone by adding them again. A slide
+// library's entry is then moved back to position (its place when it went); an
+// image library's stays at the end (that change API adds only there).
 class DeleteEntryCommand : public LibraryCommand
 {
 public:
-    DeleteEntryCommand(const QString& libraryPath, const QString& entryName, unsigned short type,
-                       const QByteArray& bytes, ChangeReporter report, ChangeDone done);
-    bool saved() const { return !m_keptPath.isEmpty(); }
+    DeleteEntryCommand(LibraryType library, const QString& libraryPath, const QString& entryName,
+                       unsigned short type, const QByteArray& bytes, int position, ChangeReporter report,
+                       ChangeDone done);
+    bool saved() const { return !m_kept.path().isEmpty(); }
 
 protected:
     QString forward() override;
     QString backward() override;
 
 private:
+    LibraryType m_library;
     QString m_name;
     unsigned short m_type;
-    QTemporaryDir m_keep;
-    QString m_keptPath;
+    int m_position;
+    KeptBytes m_kept;
+};
+
+// Puts a file's bytes in place of an entry's, keeping the old bytes; undone by
+// putting them back.
+class ReplaceEntryCommand : public LibraryCommand
+{
+public:
+    ReplaceEntryCommand(LibraryType library, const QString& libraryPath, const QString& entryName,
+                        const QString& sourcePath, unsigned short newType, const QByteArray& oldBytes,
+                        unsigned short oldType, ChangeReporter report, ChangeDone done);
+    bool saved() const { return !m_kept.path().isEmpty(); }
+
+protected:
+    QString forward() override;
+    QString backward() override;
+
+private:
+    QString replace(const QString& source, unsigned short type);
+    LibraryType m_library;
+    QString m_name;
+    QString m_source;
+    unsigned short m_newType;
+    unsigned short m_oldType;
+    KeptBytes m_kept;
+};
+
+// Renames an entry; undone by renaming it back.
+class RenameEntryCommand : public LibraryCommand
+{
+public:
+    RenameEntryCommand(LibraryType library, const QString& libraryPath, const QString& oldName,
+                       const QString& newName, ChangeReporter report, ChangeDone done);
+
+protected:
+    QString forward() override;
+    QString backward() override;
+
+private:
+    QString rename(const QString& from, const QString& to);
+    LibraryType m_library;
+    QString m_old;
+    QString m_new;
 };
 
 } // namespace dzm

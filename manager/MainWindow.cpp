@@ -14,7 +14,9 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QInputDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
@@ -125,10 +127,9 @@ void MainWindow::createActions()
                          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A)));
     edit->addAction(make(QStringLiteral("delete"), Text::tr("&Delete"), &MainWindow::deleteSelected,
                          QKeySequence(QKeySequence::Delete)));
-    edit->addAction(make(QStringLiteral("rename"), Text::tr("Re&name…"),
-                         [this]() { unavailable(Text::tr("Renaming entries")); }, QKeySequence(Qt::Key_F2)));
-    edit->addAction(make(QStringLiteral("replace"), Text::tr("Re&place…"),
-                         [this]() { unavailable(Text::tr("Replacing entries")); }));
+    edit->addAction(make(QStringLiteral("rename"), Text::tr("Re&name…"), &MainWindow::renameDialog,
+                         QKeySequence(Qt::Key_F2)));
+    edit->addAction(make(QStringLiteral("replace"), Text::tr("Re&place…"), &MainWindow::replaceDialog));
 
     QMenu* view = menuBar()->addMenu(Text::tr("&View"));
     auto onView = [this](void (SlideView::*slot)()) {
@@ -173,18 +174,10 @@ void MainWindow::updateActions()
     for (const char* name : {"export", "print", "close", "copy", "zoomIn", "zoomOut", "fit", "actualSize"})
         action(QLatin1String(name))->setEnabled(open);
     const QString editing = open ? tab->editingProblem() : Text::tr("No library is open.");
-    for (const char* name : {"add", "delete"}) {
+    for (const char* name : {"add", "delete", "rename", "replace"}) {
         QAction* change = action(QLatin1String(name));
         change->setEnabled(editing.isEmpty());
         change->setStatusTip(editing);
-    }
-    // Slide libraries and renaming follow when the library offers them.
-    for (const char* name : {"rename", "replace"}) {
-        QAction* change = action(QLatin1String(name));
-        change->setEnabled(false);
-        change->setStatusTip(open && tab->document()->kind == Document::Kind::SlideLibrary
-                                 ? Text::tr("Not available for slide libraries.")
-                                 : Text::tr("Not available in this version of the library."));
     }
 }
 
@@ -323,13 +316,44 @@ void MainWindow::deleteSelected()
     }
 }
 
-void MainWindow::unavailable(const QString& what)
+void MainWindow::renameDialog()
 {
     DocumentTab* tab = currentTab();
-    if (tab && tab->document()->kind == Document::Kind::SlideLibrary)
-        tell(Text::tr("%1 is not available for slide libraries.").arg(what));
-    else
-        tell(Text::tr("%1 is not available in this version of the library.").arg(what));
+    if (!tab)
+        return;
+    QString problem;
+    const QString name = tab->selectedName(&problem);
+    if (name.isEmpty()) {
+        tell(problem);
+        return;
+    }
+    bool accepted = false;
+    const QString newName = QInputDialog::getText(this, Text::tr("Rename"), Text::tr("New name of %1:").arg(name),
+                                                  QLineEdit::Normal, name, &accepted);
+    if (!accepted)
+        return;
+    problem = tab->renameSelected(newName);
+    if (!problem.isEmpty())
+        tell(problem);
+}
+
+void MainWindow::replaceDialog()
+{
+    DocumentTab* tab = currentTab();
+    if (!tab)
+        return;
+    QString problem;
+    const QString name = tab->selectedName(&problem);
+    if (name.isEmpty()) {
+        tell(problem);
+        return;
+    }
+    const QString source = QFileDialog::getOpenFileName(this, Text::tr("Replace %1").arg(name));
+    if (source.isEmpty())
+        return;
+    problem = tab->replaceSelected(source);
+    if (!problem.isEmpty())
+        tell(problem);
 }
 
 void MainWindow::exportSelection()

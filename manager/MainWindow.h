@@ -50,7 +50,8 @@ private:
     void openDialog();
     void addFilesDialog();
     void deleteSelected();
-    void unavailable(const QString& what);
+    void renameDialog();
+    void replaceDialog();
     void exportSelection();
     void copySelection();
     void printToPdf();

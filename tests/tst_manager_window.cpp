@@ -1,8 +1,9 @@
 // dozuvoze-manager's window, offscreen: each kind of file opens in a tab with as
 // many tiles as its directory has entries and thumbnails drawn off the GUI thread;
 // what is wrong with a damaged file is shown in the window; a slide is selected,
-// zoomed, panned and drawn again; an image library is changed and the change
-// undone and redone, on copies; slide libraries and read-only files refuse
+// zoomed, panned and drawn again; image and slide libraries are changed (add,
+// delete, rename, replace) and the changes undone and redone, on copies, undo
+// giving the library back byte for byte; slide files and read-only files refuse
 // changes with their reason; a change made by another program is noticed; and
 // every text has its German translation.
 
@@ -19,6 +20,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QInputDialog>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
@@ -108,6 +111,23 @@ QHash<QString, QStringList> readCatalogue(const QString& path, bool* read)
     return translations;
 }
 
+// Selects the tiles of these rows (the filter is empty: view rows are source rows).
+void selectRows(dzm::DocumentTab* tab, const QList<int>& rows)
+{
+    QItemSelectionModel* selection = tab->tileView()->selectionModel();
+    selection->clearSelection();
+    for (int row : rows)
+        selection->select(tab->tileView()->model()->index(row, 0), QItemSelectionModel::Select);
+}
+
+QStringList entryNames(const dzm::DocumentTab* tab)
+{
+    QStringList names;
+    for (const dzm::Entry& entry : tab->document()->entries)
+        names << entry.name;
+    return names;
+}
+
 } // namespace
 
 class ManagerWindowTest : public QObject
@@ -123,7 +143,9 @@ private slots:
     void selectZoomAndPan();
     void trueShapeOrSquareUnits();
     void editAndUndoOnCopies();
-    void slideLibrariesAndReadOnlyFilesRefuseChanges();
+    void imageLibraryRenameAndReplace();
+    void slideLibraryEditAndUndo();
+    void slideFilesAndReadOnlyFilesRefuseChanges();
     void changeByAnotherProgramIsNoticed();
     void realLibrariesOpenWithTheirDirectory();
     void damagedBytesNeverStopTheWindow();
@@ -416,20 +438,152 @@ void ManagerWindowTest::editAndUndoOnCopies()
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 3);
 }
 
-void ManagerWindowTest::slideLibrariesAndReadOnlyFilesRefuseChanges()
+void ManagerWindowTest::imageLibraryRenameAndReplace()
+{
+    QTemporaryDir dir;
+    const QString library = dir.filePath("copy.lib");
+    QVERIFY(QFile::copy(m_imageLibrary, library));
+    QFile::setPermissions(library, QFile::ReadOwner | QFile::WriteOwner);
+    const QByteArray original = fileBytes(library);
+    dzm::MainWindow window;
+    window.show();
+    window.openPaths({library});
+    dzm::DocumentTab* tab = window.currentTab();
+    QVERIFY(window.action("rename")->isEnabled());
+    QVERIFY(window.action("replace")->isEnabled());
+
+    // Edit > Rename asks for the name in a dialog.
+    tab->selectRow(1);
+    QTimer::singleShot(0, [&]() {
+        auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        QCOMPARE(dialog->textValue(), QString("logo"));
+        dialog->setTextValue("emblem");
+        dialog->accept();
+    });
+    window.action("rename")->trigger();
+    QCOMPARE(entryNames(tab), QStringList({"door", "emblem", "plan"}));
+    tab->selectRow(1);
+    QVERIFY(tab->renameSelected("DOOR").contains("there already"));
+    QCOMPARE(tab->undoStack()->count(), 1);
+
+    // The slide door becomes a bitmap in its place; the metafile is not a slide.
+    const QString bitmap = write(dir, "door.bmp", bmpFile(QSize(20, 10), qRgb(0, 90, 200)));
+    tab->selectRow(0);
+    QCOMPARE(tab->replaceSelected(bitmap), QString());
+    QCOMPARE(entryNames(tab), QStringList({"door", "emblem", "plan"}));
+    QCOMPARE(int(tab->document()->entries[0].kind), int(dzm::EntryKind::Bitmap));
+    QCOMPARE(tab->document()->entries[0].size, fileBytes(bitmap).size());
+    const QString junk = write(dir, "junk.bin", QByteArray("nothing known"));
+    tab->selectRow(2);
+    QVERIFY(!tab->replaceSelected(junk).isEmpty());
+    QCOMPARE(tab->undoStack()->count(), 2);
+
+    window.action("undo")->trigger();
+    QCOMPARE(int(tab->document()->entries[0].kind), int(dzm::EntryKind::Slide));
+    window.action("undo")->trigger();
+    QCOMPARE(fileBytes(library), original);
+    window.action("redo")->trigger();
+    window.action("redo")->trigger();
+    QCOMPARE(int(tab->document()->entries[0].kind), int(dzm::EntryKind::Bitmap));
+    window.action("undo")->trigger();
+    window.action("undo")->trigger();
+    QCOMPARE(fileBytes(library), original);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 3);
+}
+
+void ManagerWindowTest::slideLibraryEditAndUndo()
+{
+    QTemporaryDir dir;
+    const QString library = dir.filePath("copy.slb");
+    QVERIFY(QFile::copy(m_slideLibrary, library));
+    QFile::setPermissions(library, QFile::ReadOwner | QFile::WriteOwner);
+    const QByteArray original = fileBytes(library);
+    const QString added = write(dir, "window.sld", frameSlide(300, 200, 4));
+    const QString bitmap = write(dir, "logo.bmp", bmpFile(QSize(20, 10), qRgb(0, 90, 200)));
+    dzm::MainWindow window;
+    window.show();
+    window.openPaths({library});
+    dzm::DocumentTab* tab = window.currentTab();
+    for (const char* name : {"add", "delete", "rename", "replace"})
+        QVERIFY2(window.action(name)->isEnabled(), name);
+    const QStringList names{"FRAME", "WIDE", "TALL"};
+    QCOMPARE(entryNames(tab), names);
+    auto undoAll = [&]() {
+        while (tab->undoStack()->canUndo())
+            window.action("undo")->trigger();
+    };
+
+    // Add: only slides, names as the library stores them.
+    QCOMPARE(tab->addFiles({added}), QString());
+    QCOMPARE(entryNames(tab), names + QStringList{"window"});
+    QVERIFY(tab->addFiles({bitmap}).contains("not a slide"));
+    const QString wide = write(dir, "wide.sld", frameSlide(30, 20, 4));
+    QVERIFY(tab->addFiles({wide}).contains("there already"));
+    const QString longName = write(dir, QString(32, QLatin1Char('n')) + ".sld", frameSlide(30, 20, 4));
+    QVERIFY(tab->addFiles({longName}).contains("cannot be stored"));
+    QCOMPARE(tab->undoStack()->count(), 1);
+    window.action("undo")->trigger();
+    QCOMPARE(fileBytes(library), original);
+
+    // Delete: undone, each entry goes back to its place; the last may go too.
+    struct Case
+    {
+        QList<int> rows;
+        QStringList left;
+    };
+    for (const Case& deletion : {Case{{1}, {"FRAME", "TALL"}}, Case{{0, 2}, {"WIDE"}}, Case{{0, 1, 2}, {}}}) {
+        selectRows(tab, deletion.rows);
+        QCOMPARE(tab->deleteSelected(), QString());
+        QCOMPARE(entryNames(tab), deletion.left);
+        undoAll();
+        QCOMPARE(entryNames(tab), names);
+        QCOMPARE(fileBytes(library), original);
+    }
+
+    // Rename: a taken name and one too long are refused; undone, the old name is back.
+    tab->selectRow(1);
+    QCOMPARE(tab->renameSelected("Broad"), QString());
+    QCOMPARE(entryNames(tab), QStringList({"FRAME", "Broad", "TALL"}));
+    QCOMPARE(tab->selectedRows(), QList<int>{1}); // the renamed entry stays selected
+    QVERIFY(tab->renameSelected("tall").contains("there already"));
+    QVERIFY(tab->renameSelected(QString(32, QLatin1Char('n'))).contains("cannot be stored"));
+    tab->selectRow(0);
+    QCOMPARE(tab->renameSelected("frame"), QString()); // letter case only
+    QCOMPARE(tab->undoStack()->count(), 2);
+    undoAll();
+    QCOMPARE(fileBytes(library), original);
+
+    // Replace: the new slide in the old place; a bitmap is not a slide.
+    tab->selectRow(2);
+    QCOMPARE(tab->replaceSelected(added), QString());
+    QCOMPARE(entryNames(tab), names);
+    QCOMPARE(tab->document()->entries[2].size, fileBytes(added).size());
+    QVERIFY(fileBytes(library).endsWith(fileBytes(added)));
+    tab->selectRow(0);
+    QVERIFY(tab->replaceSelected(bitmap).contains("not a slide"));
+    QCOMPARE(tab->undoStack()->count(), 1);
+    window.action("undo")->trigger();
+    QCOMPARE(fileBytes(library), original);
+    window.action("redo")->trigger();
+    QVERIFY(fileBytes(library).endsWith(fileBytes(added)));
+    undoAll();
+    QCOMPARE(fileBytes(library), original);
+    // Nothing is left beside the library.
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 5);
+}
+
+void ManagerWindowTest::slideFilesAndReadOnlyFilesRefuseChanges()
 {
     dzm::MainWindow window;
     window.show();
-    window.openPaths({m_slideLibrary});
+    window.openPaths({m_slide});
     dzm::DocumentTab* tab = window.currentTab();
-    QVERIFY(!window.action("add")->isEnabled());
-    QVERIFY(!window.action("delete")->isEnabled());
-    QVERIFY(!window.action("rename")->isEnabled());
-    QVERIFY(window.action("add")->statusTip().contains("not available for slide libraries"));
-    QVERIFY(tab->addFiles({m_slide}).contains("not available for slide libraries"));
-    window.action("rename")->setEnabled(true);
-    window.action("rename")->trigger();
-    QVERIFY(window.lastMessage().contains("not available for slide libraries"));
+    for (const char* name : {"add", "delete", "rename", "replace"})
+        QVERIFY2(!window.action(name)->isEnabled(), name);
+    QVERIFY(window.action("rename")->statusTip().contains("no entries"));
+    QVERIFY(tab->addFiles({m_slide}).contains("no entries"));
+    QVERIFY(tab->renameSelected("other").contains("no entries"));
 
     QTemporaryDir dir;
     const QString library = dir.filePath("readonly.lib");
@@ -442,8 +596,11 @@ void ManagerWindowTest::slideLibrariesAndReadOnlyFilesRefuseChanges()
     QVERIFY(window.windowTitle().contains("read-only"));
     QVERIFY(!tab->problemBanner()->isHidden());
     QVERIFY(!window.action("add")->isEnabled());
+    QVERIFY(!window.action("rename")->isEnabled());
     tab->selectRow(0);
     QVERIFY(tab->deleteSelected().contains("read-only"));
+    QVERIFY(tab->renameSelected("other").contains("read-only"));
+    QVERIFY(tab->replaceSelected(m_slide).contains("read-only"));
     QCOMPARE(fileBytes(library), before);
 }
 

@@ -180,10 +180,6 @@
         <translation>Die Bibliothek ist schreibgeschützt.</translation>
     </message>
     <message>
-        <source>Changing entries is not available for slide libraries.</source>
-        <translation>Das Ändern von Einträgen ist für Diabibliotheken nicht verfügbar.</translation>
-    </message>
-    <message>
         <source>A slide file has no entries to change.</source>
         <translation>Eine Diadatei hat keine Einträge, die sich ändern ließen.</translation>
     </message>
@@ -198,6 +194,34 @@
     <message>
         <source>Delete %1</source>
         <translation>%1 löschen</translation>
+    </message>
+    <message>
+        <source>Select one entry only.</source>
+        <translation>Wählen Sie nur einen Eintrag aus.</translation>
+    </message>
+    <message>
+        <source>the file is not a slide</source>
+        <translation>die Datei ist kein Dia</translation>
+    </message>
+    <message>
+        <source>%1 is back, but at the end of the library: %2</source>
+        <translation>%1 ist wieder da, aber am Ende der Bibliothek: %2</translation>
+    </message>
+    <message>
+        <source>Replace %1</source>
+        <translation>%1 ersetzen</translation>
+    </message>
+    <message>
+        <source>Rename %1 to %2</source>
+        <translation>%1 in %2 umbenennen</translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <translation>Umbenennen</translation>
+    </message>
+    <message>
+        <source>New name of %1:</source>
+        <translation>Neuer Name für %1:</translation>
     </message>
     <message>
         <source>not a slide</source>
@@ -348,16 +372,8 @@
         <translation>&amp;Umbenennen …</translation>
     </message>
     <message>
-        <source>Renaming entries</source>
-        <translation>Das Umbenennen von Einträgen</translation>
-    </message>
-    <message>
         <source>Re&amp;place…</source>
         <translation>&amp;Ersetzen …</translation>
-    </message>
-    <message>
-        <source>Replacing entries</source>
-        <translation>Das Ersetzen von Einträgen</translation>
     </message>
     <message>
         <source>&amp;View</source>
@@ -412,14 +428,6 @@
         <translation>Keine Bibliothek ist geöffnet.</translation>
     </message>
     <message>
-        <source>Not available for slide libraries.</source>
-        <translation>Für Diabibliotheken nicht verfügbar.</translation>
-    </message>
-    <message>
-        <source>Not available in this version of the library.</source>
-        <translation>In dieser Version der Bibliothek nicht verfügbar.</translation>
-    </message>
-    <message>
         <source>%1 (read-only) – DoZuvoze Manager</source>
         <translation>%1 (schreibgeschützt) – DoZuvoze-Verwaltung</translation>
     </message>
@@ -438,14 +446,6 @@
     <message>
         <source>Add Files</source>
         <translation>Dateien hinzufügen</translation>
-    </message>
-    <message>
-        <source>%1 is not available for slide libraries.</source>
-        <translation>%1 ist für Diabibliotheken nicht verfügbar.</translation>
-    </message>
-    <message>
-        <source>%1 is not available in this version of the library.</source>
-        <translation>%1 ist in dieser Version der Bibliothek nicht verfügbar.</translation>
     </message>
     <message>
         <source>Export %1</source>
