@@ -1,5 +1,7 @@
 #include "LibraryModel.h"
 
+#include <QtConcurrent/QtConcurrentRun>
+
 #include <QMetaObject>
 #include <QRunnable>
 
@@ -150,7 +152,9 @@ void LibraryModel::dispatch() const
         // The model waits for its workers before it goes, so the pointer outlives them;
         // a delivery still queued then goes with the model.
         LibraryModel* model = const_cast<LibraryModel*>(this);
-        m_pool.start([=]() {
+        // Through QtConcurrent, a template: QThreadPool::start(std::function) is compiled
+        // into Qt with its own standard library, which a libc++ build cannot call.
+        QtConcurrent::run(&m_pool, [=]() {
             QImage image;
             const QString problem = drawThumbnail(*document, row, size, settings, &image);
             QMetaObject::invokeMethod(model, [=]() { model->deliver(generation, row, image, problem); },
