@@ -16,8 +16,6 @@
 #include <QImageWriter>
 #include <QLibraryInfo>
 #include <QLocale>
-#include <QRandomGenerator>
-#include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QTextStream>
 #include <QTranslator>
@@ -648,51 +646,13 @@ QString OutputTarget::problemWith(const QStringList& inputs, const QVector<FileI
 
 bool OutputTarget::createTemporaryBeside(QString* error)
 {
-    const QFileInfo target(m_finalPath);
-    const QString stem = target.absoluteDir().filePath(QStringLiteral(".%1.").arg(target.fileName()));
     // A new file gets the usual mode (the umask applies); one that replaces a file
     // is private until it has been given the old file's mode.
-    const mode_t mode = m_targetExists ? 0600 : 0666;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const QString candidate = stem + QString::number(QRandomGenerator::global()->generate(), 36) + QStringLiteral(".tmp");
-        // Created and registered for removal on a signal as one step.
-        const dz::SignalsHeld held;
-        const int descriptor = ::open(encoded(candidate).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-        if (descriptor < 0 && errno == EEXIST)
-            continue;
-        if (descriptor < 0) {
-            *error = Text::tr("cannot write: cannot make a file beside it: %1").arg(errnoText());
-            return false;
-        }
-        m_temporaryPath = candidate;
-        m_temporarySlot = dz::registerRemovableFile(candidate);
-        m_file.open(descriptor, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle);
+    if (m_replacement.open(m_finalPath, m_targetExists))
         return true;
-    }
-    *error = Text::tr("cannot write: no free name for a file beside it");
+    *error = errno == EEXIST ? Text::tr("cannot write: no free name for a file beside it")
+                             : Text::tr("cannot write: cannot make a file beside it: %1").arg(errnoText());
     return false;
-}
-
-bool OutputTarget::takeOverOwnerAndMode(int descriptor, QString* error) const
-{
-    if (!m_targetExists)
-        return true;
-    struct stat old;
-    if (!statOf(m_finalPath, &old)) {
-        *error = Text::tr("cannot write: it went away: %1").arg(errnoText());
-        return false;
-    }
-    // As sed -i and rsync do: owner and group where permitted, the mode always,
-    // without set-id bits when the owner could not be kept.
-    const bool ownerKept = ::fchown(descriptor, old.st_uid, old.st_gid) == 0;
-    if (!ownerKept && ::fchown(descriptor, uid_t(-1), old.st_gid) != 0) {
-        // The group is the user's own then.
-    }
-    if (::fchmod(descriptor, old.st_mode & (ownerKept ? 07777 : 0777)) != 0) {
-        *error = Text::tr("cannot write: cannot give the new file the old one's mode: %1").arg(errnoText());
-        return false;
-    }
-    return true;
 }
 
 bool OutputTarget::openSpecial(QString* error)
@@ -730,28 +690,41 @@ QIODevice* OutputTarget::open(QString* error)
         opened = createTemporaryBeside(error);
         break;
     }
-    return opened ? &m_file : nullptr;
+    if (!opened)
+        return nullptr;
+    return m_kind == Kind::File || m_kind == Kind::Link ? static_cast<QIODevice*>(&m_replacement.file()) : &m_file;
 }
 
 bool OutputTarget::commit(QString* error)
 {
-    const qint64 written = m_file.pos();
+    if (m_kind == Kind::File || m_kind == Kind::Link) {
+        SystemErrorFile& file = m_replacement.file();
+        // Closing forgets the text of a failed write: it is taken first.
+        const QString earlierFailure
+            = file.error() != QFileDevice::NoError ? file.errorString() : QString();
+        if (m_kind == Kind::File && m_targetExists && !m_replacement.takeOverOwnerAndMode(m_finalPath)) {
+            *error = errno == ENOENT
+                ? Text::tr("cannot write: it went away: %1").arg(errnoText())
+                : Text::tr("cannot write: cannot give the new file the old one's mode: %1").arg(errnoText());
+            return finishCommit(false, error);
+        }
+        errno = 0;
+        // What reached the file, not what the buffer took; a library is synced.
+        if (!m_replacement.finishWriting(m_kind == Kind::File && m_content == Content::Library)) {
+            const int failure = errno;
+            *error = Text::tr("cannot write: %1")
+                         .arg(failure != 0 ? systemErrorText(failure)
+                                           : earlierFailure.isEmpty() ? file.errorString() : earlierFailure);
+            return finishCommit(false, error);
+        }
+        return finishCommit(true, error);
+    }
     const bool earlierWriteFailed = m_file.error() != QFileDevice::NoError;
     errno = 0;
     bool ok = m_file.flush();
     if (!ok)
         *error = Text::tr("cannot write: %1").arg(fileErrorText(m_file, errno));
     ok = ok && !earlierWriteFailed;
-    if (ok && m_kind == Kind::Link)
-        ok = m_file.size() == written;
-    if (ok && m_kind == Kind::File) {
-        // What reached the file, not what the buffer took.
-        ok = m_file.size() == written && takeOverOwnerAndMode(m_file.handle(), error);
-        if (ok && m_content == Content::Library && !syncToStorage(m_file.handle())) {
-            *error = Text::tr("cannot write: %1").arg(errnoText());
-            ok = false;
-        }
-    }
     if (!ok && error->isEmpty())
         *error = Text::tr("cannot write: %1").arg(m_file.errorString());
     errno = 0;
@@ -779,7 +752,7 @@ bool OutputTarget::writeThrough(QString* error)
 {
     if (!openThrough(error))
         return false;
-    const int staged = ::open(encoded(m_temporaryPath).constData(), O_RDONLY | O_CLOEXEC);
+    const int staged = ::open(encoded(m_replacement.temporaryPath()).constData(), O_RDONLY | O_CLOEXEC);
     if (staged < 0) {
         *error = Text::tr("cannot read what was made: %1").arg(errnoText());
         return false;
@@ -800,7 +773,7 @@ bool OutputTarget::writeThrough(QString* error)
     }
     ok = ok && ::ftruncate(m_throughDescriptor, off_t(total)) == 0;
     if (ok && m_content == Content::Library)
-        ok = ::fdatasync(m_throughDescriptor) == 0;
+        ok = syncToStorage(m_throughDescriptor);
     if (!ok)
         *error = Text::tr("cannot write: %1").arg(errnoText());
     ::close(staged);
@@ -812,19 +785,11 @@ bool OutputTarget::writeThrough(QString* error)
     return ok;
 }
 
-void OutputTarget::forgetTemporary()
-{
-    dz::unregisterRemovableFile(m_temporarySlot);
-    m_temporarySlot = -1;
-    m_temporaryPath.clear();
-}
-
 bool OutputTarget::finishCommit(bool written, QString* error)
 {
     if (written && m_kind == Kind::Link)
         written = writeThrough(error);
-    else if (written && m_kind == Kind::File
-        && ::rename(encoded(m_temporaryPath).constData(), encoded(m_finalPath).constData()) != 0) {
+    else if (written && m_kind == Kind::File && !m_replacement.putInPlace()) {
         *error = Text::tr("cannot put the new file in place: %1").arg(errnoText());
         written = false;
     }
@@ -832,9 +797,8 @@ bool OutputTarget::finishCommit(bool written, QString* error)
         cancel();
         return false;
     }
-    if (m_kind == Kind::Link)
-        ::unlink(encoded(m_temporaryPath).constData());
-    forgetTemporary();
+    // A link's file was written into; what was made beside the link goes.
+    m_replacement.cancel();
     m_committed = true;
     return true;
 }
@@ -845,77 +809,7 @@ void OutputTarget::cancel()
     if (m_throughDescriptor >= 0)
         ::close(m_throughDescriptor);
     m_throughDescriptor = -1;
-    if (!m_temporaryPath.isEmpty())
-        QFile::remove(m_temporaryPath);
-    forgetTemporary();
-    dz::unregisterRemovableFile(m_stagingSlot);
-    m_stagingSlot = -1;
-    m_stagingDir.reset();
-}
-
-QString OutputTarget::stagingPath(QString* error)
-{
-    if (m_kind == Kind::File || m_kind == Kind::Link) {
-        // A fresh file reserves the name; the writer replaces it whole.
-        if (!createTemporaryBeside(error))
-            return QString();
-        m_file.close();
-        return m_temporaryPath;
-    }
-    const dz::SignalsHeld held;
-    m_stagingDir = std::make_unique<QTemporaryDir>();
-    if (!m_stagingDir->isValid()) {
-        *error = Text::tr("cannot make a temporary directory: %1").arg(m_stagingDir->errorString());
-        m_stagingDir.reset();
-        return QString();
-    }
-    m_stagingSlot = dz::registerRemovableFile(m_stagingDir->path());
-    m_temporaryPath = m_stagingDir->filePath(QFileInfo(m_path).fileName().isEmpty()
-                                                 ? QStringLiteral("output")
-                                                 : QFileInfo(m_path).fileName());
-    m_temporarySlot = dz::registerRemovableFile(m_temporaryPath);
-    return m_temporaryPath;
-}
-
-bool OutputTarget::commitStaged(QString* error)
-{
-    if (m_kind == Kind::File) {
-        const int descriptor = ::open(encoded(m_temporaryPath).constData(), O_RDONLY | O_CLOEXEC);
-        bool ok = descriptor >= 0 && takeOverOwnerAndMode(descriptor, error);
-        if (descriptor < 0)
-            *error = Text::tr("cannot write: %1").arg(errnoText());
-        if (descriptor >= 0)
-            ::close(descriptor);
-        return finishCommit(ok, error);
-    }
-
-    // Standard output or a device: the finished file is copied into it.
-    QFile staged(m_temporaryPath);
-    if (!staged.open(QIODevice::ReadOnly)) {
-        *error = Text::tr("cannot read what was made: %1").arg(staged.errorString());
-        cancel();
-        return false;
-    }
-    QIODevice* device = open(error);
-    if (!device) {
-        cancel();
-        return false;
-    }
-    const int descriptor = m_file.handle();
-    QByteArray chunk;
-    bool ok = true;
-    while (ok && !(chunk = staged.read(kCopyChunk)).isEmpty())
-        ok = writeAll(descriptor, chunk.constData(), chunk.size());
-    if (!ok)
-        *error = Text::tr("cannot write: %1").arg(errnoText());
-    else if (staged.error() != QFileDevice::NoError) {
-        *error = Text::tr("cannot read what was made: %1").arg(staged.errorString());
-        ok = false;
-    }
-    m_file.close();
-    cancel();
-    m_committed = ok;
-    return ok;
+    m_replacement.cancel();
 }
 
 QString foreignLinkProblem(const QString& path)

@@ -18,7 +18,6 @@
 
 class QIODevice;
 class QImage;
-class QTemporaryDir;
 
 namespace dz {
 class LibraryLock;
@@ -173,23 +172,15 @@ public:
     bool commit(QString* error);
     void cancel();
 
-    // Written by someone else as a file: the name to write it under (a fresh file
-    // beside a regular target, else one in a temporary directory), then
-    // commitStaged() puts it in place or copies it into the device.
-    QString stagingPath(QString* error);
-    bool commitStaged(QString* error);
-
 private:
     enum class Kind { StandardOutput, Special, File, Link };
     QString problemWith(const QStringList& inputs, const QVector<FileIdentity>* identities);
     bool createTemporaryBeside(QString* error);
-    bool takeOverOwnerAndMode(int descriptor, QString* error) const;
     bool openSpecial(QString* error);
     // A symbolic link to a regular file: opened (the kernel follows it) and written
     // into once the new content is complete in the temporary file.
     bool openThrough(QString* error);
     bool writeThrough(QString* error);
-    void forgetTemporary();
     // The end of a commit: a file written whole put in place of the target (a
     // regular one), or everything undone when it was not.
     bool finishCommit(bool written, QString* error);
@@ -199,11 +190,8 @@ private:
     Kind m_kind = Kind::File;
     QString m_finalPath;        // a regular target with its links resolved
     bool m_targetExists = false;
-    QString m_temporaryPath;
-    SystemErrorFile m_file;
-    std::unique_ptr<QTemporaryDir> m_stagingDir;
-    int m_temporarySlot = -1;     // the temporary file among those removed on a signal
-    int m_stagingSlot = -1;       // the staging directory, likewise
+    SystemErrorFile m_file;          // standard output or a device
+    dz::FileReplacement m_replacement; // the new file beside a regular target or a link
     int m_throughDescriptor = -1; // a link's file, open for writing
     bool m_committed = false;
 };
