@@ -1,4 +1,5 @@
 #include "DzFileReplacement.h"
+#include "host/SameFile_p.h"
 #include "host/StorageSync_p.h"
 
 #include <QDir>
@@ -118,6 +119,33 @@ void removeRegisteredFilesOnSignals()
             continue;
         ::sigaction(signalNumber, &action, nullptr);
     }
+}
+
+bool isSameFile(const QString& a, const QString& b)
+{
+    struct stat first;
+    struct stat second;
+    return !a.isEmpty() && !b.isEmpty() && ::stat(QFile::encodeName(a).constData(), &first) == 0
+        && ::stat(QFile::encodeName(b).constData(), &second) == 0 && internal::sameFile(first, second);
+}
+
+bool isSameOpenFile(int descriptorA, int descriptorB)
+{
+    struct stat first;
+    struct stat second;
+    return descriptorA >= 0 && descriptorB >= 0 && ::fstat(descriptorA, &first) == 0
+        && ::fstat(descriptorB, &second) == 0 && internal::sameFile(first, second);
+}
+
+QString backupPathFor(const QString& libraryPath)
+{
+    const QFileInfo info(libraryPath);
+    // A library that an interrupted change removed still has its backup beside
+    // where it was.
+    const QString canonical = info.exists()
+        ? info.canonicalFilePath()
+        : QDir(QFileInfo(info.absolutePath()).canonicalFilePath()).filePath(info.fileName());
+    return canonical.left(canonical.size() - QFileInfo(canonical).suffix().size()) + QStringLiteral("bak");
 }
 
 FileReplacement::~FileReplacement()

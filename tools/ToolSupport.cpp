@@ -844,13 +844,6 @@ QString replaceProblem(const QString& path)
     return directoryProblem(QFileInfo(path).absolutePath());
 }
 
-bool isSameFile(const QString& a, const QString& b)
-{
-    struct stat first;
-    struct stat second;
-    return statOf(a, &first) && statOf(b, &second) && sameFile(first, second);
-}
-
 QString lockForChange(dz::LibraryLock* lock, const QString& path)
 {
     switch (lock->lock(path, true)) {
@@ -1126,17 +1119,6 @@ QString shownPath(const QString& path)
             return input.original;
     }
     return path;
-}
-
-QString backupPathFor(const QString& libraryPath)
-{
-    const QFileInfo info(libraryPath);
-    // A library that an interrupted change removed still has its backup beside
-    // where it was.
-    const QString canonical = info.exists()
-        ? info.canonicalFilePath()
-        : QDir(QFileInfo(info.absolutePath()).canonicalFilePath()).filePath(info.fileName());
-    return canonical.left(canonical.size() - info.suffix().size()) + QStringLiteral("bak");
 }
 
 namespace {

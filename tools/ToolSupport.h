@@ -111,6 +111,8 @@ QString supportedImageSuffixes();
 
 // A QFile whose failed writes give the system's error text (DzFileReplacement.h).
 using SystemErrorFile = dz::SystemErrorFile;
+using dz::backupPathFor;
+using dz::isSameFile;
 
 // Which file an open descriptor is, as fstat tells it.
 struct FileIdentity
@@ -206,8 +208,6 @@ QString notWritableReason(const QString& path);
 // Why a regular file at path cannot be replaced by a new one: it is not
 // writable, or no file can be made in its directory; empty when it can.
 QString replaceProblem(const QString& path);
-// True when both paths name one existing file (same device and inode).
-bool isSameFile(const QString& a, const QString& b);
 
 // Takes the lock under which a library file is changed (see LibraryChange.h): on
 // the file, or on its directory while there is none. Empty when it is held,
@@ -254,10 +254,6 @@ QString openInput(const QString& path, QFile* file);
 // The size of an open regular file, or -1 for a stream (a pipe, a FIFO, a
 // terminal, a device such as /dev/zero), whose length is known only at its end.
 qint64 regularFileSize(const QFile& file);
-
-// The backup file the image library writers use beside a library: its canonical
-// path without as many characters as the given file name's suffix has, plus "bak".
-QString backupPathFor(const QString& libraryPath);
 
 // One search rule for every command that reads a library:
 //  1. the path itself, when it opens;
