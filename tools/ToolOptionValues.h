@@ -3,6 +3,8 @@
 
 // The values options take: sizes within the picture limits, colours, image formats.
 
+#include "DzLimits.h"
+
 #include <QByteArray>
 #include <QColor>
 #include <QSize>
@@ -10,8 +12,8 @@
 
 namespace dztool {
 
-constexpr int kMaxImageSide = 32768;
-constexpr qint64 kMaxImagePixels = qint64(1) << 28;
+constexpr int kMaxImageSide = dz::kMaxPictureSide;
+constexpr qint64 kMaxImagePixels = dz::kMaxPicturePixels;
 
 // WIDTHxHEIGHT, each 1 to kMaxImageSide, at most kMaxImagePixels in all.
 bool parseSize(const QString& text, QSize* size);
