@@ -1,4 +1,5 @@
 #include "ToolOutputTarget.h"
+#include "DzWriteFailureLatch.h"
 #include "ToolReporting.h"
 
 #include "ToolText.h"
@@ -115,42 +116,7 @@ bool writeAll(int descriptor, const char* bytes, qint64 length)
     return true;
 }
 
-// Passes writes on to a device. After the first failure it keeps the device's
-// reason and takes what follows without writing it: image writers then finish
-// normally instead of reporting a failure of their own (libpng prints its own
-// "libpng error" line), and the caller reports the system's reason once. Writers
-// that seek (TIFF) seek the device.
-class WriteFailureLatch : public QIODevice
-{
-public:
-    explicit WriteFailureLatch(QIODevice* device) : m_device(device)
-    {
-        open(QIODevice::WriteOnly | QIODevice::Unbuffered);
-    }
-    const QString& failure() const { return m_failure; }
-    bool isSequential() const override { return m_device->isSequential(); }
-    qint64 size() const override { return m_device->size(); }
-    bool seek(qint64 position) override
-    {
-        QIODevice::seek(position);
-        if (m_failure.isEmpty() && !m_device->seek(position))
-            m_failure = m_device->errorString();
-        return true;
-    }
-
-protected:
-    qint64 readData(char*, qint64) override { return -1; }
-    qint64 writeData(const char* data, qint64 length) override
-    {
-        if (m_failure.isEmpty() && m_device->write(data, length) != length)
-            m_failure = m_device->errorString();
-        return length;
-    }
-
-private:
-    QIODevice* m_device;
-    QString m_failure;
-};
+using dz::WriteFailureLatch;
 
 } // namespace
 
@@ -481,8 +447,8 @@ bool saveImage(const QImage& image, OutputTarget* target, const QByteArray& form
     QImageWriter writer(&latch, format);
     writer.setQuality(quality);
     const bool written = writer.write(image);
-    if (!latch.failure().isEmpty() || !written) {
-        *error = !latch.failure().isEmpty() ? Text::tr("cannot write: %1").arg(latch.failure())
+    if (latch.failed() || !written) {
+        *error = latch.failed() ? Text::tr("cannot write: %1").arg(latch.failure())
                                             : Text::tr("cannot write the image: %1").arg(writer.errorString());
         target->cancel();
         return false;
