@@ -1,4 +1,5 @@
 #include "DzFileReplacement.h"
+#include "host/SameFile_p.h"
 #include "host/StorageSync_p.h"
 
 #include <QDir>
@@ -120,6 +121,33 @@ void removeRegisteredFilesOnSignals()
     }
 }
 
+bool isSameFile(const QString& a, const QString& b)
+{
+    struct stat first;
+    struct stat second;
+    return !a.isEmpty() && !b.isEmpty() && ::stat(QFile::encodeName(a).constData(), &first) == 0
+        && ::stat(QFile::encodeName(b).constData(), &second) == 0 && internal::sameFile(first, second);
+}
+
+bool isSameOpenFile(int descriptorA, int descriptorB)
+{
+    struct stat first;
+    struct stat second;
+    return descriptorA >= 0 && descriptorB >= 0 && ::fstat(descriptorA, &first) == 0
+        && ::fstat(descriptorB, &second) == 0 && internal::sameFile(first, second);
+}
+
+QString backupPathFor(const QString& libraryPath)
+{
+    const QFileInfo info(libraryPath);
+    // A library that an interrupted change removed still has its backup beside
+    // where it was.
+    const QString canonical = info.exists()
+        ? info.canonicalFilePath()
+        : QDir(QFileInfo(info.absolutePath()).canonicalFilePath()).filePath(info.fileName());
+    return canonical.left(canonical.size() - QFileInfo(canonical).suffix().size()) + QStringLiteral("bak");
+}
+
 FileReplacement::~FileReplacement()
 {
     cancel();
@@ -150,12 +178,10 @@ bool FileReplacement::open(const QString& target, bool replacesFile)
     return false;
 }
 
-bool FileReplacement::takeOverOwnerAndMode(int descriptor)
+namespace {
+
+bool giveOwnerAndMode(int own, const struct stat& old)
 {
-    struct stat old;
-    if (::fstat(descriptor, &old) != 0)
-        return false;
-    const int own = m_file.handle();
     // As sed -i and rsync do: owner and group where permitted, the mode always,
     // without set-id bits when the owner could not be kept.
     const bool ownerKept = ::fchown(own, old.st_uid, old.st_gid) == 0;
@@ -165,16 +191,19 @@ bool FileReplacement::takeOverOwnerAndMode(int descriptor)
     return ::fchmod(own, old.st_mode & (ownerKept ? 07777 : 0777)) == 0;
 }
 
+} // namespace
+
+bool FileReplacement::takeOverOwnerAndMode(int descriptor)
+{
+    struct stat old;
+    return ::fstat(descriptor, &old) == 0 && giveOwnerAndMode(m_file.handle(), old);
+}
+
 bool FileReplacement::takeOverOwnerAndMode(const QString& path)
 {
-    const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (descriptor < 0)
-        return false;
-    const bool taken = takeOverOwnerAndMode(descriptor);
-    const int error = errno;
-    ::close(descriptor);
-    errno = error;
-    return taken;
+    // Looked at, not opened: a file the user may write but not read keeps its mode too.
+    struct stat old;
+    return ::stat(QFile::encodeName(path).constData(), &old) == 0 && giveOwnerAndMode(m_file.handle(), old);
 }
 
 bool FileReplacement::commit(bool sync)

@@ -43,10 +43,7 @@ bool fitsDataArea(qint64 dataAreaSize, qint64 sourceSize)
 bool sameFile(QIODevice* a, const QFile& b)
 {
     const auto* file = qobject_cast<QFileDevice*>(a);
-    struct stat first;
-    struct stat second;
-    return file && file->handle() >= 0 && ::fstat(file->handle(), &first) == 0 && ::fstat(b.handle(), &second) == 0
-        && first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+    return file && dz::isSameOpenFile(file->handle(), b.handle());
 }
 
 // The bytes a source still holds from its position, or -1 for a stream (a pipe,

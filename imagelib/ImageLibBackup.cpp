@@ -1,4 +1,5 @@
 #include "imagelib/ImageLibBackup_p.h"
+#include "host/SameFile_p.h"
 
 
 #include <QByteArray>
@@ -24,18 +25,9 @@ bool statOf(int descriptor, struct stat* status)
     return descriptor >= 0 && ::fstat(descriptor, status) == 0;
 }
 
-bool sameFile(const struct stat& a, const struct stat& b)
-{
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
+using internal::sameFile;
 
 } // namespace
-
-QString backupPathFor(const QString& canonicalPath)
-{
-    const int suffixLength = QFileInfo(canonicalPath).suffix().length();
-    return canonicalPath.left(canonicalPath.length() - suffixLength) + QStringLiteral("bak");
-}
 
 bool failAt(ChangeFailure* failure, Step step, int systemError)
 {

@@ -24,11 +24,6 @@ namespace imagelib {
 // Bytes moved per read and write when file content is copied.
 constexpr qint64 kCopyChunkSize = qint64(1) << 20;
 
-// The backup path of a library whose canonical path is given: the file name's
-// suffix (after its last dot) replaced by "bak"; a name without a suffix gets
-// "bak" appended. A library whose suffix is already "bak" is its own backup path.
-QString backupPathFor(const QString& canonicalPath);
-
 using Step = ChangeFailure::Step;
 
 // Records where a change stopped and the errno that the failing call left; only

@@ -123,10 +123,7 @@ bool rewriteWithNewData(QIODevice& library, QFile& backup, QFile& source, qint64
 
 bool sameFile(const QFile& a, const QFile& b)
 {
-    struct stat first;
-    struct stat second;
-    return ::fstat(a.handle(), &first) == 0 && ::fstat(b.handle(), &second) == 0 && first.st_dev == second.st_dev
-        && first.st_ino == second.st_ino;
+    return dz::isSameOpenFile(a.handle(), b.handle());
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "LibraryChange.h"
+#include "host/SameFile_p.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
@@ -23,10 +24,7 @@ QString lastError()
     return QString::fromLocal8Bit(std::strerror(errno));
 }
 
-bool sameFile(const struct stat& a, const struct stat& b)
-{
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
+using internal::sameFile;
 
 LibraryLock::Result waitForLock(int descriptor, const QDeadlineTimer& deadline, QString* error, int* systemError)
 {

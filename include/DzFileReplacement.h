@@ -58,6 +58,18 @@ private:
     alignas(8) unsigned char m_previous[256];
 };
 
+// True when a and b name the same file (through links, however spelt): what a
+// writer checks before it would write over its own input.
+DOZUVOZE_EXPORT bool isSameFile(const QString& a, const QString& b);
+// The same for two open files.
+DOZUVOZE_EXPORT bool isSameOpenFile(int descriptorA, int descriptorB);
+
+// Where a library's backup lives while it is changed: the library's real path
+// (links resolved; for a library that is gone, its directory's) with its suffix
+// (after the last dot) replaced by "bak"; a name without a suffix gets "bak"
+// appended.
+DOZUVOZE_EXPORT QString backupPathFor(const QString& libraryPath);
+
 // A new file that replaces target (or is created there) once it is complete.
 class DOZUVOZE_EXPORT FileReplacement
 {

@@ -46,6 +46,9 @@ enum : unsigned {
     ShorterThanSlideHeader = 1u << 3, // a slide (type 2) of fewer than 31 bytes
     NameWithoutNul = 1u << 4          // image library: the 256-byte name field holds no NUL
 };
+// The damage that makes an entry unreadable: a name without its NUL is still read
+// by the library's readers.
+constexpr unsigned Unreadable = StartsPastEnd | NextEntryBeforeIt | RunsPastEnd | ShorterThanSlideHeader;
 }
 
 // No directory lists more entries than this (about 150 MiB of entries in memory);

@@ -17,7 +17,7 @@ namespace {
 
 // The identification slide writers put in front of every slide; the shared MIME
 // package declares the same magic, so desktop and Qt agree on what a slide is.
-const QByteArray kSlideIdentification("AutoCAD Slide\r\n\x1a\0", 17);
+const QByteArray kSlideIdentification(dz::kSlideIdentification, dz::kSlideIdentificationSize);
 // A slide library's header is 32 bytes; a slide's 31, or 34 in the old format.
 constexpr int kDetectionBytes = std::max(32, dz::kMaxSlideHeaderSize);
 

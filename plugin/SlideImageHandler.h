@@ -34,6 +34,7 @@
 // error and gives a null image), never a message.
 
 #include "DzLibraries.h"
+#include "DzLimits.h"
 
 #include <QByteArray>
 #include <QColor>
@@ -48,8 +49,8 @@ class QIODevice;
 namespace dzplugin {
 
 constexpr qint64 kMaxSlideBytes = qint64(256) << 20;
-constexpr int kMaxImageSide = 32768;
-constexpr qint64 kMaxImagePixels = qint64(1) << 28;
+constexpr int kMaxImageSide = dz::kMaxPictureSide;
+constexpr qint64 kMaxImagePixels = dz::kMaxPicturePixels;
 
 enum class SlideContent { None, Slide, Library };
 

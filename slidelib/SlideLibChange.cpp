@@ -87,10 +87,7 @@ bool isChangeable(const LibraryDirectory& directory)
 
 bool sameFile(const QFile& a, const QFile& b)
 {
-    struct stat first;
-    struct stat second;
-    return ::fstat(a.handle(), &first) == 0 && ::fstat(b.handle(), &second) == 0 && first.st_dev == second.st_dev
-        && first.st_ino == second.st_ino;
+    return isSameOpenFile(a.handle(), b.handle());
 }
 
 // Opens the slide to store and checks that it is one; *size is its length.

@@ -1,6 +1,6 @@
 #include "slidelib/SlideLibFormat_p.h"
 
-#include "host/StorageSync_p.h"
+#include "DzFileReplacement.h"
 
 #include "CDoZuvoze.h"
 #include "DzSlideLibraryWriter.h"
@@ -11,12 +11,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
 #include <QtEndian>
 #include <cerrno>
 #include <cstring>
 #include <limits>
-#include <memory>
 
 namespace {
 
@@ -201,13 +199,21 @@ int writeLibrary(const ImageList& head, int nodeCount, const QVector<dz::slideli
     // in its place, a file would replace the device.
     const QFileInfo target(libraryPath);
     const bool intoSpecialFile = target.exists() && !target.isFile() && !target.isDir();
-    std::unique_ptr<QFileDevice> output;
-    if (intoSpecialFile)
-        output = std::make_unique<QFile>(libraryPath);
-    else
-        output = std::make_unique<QSaveFile>(libraryPath);
-    QFileDevice& library = *output;
-    if (!library.open(QIODevice::WriteOnly)) {
+    QFile special;
+    dz::FileReplacement replacement;
+    bool opened = false;
+    if (intoSpecialFile) {
+        special.setFileName(libraryPath);
+        opened = special.open(QIODevice::WriteOnly);
+    } else if (!target.isDir()) {
+        // A link's file is replaced, not the link; an existing file's mode is kept.
+        const bool replacesFile = target.isFile();
+        const QString finalPath = replacesFile ? target.canonicalFilePath() : libraryPath;
+        opened = replacement.open(finalPath, replacesFile)
+            && (!replacesFile || replacement.takeOverOwnerAndMode(finalPath));
+    }
+    QFileDevice& library = intoSpecialFile ? static_cast<QFileDevice&>(special) : replacement.file();
+    if (!opened) {
         report(progress, kCodeProgress, failedToCreateText(libraryPath));
         return 0;
     }
@@ -236,20 +242,17 @@ int writeLibrary(const ImageList& head, int nodeCount, const QVector<dz::slideli
             buffer = QByteArray(kCopyChunkSize, Qt::Uninitialized);
         written = copyInput(input, prepared.size, library, buffer);
     }
-    // Qt 5's commit() ignores a failure of the last flush and renames a cut file into
-    // place: flush first and check what really reached the file.
+    // What really reached the file is checked before anything is put in place.
     if (written)
         written = library.flush() && library.error() == QFileDevice::NoError
             && (intoSpecialFile || library.size() == librarySize);
     if (intoSpecialFile) {
         library.close();
         written = written && library.error() == QFileDevice::NoError;
+    } else if (written) {
+        written = replacement.commit(true);
     } else {
-        auto& saveFile = static_cast<QSaveFile&>(library);
-        if (written)
-            written = dz::internal::syncForCommit(saveFile.handle()) && saveFile.commit();
-        else
-            saveFile.cancelWriting();
+        replacement.cancel();
     }
     if (!written) {
         report(progress, kCodeProgress, failedToCreateText(libraryPath));

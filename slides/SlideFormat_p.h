@@ -22,12 +22,14 @@
 
 #include "Slide.h"
 
+#include "DzLimits.h"
+
 #include <cstdint>
 
 namespace dz {
 namespace slides {
 
-constexpr int kIdentificationSize = 17;
+constexpr int kIdentificationSize = kSlideIdentificationSize; // DzLimits.h
 constexpr int kTypeIndicatorOffset = 17;
 constexpr int kLevelIndicatorOffset = 18;
 constexpr int kHighXDotOffset = 19;

@@ -26,7 +26,6 @@ constexpr qreal kHairlineWidth = 1.5;
 // (a quadratic search); larger ones, rare in drawings, keep the vertex heights.
 constexpr int kMaxCrossingEdges = 2048;
 
-constexpr char kIdentification[kIdentificationSize + 1] = "AutoCAD Slide\r\n\x1a";
 constexpr uint8_t kTypeIndicator = 86;
 constexpr uint8_t kLevelIndicator = 2;
 
@@ -493,7 +492,7 @@ int SlidePaintDevice::metric(PaintDeviceMetric metric) const
 
 QByteArray SlidePaintDevice::slideBytes() const
 {
-    QByteArray bytes(kIdentification, kIdentificationSize);
+    QByteArray bytes(kSlideIdentification, kIdentificationSize);
     bytes.append(char(kTypeIndicator)).append(char(kLevelIndicator));
     const uint16_t highX = uint16_t(m_size.width() - 1);
     const uint16_t highY = uint16_t(m_size.height() - 1);

@@ -2,6 +2,7 @@
 // drawSlideVectors. One point of the page is one pixel of the raster drawing.
 
 #include "DzVector.h"
+#include "DzWriteFailureLatch.h"
 #include "slides/VectorText_p.h"
 
 #include <QIODevice>
@@ -11,36 +12,6 @@
 #include <QPdfWriter>
 
 namespace dz {
-namespace slides {
-namespace {
-
-// QPdfWriter does not tell when its device refuses bytes: this device passes them
-// on and remembers a refusal.
-class CheckedOutput : public QIODevice
-{
-public:
-    explicit CheckedOutput(QIODevice& target) : m_target(target) { open(QIODevice::WriteOnly); }
-    bool failed() const { return m_failed; }
-    bool isSequential() const override { return true; }
-
-protected:
-    qint64 readData(char*, qint64) override { return -1; }
-    qint64 writeData(const char* data, qint64 length) override
-    {
-        if (!m_failed && m_target.write(data, length) != length)
-            m_failed = true;
-        // Claim the bytes taken even after a failure, so that the writer finishes
-        // quietly; the failure is reported once it is done.
-        return length;
-    }
-
-private:
-    QIODevice& m_target;
-    bool m_failed = false;
-};
-
-} // namespace
-} // namespace slides
 
 VectorWriteResult writeSlidePdf(const SlideStruct& slide, const QSize& page, const SlideDrawOptions& options,
                                 QIODevice& device)
@@ -50,7 +21,8 @@ VectorWriteResult writeSlidePdf(const SlideStruct& slide, const QSize& page, con
     if (checked != VectorWriteResult::Written)
         return checked;
 
-    CheckedOutput output(device);
+    // QPdfWriter does not tell when its device refuses bytes.
+    WriteFailureLatch output(&device);
     {
         QPdfWriter writer(&output);
         writer.setCreator(QStringLiteral("DoZuvoze"));

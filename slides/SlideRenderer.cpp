@@ -23,12 +23,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <thread>
 #include <vector>
-
-#if defined(Q_OS_LINUX)
-#include <sched.h>
-#endif
 
 // The drawing pipeline's entry points: the record walk (SlideWalk_p.h) in slide
 // coordinates, a fitting that maps them to device coordinates (SlideFit_p.h), the
@@ -160,17 +155,6 @@ void fillTarget(QPainter& painter, const SlideDrawOptions& options, QRgb backgro
 }
 
 } // namespace
-
-int availableCores()
-{
-#if defined(Q_OS_LINUX)
-    // The cores this thread may run on, which a container or taskset may limit.
-    cpu_set_t allowed;
-    if (sched_getaffinity(0, sizeof allowed, &allowed) == 0)
-        return std::max(1, CPU_COUNT(&allowed));
-#endif
-    return int(std::max(1u, std::thread::hardware_concurrency()));
-}
 
 bool prefersLayered(const SlideStruct& slide, const QPixmap& pixmap)
 {

@@ -2,6 +2,7 @@
 #define DOZUVOZE_SLIDERENDERER_P_H
 
 #include "DzDrawing.h"
+#include "DzLimits.h"
 #include "DzSlide.h"
 #include "Slide.h"
 #include "SlideFit_p.h"
@@ -63,8 +64,8 @@ SlideDrawResult drawSlideImageReplay(const SlideStruct& slide, QImage& image, co
                                      RecordReplay& replay, RenderMode mode, int threads,
                                      int margin = kReachMargin);
 
-// The cores that the calling thread may use.
-int availableCores();
+// The cores that the calling thread may use (DzLimits.h).
+using dz::availableCores;
 
 // Whether Automatic would draw this slide into this pixmap in layers.
 bool prefersLayered(const SlideStruct& slide, const QPixmap& pixmap);

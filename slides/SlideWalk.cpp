@@ -13,7 +13,6 @@ namespace {
 using namespace slides;
 
 // Level-2 header as slide writers produce it: 13 characters, CR LF ^Z NUL.
-constexpr char kWritersIdentification[kIdentificationSize + 1] = "AutoCAD Slide\r\n\x1a";
 constexpr uint8_t kWritersTypeIndicator = 86;
 constexpr uint8_t kWritersLevelIndicator = 2;
 
@@ -37,7 +36,7 @@ struct VisitorHandler
 bool hasOldFormatMarks(const unsigned char* bytes, qint64 size)
 {
     return size > kLevelIndicatorOffset
-        && std::memcmp(bytes, kWritersIdentification, kIdentificationSize) == 0
+        && std::memcmp(bytes, kSlideIdentification, kIdentificationSize) == 0
         && bytes[kTypeIndicatorOffset] == kOldTypeIndicator && bytes[kLevelIndicatorOffset] == kOldLevelIndicator;
 }
 
@@ -94,7 +93,7 @@ SlideDataEnd notWalked(SlideRecordVisitor& visitor)
 bool SlideHeader::isWritersLevel2Header() const
 {
     return isSlide && identification.size() == kIdentificationSize
-        && std::memcmp(identification.constData(), kWritersIdentification, kIdentificationSize) == 0
+        && std::memcmp(identification.constData(), kSlideIdentification, kIdentificationSize) == 0
         && typeIndicator == kWritersTypeIndicator && levelIndicator == kWritersLevelIndicator;
 }
 

@@ -1,5 +1,7 @@
 #include "LibraryInspect.h"
 
+#include "DzLimits.h"
+
 #include "ToolSupport.h"
 #include "ToolText.h"
 
@@ -193,7 +195,7 @@ QString slideHeaderProblem(const QByteArray& firstBytes)
         break;
     }
     // The identification of both formats, whose type and level are neither's.
-    if (firstBytes.startsWith("AutoCAD Slide\r\n\x1a") && firstBytes.size() > 18
+    if (firstBytes.startsWith(dz::kSlideIdentification) && firstBytes.size() > 18
         && !firstBytes.startsWith("AutoCAD Slide Library"))
         return Text::tr("a slide header of a kind not known: type %1, level %2, byte-order test number 0x%3 "
                         "(a level-2 slide has 0x1234 or 0x3412; an old-format slide has type 56 and level 1)")

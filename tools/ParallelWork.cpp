@@ -1,5 +1,7 @@
 #include "ParallelWork.h"
 
+#include "DzLimits.h"
+
 #include <algorithm>
 #include <condition_variable>
 #include <mutex>
@@ -11,20 +13,12 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
-#if defined(__linux__)
-#include <sched.h>
-#endif
 
 namespace dztool {
 
 int usableCores()
 {
-#if defined(__linux__)
-    cpu_set_t allowed;
-    if (sched_getaffinity(0, sizeof allowed, &allowed) == 0)
-        return std::max(1, CPU_COUNT(&allowed));
-#endif
-    return int(std::max(1u, std::thread::hardware_concurrency()));
+    return dz::availableCores();
 }
 
 namespace {

@@ -25,11 +25,6 @@
 namespace dztool {
 namespace {
 
-// A name without its NUL is still read by the library's readers; every other
-// damage makes the entry unreadable.
-constexpr unsigned kUnreadable = dz::EntryDamage::StartsPastEnd | dz::EntryDamage::NextEntryBeforeIt
-    | dz::EntryDamage::RunsPastEnd | dz::EntryDamage::ShorterThanSlideHeader;
-
 QString damageText(unsigned damage)
 {
     if (damage & dz::EntryDamage::StartsPastEnd)
@@ -101,7 +96,7 @@ void addLibraryEntries(const QString& library, const std::shared_ptr<OpenInput>&
         entry.kind = kindOfType(libraryEntry.type);
         entry.offset = libraryEntry.dataOffset;
         entry.size = libraryEntry.size;
-        entry.damage = damageText(libraryEntry.damage & kUnreadable);
+        entry.damage = damageText(libraryEntry.damage & dz::EntryDamage::Unreadable);
         collected->entries.append(entry);
     }
 }

@@ -1,0 +1,29 @@
+#ifndef DOZUVOZE_DZLIMITS_H
+#define DOZUVOZE_DZLIMITS_H
+
+// Extension: facts that the library, the dozuvoze tool and the image plugin
+// share, kept here once.
+
+#include "DoZuvozeExport.h"
+
+#include <QtGlobal>
+
+namespace dz {
+
+// The largest picture drawn into an image: a slide's coordinates reach 32767, so
+// 32768 pixels a side; 2^28 pixels in all (1 GiB as 32-bit pixels).
+constexpr int kMaxPictureSide = 32768;
+constexpr qint64 kMaxPicturePixels = qint64(1) << 28;
+
+// A slide file's identification as slide writers write it: "AutoCAD Slide", CR,
+// LF, ^Z and NUL, 17 bytes (the array holds them with its own NUL last).
+constexpr int kSlideIdentificationSize = 17;
+constexpr char kSlideIdentification[kSlideIdentificationSize + 1] = "AutoCAD Slide\r\n\x1a";
+
+// The processor cores this process may run on (a container or taskset may limit
+// them); at least 1.
+DOZUVOZE_EXPORT int availableCores();
+
+} // namespace dz
+
+#endif

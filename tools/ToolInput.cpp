@@ -1,0 +1,184 @@
+#include "ToolInput.h"
+#include "ToolReporting.h"
+#include "ToolOutputTarget.h"
+#include "LibraryInspect.h"
+#include "SlideRecord.h"
+
+#include "ToolText.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+#include <algorithm>
+#include <cstdlib>
+#include <limits>
+#include <memory>
+#include <vector>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace dztool {
+
+QString readProblem(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return Text::tr("no such file");
+    if (info.isDir())
+        return Text::tr("is a directory");
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return Text::tr("cannot open: %1").arg(file.errorString());
+    return QString();
+}
+
+QString openInput(const QString& path, QFile* file)
+{
+    if (path == QLatin1String("-")) {
+        if (!file->open(STDIN_FILENO, QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
+            return Text::tr("cannot read standard input: %1").arg(file->errorString());
+        return QString();
+    }
+    const QFileInfo info(path);
+    if (path.isEmpty())
+        return Text::tr("no file name given");
+    if (!info.exists())
+        return Text::tr("no such file");
+    if (info.isDir())
+        return Text::tr("is a directory");
+    file->setFileName(path);
+    errno = 0;
+    if (!file->open(QIODevice::ReadOnly))
+        return Text::tr("cannot open: %1").arg(errno != 0 ? systemErrorText(errno) : file->errorString());
+    return QString();
+}
+
+qint64 regularFileSize(const QFile& file)
+{
+    struct stat status;
+    if (file.handle() < 0 || ::fstat(file.handle(), &status) != 0 || !S_ISREG(status.st_mode))
+        return -1;
+    return status.st_size;
+}
+
+namespace {
+
+struct SpooledInput
+{
+    QString original;
+    QString copy;
+    QString error;
+    std::shared_ptr<QTemporaryFile> file;
+    int slot = -1;
+};
+
+std::vector<SpooledInput>& spooledInputs()
+{
+    static std::vector<SpooledInput> inputs;
+    return inputs;
+}
+
+void removeSpooledInputs()
+{
+    for (SpooledInput& input : spooledInputs()) {
+        dz::unregisterRemovableFile(input.slot);
+        input.file.reset();
+    }
+}
+
+// How many bytes a stream may hold, judged by its first bytes: a slide is read
+// with a signed 32-bit length, a library's offsets are 32-bit.
+qint64 streamLimit(const QByteArray& head)
+{
+    constexpr qint64 kFourGiB = qint64(1) << 32;
+    if (head.size() >= kSlideHeaderSize && slideHeaderProblem(head.left(kSlideHeaderSize)).isEmpty())
+        return std::numeric_limits<int32_t>::max();
+    if (head.startsWith("AutoCAD Slide Library 1.0"))
+        return kFourGiB;
+    if (head.size() >= 16) {
+        const auto* b = reinterpret_cast<const unsigned char*>(head.constData());
+        const auto word = [b](int at) { return qint64(b[at]) | qint64(b[at + 1]) << 8 | qint64(b[at + 2]) << 16 | qint64(b[at + 3]) << 24; };
+        const qint64 count = word(12);
+        if (word(8) == 1 && count > 0 && count < 0x80000000LL)
+            return 16 + 272 * count + kFourGiB;
+    }
+    return head.size();
+}
+
+} // namespace
+
+QString readablePath(const QString& path, QString* error)
+{
+    error->clear();
+    for (const SpooledInput& input : spooledInputs()) {
+        if (input.original == path) {
+            *error = input.error;
+            return input.copy;
+        }
+    }
+    struct stat status;
+    const bool stream = path == QLatin1String("-")
+        || (::stat(QFile::encodeName(path).constData(), &status) == 0 && !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode));
+    if (!stream)
+        return path;
+    SpooledInput input;
+    input.original = path;
+    QFile source;
+    input.error = openInput(path, &source);
+    if (input.error.isEmpty()) {
+        {
+            const dz::SignalsHeld held;
+            input.file = std::make_shared<QTemporaryFile>(QDir(QDir::tempPath()).filePath(QStringLiteral("dozuvoze-input-XXXXXX")));
+            if (input.file->open())
+                input.slot = dz::registerRemovableFile(input.file->fileName());
+        }
+        if (!input.file->isOpen()) {
+            input.error = Text::tr("cannot keep a copy of it: %1").arg(input.file->errorString());
+        } else {
+            // The first bytes tell how far it is read.
+            QByteArray head;
+            while (head.size() < 32) {
+                errno = 0;
+                const QByteArray more = source.read(32 - head.size());
+                if (more.isEmpty())
+                    break;
+                head += more;
+            }
+            qint64 copied = 0;
+            bool targetFailed = false;
+            const qint64 limit = streamLimit(head);
+            if (input.file->write(head) != head.size()
+                || (head.size() < limit && !copyStream(&source, -1, limit - head.size(), input.file.get(), &copied,
+                                                       &input.error, &targetFailed))) {
+                if (input.error.isEmpty() || targetFailed)
+                    input.error = Text::tr("cannot keep a copy of it: %1").arg(input.file->errorString());
+            } else if (!input.file->flush()) {
+                input.error = Text::tr("cannot keep a copy of it: %1").arg(input.file->errorString());
+            }
+            input.copy = input.file->fileName();
+        }
+    }
+    if (spooledInputs().empty())
+        std::atexit(removeSpooledInputs);
+    spooledInputs().push_back(input);
+    *error = input.error;
+    return input.error.isEmpty() ? input.copy : QString();
+}
+
+QString shownPath(const QString& path)
+{
+    for (const SpooledInput& input : spooledInputs()) {
+        if (!input.copy.isEmpty() && path == input.copy)
+            return input.original;
+    }
+    return path;
+}
+
+} // namespace dztool

@@ -1,0 +1,34 @@
+#ifndef DOZUVOZE_TOOL_TOOLOPTIONVALUES_H
+#define DOZUVOZE_TOOL_TOOLOPTIONVALUES_H
+
+// The values options take: sizes within the picture limits, colours, image formats.
+
+#include "DzLimits.h"
+
+#include <QByteArray>
+#include <QColor>
+#include <QSize>
+#include <QString>
+
+namespace dztool {
+
+constexpr int kMaxImageSide = dz::kMaxPictureSide;
+constexpr qint64 kMaxImagePixels = dz::kMaxPicturePixels;
+
+// WIDTHxHEIGHT, each 1 to kMaxImageSide, at most kMaxImagePixels in all.
+bool parseSize(const QString& text, QSize* size);
+bool sizeFits(const QSize& size);
+// A colour name or #rgb / #rrggbb / #aarrggbb.
+bool parseColour(const QString& text, QColor* colour);
+
+// The image format QImageWriter writes for the path's suffix, or empty.
+QByteArray imageFormatFor(const QString& path);
+// Whether QImageWriter writes the format (lower-case name, such as "png").
+bool imageFormatWritable(const QByteArray& format);
+// Whether Qt Gui writes the format (lower-case name) itself, without a plugin.
+bool imageFormatIsBuiltIn(const QByteArray& format);
+QString supportedImageSuffixes();
+
+} // namespace dztool
+
+#endif

@@ -1,0 +1,542 @@
+#include "ToolOutputTarget.h"
+#include "DzWriteFailureLatch.h"
+#include "ToolReporting.h"
+
+#include "ToolText.h"
+
+#include "LibraryChange.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QImageWriter>
+
+#include <algorithm>
+#include <cstdlib>
+#include <limits>
+#include <vector>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace dztool {
+
+namespace {
+
+// A library's data on the storage itself: fdatasync on Linux; on Apple systems
+// fsync stops at the drive's cache, and F_FULLFSYNC (where the file system has
+// it) goes through.
+bool syncToStorage(int descriptor)
+{
+#if defined(__APPLE__)
+    return ::fcntl(descriptor, F_FULLFSYNC) == 0 || ::fsync(descriptor) == 0;
+#elif defined(__linux__)
+    return ::fdatasync(descriptor) == 0;
+#else
+    return ::fsync(descriptor) == 0;
+#endif
+}
+
+constexpr qint64 kCopyChunk = 1 << 20;
+
+QString errnoText(int error = errno)
+{
+    return systemErrorText(error);
+}
+
+// The text of a failed operation on a file: the errno it left, or what Qt says
+// where it left none.
+QString fileErrorText(const QFileDevice& file, int error)
+{
+    return error != 0 ? systemErrorText(error) : file.errorString();
+}
+
+QByteArray encoded(const QString& path)
+{
+    return QFile::encodeName(path);
+}
+
+bool statOf(const QString& path, struct stat* status)
+{
+    return !path.isEmpty() && ::stat(encoded(path).constData(), status) == 0;
+}
+
+bool sameFile(const struct stat& a, const struct stat& b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// The first input that is the file described by status, or empty. Inputs with
+// known identities are not looked up.
+QString inputThatIs(const struct stat& status, const QStringList& inputs, const QVector<FileIdentity>* identities)
+{
+    const FileIdentity file{quint64(status.st_dev), quint64(status.st_ino)};
+    for (int i = 0; i < inputs.size(); ++i) {
+        if (identities && i < identities->size()) {
+            if (identities->at(i) == file)
+                return inputs.at(i);
+            continue;
+        }
+        struct stat inputStatus;
+        if (statOf(inputs.at(i), &inputStatus) && sameFile(status, inputStatus))
+            return inputs.at(i);
+    }
+    return QString();
+}
+
+// Why no new file can be made in directory, or empty.
+QString directoryProblem(const QString& directory)
+{
+    struct stat status;
+    if (!statOf(directory, &status))
+        return Text::tr("its directory %1 does not exist").arg(directory);
+    if (!S_ISDIR(status.st_mode))
+        return Text::tr("%1 is not a directory").arg(directory);
+    if (::faccessat(AT_FDCWD, encoded(directory).constData(), W_OK | X_OK, AT_EACCESS) != 0)
+        return Text::tr("no file can be made in its directory %1: %2").arg(directory, errnoText());
+    return QString();
+}
+
+// Writes all of bytes to descriptor, going on after short writes.
+bool writeAll(int descriptor, const char* bytes, qint64 length)
+{
+    while (length > 0) {
+        const ssize_t written = ::write(descriptor, bytes, size_t(std::min(length, kCopyChunk)));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        bytes += written;
+        length -= written;
+    }
+    return true;
+}
+
+using dz::WriteFailureLatch;
+
+} // namespace
+
+OutputTarget::OutputTarget(const QString& path, Content content, bool dashIsStandardOutput)
+    : m_path(path), m_content(content)
+{
+    if (dashIsStandardOutput && path == QLatin1String("-"))
+        m_kind = Kind::StandardOutput;
+}
+
+OutputTarget::~OutputTarget()
+{
+    if (!m_committed)
+        cancel();
+}
+
+FileIdentity identityOf(int descriptor)
+{
+    struct stat status;
+    if (::fstat(descriptor, &status) != 0)
+        return FileIdentity();
+    return FileIdentity{quint64(status.st_dev), quint64(status.st_ino)};
+}
+
+FileIdentity identityOfPath(const QString& path)
+{
+    struct stat status;
+    if (!statOf(path, &status))
+        return FileIdentity();
+    return FileIdentity{quint64(status.st_dev), quint64(status.st_ino)};
+}
+
+QString OutputTarget::problem(const QStringList& inputs)
+{
+    return problemWith(inputs, nullptr);
+}
+
+QString OutputTarget::problem(const QStringList& inputs, const QVector<FileIdentity>& identities)
+{
+    return problemWith(inputs, &identities);
+}
+
+QString OutputTarget::problemWith(const QStringList& inputs, const QVector<FileIdentity>* identities)
+{
+    struct stat status;
+    if (m_kind == Kind::StandardOutput) {
+        // "cat a >> a" would read what it writes.
+        if (::fstat(STDOUT_FILENO, &status) == 0 && S_ISREG(status.st_mode)) {
+            const QString input = inputThatIs(status, inputs, identities);
+            if (!input.isEmpty())
+                return Text::tr("standard output is the input %1 itself").arg(input);
+        }
+        return QString();
+    }
+
+    m_finalPath.clear();
+    m_targetExists = false;
+    m_kind = Kind::File;
+    if (m_path.isEmpty())
+        return Text::tr("no file name given");
+    struct stat linkStatus;
+    if (::lstat(encoded(m_path).constData(), &linkStatus) != 0) {
+        if (errno != ENOENT)
+            return Text::tr("cannot look at it: %1").arg(errnoText());
+        m_finalPath = QFileInfo(m_path).absoluteFilePath();
+        return directoryProblem(QFileInfo(m_finalPath).absolutePath());
+    }
+    const bool isLink = S_ISLNK(linkStatus.st_mode);
+    if (isLink) {
+        const QString foreign = foreignLinkProblem(m_path);
+        if (!foreign.isEmpty())
+            return foreign;
+    }
+    if (!statOf(m_path, &status))
+        return Text::tr("is a symbolic link to a missing file");
+    if (S_ISDIR(status.st_mode))
+        return Text::tr("is a directory");
+    if (S_ISSOCK(status.st_mode))
+        return Text::tr("is a socket, which cannot be written like a file");
+    const QString input = inputThatIs(status, inputs, identities);
+    if (!input.isEmpty())
+        return input == m_path ? Text::tr("is also an input of this command; it is not written over")
+                               : Text::tr("is the same file as the input %1; it is not written over").arg(input);
+    m_targetExists = true;
+    if (!S_ISREG(status.st_mode)) {
+        m_kind = Kind::Special;
+        return notWritableReason(m_path);
+    }
+    if (isLink) {
+        // Never resolved and renamed over: the link is opened, as the kernel allows
+        // it, and its file written into once the new content is complete.
+        m_kind = Kind::Link;
+        m_finalPath = QFileInfo(m_path).absoluteFilePath();
+        const QString notWritable = notWritableReason(m_path);
+        return notWritable.isEmpty() ? directoryProblem(QFileInfo(m_finalPath).absolutePath()) : notWritable;
+    }
+    m_finalPath = QFileInfo(m_path).absoluteFilePath();
+    return replaceProblem(m_finalPath);
+}
+
+bool OutputTarget::createTemporaryBeside(QString* error)
+{
+    // A new file gets the usual mode (the umask applies); one that replaces a file
+    // is private until it has been given the old file's mode.
+    if (m_replacement.open(m_finalPath, m_targetExists))
+        return true;
+    *error = errno == EEXIST ? Text::tr("cannot write: no free name for a file beside it")
+                             : Text::tr("cannot write: cannot make a file beside it: %1").arg(errnoText());
+    return false;
+}
+
+bool OutputTarget::openSpecial(QString* error)
+{
+    // As a shell redirection opens it; a FIFO waits here for its reader.
+    const int descriptor = ::open(encoded(m_path).constData(), O_WRONLY | O_TRUNC | O_NOCTTY | O_CLOEXEC);
+    if (descriptor < 0) {
+        *error = Text::tr("cannot write: %1").arg(errnoText());
+        return false;
+    }
+    m_file.open(descriptor, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle);
+    return true;
+}
+
+QIODevice* OutputTarget::open(QString* error)
+{
+    // A reader that goes away is reported like any failed write, not by a signal.
+    if (m_kind != Kind::File)
+        std::signal(SIGPIPE, SIG_IGN);
+    bool opened = false;
+    switch (m_kind) {
+    case Kind::StandardOutput:
+        opened = m_file.open(STDOUT_FILENO, QIODevice::WriteOnly, QFileDevice::DontCloseHandle);
+        if (!opened)
+            *error = Text::tr("cannot write to standard output: %1").arg(m_file.errorString());
+        break;
+    case Kind::Special:
+        opened = openSpecial(error);
+        break;
+    case Kind::Link:
+        // The kernel's rules for links apply here (fs.protected_symlinks), before any work.
+        opened = openThrough(error) && createTemporaryBeside(error);
+        break;
+    case Kind::File:
+        opened = createTemporaryBeside(error);
+        break;
+    }
+    if (!opened)
+        return nullptr;
+    return m_kind == Kind::File || m_kind == Kind::Link ? static_cast<QIODevice*>(&m_replacement.file()) : &m_file;
+}
+
+bool OutputTarget::commit(QString* error)
+{
+    if (m_kind == Kind::File || m_kind == Kind::Link) {
+        SystemErrorFile& file = m_replacement.file();
+        // Closing forgets the text of a failed write: it is taken first.
+        const QString earlierFailure
+            = file.error() != QFileDevice::NoError ? file.errorString() : QString();
+        if (m_kind == Kind::File && m_targetExists && !m_replacement.takeOverOwnerAndMode(m_finalPath)) {
+            *error = errno == ENOENT
+                ? Text::tr("cannot write: it went away: %1").arg(errnoText())
+                : Text::tr("cannot write: cannot give the new file the old one's mode: %1").arg(errnoText());
+            return finishCommit(false, error);
+        }
+        errno = 0;
+        // What reached the file, not what the buffer took; a library is synced.
+        if (!m_replacement.finishWriting(m_kind == Kind::File && m_content == Content::Library)) {
+            const int failure = errno;
+            *error = Text::tr("cannot write: %1")
+                         .arg(failure != 0 ? systemErrorText(failure)
+                                           : earlierFailure.isEmpty() ? file.errorString() : earlierFailure);
+            return finishCommit(false, error);
+        }
+        return finishCommit(true, error);
+    }
+    const bool earlierWriteFailed = m_file.error() != QFileDevice::NoError;
+    errno = 0;
+    bool ok = m_file.flush();
+    if (!ok)
+        *error = Text::tr("cannot write: %1").arg(fileErrorText(m_file, errno));
+    ok = ok && !earlierWriteFailed;
+    if (!ok && error->isEmpty())
+        *error = Text::tr("cannot write: %1").arg(m_file.errorString());
+    errno = 0;
+    m_file.close();
+    if (ok && m_file.error() != QFileDevice::NoError) {
+        *error = Text::tr("cannot write: %1").arg(fileErrorText(m_file, errno));
+        ok = false;
+    }
+    return finishCommit(ok, error);
+}
+
+bool OutputTarget::openThrough(QString* error)
+{
+    if (m_throughDescriptor >= 0)
+        return true;
+    m_throughDescriptor = ::open(encoded(m_path).constData(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    if (m_throughDescriptor < 0) {
+        *error = Text::tr("cannot write through the symbolic link: %1").arg(errnoText());
+        return false;
+    }
+    return true;
+}
+
+bool OutputTarget::writeThrough(QString* error)
+{
+    if (!openThrough(error))
+        return false;
+    const int staged = ::open(encoded(m_replacement.temporaryPath()).constData(), O_RDONLY | O_CLOEXEC);
+    if (staged < 0) {
+        *error = Text::tr("cannot read what was made: %1").arg(errnoText());
+        return false;
+    }
+    bool ok = ::lseek(m_throughDescriptor, 0, SEEK_SET) == 0;
+    QByteArray chunk(int(kCopyChunk), Qt::Uninitialized);
+    qint64 total = 0;
+    while (ok) {
+        const ssize_t got = ::read(staged, chunk.data(), size_t(chunk.size()));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0) {
+            ok = got == 0;
+            break;
+        }
+        ok = writeAll(m_throughDescriptor, chunk.constData(), got);
+        total += got;
+    }
+    ok = ok && ::ftruncate(m_throughDescriptor, off_t(total)) == 0;
+    if (ok && m_content == Content::Library)
+        ok = syncToStorage(m_throughDescriptor);
+    if (!ok)
+        *error = Text::tr("cannot write: %1").arg(errnoText());
+    ::close(staged);
+    if (::close(m_throughDescriptor) != 0 && ok) {
+        *error = Text::tr("cannot write: %1").arg(errnoText());
+        ok = false;
+    }
+    m_throughDescriptor = -1;
+    return ok;
+}
+
+bool OutputTarget::finishCommit(bool written, QString* error)
+{
+    if (written && m_kind == Kind::Link)
+        written = writeThrough(error);
+    else if (written && m_kind == Kind::File && !m_replacement.putInPlace()) {
+        *error = Text::tr("cannot put the new file in place: %1").arg(errnoText());
+        written = false;
+    }
+    if (!written) {
+        cancel();
+        return false;
+    }
+    // A link's file was written into; what was made beside the link goes.
+    m_replacement.cancel();
+    m_committed = true;
+    return true;
+}
+
+void OutputTarget::cancel()
+{
+    m_file.close();
+    if (m_throughDescriptor >= 0)
+        ::close(m_throughDescriptor);
+    m_throughDescriptor = -1;
+    m_replacement.cancel();
+}
+
+QString foreignLinkProblem(const QString& path)
+{
+    struct stat link;
+    struct stat directory;
+    if (::lstat(encoded(path).constData(), &link) != 0 || !S_ISLNK(link.st_mode))
+        return QString();
+    if (!statOf(QFileInfo(path).absolutePath(), &directory))
+        return QString();
+    // The kernel's rule for links in shared folders (fs.protected_symlinks), kept
+    // also where it is switched off or unknown: in a sticky folder that everyone
+    // may write, a link is followed only when its owner is the user or the folder's owner.
+    const bool shared = (directory.st_mode & S_ISVTX) && (directory.st_mode & S_IWOTH);
+    if (shared && link.st_uid != ::geteuid() && link.st_uid != directory.st_uid)
+        return Text::tr("is a symbolic link of another user in a shared folder; it is not followed");
+    return QString();
+}
+
+QString notWritableReason(const QString& path)
+{
+    if (::faccessat(AT_FDCWD, encoded(path).constData(), W_OK, AT_EACCESS) == 0)
+        return QString();
+    return Text::tr("is not writable: %1").arg(errnoText());
+}
+
+QString replaceProblem(const QString& path)
+{
+    const QString notWritable = notWritableReason(path);
+    if (!notWritable.isEmpty())
+        return notWritable;
+    return directoryProblem(QFileInfo(path).absolutePath());
+}
+
+QString lockForChange(dz::LibraryLock* lock, const QString& path)
+{
+    switch (lock->lock(path, true)) {
+    case dz::LibraryLock::Result::Locked:
+    case dz::LibraryLock::Result::NotLockable:
+        return QString();
+    case dz::LibraryLock::Result::Busy:
+        return busyReason();
+    case dz::LibraryLock::Result::Failed:
+        break;
+    }
+    return Text::tr("cannot lock it for the change: %1").arg(lock->errorString());
+}
+
+QString busyReason()
+{
+    return Text::tr("another process kept it locked for %1 seconds while changing it; nothing was changed, "
+                          "try again")
+        .arg(dz::kLibraryLockWaitMilliseconds / 1000);
+}
+
+bool saveImage(const QImage& image, OutputTarget* target, const QByteArray& format, QString* error, int quality)
+{
+    QIODevice* device = target->open(error);
+    if (!device)
+        return false;
+    WriteFailureLatch latch(device);
+    QImageWriter writer(&latch, format);
+    writer.setQuality(quality);
+    const bool written = writer.write(image);
+    if (latch.failed() || !written) {
+        *error = latch.failed() ? Text::tr("cannot write: %1").arg(latch.failure())
+                                            : Text::tr("cannot write the image: %1").arg(writer.errorString());
+        target->cancel();
+        return false;
+    }
+    return target->commit(error);
+}
+
+bool saveBytes(const QByteArray& bytes, OutputTarget* target, QString* error)
+{
+    QIODevice* device = target->open(error);
+    if (!device)
+        return false;
+    if (device->write(bytes) != bytes.size()) {
+        *error = Text::tr("cannot write: %1").arg(device->errorString());
+        target->cancel();
+        return false;
+    }
+    return target->commit(error);
+}
+
+bool copyRange(QIODevice* source, qint64 offset, qint64 length, QIODevice* target, QString* error,
+               bool* targetFailed)
+{
+    bool failedWriting = false;
+    if (!targetFailed)
+        targetFailed = &failedWriting;
+    *targetFailed = false;
+    if (offset < 0 || length < 0 || offset > source->size() || length > source->size() - offset) {
+        *error = Text::tr("the data run past the end of the file");
+        return false;
+    }
+    if (!source->seek(offset)) {
+        *error = Text::tr("cannot seek: %1").arg(source->errorString());
+        return false;
+    }
+    qint64 remaining = length;
+    while (remaining > 0) {
+        errno = 0;
+        const QByteArray chunk = source->read(qMin(remaining, kCopyChunk));
+        if (chunk.isEmpty()) {
+            *error = errno != 0 ? Text::tr("cannot read: %1").arg(errnoText())
+                                : Text::tr("the data run past the end of the file");
+            return false;
+        }
+        if (target->write(chunk) != chunk.size()) {
+            *error = Text::tr("cannot write: %1").arg(target->errorString());
+            *targetFailed = true;
+            return false;
+        }
+        remaining -= chunk.size();
+    }
+    return true;
+}
+
+bool copyStream(QIODevice* source, qint64 size, qint64 limit, QIODevice* target, qint64* copied, QString* error,
+                bool* targetFailed)
+{
+    *targetFailed = false;
+    *copied = 0;
+    for (;;) {
+        errno = 0;
+        const qint64 want = size >= 0 ? std::min(kCopyChunk, size - *copied) : std::min(kCopyChunk, limit - *copied + 1);
+        if (want <= 0)
+            break;
+        const QByteArray chunk = source->read(want);
+        if (chunk.isEmpty()) {
+            if (errno != 0) {
+                *error = Text::tr("cannot read: %1").arg(errnoText());
+                return false;
+            }
+            if (size >= 0) {
+                *error = Text::tr("changed while it was being read: it ended early");
+                return false;
+            }
+            break;
+        }
+        if (*copied + chunk.size() > limit) {
+            *error = Text::tr("too large: more than %1 bytes").arg(limit);
+            return false;
+        }
+        if (target->write(chunk) != chunk.size()) {
+            *error = Text::tr("cannot write: %1").arg(target->errorString());
+            *targetFailed = true;
+            return false;
+        }
+        *copied += chunk.size();
+    }
+    return true;
+}
+
+} // namespace dztool
