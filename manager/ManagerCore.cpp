@@ -1,5 +1,7 @@
 #include "ManagerCore.h"
 
+#include "DzLimits.h"
+
 #include <QBuffer>
 #include <QDir>
 #include <QLibraryInfo>
@@ -17,10 +19,6 @@ namespace {
 
 // A name without its NUL is still read by the library's readers; the other
 // damage makes an entry unreadable.
-constexpr unsigned kUnreadable = dz::EntryDamage::StartsPastEnd | dz::EntryDamage::NextEntryBeforeIt
-    | dz::EntryDamage::RunsPastEnd | dz::EntryDamage::ShorterThanSlideHeader;
-// Bitmaps the manager decodes; a few bytes may claim gigapixels.
-constexpr qint64 kMaxBitmapPixels = qint64(1) << 28;
 constexpr uint32_t kAldusKey = 0x9AC6CDD7;
 
 EntryKind kindOfType(unsigned type)
@@ -145,7 +143,7 @@ std::shared_ptr<const Document> Document::open(const QString& path)
         entry.kind = kindOfType(libraryEntry.type);
         entry.offset = libraryEntry.dataOffset;
         entry.size = libraryEntry.size;
-        entry.damage = damageText(libraryEntry.damage & kUnreadable);
+        entry.damage = damageText(libraryEntry.damage & dz::EntryDamage::Unreadable);
         if (entry.kind == EntryKind::Unknown && entry.damage.isEmpty())
             entry.damage = Text::tr("its type %1 is none the library knows").arg(libraryEntry.type);
         damaged += !entry.damage.isEmpty();
@@ -247,7 +245,8 @@ QString Document::loadBitmap(int row, QImage* image) const
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     const QSize size = reader.size();
-    if (size.isValid() && qint64(size.width()) * size.height() > kMaxBitmapPixels)
+    // A few bytes may claim gigapixels.
+    if (size.isValid() && qint64(size.width()) * size.height() > dz::kMaxPicturePixels)
         return Text::tr("the bitmap claims %1x%2 pixels, more than the manager decodes").arg(size.width()).arg(size.height());
     if (!reader.read(image) || image->isNull())
         return Text::tr("the bitmap does not decode as an image");
