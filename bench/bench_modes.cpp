@@ -6,7 +6,7 @@
 //   dozuvoze-bench-modes [benchmark options]
 
 #include "BenchSlides.h"
-#include "slides/SlideRenderer_p.h"
+#include "slides/raster/SlideRenderer_p.h"
 
 #include <benchmark/benchmark.h>
 

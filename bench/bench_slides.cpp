@@ -13,7 +13,7 @@
 #include "BenchSlides.h"
 #include "DoZuvoze.h"
 #include "TestWriters.h"
-#include "slides/LineRaster_p.h"
+#include "slides/raster/LineRaster_p.h"
 
 #include <benchmark/benchmark.h>
 

@@ -7,9 +7,9 @@
 #include "Fixtures.h"
 #include "TestRequirements.h"
 #include "TestWriters.h"
-#include "slides/LineRaster_p.h"
-#include "slides/SlideFormat_p.h"
-#include "slides/SlideRenderer_p.h"
+#include "slides/raster/LineRaster_p.h"
+#include "slides/format/SlideFormat_p.h"
+#include "slides/raster/SlideRenderer_p.h"
 
 #include <QDir>
 #include <QFile>

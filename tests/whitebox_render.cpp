@@ -5,7 +5,7 @@
 
 #include "DoZuvoze.h"
 #include "TestWriters.h"
-#include "slides/SlideRenderer_p.h"
+#include "slides/raster/SlideRenderer_p.h"
 
 #include <QImage>
 #include <QPixmap>

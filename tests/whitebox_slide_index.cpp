@@ -11,7 +11,7 @@
 #include "DzSlideIndex.h"
 #include "TestRequirements.h"
 #include "TestWriters.h"
-#include "slides/SlideIndex_p.h"
+#include "slides/raster/SlideIndex_p.h"
 
 #include <QDir>
 #include <QFile>

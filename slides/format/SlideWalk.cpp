@@ -1,7 +1,7 @@
 #include "DzSlide.h"
 
-#include "SlideFormat_p.h"
-#include "SlideWalk_p.h"
+#include "slides/format/SlideFormat_p.h"
+#include "slides/format/SlideWalk_p.h"
 
 #include <cmath>
 #include <cstring>

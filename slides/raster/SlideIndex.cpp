@@ -1,8 +1,8 @@
 #include "DzSlideIndex.h"
 
-#include "SlideFormat_p.h"
-#include "slides/SlideIndex_p.h"
-#include "slides/SlideRenderer_p.h"
+#include "slides/format/SlideFormat_p.h"
+#include "slides/raster/SlideIndex_p.h"
+#include "slides/raster/SlideRenderer_p.h"
 
 #include <QImage>
 

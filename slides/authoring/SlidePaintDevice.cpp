@@ -1,7 +1,7 @@
 #include "DzSlidePainter.h"
 
 #include "Slide.h"
-#include "SlideFormat_p.h"
+#include "slides/format/SlideFormat_p.h"
 
 #include <QLineF>
 #include <QPaintEngine>

@@ -1,8 +1,8 @@
-#include "SlideLayers_p.h"
+#include "slides/raster/SlideLayers_p.h"
 
-#include "SlideRenderer_p.h"
-#include "SlideSinks_p.h"
-#include "SlideWorkingCopy_p.h"
+#include "slides/raster/SlideRenderer_p.h"
+#include "slides/raster/SlideSinks_p.h"
+#include "slides/raster/SlideWorkingCopy_p.h"
 
 #include <QImage>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "LineRaster_p.h"
+#include "slides/raster/LineRaster_p.h"
 
 #include <QImage>
 #include <QLine>

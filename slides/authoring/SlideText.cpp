@@ -1,7 +1,7 @@
 #include "DzSlideText.h"
 
 #include "DzSlide.h"
-#include "SlideFormat_p.h"
+#include "slides/format/SlideFormat_p.h"
 
 #include <QHash>
 #include <QList>

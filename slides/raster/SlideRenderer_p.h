@@ -5,7 +5,7 @@
 #include "DzLimits.h"
 #include "DzSlide.h"
 #include "Slide.h"
-#include "SlideFit_p.h"
+#include "slides/rules/SlideFit_p.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "slides/SlideColours_p.h"
+#include "slides/rules/SlideColours_p.h"
 
 #include "Slide.h"
 

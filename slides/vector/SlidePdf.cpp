@@ -3,7 +3,7 @@
 
 #include "DzVector.h"
 #include "DzWriteFailureLatch.h"
-#include "slides/VectorText_p.h"
+#include "slides/vector/VectorText_p.h"
 
 #include <QIODevice>
 #include <QMarginsF>

@@ -7,12 +7,12 @@
 // to a public visitor. Everything here is inlined into the walk.
 
 #include "DzDrawing.h"
-#include "SlideFit_p.h"
-#include "SlideFormat_p.h"
-#include "SlideRenderer_p.h"
-#include "slides/LineRaster_p.h"
-#include "slides/SlideColours_p.h"
-#include "slides/SlideWalk_p.h"
+#include "slides/rules/SlideFit_p.h"
+#include "slides/format/SlideFormat_p.h"
+#include "slides/raster/SlideRenderer_p.h"
+#include "slides/raster/LineRaster_p.h"
+#include "slides/rules/SlideColours_p.h"
+#include "slides/format/SlideWalk_p.h"
 
 #include <QBrush>
 #include <QImage>

@@ -2,7 +2,7 @@
 #include "DzSlide.h"
 #include "KtKernel.h"
 #include "OdRuntime.h"
-#include "SlideFormat_p.h"
+#include "slides/format/SlideFormat_p.h"
 
 #include <QByteArray>
 #include <QFile>

@@ -1,7 +1,7 @@
-#include "SlideFit_p.h"
+#include "slides/rules/SlideFit_p.h"
 
 #include "DzSlide.h"
-#include "SlideFormat_p.h"
+#include "slides/format/SlideFormat_p.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,7 +5,7 @@
 // own into a transparent layer, the layers then laid over the canvas in record
 // order (see RenderMode in SlideRenderer_p.h).
 
-#include "SlideSinks_p.h"
+#include "slides/raster/SlideSinks_p.h"
 
 #include <QImage>
 #include <cstdint>

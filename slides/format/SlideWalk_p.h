@@ -12,7 +12,7 @@
 //   void skipped(int32_t offset, uint16_t word);
 
 #include "DzSlide.h"
-#include "SlideFormat_p.h"
+#include "slides/format/SlideFormat_p.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -9,7 +9,7 @@
 // shared one.
 
 #include "DzVector.h"
-#include "slides/VectorText_p.h"
+#include "slides/vector/VectorText_p.h"
 
 #include <QLine>
 #include <QPoint>

@@ -1,13 +1,13 @@
 #include "CDoZuvoze.h"
 #include "DzDrawing.h"
-#include "SlideFormat_p.h"
-#include "SlideFit_p.h"
-#include "SlideLayers_p.h"
-#include "SlideRenderer_p.h"
-#include "SlideSinks_p.h"
-#include "SlideWorkingCopy_p.h"
-#include "slides/SlideColours_p.h"
-#include "slides/SlideWalk_p.h"
+#include "slides/format/SlideFormat_p.h"
+#include "slides/rules/SlideFit_p.h"
+#include "slides/raster/SlideLayers_p.h"
+#include "slides/raster/SlideRenderer_p.h"
+#include "slides/raster/SlideSinks_p.h"
+#include "slides/raster/SlideWorkingCopy_p.h"
+#include "slides/rules/SlideColours_p.h"
+#include "slides/format/SlideWalk_p.h"
 
 #include <QBrush>
 #include <QImage>

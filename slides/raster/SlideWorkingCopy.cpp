@@ -1,4 +1,4 @@
-#include "SlideWorkingCopy_p.h"
+#include "slides/raster/SlideWorkingCopy_p.h"
 
 #include <QImage>
 

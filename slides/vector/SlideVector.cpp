@@ -2,7 +2,7 @@
 // painter (the PDF writer's drawing, usable on any vector device).
 
 #include "DzVector.h"
-#include "slides/VectorText_p.h"
+#include "slides/vector/VectorText_p.h"
 
 #include <QBrush>
 #include <QColor>
