@@ -151,7 +151,7 @@ void SlideLibWriterTest::refusedBeforeAnythingIsWritten()
         inputs << in;
     }
     const dz::SlideLibraryWriteResult checked = dz::checkSlideLibraryInputs(inputs);
-    QCOMPARE(checked.failure, failure);
+    QCOMPARE(checked.code, failure);
     if (failure == Failure::None)
         return;
     QCOMPARE(checked.input, input);
@@ -159,7 +159,7 @@ void SlideLibWriterTest::refusedBeforeAnythingIsWritten()
     QBuffer library;
     QVERIFY(library.open(QIODevice::WriteOnly));
     const dz::SlideLibraryWriteResult written = dz::writeSlideLibrary(inputs, &library, recordProgress);
-    QCOMPARE(written.failure, failure);
+    QCOMPARE(written.code, failure);
     QCOMPARE(library.data(), QByteArray());
     QVERIFY(g_messages.isEmpty());
 }
@@ -193,7 +193,7 @@ void SlideLibWriterTest::stopsAtTheInputAtFault()
         QBuffer library;
         QVERIFY(library.open(QIODevice::WriteOnly));
         const dz::SlideLibraryWriteResult result = dz::writeSlideLibrary({first, second}, &library);
-        QVERIFY2(result.failure == c.failure, qPrintable(QStringLiteral("%1: failure %2").arg(c.path).arg(int(result.failure))));
+        QVERIFY2(result.code == c.failure, qPrintable(QStringLiteral("%1: failure %2").arg(c.path).arg(int(result.code))));
         QCOMPARE(result.input, 1);
         QCOMPARE(result.systemError, c.systemError);
     }
@@ -210,7 +210,7 @@ void SlideLibWriterTest::namesTheErrnoOfAFailedWrite()
     input.size = input.content.size();
     input.held = true;
     const dz::SlideLibraryWriteResult result = dz::writeSlideLibrary({input}, &full);
-    QCOMPARE(result.failure, Failure::WriteLibrary);
+    QCOMPARE(result.code, Failure::WriteLibrary);
     QCOMPARE(result.systemError, ENOSPC);
 }
 
