@@ -391,8 +391,9 @@ SlideLibraryWriteResult writeInputs(const QVector<SlideLibraryInput>& inputs, QI
             file.setFileName(input.path);
             errno = 0;
             if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
-                result.systemError = errno;
-                result.reason = openReason(errno, file.errorString());
+                // Qt refuses a directory itself, leaving no errno.
+                result.systemError = errno != 0 ? errno : (QFileInfo(input.path).isDir() ? EISDIR : 0);
+                result.reason = openReason(result.systemError, file.errorString());
                 return stopped(Failure::OpenInput);
             }
             source = &file;
