@@ -16,17 +16,23 @@
 //     cannot all be found again (checkSlideLibraryInputs): an entry name that is
 //     empty, one longer than kMaxSlideEntryNameBytes, a name given twice (readers
 //     match names ignoring letter case and take the first), and inputs that add up
-//     to a library of 4 GiB or more (its offsets are 32-bit);
+//     to a library of 4 GiB or more (its offsets are 32-bit); every name is
+//     looked at before the sizes, and the first input at fault is named;
 //   - stops at the first input that does not open, cannot be read or no longer
 //     holds the bytes it was measured with, instead of leaving it out.
 // The callback receives the progress messages of createSlideLibrary, translated in
 // the context "DoZuvoze" ("\nSlide library creation started...", "\nCreating
 // header", "Processing %1 file" per input, code 1), never a failure text: the
-// result says what went wrong, for the caller to tell in its own words.
+// result says what went wrong, with its reason in words (DzStatus.h).
+//
+// Both run the same writer: createSlideLibrary is the same loop with its own
+// rules (names as its chain holds them, cut to the 32-byte field, and given twice
+// if the inputs say so; its failure message; the file put in place at its path).
 //
 // Nothing throws, prints or logs.
 
 #include "DoZuvozeExport.h"
+#include "DzStatus.h"
 #include "SlideLibrary.h"
 
 #include <QByteArray>
@@ -54,28 +60,31 @@ struct SlideLibraryInput
     QIODevice* device = nullptr; // otherwise an open device, read from its current position
 };
 
-struct SlideLibraryWriteResult
+enum class SlideLibraryWriteFailure
 {
-    enum class Failure
-    {
-        None,
-        NoInputs,      // an empty list
-        EmptyName,     // input's file name gives an empty entry name
-        NameTooLong,   // input's entry name has more than kMaxSlideEntryNameBytes bytes
-        DuplicateName, // input's entry name equals that of otherInput, ignoring letter case
-        TooLarge,      // the library would reach 4 GiB
-        OpenInput,     // input does not open
-        ReadInput,     // reading input failed
-        InputChanged,  // input delivered fewer or more bytes than its size
-        WriteLibrary,  // a write into the library's device failed
-    };
-    Failure failure = Failure::None;
+    None,
+    NoInputs,      // an empty list
+    EmptyName,     // input's file name gives an empty entry name
+    NameTooLong,   // input's entry name has more than kMaxSlideEntryNameBytes bytes
+    DuplicateName, // input's entry name equals that of otherInput, ignoring letter case
+    TooLarge,      // the library would reach 4 GiB
+    OpenInput,     // input does not open
+    ReadInput,     // reading input failed
+    InputChanged,  // input delivered fewer or more bytes than its size
+    WriteLibrary,  // a write into the library's device failed
+};
+
+// The code says what stopped the run, systemError the errno of the failing call
+// where there was one, and reason says it in words, to be shown after the name of
+// the file at fault: the input's path, or the library's for NoInputs and WriteLibrary
+// ("gives the slide name DOOR, as door.sld does already", "cannot write: No space
+// left on device").
+struct SlideLibraryWriteResult : Status<SlideLibraryWriteFailure>
+{
+    using Failure = SlideLibraryWriteFailure;
     int input = -1;      // the input at fault
     int otherInput = -1; // DuplicateName: the earlier input of that name
-    int systemError = 0; // the errno of the failing call where there was one, else 0
     qint64 librarySize = 0; // the library's size (bytes written when it failed while writing)
-
-    bool ok() const { return failure == Failure::None; }
 };
 
 // The refusals of writeSlideLibrary, without writing anything. On success

@@ -1,4 +1,5 @@
 #include "slidelib/SlideLibFormat_p.h"
+#include "slidelib/SlideLibWriter_p.h"
 
 #include "DzFileReplacement.h"
 
@@ -72,6 +73,31 @@ QString processingText(const QString& fileName)
     return QCoreApplication::translate("DoZuvoze", "Processing %1 file").arg(fileName);
 }
 
+// The reasons of a failed run, in the tool's context "dozuvoze": the words every
+// client shows after the name of the file at fault.
+QString systemErrorText(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+QString entryNameText(const QByteArray& name)
+{
+    return CKtString::fromEightBit(name.constData(), name.size());
+}
+
+QString openReason(int error, const QString& fileError)
+{
+    if (error == ENOENT)
+        return QCoreApplication::translate("dozuvoze", "no such file");
+    if (error == EISDIR)
+        return QCoreApplication::translate("dozuvoze", "is a directory");
+    if (error != 0)
+        return QCoreApplication::translate("dozuvoze", "cannot open: %1").arg(systemErrorText(error));
+    if (!fileError.isEmpty())
+        return QCoreApplication::translate("dozuvoze", "cannot open: %1").arg(fileError);
+    return QCoreApplication::translate("dozuvoze", "cannot open it");
+}
+
 ImageList* newClearedNode()
 {
     auto* node = static_cast<ImageList*>(odrxAlloc(sizeof(ImageList)));
@@ -104,161 +130,192 @@ void appendHeader(QByteArray& out)
 } // namespace slidelib
 } // namespace dz
 
+// ---- the one writer ----------------------------------------------------------
+
 namespace {
 
+using dz::SlideLibraryInput;
+using dz::SlideLibraryWriteResult;
+using Failure = dz::SlideLibraryWriteFailure;
 using dz::slidelib::appendEntry;
 using dz::slidelib::appendHeader;
 
-// Header and directory, D bytes; offsets in the chain are relative to D. A
-// multibyte character that straddles byte 32 of a name is cut, as the format's
-// fixed field demands.
-QByteArray headerAndDirectory(const ImageList& head, uint32_t dataStart)
+SlideLibraryWriteResult failed(Failure failure, int input, int systemError = 0)
 {
-    QByteArray out;
-    out.reserve(int(dataStart));
-    appendHeader(out);
-    for (const ImageList* node = &head; node; node = node->next) {
-        const CKtString name(CKtString::fromEightBit(node->name));
-        const char* bytes = name.ansi_str();
-        appendEntry(out, bytes, int(qstrnlen(bytes, kDirectoryNameSize)), node->offset + dataStart);
-    }
-    return out;
+    SlideLibraryWriteResult result;
+    result.code = failure;
+    result.input = input;
+    result.systemError = systemError;
+    return result;
 }
 
-// Copies the input into the library and checks that it still holds exactly the
-// bytes measured by the first pass; the directory's offsets rest on that size.
-bool copyInput(QFile& input, qint64 measuredSize, QFileDevice& library, QByteArray& buffer)
+// The reason in words of a failed check (whileWriting false) or run.
+QString reasonOf(const SlideLibraryWriteResult& result, const QVector<SlideLibraryInput>& inputs,
+                 const QVector<QByteArray>& names, const QIODevice* library, bool whileWriting)
 {
+    const QByteArray name = names.value(result.input);
+    switch (result.code) {
+    case Failure::None:
+        break;
+    case Failure::NoInputs:
+        return QCoreApplication::translate("dozuvoze", "no slides given; a slide library holds one or more");
+    case Failure::EmptyName:
+        return QCoreApplication::translate("dozuvoze", "its file name gives an empty slide name");
+    case Failure::NameTooLong:
+        return QCoreApplication::translate("dozuvoze",
+                                           "gives the slide name %1 of %2 bytes; a slide name has at most %3 bytes")
+            .arg(entryNameText(name))
+            .arg(name.size())
+            .arg(dz::kMaxSlideEntryNameBytes);
+    case Failure::DuplicateName:
+        return QCoreApplication::translate("dozuvoze", "gives the slide name %1, as %2 does already")
+            .arg(entryNameText(name), inputs.value(result.otherInput).path);
+    case Failure::TooLarge:
+        return QCoreApplication::translate("dozuvoze",
+                                           "the slides add up to 4 GiB or more, too much for a slide library");
+    case Failure::OpenInput:
+        return openReason(result.systemError, QString());
+    case Failure::ReadInput:
+        return QCoreApplication::translate("dozuvoze", "cannot read: %1")
+            .arg(result.systemError ? systemErrorText(result.systemError)
+                                    : QCoreApplication::translate("dozuvoze", "input/output error"));
+    case Failure::InputChanged:
+        if (!whileWriting)
+            return QCoreApplication::translate("dozuvoze", "cannot be stored in a slide library");
+        return QCoreApplication::translate("dozuvoze",
+                                           "changed while the library was being written; nothing was written");
+    case Failure::WriteLibrary:
+        if (!library || !library->isWritable())
+            return QCoreApplication::translate("dozuvoze", "the slide library is not open for writing");
+        return QCoreApplication::translate("dozuvoze", "cannot write: %1")
+            .arg(result.systemError ? systemErrorText(result.systemError) : library->errorString());
+    }
+    return QString();
+}
+
+// Writes all of bytes; on a failure *systemError is the errno the write left.
+bool writeAll(QIODevice& library, const char* bytes, qint64 length, int* systemError)
+{
+    errno = 0;
+    if (library.write(bytes, length) == length)
+        return true;
+    *systemError = errno;
+    return false;
+}
+
+// Copies an input of measuredSize bytes from its current position, asking for one
+// byte more than is left so that a file that has grown shows; the directory's
+// offsets rest on that size.
+Failure copyMeasured(QIODevice& input, qint64 measuredSize, QIODevice& library, QByteArray& buffer,
+                     int* systemError, qint64* written)
+{
+    if (buffer.isEmpty())
+        buffer = QByteArray(kCopyChunkSize, Qt::Uninitialized);
     qint64 copied = 0;
     for (;;) {
-        // Asking for one byte more than is left shows a file that has grown.
         const qint64 wanted = qMin<qint64>(buffer.size(), measuredSize - copied + 1);
+        errno = 0;
         const qint64 got = input.read(buffer.data(), wanted);
-        if (got < 0)
-            return false;
+        if (got < 0) {
+            *systemError = errno;
+            return Failure::ReadInput;
+        }
         if (got == 0)
             break;
         copied += got;
         if (copied > measuredSize)
-            return false;
-        if (library.write(buffer.constData(), got) != got)
-            return false;
-        if (got < wanted)
-            break; // an unbuffered read comes back short only at the end of the file
+            return Failure::InputChanged;
+        if (!writeAll(library, buffer.constData(), got, systemError))
+            return Failure::WriteLibrary;
+        *written += got;
+        // A file comes back short only at its end; a pipe may at any time.
+        if (got < wanted && !input.isSequential())
+            break;
     }
-    return copied == measuredSize;
+    return copied == measuredSize ? Failure::None : Failure::InputChanged;
+}
+
+QVector<QByteArray> entryNames(const QVector<SlideLibraryInput>& inputs, const dz::slidelib::WriterPolicy& policy)
+{
+    QVector<QByteArray> names;
+    names.reserve(inputs.size());
+    for (int i = 0; i < inputs.size(); ++i)
+        names << policy.entryName(i);
+    return names;
+}
+
+// The refusals, names first: the first input at fault is named.
+SlideLibraryWriteResult checkNamed(const QVector<SlideLibraryInput>& inputs, const QVector<QByteArray>& names,
+                                   bool refuseUnfindableNames)
+{
+    if (inputs.isEmpty())
+        return failed(Failure::NoInputs, -1);
+    // Keyed as the readers compare names: decoded, letter case ignored.
+    QHash<QString, int> firstOfName;
+    if (refuseUnfindableNames)
+        firstOfName.reserve(inputs.size());
+    for (int i = 0; i < inputs.size(); ++i) {
+        const QByteArray& name = names.at(i);
+        if (name.isEmpty())
+            return failed(Failure::EmptyName, i);
+        if (!refuseUnfindableNames)
+            continue;
+        if (name.size() > dz::kMaxSlideEntryNameBytes)
+            return failed(Failure::NameTooLong, i);
+        const QString key = CKtString::fromEightBit(name.constData(), name.size()).toCaseFolded();
+        const auto earlier = firstOfName.constFind(key);
+        if (earlier != firstOfName.constEnd()) {
+            SlideLibraryWriteResult result = failed(Failure::DuplicateName, i);
+            result.otherInput = earlier.value();
+            return result;
+        }
+        firstOfName.insert(key, i);
+    }
+    // 32-bit offsets and lengths cannot describe a library of 4 GiB or more; the
+    // header and directory are assembled in one block.
+    const qint64 dataStart = dz::slidelib::dataAreaStart(qint64(inputs.size()) + 1);
+    qint64 librarySize = dataStart;
+    for (int i = 0; i < inputs.size(); ++i) {
+        const SlideLibraryInput& input = inputs.at(i);
+        if (input.size < 0 || (input.held && input.content.size() != input.size))
+            return failed(Failure::InputChanged, i);
+        librarySize += input.size;
+        if (librarySize > dz::slidelib::kLargestLibrary || dataStart > std::numeric_limits<int>::max())
+            return failed(Failure::TooLarge, i);
+    }
+    SlideLibraryWriteResult result;
+    result.librarySize = librarySize;
+    return result;
+}
+
+// Header and directory: D bytes. A multibyte character that straddles byte 32 of a
+// name is cut, as the format's fixed field demands.
+QByteArray headAndDirectory(const QVector<SlideLibraryInput>& inputs, const QVector<QByteArray>& names)
+{
+    const qint64 dataStart = dz::slidelib::dataAreaStart(qint64(inputs.size()) + 1);
+    QByteArray directory;
+    directory.reserve(int(dataStart));
+    appendHeader(directory);
+    qint64 offset = dataStart;
+    for (int i = 0; i < inputs.size(); ++i) {
+        appendEntry(directory, names.at(i).constData(), names.at(i).size(), uint32_t(offset));
+        offset += inputs.at(i).size;
+    }
+    appendEntry(directory, "", 0, uint32_t(dataStart));
+    return directory;
 }
 
 // Reads a small input right after measuring it, so that the second pass need not open
 // it again; the bytes held are exactly the size measured. An input that delivers fewer
 // is not held: the second pass reads it again and refuses it if it still disagrees.
-void holdBytes(QFile& file, dz::slidelib::PreparedInput* input, qint64* heldBytes)
+void holdBytes(QFile& file, SlideLibraryInput* input, qint64* heldBytes)
 {
     QByteArray bytes(int(input->size), Qt::Uninitialized);
     if (file.read(bytes.data(), input->size) != input->size)
         return;
-    input->bytes = bytes;
+    input->content = bytes;
     input->held = true;
     *heldBytes += input->size;
-}
-
-// Refusals before anything is written. A slide node without a name would be
-// written as an end entry and hide itself and every slide after it.
-bool chainCanBeWritten(const ImageList& head)
-{
-    if (head.name[0] == '\0')
-        return false; // also what is left when no input opened
-    for (const ImageList* node = &head; node->next; node = node->next) {
-        if (node->name[0] == '\0')
-            return false;
-    }
-    return true;
-}
-
-int writeLibrary(const ImageList& head, int nodeCount, const QVector<dz::slidelib::PreparedInput>& inputs,
-                 const QString& libraryPath, Progress progress)
-{
-    using namespace dz::slidelib;
-    if (!chainCanBeWritten(head))
-        return 0;
-
-    const qint64 dataStart = dataAreaStart(nodeCount);
-    qint64 librarySize = dataStart;
-    for (const PreparedInput& input : inputs)
-        librarySize += input.size;
-    // 32-bit offsets and lengths cannot describe a library of 4 GiB or more; the
-    // header and directory are assembled in one block.
-    if (librarySize > kLargestLibrary || dataStart > std::numeric_limits<int>::max()) {
-        report(progress, kCodeProgress, failedToCreateText(libraryPath));
-        return 0;
-    }
-
-    // The library is written beside its final place and takes that place only when
-    // every byte of it has been written; an existing library stays as it was until then.
-    // A device or FIFO is written into instead, as a shell redirection would: put
-    // in its place, a file would replace the device.
-    const QFileInfo target(libraryPath);
-    const bool intoSpecialFile = target.exists() && !target.isFile() && !target.isDir();
-    QFile special;
-    dz::FileReplacement replacement;
-    bool opened = false;
-    if (intoSpecialFile) {
-        special.setFileName(libraryPath);
-        opened = special.open(QIODevice::WriteOnly);
-    } else if (!target.isDir()) {
-        // A link's file is replaced, not the link; an existing file's mode is kept.
-        const bool replacesFile = target.isFile();
-        const QString finalPath = replacesFile ? target.canonicalFilePath() : libraryPath;
-        opened = replacement.open(finalPath, replacesFile)
-            && (!replacesFile || replacement.takeOverOwnerAndMode(finalPath));
-    }
-    QFileDevice& library = intoSpecialFile ? static_cast<QFileDevice&>(special) : replacement.file();
-    if (!opened) {
-        report(progress, kCodeProgress, failedToCreateText(libraryPath));
-        return 0;
-    }
-    report(progress, kCodeProgress, startedText());
-    report(progress, kCodeProgress, creatingHeaderText());
-
-    const QByteArray directory = headerAndDirectory(head, uint32_t(dataStart));
-    bool written = library.write(directory) == directory.size();
-
-    QByteArray buffer;
-    for (int i = 0; written && i < inputs.size(); ++i) {
-        const PreparedInput& prepared = inputs.at(i);
-        const QString fileName = QFileInfo(prepared.path).fileName();
-        if (prepared.held) {
-            report(progress, kCodeProgress, processingText(fileName));
-            written = library.write(prepared.bytes) == prepared.bytes.size();
-            continue;
-        }
-        QFile input(prepared.path);
-        if (!input.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
-            written = false; // it opened in the first pass; its entry is already written
-            break;
-        }
-        report(progress, kCodeProgress, processingText(fileName));
-        if (buffer.isEmpty())
-            buffer = QByteArray(kCopyChunkSize, Qt::Uninitialized);
-        written = copyInput(input, prepared.size, library, buffer);
-    }
-    // What really reached the file is checked before anything is put in place.
-    if (written)
-        written = library.flush() && library.error() == QFileDevice::NoError
-            && (intoSpecialFile || library.size() == librarySize);
-    if (intoSpecialFile) {
-        library.close();
-        written = written && library.error() == QFileDevice::NoError;
-    } else if (written) {
-        written = replacement.commit(true);
-    } else {
-        replacement.cancel();
-    }
-    if (!written) {
-        report(progress, kCodeProgress, failedToCreateText(libraryPath));
-        return 0;
-    }
-    return 1;
 }
 
 } // namespace
@@ -266,8 +323,95 @@ int writeLibrary(const ImageList& head, int nodeCount, const QVector<dz::slideli
 namespace dz {
 namespace slidelib {
 
+SlideLibraryWriteResult checkInputs(const QVector<SlideLibraryInput>& inputs, const WriterPolicy& policy)
+{
+    const QVector<QByteArray> names = entryNames(inputs, policy);
+    SlideLibraryWriteResult result = checkNamed(inputs, names, policy.refuseUnfindableNames);
+    if (!result.ok())
+        result.reason = reasonOf(result, inputs, names, nullptr, false);
+    return result;
+}
+
+SlideLibraryWriteResult writeInputs(const QVector<SlideLibraryInput>& inputs, QIODevice* library,
+                                    const WriterPolicy& policy)
+{
+    const QVector<QByteArray> names = entryNames(inputs, policy);
+    SlideLibraryWriteResult result = checkNamed(inputs, names, policy.refuseUnfindableNames);
+    if (!result.ok()) {
+        result.reason = reasonOf(result, inputs, names, nullptr, false);
+        return result;
+    }
+    result.librarySize = 0;
+    auto stopped = [&](Failure failure) {
+        result.code = failure;
+        if (result.reason.isEmpty())
+            result.reason = reasonOf(result, inputs, names, library, true);
+        return result;
+    };
+    if (!library || !library->isWritable()) {
+        result.input = -1;
+        return stopped(Failure::WriteLibrary);
+    }
+    report(policy.progress, kCodeProgress, startedText());
+    report(policy.progress, kCodeProgress, creatingHeaderText());
+
+    // The header, the directory and the inputs held in memory go out in large
+    // writes: a thousand small slides are then a few writes, not a thousand.
+    QByteArray pending = headAndDirectory(inputs, names);
+    auto writePending = [&]() {
+        if (!writeAll(*library, pending.constData(), pending.size(), &result.systemError)) {
+            result.input = -1;
+            return false;
+        }
+        result.librarySize += pending.size();
+        pending.clear();
+        return true;
+    };
+    QByteArray buffer;
+    for (int i = 0; i < inputs.size(); ++i) {
+        const SlideLibraryInput& input = inputs.at(i);
+        result.input = i;
+        if (input.held) {
+            report(policy.progress, kCodeProgress, processingText(QFileInfo(input.path).fileName()));
+            if (pending.size() + input.size > kCopyChunkSize && !pending.isEmpty() && !writePending())
+                return stopped(Failure::WriteLibrary);
+            pending.append(input.content);
+            continue;
+        }
+        if (!pending.isEmpty() && !writePending())
+            return stopped(Failure::WriteLibrary);
+        QFile file;
+        QIODevice* source = input.device;
+        if (!source) {
+            // An empty path names no file; QFile would warn about it.
+            if (input.path.isEmpty()) {
+                result.systemError = ENOENT;
+                return stopped(Failure::OpenInput);
+            }
+            file.setFileName(input.path);
+            errno = 0;
+            if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+                // Qt refuses a directory itself, leaving no errno.
+                result.systemError = errno != 0 ? errno : (QFileInfo(input.path).isDir() ? EISDIR : 0);
+                result.reason = openReason(result.systemError, file.errorString());
+                return stopped(Failure::OpenInput);
+            }
+            source = &file;
+        }
+        report(policy.progress, kCodeProgress, processingText(QFileInfo(input.path).fileName()));
+        const Failure copied =
+            copyMeasured(*source, input.size, *library, buffer, &result.systemError, &result.librarySize);
+        if (copied != Failure::None)
+            return stopped(copied);
+    }
+    result.input = -1;
+    if (!pending.isEmpty() && !writePending())
+        return stopped(Failure::WriteLibrary);
+    return result;
+}
+
 bool prepareInputs(const QStringList& slidePaths, ImageList& head, int& nodeCount, Progress progress,
-                   QVector<PreparedInput>* prepared)
+                   QVector<SlideLibraryInput>* prepared)
 {
     uint32_t runningOffset = 0;
     uint32_t previousSize = 0;
@@ -287,7 +431,9 @@ bool prepareInputs(const QStringList& slidePaths, ImageList& head, int& nodeCoun
             continue; // exists but unreadable (a directory, no permission): left out
         }
         const qint64 size = file.size();
-        PreparedInput input{path, size, false, QByteArray()};
+        SlideLibraryInput input;
+        input.path = path;
+        input.size = size;
         if (prepared && size <= kHeldInputLimit && heldBytes + size <= kHeldTotalLimit)
             holdBytes(file, &input, &heldBytes);
         file.close();
@@ -327,6 +473,86 @@ bool prepareInputs(const QStringList& slidePaths, ImageList& head, int& nodeCoun
 } // namespace slidelib
 } // namespace dz
 
+// ---- CDoZuvoze::createSlideLibrary: the writer with the chain's names, at a path
+
+namespace {
+
+// The names as the directory stores the chain's: decoded and encoded again, at most
+// the field's 32 bytes of them reach the file.
+QVector<QByteArray> chainNames(const ImageList& head, int count)
+{
+    QVector<QByteArray> names;
+    names.reserve(count);
+    for (const ImageList* node = &head; node && names.size() < count; node = node->next) {
+        const CKtString name(CKtString::fromEightBit(node->name));
+        names << QByteArray(name.ansi_str());
+    }
+    return names;
+}
+
+int writeLibraryFile(const QVector<SlideLibraryInput>& inputs, const QVector<QByteArray>& names,
+                     const QString& libraryPath, Progress progress)
+{
+    dz::slidelib::WriterPolicy policy;
+    policy.entryName = [&names](int i) { return names.at(i); };
+    policy.refuseUnfindableNames = false; // names are not tested for duplicates; the field cuts them
+    policy.progress = progress;
+    // An input without a name would be written as an end entry and hide itself and
+    // every slide after it; no input that opened leaves nothing to write.
+    const SlideLibraryWriteResult checked = dz::slidelib::checkInputs(inputs, policy);
+    if (!checked.ok()) {
+        if (checked.code == Failure::TooLarge)
+            report(progress, kCodeProgress, failedToCreateText(libraryPath));
+        return 0;
+    }
+
+    // The library is written beside its final place and takes that place only when
+    // every byte of it has been written; an existing library stays as it was until then.
+    // A device or FIFO is written into instead, as a shell redirection would: put
+    // in its place, a file would replace the device.
+    const QFileInfo target(libraryPath);
+    const bool intoSpecialFile = target.exists() && !target.isFile() && !target.isDir();
+    QFile special;
+    dz::FileReplacement replacement;
+    bool opened = false;
+    if (intoSpecialFile) {
+        special.setFileName(libraryPath);
+        opened = special.open(QIODevice::WriteOnly);
+    } else if (!target.isDir()) {
+        // A link's file is replaced, not the link; an existing file's mode is kept.
+        const bool replacesFile = target.isFile();
+        const QString finalPath = replacesFile ? target.canonicalFilePath() : libraryPath;
+        opened = replacement.open(finalPath, replacesFile)
+            && (!replacesFile || replacement.takeOverOwnerAndMode(finalPath));
+    }
+    QFileDevice& library = intoSpecialFile ? static_cast<QFileDevice&>(special) : replacement.file();
+    if (!opened) {
+        report(progress, kCodeProgress, failedToCreateText(libraryPath));
+        return 0;
+    }
+
+    bool written = dz::slidelib::writeInputs(inputs, &library, policy).ok();
+    // What really reached the file is checked before anything is put in place.
+    if (written)
+        written = library.flush() && library.error() == QFileDevice::NoError
+            && (intoSpecialFile || library.size() == checked.librarySize);
+    if (intoSpecialFile) {
+        library.close();
+        written = written && library.error() == QFileDevice::NoError;
+    } else if (written) {
+        written = replacement.commit(true);
+    } else {
+        replacement.cancel();
+    }
+    if (!written) {
+        report(progress, kCodeProgress, failedToCreateText(libraryPath));
+        return 0;
+    }
+    return 1;
+}
+
+} // namespace
+
 bool PrepareSlidesImageList(QStringList slidePaths, ImageList& head, int& nodeCount,
                             int (*progress)(int, QString, void*))
 {
@@ -343,9 +569,9 @@ int CDoZuvoze::createSlideLibrary(QStringList slidePaths, QString libraryPath,
     ImageList head;
     std::memset(&head, 0, sizeof head);
     int nodeCount = 0;
-    QVector<dz::slidelib::PreparedInput> inputs;
+    QVector<SlideLibraryInput> inputs;
     const bool prepared = dz::slidelib::prepareInputs(slidePaths, head, nodeCount, progress, &inputs);
-    const int result = prepared ? writeLibrary(head, nodeCount, inputs, libraryPath, progress) : 0;
+    const int result = prepared ? writeLibraryFile(inputs, chainNames(head, inputs.size()), libraryPath, progress) : 0;
     DelEntryLibList(&head);
     return result;
 }
@@ -355,56 +581,13 @@ int CDoZuvoze::createSlideLibrary(QStringList slidePaths, QString libraryPath,
 namespace dz {
 namespace {
 
-using Failure = SlideLibraryWriteResult::Failure;
-
-SlideLibraryWriteResult failed(Failure failure, int input, int systemError = 0)
+slidelib::WriterPolicy findableNames(const QVector<SlideLibraryInput>& inputs, SlideLibraryProgress progress)
 {
-    SlideLibraryWriteResult result;
-    result.failure = failure;
-    result.input = input;
-    result.systemError = systemError;
-    return result;
-}
-
-// Writes all of bytes; on a failure *systemError is the errno the write left.
-bool writeAll(QIODevice& library, const char* bytes, qint64 length, int* systemError)
-{
-    errno = 0;
-    if (library.write(bytes, length) == length)
-        return true;
-    *systemError = errno;
-    return false;
-}
-
-// Copies an input of measuredSize bytes from its current position, asking for one
-// byte more than is left so that a file that has grown shows.
-Failure copyMeasured(QIODevice& input, qint64 measuredSize, QIODevice& library, QByteArray& buffer,
-                     int* systemError, qint64* written)
-{
-    if (buffer.isEmpty())
-        buffer = QByteArray(kCopyChunkSize, Qt::Uninitialized);
-    qint64 copied = 0;
-    for (;;) {
-        const qint64 wanted = qMin<qint64>(buffer.size(), measuredSize - copied + 1);
-        errno = 0;
-        const qint64 got = input.read(buffer.data(), wanted);
-        if (got < 0) {
-            *systemError = errno;
-            return Failure::ReadInput;
-        }
-        if (got == 0)
-            break;
-        copied += got;
-        if (copied > measuredSize)
-            return Failure::InputChanged;
-        if (!writeAll(library, buffer.constData(), got, systemError))
-            return Failure::WriteLibrary;
-        *written += got;
-        // A file comes back short only at its end; a pipe may at any time.
-        if (got < wanted && !input.isSequential())
-            break;
-    }
-    return copied == measuredSize ? Failure::None : Failure::InputChanged;
+    slidelib::WriterPolicy policy;
+    policy.entryName = [&inputs](int i) { return slideEntryName(inputs.at(i).path); };
+    policy.refuseUnfindableNames = true;
+    policy.progress = progress;
+    return policy;
 }
 
 } // namespace
@@ -418,109 +601,13 @@ QByteArray slideEntryName(const QString& slidePath)
 
 SlideLibraryWriteResult checkSlideLibraryInputs(const QVector<SlideLibraryInput>& inputs)
 {
-    if (inputs.isEmpty())
-        return failed(Failure::NoInputs, -1);
-    // Keyed as the readers compare names: decoded, letter case ignored.
-    QHash<QString, int> firstOfName;
-    firstOfName.reserve(inputs.size());
-    qint64 librarySize = slidelib::dataAreaStart(qint64(inputs.size()) + 1);
-    for (int i = 0; i < inputs.size(); ++i) {
-        const SlideLibraryInput& input = inputs.at(i);
-        const QByteArray name = slideEntryName(input.path);
-        if (name.isEmpty())
-            return failed(Failure::EmptyName, i);
-        if (name.size() > kMaxSlideEntryNameBytes)
-            return failed(Failure::NameTooLong, i);
-        const QString key = CKtString::fromEightBit(name.constData(), name.size()).toCaseFolded();
-        const auto earlier = firstOfName.constFind(key);
-        if (earlier != firstOfName.constEnd()) {
-            SlideLibraryWriteResult result = failed(Failure::DuplicateName, i);
-            result.otherInput = earlier.value();
-            return result;
-        }
-        firstOfName.insert(key, i);
-        if (input.size < 0 || (input.held && input.content.size() != input.size))
-            return failed(Failure::InputChanged, i);
-        librarySize += input.size;
-        if (librarySize > slidelib::kLargestLibrary)
-            return failed(Failure::TooLarge, i);
-    }
-    SlideLibraryWriteResult result;
-    result.librarySize = librarySize;
-    return result;
+    return slidelib::checkInputs(inputs, findableNames(inputs, nullptr));
 }
 
 SlideLibraryWriteResult writeSlideLibrary(const QVector<SlideLibraryInput>& inputs, QIODevice* library,
                                           SlideLibraryProgress progress)
 {
-    const SlideLibraryWriteResult checked = checkSlideLibraryInputs(inputs);
-    if (!checked.ok())
-        return checked;
-    if (!library || !library->isWritable())
-        return failed(Failure::WriteLibrary, -1);
-    report(progress, kCodeProgress, startedText());
-    report(progress, kCodeProgress, creatingHeaderText());
-
-    const qint64 dataStart = slidelib::dataAreaStart(qint64(inputs.size()) + 1);
-    QByteArray directory;
-    directory.reserve(int(dataStart));
-    appendHeader(directory);
-    qint64 offset = dataStart;
-    for (const SlideLibraryInput& input : inputs) {
-        const QByteArray name = slideEntryName(input.path);
-        appendEntry(directory, name.constData(), name.size(), uint32_t(offset));
-        offset += input.size;
-    }
-    appendEntry(directory, "", 0, uint32_t(dataStart));
-
-    SlideLibraryWriteResult result;
-    // The header, the directory and the inputs held in memory go out in large
-    // writes: a thousand small slides are then a few writes, not a thousand.
-    QByteArray pending = directory;
-    auto writePending = [&]() {
-        if (!writeAll(*library, pending.constData(), pending.size(), &result.systemError)) {
-            result.failure = Failure::WriteLibrary;
-            result.input = -1;
-            return false;
-        }
-        result.librarySize += pending.size();
-        pending.clear();
-        return true;
-    };
-    QByteArray buffer;
-    for (int i = 0; i < inputs.size(); ++i) {
-        const SlideLibraryInput& input = inputs.at(i);
-        result.input = i;
-        if (input.held) {
-            report(progress, kCodeProgress, processingText(QFileInfo(input.path).fileName()));
-            if (pending.size() + input.size > kCopyChunkSize && !pending.isEmpty() && !writePending())
-                return result;
-            pending.append(input.content);
-            continue;
-        }
-        if (!pending.isEmpty() && !writePending())
-            return result;
-        QFile file;
-        QIODevice* source = input.device;
-        if (!source) {
-            file.setFileName(input.path);
-            errno = 0;
-            if (input.path.isEmpty() || !file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
-                result.failure = Failure::OpenInput;
-                result.systemError = errno;
-                return result;
-            }
-            source = &file;
-        }
-        report(progress, kCodeProgress, processingText(QFileInfo(input.path).fileName()));
-        result.failure = copyMeasured(*source, input.size, *library, buffer, &result.systemError, &result.librarySize);
-        if (!result.ok())
-            return result;
-    }
-    result.input = -1;
-    if (!pending.isEmpty() && !writePending())
-        return result;
-    return result;
+    return slidelib::writeInputs(inputs, library, findableNames(inputs, progress));
 }
 
 } // namespace dz

@@ -97,22 +97,6 @@ void listSlideLibraryEntries(QIODevice* file, qint64 fileSize, LibraryDirectory*
 void appendHeader(QByteArray& out);
 void appendEntry(QByteArray& out, const char* nameBytes, int length, uint32_t offset);
 
-// An input measured by the first pass of creation.
-struct PreparedInput
-{
-    QString path;
-    qint64 size = 0;
-    bool held = false; // its bytes were read with its size and are kept in bytes
-    QByteArray bytes;
-};
-
-// The first pass of creation. Builds the chain as PrepareSlidesImageList does and, when
-// prepared is given, records every input that became a node with its measured size;
-// small inputs are then read at once and kept, so that the second pass needs not open
-// them again (bounded by kHeldInputLimit each and kHeldTotalLimit in all).
-bool prepareInputs(const QStringList& slidePaths, ImageList& head, int& nodeCount,
-                   int (*progress)(int, QString, void*), QVector<PreparedInput>* prepared);
-
 } // namespace slidelib
 } // namespace dz
 

@@ -12,6 +12,7 @@
 #include <QtTest>
 
 #include <cerrno>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -120,20 +121,33 @@ void SlideLibWriterTest::refusedBeforeAnythingIsWritten_data()
     QTest::addColumn<Failure>("failure");
     QTest::addColumn<int>("input");
     QTest::addColumn<int>("otherInput");
+    QTest::addColumn<QString>("reason"); // "@" stands for the working directory
     const QString name31 = QString(31, 'N') + ".sld";
     const QString name32 = QString(32, 'N') + ".sld";
-    QTest::newRow("no inputs") << QStringList{} << qint64(10) << Failure::NoInputs << -1 << -1;
-    QTest::newRow("an empty name") << QStringList{"door.sld", ".sld"} << qint64(10) << Failure::EmptyName << 1 << -1;
-    QTest::newRow("a name of 31 bytes") << QStringList{name31} << qint64(10) << Failure::None << -1 << -1;
+    QTest::newRow("no inputs") << QStringList{} << qint64(10) << Failure::NoInputs << -1 << -1
+                               << "no slides given; a slide library holds one or more";
+    QTest::newRow("an empty name") << QStringList{"door.sld", ".sld"} << qint64(10) << Failure::EmptyName << 1 << -1
+                                   << "its file name gives an empty slide name";
+    QTest::newRow("a name of 31 bytes") << QStringList{name31} << qint64(10) << Failure::None << -1 << -1 << "";
     QTest::newRow("a name of 32 bytes") << QStringList{"door.sld", name32} << qint64(10) << Failure::NameTooLong << 1
-                                        << -1;
+                                        << -1
+                                        << "gives the slide name " + QString(32, 'N')
+                                               + " of 32 bytes; a slide name has at most 31 bytes";
     QTest::newRow("a name of 31 bytes in UTF-8") << QStringList{QString(15, QChar(0xE9)) + "N.sld"} << qint64(10)
-                                                 << Failure::None << -1 << -1;
+                                                 << Failure::None << -1 << -1 << "";
     QTest::newRow("a name of 32 bytes in UTF-8") << QStringList{QString(16, QChar(0xE9)) + ".sld"} << qint64(10)
-                                                 << Failure::NameTooLong << 0 << -1;
+                                                 << Failure::NameTooLong << 0 << -1
+                                                 << "gives the slide name " + QString(16, QChar(0xC9))
+                                                        + " of 32 bytes; a slide name has at most 31 bytes";
     QTest::newRow("one name twice, in other letter case")
-        << QStringList{"Door.sld", "window.sld", "other/door.SLD"} << qint64(10) << Failure::DuplicateName << 2 << 0;
-    QTest::newRow("4 GiB in all") << QStringList{"a.sld", "b.sld"} << (qint64(1) << 31) << Failure::TooLarge << 1 << -1;
+        << QStringList{"Door.sld", "window.sld", "other/door.SLD"} << qint64(10) << Failure::DuplicateName << 2 << 0
+        << "gives the slide name DOOR, as @/nowhere/Door.sld does already";
+    QTest::newRow("4 GiB in all") << QStringList{"a.sld", "b.sld"} << (qint64(1) << 31) << Failure::TooLarge << 1 << -1
+                                  << "the slides add up to 4 GiB or more, too much for a slide library";
+    // Every name is looked at before the sizes.
+    QTest::newRow("4 GiB before a name given twice")
+        << QStringList{"a.sld", "b.sld", "A.sld"} << (qint64(1) << 31) << Failure::DuplicateName << 2 << 0
+        << "gives the slide name A, as @/nowhere/a.sld does already";
 }
 
 void SlideLibWriterTest::refusedBeforeAnythingIsWritten()
@@ -143,6 +157,7 @@ void SlideLibWriterTest::refusedBeforeAnythingIsWritten()
     QFETCH(Failure, failure);
     QFETCH(int, input);
     QFETCH(int, otherInput);
+    QFETCH(QString, reason);
     QVector<dz::SlideLibraryInput> inputs;
     for (const QString& name : names) {
         dz::SlideLibraryInput in;
@@ -151,15 +166,18 @@ void SlideLibWriterTest::refusedBeforeAnythingIsWritten()
         inputs << in;
     }
     const dz::SlideLibraryWriteResult checked = dz::checkSlideLibraryInputs(inputs);
-    QCOMPARE(checked.failure, failure);
+    QCOMPARE(checked.code, failure);
+    QCOMPARE(checked.reason, reason.replace('@', m_dir->path()));
     if (failure == Failure::None)
         return;
     QCOMPARE(checked.input, input);
     QCOMPARE(checked.otherInput, otherInput);
+    QCOMPARE(checked.systemError, 0);
     QBuffer library;
     QVERIFY(library.open(QIODevice::WriteOnly));
     const dz::SlideLibraryWriteResult written = dz::writeSlideLibrary(inputs, &library, recordProgress);
-    QCOMPARE(written.failure, failure);
+    QCOMPARE(written.code, failure);
+    QCOMPARE(written.reason, reason);
     QCOMPARE(library.data(), QByteArray());
     QVERIFY(g_messages.isEmpty());
 }
@@ -175,11 +193,14 @@ void SlideLibWriterTest::stopsAtTheInputAtFault()
         qint64 size;
         Failure failure;
         int systemError;
+        QString reason;
     };
+    const QString changed = QStringLiteral("changed while the library was being written; nothing was written");
     const QList<Case> cases = {
-        {m_dir->filePath("gone.sld"), 40, Failure::OpenInput, ENOENT},
-        {doorPath, door.size() + 1, Failure::InputChanged, 0},
-        {doorPath, door.size() - 1, Failure::InputChanged, 0},
+        {m_dir->filePath("gone.sld"), 40, Failure::OpenInput, ENOENT, "no such file"},
+        {m_dir->path(), 40, Failure::OpenInput, EISDIR, "is a directory"},
+        {doorPath, door.size() + 1, Failure::InputChanged, 0, changed},
+        {doorPath, door.size() - 1, Failure::InputChanged, 0, changed},
     };
     for (const Case& c : cases) {
         dz::SlideLibraryInput first;
@@ -193,9 +214,10 @@ void SlideLibWriterTest::stopsAtTheInputAtFault()
         QBuffer library;
         QVERIFY(library.open(QIODevice::WriteOnly));
         const dz::SlideLibraryWriteResult result = dz::writeSlideLibrary({first, second}, &library);
-        QVERIFY2(result.failure == c.failure, qPrintable(QStringLiteral("%1: failure %2").arg(c.path).arg(int(result.failure))));
+        QVERIFY2(result.code == c.failure, qPrintable(QStringLiteral("%1: failure %2").arg(c.path).arg(int(result.code))));
         QCOMPARE(result.input, 1);
         QCOMPARE(result.systemError, c.systemError);
+        QCOMPARE(result.reason, c.reason);
     }
 }
 
@@ -210,8 +232,10 @@ void SlideLibWriterTest::namesTheErrnoOfAFailedWrite()
     input.size = input.content.size();
     input.held = true;
     const dz::SlideLibraryWriteResult result = dz::writeSlideLibrary({input}, &full);
-    QCOMPARE(result.failure, Failure::WriteLibrary);
+    QCOMPARE(result.code, Failure::WriteLibrary);
     QCOMPARE(result.systemError, ENOSPC);
+    QCOMPARE(result.reason, "cannot write: " + QString::fromLocal8Bit(std::strerror(ENOSPC)));
+    QCOMPARE(result.input, -1);
 }
 
 QTEST_GUILESS_MAIN(SlideLibWriterTest)

@@ -818,10 +818,6 @@ a usage error.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>the slide library could not be written</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>cannot read the entry %1</source>
         <translation type="unfinished"></translation>
     </message>
@@ -969,10 +965,6 @@ a usage error.</source>
     </message>
     <message>
         <source>cannot put the new file in place: %1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>cannot make a temporary directory: %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1665,6 +1657,14 @@ a usage error.</source>
     </message>
     <message>
         <source>unknown option %1 (a file whose name starts with a dash can be given as ./%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>no slides given; a slide library holds one or more</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the slide library is not open for writing</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -834,10 +834,6 @@ bei einem Aufruffehler.</translation>
         <translation>hat sich geändert, während die Bibliothek geschrieben wurde; nichts wurde geschrieben</translation>
     </message>
     <message>
-        <source>the slide library could not be written</source>
-        <translation>die Diabibliothek konnte nicht geschrieben werden</translation>
-    </message>
-    <message>
         <source>cannot read the entry %1</source>
         <translation>der Eintrag %1 kann nicht gelesen werden</translation>
     </message>
@@ -987,10 +983,6 @@ bei einem Aufruffehler.</translation>
     <message>
         <source>cannot put the new file in place: %1</source>
         <translation>die neue Datei kann nicht an ihren Platz gestellt werden: %1</translation>
-    </message>
-    <message>
-        <source>cannot make a temporary directory: %1</source>
-        <translation>ein temporäres Verzeichnis kann nicht angelegt werden: %1</translation>
     </message>
     <message>
         <source>cannot read what was made: %1</source>
@@ -1681,6 +1673,14 @@ bei einem Aufruffehler.</translation>
     <message>
         <source>not a regular file; --replace reads the new data from a file</source>
         <translation>keine reguläre Datei; --replace liest die neuen Daten aus einer Datei</translation>
+    </message>
+    <message>
+        <source>no slides given; a slide library holds one or more</source>
+        <translation>keine Dias angegeben; eine Diabibliothek enthält ein oder mehrere Dias</translation>
+    </message>
+    <message>
+        <source>the slide library is not open for writing</source>
+        <translation>die Diabibliothek ist nicht zum Schreiben geöffnet</translation>
     </message>
 </context>
 </TS>

@@ -289,12 +289,6 @@ int readCreationInput(const QString& path, CreationInputs* all, qint64* heldByte
     return 0;
 }
 
-QString entryNameText(const QString& path)
-{
-    const QByteArray name = dz::slideEntryName(path);
-    return CKtString::fromEightBit(name.constData(), name.size());
-}
-
 // The library stores any file under any name; the tool refuses what would make a
 // library whose slides cannot all be found again.
 int readCreationInputs(const QStringList& paths, CreationInputs* all)
@@ -306,51 +300,17 @@ int readCreationInputs(const QStringList& paths, CreationInputs* all)
             return kExitFailure;
     }
     const dz::SlideLibraryWriteResult checked = dz::checkSlideLibraryInputs(all->inputs);
-    using Failure = dz::SlideLibraryWriteResult::Failure;
-    const QString path = all->paths.value(checked.input);
-    switch (checked.failure) {
-    case Failure::None:
-        all->librarySize = checked.librarySize;
-        return 0;
-    case Failure::EmptyName:
-        return fail(path, Text::tr("its file name gives an empty slide name"));
-    case Failure::NameTooLong:
-        return fail(path, Text::tr("gives the slide name %1 of %2 bytes; a slide name has at most %3 bytes")
-                              .arg(entryNameText(path))
-                              .arg(dz::slideEntryName(path).size())
-                              .arg(dz::kMaxSlideEntryNameBytes));
-    case Failure::DuplicateName:
-        return fail(path, Text::tr("gives the slide name %1, as %2 does already")
-                              .arg(entryNameText(path), all->paths.value(checked.otherInput)));
-    case Failure::TooLarge:
-        return fail(path, Text::tr("the slides add up to 4 GiB or more, too much for a slide library"));
-    default:
-        break;
-    }
-    return fail(path, Text::tr("cannot be stored in a slide library"));
+    if (!checked.ok())
+        return fail(all->paths.value(checked.input), checked.reason);
+    all->librarySize = checked.librarySize;
+    return 0;
 }
 
 // Why the writer stopped, on the line of the file at fault.
-int writeFailure(const dz::SlideLibraryWriteResult& result, const CreationInputs& all, const QString& libraryPath,
-                 const QIODevice* device)
+int writeFailure(const dz::SlideLibraryWriteResult& result, const CreationInputs& all, const QString& libraryPath)
 {
-    using Failure = dz::SlideLibraryWriteResult::Failure;
-    const QString input = all.paths.value(result.input);
-    switch (result.failure) {
-    case Failure::OpenInput:
-        return fail(input, openProblem(input, result.systemError));
-    case Failure::ReadInput:
-        return fail(input, Text::tr("cannot read: %1")
-                               .arg(result.systemError ? systemErrorText(result.systemError) : Text::tr("input/output error")));
-    case Failure::InputChanged:
-        return fail(input, Text::tr("changed while the library was being written; nothing was written"));
-    case Failure::WriteLibrary:
-        return fail(libraryPath, Text::tr("cannot write: %1")
-                                     .arg(result.systemError ? systemErrorText(result.systemError) : device->errorString()));
-    default:
-        break;
-    }
-    return fail(libraryPath, Text::tr("the slide library could not be written"));
+    const bool inputAtFault = result.input >= 0 && result.code != dz::SlideLibraryWriteFailure::WriteLibrary;
+    return fail(inputAtFault ? all.paths.value(result.input) : libraryPath, result.reason);
 }
 
 // The entry's bytes exactly as the library stores them.
@@ -451,7 +411,7 @@ int createCommand(const QStringList& arguments)
     const dz::SlideLibraryWriteResult written = dz::writeSlideLibrary(all.inputs, device, creationCallback);
     endProgressDisplay(written.ok());
     if (!written.ok()) {
-        const int failed = writeFailure(written, all, libraryPath, device);
+        const int failed = writeFailure(written, all, libraryPath);
         target.cancel();
         return failed;
     }
