@@ -29,7 +29,9 @@
 #include "RenderSource.h"
 #include "SlideLibrary.h"
 #include "SlideRecord.h"
-#include "ToolSupport.h"
+#include "ToolInput.h"
+#include "ToolOptionValues.h"
+#include "ToolReporting.h"
 #include "VectorOutput.h"
 
 #include <QBuffer>

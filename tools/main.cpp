@@ -1,7 +1,7 @@
 #include "Commands.h"
 #include "ByteExactCodec.h"
 #include "ToolApplication.h"
-#include "ToolSupport.h"
+#include "ToolReporting.h"
 
 #include "DzFileReplacement.h"
 

@@ -1,6 +1,6 @@
 #include "Commands.h"
 
-#include "ToolSupport.h"
+#include "ToolReporting.h"
 #include "ToolText.h"
 
 #include <QCoreApplication>

@@ -6,7 +6,11 @@
 #include "ParallelWork.h"
 #include "PictureEntries.h"
 #include "SlideRecord.h"
-#include "ToolSupport.h"
+#include "ToolCommandLine.h"
+#include "ToolOptionValues.h"
+#include "ToolOutputTarget.h"
+#include "ToolReporting.h"
+#include "ToolSearchRule.h"
 #include "ToolText.h"
 #include "VectorOutput.h"
 

@@ -3,7 +3,11 @@
 #include "Commands.h"
 #include "LibraryEdit.h"
 #include "LibraryInspect.h"
-#include "ToolSupport.h"
+#include "ToolCommandLine.h"
+#include "ToolInput.h"
+#include "ToolOutputTarget.h"
+#include "ToolReporting.h"
+#include "ToolSearchRule.h"
 #include "ToolText.h"
 
 #include "CDoZuvoze.h"

@@ -4,7 +4,10 @@
 #include "LibraryInspect.h"
 #include "SlideRecord.h"
 #include "TextLayout.h"
-#include "ToolSupport.h"
+#include "ToolCommandLine.h"
+#include "ToolInput.h"
+#include "ToolReporting.h"
+#include "ToolSearchRule.h"
 #include "ToolText.h"
 
 #include "CDoZuvoze.h"

@@ -5,7 +5,11 @@
 #include "DrawingChoice.h"
 #include "RasterOutput.h"
 #include "RenderSource.h"
-#include "ToolSupport.h"
+#include "ToolCommandLine.h"
+#include "ToolOptionValues.h"
+#include "ToolOutputTarget.h"
+#include "ToolReporting.h"
+#include "ToolSearchRule.h"
 #include "ToolText.h"
 #include "VectorOutput.h"
 

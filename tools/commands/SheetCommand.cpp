@@ -8,7 +8,11 @@
 #include "SheetThumbnail.h"
 #include "SlideRecord.h"
 #include "ToolApplication.h"
-#include "ToolSupport.h"
+#include "ToolCommandLine.h"
+#include "ToolOptionValues.h"
+#include "ToolOutputTarget.h"
+#include "ToolReporting.h"
+#include "ToolSearchRule.h"
 #include "ToolText.h"
 
 #include <QFileInfo>

@@ -3,7 +3,10 @@
 #include "Commands.h"
 #include "LibraryEdit.h"
 #include "LibraryInspect.h"
-#include "ToolSupport.h"
+#include "ToolCommandLine.h"
+#include "ToolInput.h"
+#include "ToolOutputTarget.h"
+#include "ToolReporting.h"
 #include "ToolText.h"
 
 #include "DzLibraries.h"

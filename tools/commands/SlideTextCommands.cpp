@@ -2,7 +2,11 @@
 
 #include "Commands.h"
 #include "RenderSource.h"
-#include "ToolSupport.h"
+#include "ToolCommandLine.h"
+#include "ToolInput.h"
+#include "ToolOutputTarget.h"
+#include "ToolReporting.h"
+#include "ToolSearchRule.h"
 #include "ToolText.h"
 
 #include "DzLibraries.h"

@@ -6,7 +6,10 @@
 #include "PictureEntries.h"
 #include "SheetThumbnail.h"
 #include "SlideRecord.h"
-#include "ToolSupport.h"
+#include "ToolCommandLine.h"
+#include "ToolOutputTarget.h"
+#include "ToolReporting.h"
+#include "ToolSearchRule.h"
 #include "ToolText.h"
 
 #include <QBuffer>

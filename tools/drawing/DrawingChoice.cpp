@@ -1,6 +1,6 @@
 #include "DrawingChoice.h"
 
-#include "ToolSupport.h"
+#include "ToolOptionValues.h"
 #include "ToolText.h"
 
 #include <QCommandLineParser>

@@ -4,7 +4,10 @@
 #include "LibraryInspect.h"
 #include "RenderSource.h"
 #include "SlideRecord.h"
-#include "ToolSupport.h"
+#include "ToolInput.h"
+#include "ToolOptionValues.h"
+#include "ToolReporting.h"
+#include "ToolSearchRule.h"
 #include "ToolText.h"
 
 #include "CDoZuvoze.h"

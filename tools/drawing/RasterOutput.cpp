@@ -1,7 +1,9 @@
 #include "RasterOutput.h"
 
 #include "RenderSource.h"
-#include "ToolSupport.h"
+#include "ToolOptionValues.h"
+#include "ToolOutputTarget.h"
+#include "ToolReporting.h"
 #include "ToolText.h"
 
 #include "DzDrawing.h"

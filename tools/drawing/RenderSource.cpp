@@ -3,7 +3,10 @@
 #include "DrawingChoice.h"
 #include "LibraryInspect.h"
 #include "ToolApplication.h"
-#include "ToolSupport.h"
+#include "ToolInput.h"
+#include "ToolOutputTarget.h"
+#include "ToolReporting.h"
+#include "ToolSearchRule.h"
 #include "ToolText.h"
 
 #include "CDoZuvoze.h"

@@ -1,6 +1,8 @@
 #include "VectorOutput.h"
 
-#include "ToolSupport.h"
+#include "ToolOptionValues.h"
+#include "ToolOutputTarget.h"
+#include "ToolReporting.h"
 #include "ToolText.h"
 
 #include "DzSlide.h"

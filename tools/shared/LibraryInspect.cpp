@@ -2,7 +2,7 @@
 
 #include "DzLimits.h"
 
-#include "ToolSupport.h"
+#include "ToolInput.h"
 #include "ToolText.h"
 
 #include "DzLibraries.h"
