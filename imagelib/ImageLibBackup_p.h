@@ -4,7 +4,7 @@
 // What the two image library writers share: the lock, the library's canonical
 // path, the backup beside it made with exclusive creation, the new library built
 // in a temporary file and renamed into place, and the bounded copy of file
-// content. LibraryChange.h tells the whole protocol.
+// content. DzLibraryChange.h tells the whole protocol.
 //
 // The library file itself is only read: until the rename it stays exactly as it
 // was, so a failure needs no copy back. The backup goes only when the library is
@@ -13,7 +13,7 @@
 // the library path stays a link to the changed file.
 
 #include "DzFileReplacement.h"
-#include "LibraryChange.h"
+#include "DzLibraryChange.h"
 
 #include <QFile>
 #include <QString>

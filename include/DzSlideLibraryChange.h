@@ -5,7 +5,7 @@
 // (add, replace, delete, rename, move), beside the writer of whole libraries
 // (DzSlideLibraryWriter.h).
 //
-// Every change follows the image libraries' safe path (LibraryChange.h) without
+// Every change follows the image libraries' safe path (DzLibraryChange.h) without
 // its backup, which slide libraries never had:
 //   1. The library file is locked (the same LibraryLock, the same wait).
 //   2. The new library is written to a temporary file beside the old one, given
@@ -32,11 +32,11 @@
 // Only a library whose directory the readers take whole is changed: the
 // signature, an end entry, every slide inside the file and no entry's offset
 // below the one before it (otherwise NotChangeable). Results and reasons are those
-// of LibraryChange.h; Step::NotASlide tells an input that is not a slide.
+// of DzLibraryChange.h; Step::NotASlide tells an input that is not a slide.
 // Nothing throws, prints or logs.
 
 #include "DoZuvozeExport.h"
-#include "LibraryChange.h"
+#include "DzLibraryChange.h"
 
 #include <QByteArray>
 #include <QString>

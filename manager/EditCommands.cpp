@@ -1,7 +1,7 @@
 #include "EditCommands.h"
 
 #include "DzSlideLibraryChange.h"
-#include "LibraryChange.h"
+#include "DzLibraryChange.h"
 
 #include <QFile>
 

@@ -2,13 +2,13 @@
 #define DOZUVOZE_MANAGER_EDITCOMMANDS_H
 
 // Changes of a library as undo commands: each command makes one change through
-// one function of the library's change API (LibraryChange.h for image libraries,
+// one function of the library's change API (DzLibraryChange.h for image libraries,
 // DzSlideLibraryChange.h for slide libraries) and knows the change that reverses it. A command is applied once before it is pushed (apply),
 // so a change that fails never reaches the undo stack; QUndoStack's first redo()
 // then does nothing. A later undo or redo that fails makes the command obsolete
 // and says why through the reporter.
 
-#include "LibraryChange.h"
+#include "DzLibraryChange.h"
 #include "ManagerCore.h"
 
 #include <QTemporaryDir>

@@ -1,7 +1,7 @@
 // The Python module dozuvoze: slides, slide libraries and image libraries.
 //
 // A thin client of the library's extension headers (DzSlide.h, DzDrawing.h,
-// DzVector.h, DzLibraries.h, LibraryChange.h, DzSlideLibraryWriter.h) and of the
+// DzVector.h, DzLibraries.h, DzLibraryChange.h, DzSlideLibraryWriter.h) and of the
 // tool's core, whose drawing choice, reason texts and change commands it uses, so
 // that Python gets the pixels, bytes and reasons of the dozuvoze tool.
 //

@@ -3,7 +3,7 @@
 // the lock that makes writers take turns, and the owner and mode kept.
 
 #include "DoZuvoze.h"
-#include "LibraryChange.h"
+#include "DzLibraryChange.h"
 #include "TestWriters.h"
 
 #include <QDir>

@@ -9,7 +9,7 @@
 
 #include "DocumentTab.h"
 #include "Exporting.h"
-#include "LibraryChange.h"
+#include "DzLibraryChange.h"
 #include "LibraryModel.h"
 #include "MainWindow.h"
 #include "SlideView.h"

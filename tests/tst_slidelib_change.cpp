@@ -1,5 +1,5 @@
 // Changes of existing slide libraries (DzSlideLibraryChange.h) and the image
-// library's rename and replace (LibraryChange.h): what the new file holds, and
+// library's rename and replace (DzLibraryChange.h): what the new file holds, and
 // that every refusal leaves the library byte for byte.
 
 #include "DzLibraries.h"

@@ -11,7 +11,7 @@
 #include "DzSlide.h"
 #include "ImageLibrary.h"
 #include "KtKernel.h"
-#include "LibraryChange.h"
+#include "DzLibraryChange.h"
 #include "SlideLibrary.h"
 
 #include <QDir>

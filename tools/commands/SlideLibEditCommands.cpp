@@ -11,7 +11,7 @@
 #include "DzSlideLibraryChange.h"
 #include "DzSlideLibraryWriter.h"
 #include "KtKernel.h"
-#include "LibraryChange.h"
+#include "DzLibraryChange.h"
 #include "Slide.h"
 
 #include <QFile>

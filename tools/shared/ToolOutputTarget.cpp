@@ -4,7 +4,7 @@
 
 #include "ToolText.h"
 
-#include "LibraryChange.h"
+#include "DzLibraryChange.h"
 
 #include <QFile>
 #include <QFileInfo>
