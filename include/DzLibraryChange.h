@@ -2,8 +2,8 @@
 #define DOZUVOZE_DZLIBRARYCHANGE_H
 
 // Extension beside the image library writers (CDoZuvoze::KTLB_AddImageLib and
-// KTLB_DelImageLib): the lock under which a library file is changed, and the two
-// writers with a result that tells why a change was not made.
+// KTLB_DelImageLib): the lock under which a library file is changed, and the
+// writers with a status (DzStatus.h) that tells why a change was not made.
 //
 // How an image library is changed, by these functions and by the KTLB_ writers
 // alike:
@@ -33,6 +33,7 @@
 // otherwise starts over on the file that is there now.
 
 #include "DoZuvozeExport.h"
+#include "DzStatus.h"
 
 #include <QString>
 
@@ -107,10 +108,16 @@ enum class TakenNames
                   // letter case could never be found again
 };
 
-// Where a change that was not made stopped (results Failed and BackupKept), and
-// the errno of the call that failed there: 0 where no call failed (a file that
-// ended early, a header the writers do not change, a source that grew).
-struct ChangeFailure
+// How a change ended: its result (the status converts to it), and for a change
+// that was not made the reason in words (see DzStatus.h), the file that reason is
+// about (file), where it stopped (step, for Failed and BackupKept) and the errno
+// of the call that failed there (systemError: 0 where no call failed, as for a
+// file that ended early, a header the writers do not change, a source that grew).
+//
+// file is the path the reason follows, as it was given: the library, or the
+// source of an add or replace whose reading failed ("the library is itself"...).
+// A reason never names that file, so a program shows "<file>: <reason>".
+struct ChangeStatus : Status<ChangeResult>
 {
     enum class Step
     {
@@ -138,55 +145,51 @@ struct ChangeFailure
         NotASlide,        // a slide library's input does not begin with a slide header
     };
     Step step = Step::None;
-    int systemError = 0;
+    QString file;
 };
 
-// CDoZuvoze::KTLB_AddImageLib, with a wait of one's own choosing and a result
+// The status of a change that ended with result before any of its steps failed
+// (Busy, BackupStands, BackupInUse): what a program that takes the lock or looks
+// at the backup itself reports for the library at libraryPath, in the words the
+// writers use.
+DOZUVOZE_EXPORT ChangeStatus changeStatus(ChangeResult result, const QString& libraryPath);
+
+// CDoZuvoze::KTLB_AddImageLib, with a wait of one's own choosing and a status
 // that tells why the entry was not added.
-DOZUVOZE_EXPORT ChangeResult addImageLibEntry(const QString& libraryPath, const QString& entryName,
+DOZUVOZE_EXPORT ChangeStatus addImageLibEntry(const QString& libraryPath, const QString& entryName,
                                               const QString& sourcePath, unsigned short entryType,
                                               TakenNames takenNames = TakenNames::Exact,
                                               int waitMilliseconds = kLibraryLockWaitMilliseconds);
 // CDoZuvoze::KTLB_DelImageLib, likewise.
-DOZUVOZE_EXPORT ChangeResult deleteImageLibEntry(const QString& libraryPath, const QString& entryName,
+DOZUVOZE_EXPORT ChangeStatus deleteImageLibEntry(const QString& libraryPath, const QString& entryName,
                                                  int waitMilliseconds = kLibraryLockWaitMilliseconds);
-
-// The same two writers, telling in failure where a change that was not made
-// stopped (cleared when it was made, and for the results that say it all:
-// Busy, BackupStands, NameTaken, NoSuchEntry).
-DOZUVOZE_EXPORT ChangeResult addImageLibEntry(const QString& libraryPath, const QString& entryName,
-                                              const QString& sourcePath, unsigned short entryType,
-                                              TakenNames takenNames, int waitMilliseconds, ChangeFailure* failure);
-DOZUVOZE_EXPORT ChangeResult deleteImageLibEntry(const QString& libraryPath, const QString& entryName,
-                                                 int waitMilliseconds, ChangeFailure* failure);
 
 // The add with its source given open: its bytes from the current position to the
 // end are stored, read once. A regular file is measured first; a stream (a pipe,
 // a FIFO, standard input) is copied as it comes and refused (TooLarge) once it
-// holds more than the data area can take. A path given to the other overloads is
-// opened once and read the same way.
-DOZUVOZE_EXPORT ChangeResult addImageLibEntry(const QString& libraryPath, const QString& entryName, QIODevice* source,
-                                              unsigned short entryType, TakenNames takenNames, int waitMilliseconds,
-                                              ChangeFailure* failure);
+// holds more than the data area can take. A path given to the other overload is
+// opened once and read the same way. The status's file for the source is the
+// device's file name (empty for one without).
+DOZUVOZE_EXPORT ChangeStatus addImageLibEntry(const QString& libraryPath, const QString& entryName, QIODevice* source,
+                                              unsigned short entryType, TakenNames takenNames = TakenNames::Exact,
+                                              int waitMilliseconds = kLibraryLockWaitMilliseconds);
 
 // Puts the bytes of sourcePath in place of the data of the entry named exactly
 // entryName (as the delete matches), through the same backup path; the entry keeps
 // its name, index and place, and takes the source's size and entryType.
 // NoSuchEntry when no entry carries the name.
-DOZUVOZE_EXPORT ChangeResult replaceImageLibEntry(const QString& libraryPath, const QString& entryName,
+DOZUVOZE_EXPORT ChangeStatus replaceImageLibEntry(const QString& libraryPath, const QString& entryName,
                                                   const QString& sourcePath, unsigned short entryType,
-                                                  int waitMilliseconds = kLibraryLockWaitMilliseconds,
-                                                  ChangeFailure* failure = nullptr);
+                                                  int waitMilliseconds = kLibraryLockWaitMilliseconds);
 
 // Gives the entry named exactly oldName (as the delete matches) the name newName,
 // through the same backup path; its data, index, size and type stay. newName
 // follows the add's rules (1 to 255 characters, no NUL) and must not be taken by
 // another entry, compared as takenNames says (NameTaken). NoSuchEntry when no
 // entry carries oldName.
-DOZUVOZE_EXPORT ChangeResult renameImageLibEntry(const QString& libraryPath, const QString& oldName,
+DOZUVOZE_EXPORT ChangeStatus renameImageLibEntry(const QString& libraryPath, const QString& oldName,
                                                  const QString& newName, TakenNames takenNames = TakenNames::IgnoringCase,
-                                                 int waitMilliseconds = kLibraryLockWaitMilliseconds,
-                                                 ChangeFailure* failure = nullptr);
+                                                 int waitMilliseconds = kLibraryLockWaitMilliseconds);
 
 } // namespace dz
 

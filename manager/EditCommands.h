@@ -23,8 +23,8 @@ using ChangeReporter = std::function<void(const QString& problem)>;
 // Called after every change that was made, to read the library again.
 using ChangeDone = std::function<void()>;
 
-// The text for a change result that is not Done.
-QString changeProblem(dz::ChangeResult result, const dz::ChangeFailure& failure, const QString& name);
+// The text for a change that was not made: the library's reason; empty when it was made.
+QString changeProblem(const dz::ChangeStatus& status);
 
 // Whether the document's kind can be changed here; the reason when not.
 QString editingUnavailable(const Document& document);

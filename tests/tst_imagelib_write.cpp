@@ -85,7 +85,7 @@ FileStatus statusOf(const QString& path)
 Q_DECLARE_METATYPE(Operation)
 Q_DECLARE_METATYPE(dz::ChangeResult)
 Q_DECLARE_METATYPE(dz::TakenNames)
-Q_DECLARE_METATYPE(dz::ChangeFailure::Step)
+Q_DECLARE_METATYPE(dz::ChangeStatus::Step)
 
 class ImageLibWriteTest : public QObject
 {
@@ -746,11 +746,11 @@ void ImageLibWriteTest::failureSteps_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("sourceKind");  // "file", "none" or "library"
     QTest::addColumn<dz::ChangeResult>("result");
-    QTest::addColumn<dz::ChangeFailure::Step>("step");
+    QTest::addColumn<dz::ChangeStatus::Step>("step");
     QTest::addColumn<int>("systemError");
 
     using dz::ChangeResult;
-    using Step = dz::ChangeFailure::Step;
+    using Step = dz::ChangeStatus::Step;
     QTest::newRow("add") << Operation::Add << "sound" << "D" << "file" << ChangeResult::Done << Step::None << 0;
     QTest::newRow("add, name taken") << Operation::Add << "sound" << "B" << "file" << ChangeResult::NameTaken
                                      << Step::None << 0;
@@ -784,7 +784,7 @@ void ImageLibWriteTest::failureSteps()
     QFETCH(QString, name);
     QFETCH(QString, sourceKind);
     QFETCH(dz::ChangeResult, result);
-    QFETCH(dz::ChangeFailure::Step, step);
+    QFETCH(dz::ChangeStatus::Step, step);
     QFETCH(int, systemError);
     if (libraryKind == QLatin1String("sound"))
         QVERIFY(writeFile(library(), imageLibrary(kABC)));
@@ -799,16 +799,12 @@ void ImageLibWriteTest::failureSteps()
     const QString sourcePath = sourceKind == QLatin1String("library") ? library() : source();
     const QByteArray before = readFile(library());
 
-    dz::ChangeFailure failure;
-    failure.step = dz::ChangeFailure::Step::PutInPlace; // what an earlier call left
-    failure.systemError = EIO;
-    const dz::ChangeResult got = operation == Operation::Add
-        ? dz::addImageLibEntry(library(), name, sourcePath, 2, dz::TakenNames::Exact,
-                               dz::kLibraryLockWaitMilliseconds, &failure)
-        : dz::deleteImageLibEntry(library(), name, dz::kLibraryLockWaitMilliseconds, &failure);
-    QCOMPARE(got, result);
-    QCOMPARE(failure.step, step);
-    QCOMPARE(failure.systemError, systemError);
+    const dz::ChangeStatus got = operation == Operation::Add
+        ? dz::addImageLibEntry(library(), name, sourcePath, 2, dz::TakenNames::Exact)
+        : dz::deleteImageLibEntry(library(), name);
+    QCOMPARE(got.code, result);
+    QCOMPARE(got.step, step);
+    QCOMPARE(got.systemError, systemError);
     if (result != dz::ChangeResult::Done)
         QCOMPARE(readFile(library()), before);
     QVERIFY(!QFileInfo::exists(path(QStringLiteral("icons.bak"))));
