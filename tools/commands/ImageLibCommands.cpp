@@ -107,6 +107,20 @@ QString notAnImageLibraryReason(const QString& library, bool opened, const dz::L
     return QString();
 }
 
+// Why the writers may not change library, an existing one: a backup stands
+// beside it, it is no image library the writers change (see above), or it
+// cannot be replaced. Empty when they may try.
+QString imageLibraryChangeProblem(const QString& library, bool opened, const dz::LibraryDirectory& directory,
+                                  bool emptiedIsFine)
+{
+    QString problem = standingBackupProblem(library);
+    if (problem.isEmpty())
+        problem = notAnImageLibraryReason(library, opened, directory, emptiedIsFine);
+    if (problem.isEmpty())
+        problem = replaceProblem(QFileInfo(library).canonicalFilePath());
+    return problem;
+}
+
 // A new library holding one entry: "IMGLIB " NUL, version 1, count 1, the entry
 // with index 1, then the source's bytes. Written as a whole new file, in place of
 // an emptied library or where none is.
@@ -218,16 +232,12 @@ dz::ChangeStatus addToImageLibrary(const EntryAdd& add, bool exists, bool opened
     if (!backupProblem.isEmpty())
         return refusal(library, backupProblem);
     if (!exists) {
-        if (add.replace)
-            return refusal(library, Text::tr("no such file; --replace changes an entry of a library that exists"));
-        if (!add.create)
-            return refusal(library, Text::tr("no such file; give --create to make a new image library"));
-        // Two runs that create the same library take turns; the second one adds to
-        // what the first made.
         dz::LibraryLock lock;
-        const QString notLocked = lockForChange(&lock, library);
-        if (!notLocked.isEmpty())
-            return refusal(library, notLocked);
+        const dz::ChangeStatus locked = lockForNewLibrary(
+            library, add.replace, add.create, Text::tr("no such file; give --create to make a new image library"),
+            &lock);
+        if (!locked.ok())
+            return locked;
         if (lock.isDirectoryLock()) {
             const dz::ChangeStatus written = writeOneEntryLibrary(library, name, input, source, add.type);
             if (written.ok())
@@ -238,12 +248,9 @@ dz::ChangeStatus addToImageLibrary(const EntryAdd& add, bool exists, bool opened
         // Another run made it meanwhile.
         directory = directoryOf(library, &opened);
     }
-    const QString kindProblem = notAnImageLibraryReason(library, opened, directory, true);
-    if (!kindProblem.isEmpty())
-        return refusal(library, kindProblem);
-    const QString notWritable = replaceProblem(QFileInfo(library).canonicalFilePath());
-    if (!notWritable.isEmpty())
-        return refusal(library, notWritable);
+    const QString libraryProblem = imageLibraryChangeProblem(library, opened, directory, true);
+    if (!libraryProblem.isEmpty())
+        return refusal(library, libraryProblem);
     if (identityOf(input.handle()) == identityOfPath(library))
         return refusal(source, Text::tr("is the library itself; a library cannot hold itself"));
     if (add.replace)
@@ -346,16 +353,8 @@ dz::ChangeStatus deleteEntry(const QString& library, const QString& name)
                                                                        : dz::LibraryDirectory();
     if (directory.kind == dz::LibraryKind::SlideLibrary)
         return deleteFromSlideLibrary(library, name);
-    const QString backupProblem = standingBackupProblem(library);
-    if (!backupProblem.isEmpty())
-        return refusal(library, backupProblem);
-    const QString kindProblem = notAnImageLibraryReason(library, opened, directory, false);
-    if (!kindProblem.isEmpty())
-        return refusal(library, kindProblem);
-    const QString notWritable = replaceProblem(QFileInfo(library).canonicalFilePath());
-    if (!notWritable.isEmpty())
-        return refusal(library, notWritable);
-    return dz::deleteImageLibEntry(library, name);
+    const QString problem = imageLibraryChangeProblem(library, opened, directory, false);
+    return problem.isEmpty() ? dz::deleteImageLibEntry(library, name) : refusal(library, problem);
 }
 
 int deleteCommand(const QStringList& arguments)
@@ -390,15 +389,9 @@ dz::ChangeStatus renameInImageLibrary(const QString& library, const QString& old
         return refusal(library, Text::tr("the entry name holds a NUL character"));
     if (CKtString::toEightBit(newName).size() > kImageLibMaxNameBytes)
         return refusal(library, Text::tr("the entry name is longer than %1 bytes").arg(kImageLibMaxNameBytes));
-    const QString backupProblem = standingBackupProblem(library);
-    if (!backupProblem.isEmpty())
-        return refusal(library, backupProblem);
-    const QString kindProblem = notAnImageLibraryReason(library, true, directory, false);
-    if (!kindProblem.isEmpty())
-        return refusal(library, kindProblem);
-    const QString notWritable = replaceProblem(QFileInfo(library).canonicalFilePath());
-    if (!notWritable.isEmpty())
-        return refusal(library, notWritable);
+    const QString problem = imageLibraryChangeProblem(library, true, directory, false);
+    if (!problem.isEmpty())
+        return refusal(library, problem);
     return dz::renameImageLibEntry(library, oldName, newName, dz::TakenNames::IgnoringCase);
 }
 

@@ -2,6 +2,7 @@
 
 #include "LibraryEdit.h"
 #include "ToolSupport.h"
+#include "ToolText.h"
 
 #include <QFile>
 
@@ -26,6 +27,17 @@ int reportChange(const dz::ChangeStatus& status)
     if (status.ok())
         return 0;
     return status.file.isEmpty() ? usageError(status.reason) : fail(status.file, status.reason);
+}
+
+dz::ChangeStatus lockForNewLibrary(const QString& library, bool replace, bool create, const QString& notCreated,
+                                   dz::LibraryLock* lock)
+{
+    if (replace)
+        return refusal(library, Text::tr("no such file; --replace changes an entry of a library that exists"));
+    if (!create)
+        return refusal(library, notCreated);
+    const QString notLocked = lockForChange(lock, library);
+    return notLocked.isEmpty() ? dz::ChangeStatus() : refusal(library, notLocked);
 }
 
 dz::LibraryDirectory directoryOf(const QString& library, bool* opened)

@@ -41,6 +41,14 @@ dz::ChangeStatus addEntry(const EntryAdd& add, QString* made);
 dz::ChangeStatus deleteEntry(const QString& library, const QString& name);
 dz::ChangeStatus renameEntry(const QString& library, const QString& oldName, const QString& newName);
 
+// An add where no library is yet: refused with --replace or without --create
+// (notCreated says how to make one), otherwise lock is taken, so that two runs
+// that create the same library take turns; the second one adds to what the first
+// made. A directory lock on *lock tells that no file appeared meanwhile. Ok when
+// the add goes on.
+dz::ChangeStatus lockForNewLibrary(const QString& library, bool replace, bool create, const QString& notCreated,
+                                   dz::LibraryLock* lock);
+
 // The directory of library, read once; *opened false when it does not open.
 dz::LibraryDirectory directoryOf(const QString& library, bool* opened = nullptr);
 

@@ -114,16 +114,11 @@ dz::ChangeStatus addToSlideLibrary(const QString& library, const QString& name, 
     if (!sourceProblem.isEmpty())
         return refusal(source, sourceProblem);
     if (!QFileInfo::exists(library)) {
-        if (replace)
-            return refusal(library, Text::tr("no such file; --replace changes an entry of a library that exists"));
-        if (!create)
-            return refusal(library, Text::tr("no such file; give --create to make a new slide library"));
-        // Two runs that create the same library take turns; the second one adds to
-        // what the first made.
         dz::LibraryLock lock;
-        const QString notLocked = lockForChange(&lock, library);
-        if (!notLocked.isEmpty())
-            return refusal(library, notLocked);
+        const dz::ChangeStatus locked = lockForNewLibrary(
+            library, replace, create, Text::tr("no such file; give --create to make a new slide library"), &lock);
+        if (!locked.ok())
+            return locked;
         if (lock.isDirectoryLock()) {
             const dz::ChangeStatus written = writeOneSlideLibrary(library, name, source);
             if (written.ok())
@@ -152,25 +147,19 @@ dz::ChangeStatus deleteFromSlideLibrary(const QString& library, const QString& n
 
 dz::ChangeStatus renameInSlideLibrary(const QString& library, const QString& oldName, const QString& newName)
 {
-    if (oldName.isEmpty())
-        return refusal(library, Text::tr("the entry name is empty"));
-    const QString nameProblem = slideNameProblem(newName);
-    if (!nameProblem.isEmpty())
-        return refusal(library, nameProblem);
-    const QString libraryProblem = existingLibraryProblem(library);
-    if (!libraryProblem.isEmpty())
-        return refusal(library, libraryProblem);
-    return dz::renameSlideLibraryEntry(library, oldName, newName);
+    QString problem = oldName.isEmpty() ? Text::tr("the entry name is empty") : slideNameProblem(newName);
+    if (problem.isEmpty())
+        problem = existingLibraryProblem(library);
+    return problem.isEmpty() ? dz::renameSlideLibraryEntry(library, oldName, newName) : refusal(library, problem);
 }
 
 dz::ChangeStatus renameEntry(const QString& library, const QString& oldName, const QString& newName)
 {
-    const QString problem = readProblem(library);
+    QString problem = readProblem(library);
+    if (problem.isEmpty())
+        problem = foreignLinkProblem(library);
     if (!problem.isEmpty())
         return refusal(library, problem);
-    const QString foreignLink = foreignLinkProblem(library);
-    if (!foreignLink.isEmpty())
-        return refusal(library, foreignLink);
     const dz::LibraryDirectory directory = directoryOf(library);
     switch (directory.kind) {
     case dz::LibraryKind::SlideLibrary:
