@@ -11,7 +11,7 @@
 #include <sys/stat.h>
 
 using namespace dz::imagelib;
-using dz::ChangeFailure;
+using dz::ChangeStatus;
 
 namespace {
 
@@ -61,7 +61,7 @@ qint64 sourceBytesLeft(QIODevice* source)
 }
 
 // Copies a stream to its end, at most limit bytes; *copied tells how many.
-bool copyStream(QIODevice& from, QIODevice& to, qint64 limit, qint64* copied, ChangeFailure* failure)
+bool copyStream(QIODevice& from, QIODevice& to, qint64 limit, qint64* copied, ChangeStatus* failure)
 {
     QByteArray chunk(int(kCopyChunkSize), Qt::Uninitialized);
     *copied = 0;
@@ -90,7 +90,7 @@ bool copyStream(QIODevice& from, QIODevice& to, qint64 limit, qint64* copied, Ch
 // nameTaken tells a refusal because an entry carries the name already.
 bool rewriteWithNewEntry(QIODevice& library, QFile& backup, QIODevice& source, qint64 sourceSize,
                          const QByteArray& nameBytes, unsigned short entryType, bool* nameTaken,
-                         ChangeFailure* failure)
+                         ChangeStatus* failure)
 {
     char headerBytes[kImageLibHeaderSize];
     if (!readExactly(backup, headerBytes, kImageLibHeaderSize, failure, Step::ReadLibrary))
@@ -98,7 +98,7 @@ bool rewriteWithNewEntry(QIODevice& library, QFile& backup, QIODevice& source, q
     ImageLibHeader header;
     decodeHeader(headerBytes, &header);
     if (!headerPassesWritersTest(header))
-        return failAt(failure, Step::NotChangeable, 0);
+        return refuseHeader(failure, header);
     if (header.count == std::numeric_limits<int32_t>::max())
         return failAt(failure, Step::TooLarge, 0);
     const int32_t oldCount = header.count;
@@ -114,6 +114,7 @@ bool rewriteWithNewEntry(QIODevice& library, QFile& backup, QIODevice& source, q
         ImageLibEntry entry;
         decodeEntry(entryBytes, &entry);
         if (storedNameIs(entry, nameBytes)) {
+            failure->reason = nameTakenReason(readerName(entry), readerName(entry));
             *nameTaken = true;
             return false;
         }
@@ -163,7 +164,7 @@ dz::ChangeResult addThroughChange(LibraryChange& change, const QString& entryNam
                                   int waitMilliseconds)
 {
     using dz::ChangeResult;
-    ChangeFailure* failure = change.failure();
+    ChangeStatus* failure = change.failure();
     const ChangeResult opened = change.openLibrary(libraryPath, waitMilliseconds);
     if (opened != ChangeResult::Done)
         return opened;
@@ -183,8 +184,10 @@ dz::ChangeResult addThroughChange(LibraryChange& change, const QString& entryNam
     }
     if (takenNames == dz::TakenNames::IgnoringCase) {
         EntryMatch match;
-        if (findEntry(&change.library(), entryName, &match) && match.found)
+        if (findEntry(&change.library(), entryName, &match) && match.found) {
+            failure->reason = nameTakenReason(readerName(match.entry), entryName);
             return ChangeResult::NameTaken;
+        }
     }
 
     const ChangeResult backedUp = change.makeBackup(waitMilliseconds);
@@ -199,67 +202,56 @@ dz::ChangeResult addThroughChange(LibraryChange& change, const QString& entryNam
     return change.finish();
 }
 
-bool argumentsUsable(const QString& libraryPath, const QString& entryName, unsigned short entryType)
+// Why the arguments are refused; empty when they are usable. A NUL would end the
+// stored name early and store another name than asked.
+QString argumentsProblem(const QString& libraryPath, const QString& entryName, unsigned short entryType)
 {
-    // A NUL would end the stored name early and store another name than asked.
-    return !libraryPath.isEmpty() && !entryName.isEmpty() && entryName.length() <= kMaxEntryNameLength
-        && entryType <= kImageTypeSlide && !entryName.contains(QChar(0));
+    return argumentsReason(libraryPath, entryName, entryName.length() <= kMaxEntryNameLength, false, entryType);
 }
 
 } // namespace
 
-dz::ChangeResult dz::addImageLibEntry(const QString& libraryPath, const QString& entryName, QIODevice* source,
-                                      unsigned short entryType, TakenNames takenNames, int waitMilliseconds,
-                                      ChangeFailure* failure)
+dz::ChangeStatus dz::addImageLibEntry(const QString& libraryPath, const QString& entryName, QIODevice* source,
+                                      unsigned short entryType, TakenNames takenNames, int waitMilliseconds)
 {
-    ChangeFailure ignored;
-    if (!failure)
-        failure = &ignored;
-    *failure = ChangeFailure();
-    if (!argumentsUsable(libraryPath, entryName, entryType) || !source || !source->isReadable()) {
-        failAt(failure, Step::Arguments, 0);
-        return ChangeResult::Failed;
+    const auto* file = qobject_cast<QFileDevice*>(source);
+    const ChangeSubject subject{libraryPath, file ? file->fileName() : QString(), false};
+    ChangeStatus status;
+    status.reason = argumentsProblem(libraryPath, entryName, entryType);
+    if (!status.reason.isEmpty() || !source || !source->isReadable()) {
+        failAt(&status, Step::Arguments, 0);
+        return finishStatus(ChangeResult::Failed, status, subject);
     }
     LibraryChange change;
     const ChangeResult result = addThroughChange(change, entryName, source, entryType, takenNames, libraryPath,
                                                  waitMilliseconds);
-    if (result == ChangeResult::Failed || result == ChangeResult::BackupKept)
-        *failure = *change.failure();
-    return result;
+    return finishStatus(result, *change.failure(), subject);
 }
 
-dz::ChangeResult dz::addImageLibEntry(const QString& libraryPath, const QString& entryName,
+dz::ChangeStatus dz::addImageLibEntry(const QString& libraryPath, const QString& entryName,
                                       const QString& sourcePath, unsigned short entryType,
-                                      TakenNames takenNames, int waitMilliseconds, ChangeFailure* failure)
+                                      TakenNames takenNames, int waitMilliseconds)
 {
-    ChangeFailure ignored;
-    if (!failure)
-        failure = &ignored;
-    *failure = ChangeFailure();
+    const ChangeSubject subject{libraryPath, sourcePath, false};
+    ChangeStatus status;
+    status.reason = argumentsProblem(libraryPath, entryName, entryType);
     // An empty source names no file (and QFile would warn about it).
-    if (!argumentsUsable(libraryPath, entryName, entryType) || sourcePath.isEmpty()) {
-        failAt(failure, Step::Arguments, 0);
-        return ChangeResult::Failed;
+    if (!status.reason.isEmpty() || sourcePath.isEmpty()) {
+        failAt(&status, Step::Arguments, 0);
+        return finishStatus(ChangeResult::Failed, status, subject);
     }
     // Opened once and read once, whatever it is: a file, a pipe, a FIFO.
     QFile source(sourcePath);
     errno = 0;
     if (!source.open(QIODevice::ReadOnly)) {
-        failAt(failure, Step::OpenSource, errno);
-        return ChangeResult::Failed;
+        failAt(&status, Step::OpenSource, errno);
+        return finishStatus(ChangeResult::Failed, status, subject);
     }
-    return addImageLibEntry(libraryPath, entryName, &source, entryType, takenNames, waitMilliseconds, failure);
-}
-
-dz::ChangeResult dz::addImageLibEntry(const QString& libraryPath, const QString& entryName,
-                                      const QString& sourcePath, unsigned short entryType,
-                                      TakenNames takenNames, int waitMilliseconds)
-{
-    return addImageLibEntry(libraryPath, entryName, sourcePath, entryType, takenNames, waitMilliseconds, nullptr);
+    return addImageLibEntry(libraryPath, entryName, &source, entryType, takenNames, waitMilliseconds);
 }
 
 int CDoZuvoze::KTLB_AddImageLib(const QString& libraryPath, const QString& entryName,
                                 const QString& sourcePath, unsigned short entryType)
 {
-    return dz::addImageLibEntry(libraryPath, entryName, sourcePath, entryType) == dz::ChangeResult::Done ? 1 : 0;
+    return dz::addImageLibEntry(libraryPath, entryName, sourcePath, entryType).ok() ? 1 : 0;
 }

@@ -29,7 +29,7 @@ using internal::sameFile;
 
 } // namespace
 
-bool failAt(ChangeFailure* failure, Step step, int systemError)
+bool failAt(ChangeStatus* failure, Step step, int systemError)
 {
     if (failure && failure->step == Step::None) {
         failure->step = step;
@@ -38,7 +38,7 @@ bool failAt(ChangeFailure* failure, Step step, int systemError)
     return false;
 }
 
-bool readExactly(QIODevice& from, char* bytes, qint64 length, ChangeFailure* failure, Step step)
+bool readExactly(QIODevice& from, char* bytes, qint64 length, ChangeStatus* failure, Step step)
 {
     errno = 0;
     if (from.read(bytes, length) == length)
@@ -46,7 +46,7 @@ bool readExactly(QIODevice& from, char* bytes, qint64 length, ChangeFailure* fai
     return failAt(failure, step, errno);
 }
 
-bool writeExactly(QIODevice& to, const char* bytes, qint64 length, ChangeFailure* failure, Step step)
+bool writeExactly(QIODevice& to, const char* bytes, qint64 length, ChangeStatus* failure, Step step)
 {
     errno = 0;
     if (to.write(bytes, length) == length)
@@ -54,7 +54,7 @@ bool writeExactly(QIODevice& to, const char* bytes, qint64 length, ChangeFailure
     return failAt(failure, step, errno);
 }
 
-bool copyBytes(QIODevice& from, QIODevice& to, qint64 count, ChangeFailure* failure, Step readStep, Step writeStep)
+bool copyBytes(QIODevice& from, QIODevice& to, qint64 count, ChangeStatus* failure, Step readStep, Step writeStep)
 {
     if (count < 0)
         return failAt(failure, readStep, 0);
@@ -317,7 +317,7 @@ ChangeResult LibraryChange::finish()
         failAt(&m_failure, Step::PutInPlace, errno);
         return ChangeResult::Failed; // the old library is still in place, whole
     }
-    m_failure = ChangeFailure();
+    m_failure = ChangeStatus();
     return ChangeResult::Done;
 }
 

@@ -4,7 +4,7 @@
 // What the two image library writers share: the lock, the library's canonical
 // path, the backup beside it made with exclusive creation, the new library built
 // in a temporary file and renamed into place, and the bounded copy of file
-// content. LibraryChange.h tells the whole protocol.
+// content. DzLibraryChange.h tells the whole protocol.
 //
 // The library file itself is only read: until the rename it stays exactly as it
 // was, so a failure needs no copy back. The backup goes only when the library is
@@ -13,7 +13,8 @@
 // the library path stays a link to the changed file.
 
 #include "DzFileReplacement.h"
-#include "LibraryChange.h"
+#include "DzLibraryChange.h"
+#include "ImageLibrary.h"
 
 #include <QFile>
 #include <QString>
@@ -24,22 +25,22 @@ namespace imagelib {
 // Bytes moved per read and write when file content is copied.
 constexpr qint64 kCopyChunkSize = qint64(1) << 20;
 
-using Step = ChangeFailure::Step;
+using Step = ChangeStatus::Step;
 
 // Records where a change stopped and the errno that the failing call left; only
 // the first failure of a change counts. Returns false, for the caller to return.
-bool failAt(ChangeFailure* failure, Step step, int systemError);
+bool failAt(ChangeStatus* failure, Step step, int systemError);
 
 // Reads exactly length bytes; a short read is recorded as step (with the errno of
 // a failing read, 0 at an early end of the file).
-bool readExactly(QIODevice& from, char* bytes, qint64 length, ChangeFailure* failure, Step step);
+bool readExactly(QIODevice& from, char* bytes, qint64 length, ChangeStatus* failure, Step step);
 // Writes all of length bytes; a short write is recorded as step.
-bool writeExactly(QIODevice& to, const char* bytes, qint64 length, ChangeFailure* failure, Step step);
+bool writeExactly(QIODevice& to, const char* bytes, qint64 length, ChangeStatus* failure, Step step);
 
 // Copies exactly count bytes from the current position of from to the current
 // position of to, at most kCopyChunkSize at a time. False on a short read
 // (recorded as readStep) or write (writeStep).
-bool copyBytes(QIODevice& from, QIODevice& to, qint64 count, ChangeFailure* failure, Step readStep, Step writeStep);
+bool copyBytes(QIODevice& from, QIODevice& to, qint64 count, ChangeStatus* failure, Step readStep, Step writeStep);
 
 class LibraryChange
 {
@@ -77,7 +78,7 @@ public:
     ChangeResult abandon(ChangeResult why);
 
     // Where the change stopped; every step above records its own failure here.
-    ChangeFailure* failure() { return &m_failure; }
+    ChangeStatus* failure() { return &m_failure; }
     const QString& canonicalPath() const { return m_canonicalPath; }
     QFile& library() { return m_library; }
     QFile& backup() { return m_backup; }
@@ -89,7 +90,7 @@ private:
     ChangeResult linkBackup();
     void removeBackup();
 
-    ChangeFailure m_failure;
+    ChangeStatus m_failure;
     LibraryLock m_lock;
     QString m_canonicalPath;
     QString m_backupPath;
@@ -104,6 +105,40 @@ private:
 public:
     ~LibraryChange();
 };
+
+// ---- the reasons of changes (ChangeReason.cpp) -----------------------------------
+// Every text is looked up in the translation context "dozuvoze", the tool's.
+
+// What the reasons of a change name, as the caller gave it.
+struct ChangeSubject
+{
+    QString library;
+    QString source;            // add, replace
+    bool slideLibrary = false; // its size limit and refusals are told otherwise
+};
+
+// The status a change returns: result is its code; the reason for the code and
+// step unless the place that found the fault gave one already; the file the
+// reason is about. A change that was made has neither, nor a step.
+ChangeStatus finishStatus(ChangeResult result, ChangeStatus status, const ChangeSubject& subject);
+
+// Reasons made where their facts are known. existing is the stored name of the
+// entry that holds the name asked for; nearly the name of one that differs from
+// the one looked for in letter case only (empty when none).
+QString nameTakenReason(const QString& existing, const QString& asked);
+QString noSuchEntryReason(const QString& name, const QString& nearly);
+QString noSuchSlideReason(const QString& name);
+// The stored name of the first entry that name finds ignoring letter case, as the
+// readers find it in the open library; empty when none.
+QString nameIgnoringCase(QFile& library, const QString& name);
+// Records that the header keeps the writers from changing an image library, and
+// why; returns false, for the caller to return.
+bool refuseHeader(ChangeStatus* failure, const ImageLibHeader& header);
+// Why the arguments of a change are refused: an empty path, an empty name, a
+// name with a NUL or one that cannot be stored (nameStorable), a type above 2;
+// empty when none is.
+QString argumentsReason(const QString& libraryPath, const QString& name, bool nameStorable, bool slideLibrary,
+                        unsigned short entryType = 0);
 
 } // namespace imagelib
 } // namespace dz

@@ -6,7 +6,7 @@
 #include <QFile>
 
 using namespace dz::imagelib;
-using dz::ChangeFailure;
+using dz::ChangeStatus;
 
 namespace {
 
@@ -14,7 +14,7 @@ namespace {
 // library without the first entry named exactly entryName. noSuchEntry tells a
 // refusal because no entry carries the name.
 bool rewriteWithoutEntry(QIODevice& library, QFile& backup, const QString& entryName, bool* noSuchEntry,
-                         ChangeFailure* failure)
+                         ChangeStatus* failure)
 {
     char headerBytes[kImageLibHeaderSize];
     if (!readExactly(backup, headerBytes, kImageLibHeaderSize, failure, Step::ReadLibrary))
@@ -22,7 +22,7 @@ bool rewriteWithoutEntry(QIODevice& library, QFile& backup, const QString& entry
     ImageLibHeader header;
     decodeHeader(headerBytes, &header);
     if (!headerPassesWritersTest(header))
-        return failAt(failure, Step::NotChangeable, 0);
+        return refuseHeader(failure, header);
     const int32_t oldCount = header.count;
     header.count = oldCount - 1;
     encodeHeader(header, headerBytes);
@@ -69,19 +69,16 @@ bool rewriteWithoutEntry(QIODevice& library, QFile& backup, const QString& entry
 
 } // namespace
 
-dz::ChangeResult dz::deleteImageLibEntry(const QString& libraryPath, const QString& entryName, int waitMilliseconds,
-                                         ChangeFailure* failure)
+dz::ChangeStatus dz::deleteImageLibEntry(const QString& libraryPath, const QString& entryName, int waitMilliseconds)
 {
-    ChangeFailure ignored;
-    if (!failure)
-        failure = &ignored;
-    *failure = ChangeFailure();
-    if (libraryPath.isEmpty() || entryName.isEmpty()) {
-        failAt(failure, Step::Arguments, 0);
-        return ChangeResult::Failed;
-    }
-
+    const ChangeSubject subject{libraryPath, QString(), false};
     LibraryChange change;
+    ChangeStatus* failure = change.failure();
+    if (libraryPath.isEmpty() || entryName.isEmpty()) {
+        failure->reason = argumentsReason(libraryPath, entryName, true, false);
+        failAt(failure, Step::Arguments, 0);
+        return finishStatus(ChangeResult::Failed, *failure, subject);
+    }
     ChangeResult result = change.openLibrary(libraryPath, waitMilliseconds);
     if (result == ChangeResult::Done) {
         result = change.makeBackup(waitMilliseconds);
@@ -90,23 +87,17 @@ dz::ChangeResult dz::deleteImageLibEntry(const QString& libraryPath, const QStri
         } else {
             bool noSuchEntry = false;
             const bool rewritten = change.openBackup() && change.createReplacement()
-                && rewriteWithoutEntry(change.replacement(), change.backup(), entryName, &noSuchEntry,
-                                       change.failure());
+                && rewriteWithoutEntry(change.replacement(), change.backup(), entryName, &noSuchEntry, failure);
+            if (noSuchEntry)
+                failure->reason = noSuchEntryReason(entryName, nameIgnoringCase(change.library(), entryName));
             result = rewritten ? change.finish()
                                : change.abandon(noSuchEntry ? ChangeResult::NoSuchEntry : ChangeResult::Failed);
         }
     }
-    if (result == ChangeResult::Failed || result == ChangeResult::BackupKept)
-        *failure = *change.failure();
-    return result;
-}
-
-dz::ChangeResult dz::deleteImageLibEntry(const QString& libraryPath, const QString& entryName, int waitMilliseconds)
-{
-    return deleteImageLibEntry(libraryPath, entryName, waitMilliseconds, nullptr);
+    return finishStatus(result, *failure, subject);
 }
 
 int CDoZuvoze::KTLB_DelImageLib(const QString& libraryPath, const QString& entryName)
 {
-    return dz::deleteImageLibEntry(libraryPath, entryName) == dz::ChangeResult::Done ? 1 : 0;
+    return dz::deleteImageLibEntry(libraryPath, entryName).ok() ? 1 : 0;
 }

@@ -11,7 +11,7 @@
 #include <sys/stat.h>
 
 using namespace dz::imagelib;
-using dz::ChangeFailure;
+using dz::ChangeStatus;
 
 namespace {
 
@@ -27,7 +27,7 @@ bool nameTakenBy(const ImageLibEntry& entry, const QString& newName, const QByte
 // with the first entry named exactly oldName renamed. Refuses when no entry is so
 // named, or another one carries the new name.
 bool rewriteWithNewName(QIODevice& library, QFile& backup, const QString& oldName, const QString& newName,
-                        dz::TakenNames takenNames, dz::ChangeResult* refusal, ChangeFailure* failure)
+                        dz::TakenNames takenNames, dz::ChangeResult* refusal, ChangeStatus* failure)
 {
     char headerBytes[kImageLibHeaderSize];
     if (!readExactly(backup, headerBytes, kImageLibHeaderSize, failure, Step::ReadLibrary))
@@ -35,7 +35,7 @@ bool rewriteWithNewName(QIODevice& library, QFile& backup, const QString& oldNam
     ImageLibHeader header;
     decodeHeader(headerBytes, &header);
     if (!headerPassesWritersTest(header))
-        return failAt(failure, Step::NotChangeable, 0);
+        return refuseHeader(failure, header);
     if (!writeExactly(library, headerBytes, kImageLibHeaderSize, failure, Step::WriteNewLibrary))
         return false;
 
@@ -53,6 +53,7 @@ bool rewriteWithNewName(QIODevice& library, QFile& backup, const QString& oldNam
             std::memcpy(entry.name, newBytes.constData(), size_t(newBytes.size()));
             encodeEntry(entry, entryBytes);
         } else if (nameTakenBy(entry, newName, newBytes, takenNames)) {
+            failure->reason = nameTakenReason(readerName(entry), newName);
             *refusal = dz::ChangeResult::NameTaken;
             return false;
         }
@@ -69,7 +70,7 @@ bool rewriteWithNewName(QIODevice& library, QFile& backup, const QString& oldNam
 // Writes the old library with the data of the first entry named exactly name
 // replaced by the source's, its size and type set to the new ones.
 bool rewriteWithNewData(QIODevice& library, QFile& backup, QFile& source, qint64 sourceSize, const QString& name,
-                        unsigned short entryType, bool* noSuchEntry, ChangeFailure* failure)
+                        unsigned short entryType, bool* noSuchEntry, ChangeStatus* failure)
 {
     char headerBytes[kImageLibHeaderSize];
     if (!readExactly(backup, headerBytes, kImageLibHeaderSize, failure, Step::ReadLibrary))
@@ -77,7 +78,7 @@ bool rewriteWithNewData(QIODevice& library, QFile& backup, QFile& source, qint64
     ImageLibHeader header;
     decodeHeader(headerBytes, &header);
     if (!headerPassesWritersTest(header))
-        return failAt(failure, Step::NotChangeable, 0);
+        return refuseHeader(failure, header);
     if (!writeExactly(library, headerBytes, kImageLibHeaderSize, failure, Step::WriteNewLibrary))
         return false;
     bool found = false;
@@ -128,28 +129,26 @@ bool sameFile(const QFile& a, const QFile& b)
 
 } // namespace
 
-dz::ChangeResult dz::replaceImageLibEntry(const QString& libraryPath, const QString& entryName,
-                                          const QString& sourcePath, unsigned short entryType, int waitMilliseconds,
-                                          ChangeFailure* failure)
+dz::ChangeStatus dz::replaceImageLibEntry(const QString& libraryPath, const QString& entryName,
+                                          const QString& sourcePath, unsigned short entryType, int waitMilliseconds)
 {
-    ChangeFailure ignored;
-    if (!failure)
-        failure = &ignored;
-    *failure = ChangeFailure();
-    if (libraryPath.isEmpty() || entryName.isEmpty() || sourcePath.isEmpty() || entryType > kImageTypeSlide) {
-        failAt(failure, Step::Arguments, 0);
-        return ChangeResult::Failed;
-    }
+    const ChangeSubject subject{libraryPath, sourcePath, false};
     LibraryChange change;
+    ChangeStatus* failure = change.failure();
+    if (libraryPath.isEmpty() || entryName.isEmpty() || sourcePath.isEmpty() || entryType > kImageTypeSlide) {
+        failure->reason = argumentsReason(libraryPath, entryName, true, false, entryType);
+        failAt(failure, Step::Arguments, 0);
+        return finishStatus(ChangeResult::Failed, *failure, subject);
+    }
     ChangeResult result = change.openLibrary(libraryPath, waitMilliseconds);
     QFile source(sourcePath);
     if (result == ChangeResult::Done) {
         errno = 0;
         if (!source.open(QIODevice::ReadOnly)) {
-            failAt(change.failure(), Step::OpenSource, errno);
+            failAt(failure, Step::OpenSource, errno);
             result = ChangeResult::Failed;
         } else if (sameFile(source, change.library())) {
-            failAt(change.failure(), Step::SourceIsLibrary, 0);
+            failAt(failure, Step::SourceIsLibrary, 0);
             result = ChangeResult::Failed;
         }
     }
@@ -161,31 +160,30 @@ dz::ChangeResult dz::replaceImageLibEntry(const QString& libraryPath, const QStr
             bool noSuchEntry = false;
             const bool rewritten = change.openBackup() && change.createReplacement()
                 && rewriteWithNewData(change.replacement(), change.backup(), source, source.size(), entryName,
-                                      entryType, &noSuchEntry, change.failure());
+                                      entryType, &noSuchEntry, failure);
             source.close();
+            if (noSuchEntry)
+                failure->reason = noSuchEntryReason(entryName, nameIgnoringCase(change.library(), entryName));
             result = rewritten ? change.finish()
                                : change.abandon(noSuchEntry ? ChangeResult::NoSuchEntry : ChangeResult::Failed);
         }
     }
-    if (result == ChangeResult::Failed || result == ChangeResult::BackupKept)
-        *failure = *change.failure();
-    return result;
+    return finishStatus(result, *failure, subject);
 }
 
-dz::ChangeResult dz::renameImageLibEntry(const QString& libraryPath, const QString& oldName, const QString& newName,
-                                         TakenNames takenNames, int waitMilliseconds, ChangeFailure* failure)
+dz::ChangeStatus dz::renameImageLibEntry(const QString& libraryPath, const QString& oldName, const QString& newName,
+                                         TakenNames takenNames, int waitMilliseconds)
 {
-    ChangeFailure ignored;
-    if (!failure)
-        failure = &ignored;
-    *failure = ChangeFailure();
+    const ChangeSubject subject{libraryPath, QString(), false};
+    LibraryChange change;
+    ChangeStatus* failure = change.failure();
     if (libraryPath.isEmpty() || oldName.isEmpty() || newName.isEmpty() || newName.length() > kMaxEntryNameLength
         || newName.contains(QChar(0))) {
+        failure->reason = argumentsReason(libraryPath, oldName.isEmpty() ? oldName : newName,
+                                          newName.length() <= kMaxEntryNameLength, false);
         failAt(failure, Step::Arguments, 0);
-        return ChangeResult::Failed;
+        return finishStatus(ChangeResult::Failed, *failure, subject);
     }
-
-    LibraryChange change;
     ChangeResult result = change.openLibrary(libraryPath, waitMilliseconds);
     if (result == ChangeResult::Done) {
         result = change.makeBackup(waitMilliseconds);
@@ -195,11 +193,11 @@ dz::ChangeResult dz::renameImageLibEntry(const QString& libraryPath, const QStri
             ChangeResult refusal = ChangeResult::Failed;
             const bool rewritten = change.openBackup() && change.createReplacement()
                 && rewriteWithNewName(change.replacement(), change.backup(), oldName, newName, takenNames, &refusal,
-                                      change.failure());
+                                      failure);
+            if (refusal == ChangeResult::NoSuchEntry)
+                failure->reason = noSuchEntryReason(oldName, nameIgnoringCase(change.library(), oldName));
             result = rewritten ? change.finish() : change.abandon(refusal);
         }
     }
-    if (result == ChangeResult::Failed || result == ChangeResult::BackupKept)
-        *failure = *change.failure();
-    return result;
+    return finishStatus(result, *failure, subject);
 }

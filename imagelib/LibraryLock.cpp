@@ -1,4 +1,4 @@
-#include "LibraryChange.h"
+#include "DzLibraryChange.h"
 #include "host/SameFile_p.h"
 
 #include <QDeadlineTimer>

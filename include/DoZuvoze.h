@@ -11,7 +11,7 @@
 #include "SlideLibrary.h"
 #include "ImageLibrary.h"
 #include "CDoZuvoze.h"
-#include "LibraryChange.h"
+#include "DzLibraryChange.h"
 #include "DzSlide.h"
 #include "DzDrawing.h"
 #include "DzLibraries.h"

@@ -5,7 +5,7 @@
 // (add, replace, delete, rename, move), beside the writer of whole libraries
 // (DzSlideLibraryWriter.h).
 //
-// Every change follows the image libraries' safe path (LibraryChange.h) without
+// Every change follows the image libraries' safe path (DzLibraryChange.h) without
 // its backup, which slide libraries never had:
 //   1. The library file is locked (the same LibraryLock, the same wait).
 //   2. The new library is written to a temporary file beside the old one, given
@@ -31,12 +31,13 @@
 //
 // Only a library whose directory the readers take whole is changed: the
 // signature, an end entry, every slide inside the file and no entry's offset
-// below the one before it (otherwise NotChangeable). Results and reasons are those
-// of LibraryChange.h; Step::NotASlide tells an input that is not a slide.
+// below the one before it (otherwise NotChangeable). Each change returns a
+// ChangeStatus of DzLibraryChange.h, its reason in words; Step::NotASlide tells
+// an input that is not a slide.
 // Nothing throws, prints or logs.
 
 #include "DoZuvozeExport.h"
-#include "LibraryChange.h"
+#include "DzLibraryChange.h"
 
 #include <QByteArray>
 #include <QString>
@@ -44,36 +45,31 @@
 namespace dz {
 
 // Adds the slide file slidePath as the last entry, named entryName.
-DOZUVOZE_EXPORT ChangeResult addSlideLibraryEntry(const QString& libraryPath, const QString& entryName,
+DOZUVOZE_EXPORT ChangeStatus addSlideLibraryEntry(const QString& libraryPath, const QString& entryName,
                                                   const QString& slidePath,
-                                                  int waitMilliseconds = kLibraryLockWaitMilliseconds,
-                                                  ChangeFailure* failure = nullptr);
+                                                  int waitMilliseconds = kLibraryLockWaitMilliseconds);
 
 // Puts the bytes of slidePath in place of the entry entryName; the entry keeps
 // its stored name and its place. NoSuchEntry when no entry carries the name.
-DOZUVOZE_EXPORT ChangeResult replaceSlideLibraryEntry(const QString& libraryPath, const QString& entryName,
+DOZUVOZE_EXPORT ChangeStatus replaceSlideLibraryEntry(const QString& libraryPath, const QString& entryName,
                                                       const QString& slidePath,
-                                                      int waitMilliseconds = kLibraryLockWaitMilliseconds,
-                                                      ChangeFailure* failure = nullptr);
+                                                      int waitMilliseconds = kLibraryLockWaitMilliseconds);
 
 // Removes the entry entryName and its slide. The last entry may go too: a library
 // with no slides is left (readers then find nothing in it).
-DOZUVOZE_EXPORT ChangeResult deleteSlideLibraryEntry(const QString& libraryPath, const QString& entryName,
-                                                     int waitMilliseconds = kLibraryLockWaitMilliseconds,
-                                                     ChangeFailure* failure = nullptr);
+DOZUVOZE_EXPORT ChangeStatus deleteSlideLibraryEntry(const QString& libraryPath, const QString& entryName,
+                                                     int waitMilliseconds = kLibraryLockWaitMilliseconds);
 
 // Gives the entry oldName the name newName; its slide and place stay. newName may
 // differ from the entry's own name in letter case only.
-DOZUVOZE_EXPORT ChangeResult renameSlideLibraryEntry(const QString& libraryPath, const QString& oldName,
+DOZUVOZE_EXPORT ChangeStatus renameSlideLibraryEntry(const QString& libraryPath, const QString& oldName,
                                                      const QString& newName,
-                                                     int waitMilliseconds = kLibraryLockWaitMilliseconds,
-                                                     ChangeFailure* failure = nullptr);
+                                                     int waitMilliseconds = kLibraryLockWaitMilliseconds);
 
 // Moves the entry entryName to position (0 is the first; a position past the
 // end means the last), the others keeping their order.
-DOZUVOZE_EXPORT ChangeResult moveSlideLibraryEntry(const QString& libraryPath, const QString& entryName,
-                                                   int position, int waitMilliseconds = kLibraryLockWaitMilliseconds,
-                                                   ChangeFailure* failure = nullptr);
+DOZUVOZE_EXPORT ChangeStatus moveSlideLibraryEntry(const QString& libraryPath, const QString& entryName,
+                                                   int position, int waitMilliseconds = kLibraryLockWaitMilliseconds);
 
 // The first bytes of a new slide library holding one slide under name (its stored
 // bytes, 1 to 31): the header, the entry, the end entry. The slide's bytes follow

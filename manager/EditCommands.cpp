@@ -1,60 +1,15 @@
 #include "EditCommands.h"
 
 #include "DzSlideLibraryChange.h"
-#include "LibraryChange.h"
+#include "DzLibraryChange.h"
 
 #include <QFile>
 
-#include <cstring>
-
 namespace dzm {
 
-QString changeProblem(dz::ChangeResult result, const dz::ChangeFailure& failure, const QString& name)
+QString changeProblem(const dz::ChangeStatus& status)
 {
-    switch (result) {
-    case dz::ChangeResult::Done:
-        return QString();
-    case dz::ChangeResult::Busy:
-        return Text::tr("another program is changing the library; try again later");
-    case dz::ChangeResult::BackupStands:
-        return Text::tr("a backup of an interrupted change stands beside the library; check and remove it first");
-    case dz::ChangeResult::NameTaken:
-        return Text::tr("an entry named %1 is there already (letter case ignored)").arg(name);
-    case dz::ChangeResult::NoSuchEntry:
-        return Text::tr("no entry is named %1").arg(name);
-    case dz::ChangeResult::BackupInUse:
-        return Text::tr("a change of another library holds the backup's name; nothing was changed, try again later");
-    case dz::ChangeResult::BackupKept:
-        return Text::tr("the library was replaced during the change; its old content is kept in the backup");
-    case dz::ChangeResult::Failed:
-        break;
-    }
-    const QString system = failure.systemError ? QString::fromLocal8Bit(std::strerror(failure.systemError)) : QString();
-    QString step;
-    switch (failure.step) {
-    case dz::ChangeFailure::Step::Arguments: step = Text::tr("the name cannot be stored"); break;
-    case dz::ChangeFailure::Step::OpenLibrary: step = Text::tr("the library does not open for writing"); break;
-    case dz::ChangeFailure::Step::Lock: step = Text::tr("the library cannot be locked"); break;
-    case dz::ChangeFailure::Step::LibraryReplaced: step = Text::tr("the library was replaced meanwhile"); break;
-    case dz::ChangeFailure::Step::OpenSource: step = Text::tr("the file to add does not open"); break;
-    case dz::ChangeFailure::Step::SourceIsLibrary: step = Text::tr("the file to add is the library itself"); break;
-    case dz::ChangeFailure::Step::TooLarge: step = Text::tr("the library would reach 4 GiB"); break;
-    case dz::ChangeFailure::Step::NotChangeable:
-        step = Text::tr("the library's header is not one the writers change");
-        break;
-    case dz::ChangeFailure::Step::ReadSource: step = Text::tr("the file to add cannot be read whole"); break;
-    case dz::ChangeFailure::Step::NotASlide: step = Text::tr("the file is not a slide"); break;
-    case dz::ChangeFailure::Step::WriteBackup:
-    case dz::ChangeFailure::Step::ReadLibrary:
-    case dz::ChangeFailure::Step::CreateNewLibrary:
-    case dz::ChangeFailure::Step::WriteNewLibrary:
-    case dz::ChangeFailure::Step::KeepOwnerAndMode:
-    case dz::ChangeFailure::Step::RemoveBackup:
-    case dz::ChangeFailure::Step::PutInPlace:
-    case dz::ChangeFailure::Step::None: step = Text::tr("the new library could not be written"); break;
-    }
-    return system.isEmpty() ? Text::tr("%1; nothing was changed").arg(step)
-                            : Text::tr("%1 (%2); nothing was changed").arg(step, system);
+    return status.ok() ? QString() : status.reason;
 }
 
 QString editingUnavailable(const Document& document)
@@ -129,23 +84,14 @@ namespace {
 QString addEntry(LibraryType library, const QString& libraryPath, const QString& name, const QString& source,
                  unsigned short type, dz::TakenNames taken)
 {
-    dz::ChangeFailure failure;
-    const dz::ChangeResult result =
-        library == LibraryType::Slide
-            ? dz::addSlideLibraryEntry(libraryPath, name, source, dz::kLibraryLockWaitMilliseconds, &failure)
-            : dz::addImageLibEntry(libraryPath, name, source, type, taken, dz::kLibraryLockWaitMilliseconds,
-                                   &failure);
-    return changeProblem(result, failure, name);
+    return changeProblem(library == LibraryType::Slide ? dz::addSlideLibraryEntry(libraryPath, name, source)
+                                                       : dz::addImageLibEntry(libraryPath, name, source, type, taken));
 }
 
 QString deleteEntry(LibraryType library, const QString& libraryPath, const QString& name)
 {
-    dz::ChangeFailure failure;
-    const dz::ChangeResult result =
-        library == LibraryType::Slide
-            ? dz::deleteSlideLibraryEntry(libraryPath, name, dz::kLibraryLockWaitMilliseconds, &failure)
-            : dz::deleteImageLibEntry(libraryPath, name, dz::kLibraryLockWaitMilliseconds, &failure);
-    return changeProblem(result, failure, name);
+    return changeProblem(library == LibraryType::Slide ? dz::deleteSlideLibraryEntry(libraryPath, name)
+                                                       : dz::deleteImageLibEntry(libraryPath, name));
 }
 
 } // namespace
@@ -186,12 +132,10 @@ QString DeleteEntryCommand::backward()
     const QString problem = addEntry(m_library, m_libraryPath, m_name, m_kept.path(), m_type, dz::TakenNames::Exact);
     if (!problem.isEmpty() || m_library != LibraryType::Slide)
         return problem;
-    dz::ChangeFailure failure;
-    const dz::ChangeResult result =
-        dz::moveSlideLibraryEntry(m_libraryPath, m_name, m_position, dz::kLibraryLockWaitMilliseconds, &failure);
-    if (result == dz::ChangeResult::Done)
+    const dz::ChangeStatus moved = dz::moveSlideLibraryEntry(m_libraryPath, m_name, m_position);
+    if (moved.ok())
         return QString();
-    return Text::tr("%1 is back, but at the end of the library: %2").arg(m_name, changeProblem(result, failure, m_name));
+    return Text::tr("%1 is back, but at the end of the library: %2").arg(m_name, changeProblem(moved));
 }
 
 ReplaceEntryCommand::ReplaceEntryCommand(LibraryType library, const QString& libraryPath, const QString& entryName,
@@ -206,13 +150,8 @@ ReplaceEntryCommand::ReplaceEntryCommand(LibraryType library, const QString& lib
 
 QString ReplaceEntryCommand::replace(const QString& source, unsigned short type)
 {
-    dz::ChangeFailure failure;
-    const dz::ChangeResult result =
-        m_library == LibraryType::Slide
-            ? dz::replaceSlideLibraryEntry(m_libraryPath, m_name, source, dz::kLibraryLockWaitMilliseconds, &failure)
-            : dz::replaceImageLibEntry(m_libraryPath, m_name, source, type, dz::kLibraryLockWaitMilliseconds,
-                                       &failure);
-    return changeProblem(result, failure, m_name);
+    return changeProblem(m_library == LibraryType::Slide ? dz::replaceSlideLibraryEntry(m_libraryPath, m_name, source)
+                                                         : dz::replaceImageLibEntry(m_libraryPath, m_name, source, type));
 }
 
 QString ReplaceEntryCommand::forward()
@@ -235,14 +174,9 @@ RenameEntryCommand::RenameEntryCommand(LibraryType library, const QString& libra
 
 QString RenameEntryCommand::rename(const QString& from, const QString& to)
 {
-    dz::ChangeFailure failure;
-    const dz::ChangeResult result =
-        m_library == LibraryType::Slide
-            ? dz::renameSlideLibraryEntry(m_libraryPath, from, to, dz::kLibraryLockWaitMilliseconds, &failure)
-            : dz::renameImageLibEntry(m_libraryPath, from, to, dz::TakenNames::IgnoringCase,
-                                      dz::kLibraryLockWaitMilliseconds, &failure);
-    // NameTaken names the name asked for, NoSuchEntry the one looked for.
-    return changeProblem(result, failure, result == dz::ChangeResult::NoSuchEntry ? from : to);
+    return changeProblem(m_library == LibraryType::Slide
+                             ? dz::renameSlideLibraryEntry(m_libraryPath, from, to)
+                             : dz::renameImageLibEntry(m_libraryPath, from, to, dz::TakenNames::IgnoringCase));
 }
 
 QString RenameEntryCommand::forward()

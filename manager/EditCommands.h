@@ -2,13 +2,13 @@
 #define DOZUVOZE_MANAGER_EDITCOMMANDS_H
 
 // Changes of a library as undo commands: each command makes one change through
-// one function of the library's change API (LibraryChange.h for image libraries,
+// one function of the library's change API (DzLibraryChange.h for image libraries,
 // DzSlideLibraryChange.h for slide libraries) and knows the change that reverses it. A command is applied once before it is pushed (apply),
 // so a change that fails never reaches the undo stack; QUndoStack's first redo()
 // then does nothing. A later undo or redo that fails makes the command obsolete
 // and says why through the reporter.
 
-#include "LibraryChange.h"
+#include "DzLibraryChange.h"
 #include "ManagerCore.h"
 
 #include <QTemporaryDir>
@@ -23,8 +23,8 @@ using ChangeReporter = std::function<void(const QString& problem)>;
 // Called after every change that was made, to read the library again.
 using ChangeDone = std::function<void()>;
 
-// The text for a change result that is not Done.
-QString changeProblem(dz::ChangeResult result, const dz::ChangeFailure& failure, const QString& name);
+// The text for a change that was not made: the library's reason; empty when it was made.
+QString changeProblem(const dz::ChangeStatus& status);
 
 // Whether the document's kind can be changed here; the reason when not.
 QString editingUnavailable(const Document& document);

@@ -78,8 +78,17 @@ bool installTranslations(const QLocale& locale)
                 QLibraryInfo::location(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(&qt);
     const QString programDir = QCoreApplication::applicationDirPath();
-    for (const QString& dir : {QDir(programDir).filePath(QStringLiteral("../share/DoZuvoze/translations")),
-                               QDir(programDir).filePath(QStringLiteral("../translations"))}) {
+    const QStringList dirs{QDir(programDir).filePath(QStringLiteral("../share/DoZuvoze/translations")),
+                           QDir(programDir).filePath(QStringLiteral("../translations"))};
+    // The reasons of library changes come in the library's and the tool's words.
+    static QTranslator library;
+    for (const QString& dir : dirs) {
+        if (library.load(locale, QStringLiteral("dozuvoze"), QStringLiteral("_"), dir)) {
+            QCoreApplication::installTranslator(&library);
+            break;
+        }
+    }
+    for (const QString& dir : dirs) {
         if (own.load(locale, QStringLiteral("dozuvoze-manager"), QStringLiteral("_"), dir)) {
             QCoreApplication::installTranslator(&own);
             return true;

@@ -1,8 +1,8 @@
 // The Python module dozuvoze: slides, slide libraries and image libraries.
 //
 // A thin client of the library's extension headers (DzSlide.h, DzDrawing.h,
-// DzVector.h, DzLibraries.h, LibraryChange.h, DzSlideLibraryWriter.h) and of the
-// tool's core, whose drawing choice, reason texts and change commands it uses, so
+// DzVector.h, DzLibraries.h, DzLibraryChange.h, DzSlideLibraryWriter.h) and of the
+// tool's core, whose drawing choice, reason texts and change checks it uses, so
 // that Python gets the pixels, bytes and reasons of the dozuvoze tool.
 //
 // Every failure is a dozuvoze.Error; the GIL is released while slides are drawn
@@ -22,6 +22,7 @@
 #include "DzVector.h"
 #include "ImageLibrary.h"
 #include "KtKernel.h"
+#include "LibraryEdit.h"
 #include "LibraryInspect.h"
 #include "OdRuntime.h"
 #include "PictureEntries.h"
@@ -545,6 +546,28 @@ QString asFilePath(const QString& path)
     return path == QLatin1String("-") ? QStringLiteral("./-") : path;
 }
 
+// Makes a change through the tool's checks and the library's change functions, and
+// raises its reason; the caller's data are named as the caller knows them. Whatever
+// the tool's parts would print is held back.
+template <typename Change>
+void change(Change&& makeChange, const SourceFile* source = nullptr)
+{
+    dz::ChangeStatus status;
+    {
+        dztool::ToolReportCapture quiet;
+        status = makeChange();
+    }
+    if (status.ok())
+        return;
+    Failure failure{dztool::shownPath(status.file), status.reason};
+    if (source && !source->temporary.isEmpty()) {
+        if (failure.subject == source->temporary)
+            failure.subject = source->shown;
+        failure.reason.replace(source->temporary, source->shown);
+    }
+    throw failure;
+}
+
 class Library
 {
 public:
@@ -631,17 +654,18 @@ public:
         return Slide(std::move(data));
     }
 
-    // Changes run the tool's commands, which tell the library's kind by content.
+    // Changes go as the tool's add, delete and rename make them, telling the
+    // library's kind by content.
     void add(const std::string& entryName, const py::object& data, const std::optional<std::string>& type)
     {
-        changeEntry(QStringList(), fromUtf8(entryName), data, type);
+        changeEntry(false, fromUtf8(entryName), data, type);
     }
 
     void remove(const std::string& entryName)
     {
         const QString name = fromUtf8(entryName);
         py::gil_scoped_release released;
-        runToolCommand(dztool::deleteCommand, {QStringLiteral("--"), m_path, name});
+        change([&] { return dztool::deleteEntry(m_path, name); });
     }
 
     void rename(const std::string& oldName, const std::string& newName)
@@ -649,12 +673,12 @@ public:
         const QString from = fromUtf8(oldName);
         const QString to = fromUtf8(newName);
         py::gil_scoped_release released;
-        runToolCommand(dztool::renameCommand, {QStringLiteral("--"), m_path, from, to});
+        change([&] { return dztool::renameEntry(m_path, from, to); });
     }
 
     void replace(const std::string& entryName, const py::object& data, const std::optional<std::string>& type)
     {
-        changeEntry({QStringLiteral("--replace")}, fromUtf8(entryName), data, type);
+        changeEntry(true, fromUtf8(entryName), data, type);
     }
 
     static Library createImageLibrary(const py::object& path, const std::string& entryName, const py::object& data,
@@ -669,10 +693,15 @@ public:
             py::gil_scoped_release released;
             if (QFileInfo::exists(library) || QFileInfo(library).isSymLink())
                 raise(library, QStringLiteral("exists already; a new image library is made where no file is"));
-            runToolCommand(dztool::addCommand,
-                           {QStringLiteral("--type"), typeName, QStringLiteral("--create"), QStringLiteral("--"),
-                            library, name, source.path},
-                           source.temporary, source.shown);
+            dztool::EntryAdd add;
+            add.library = library;
+            add.name = name;
+            add.source = source.path;
+            add.type = code;
+            add.typeWord = typeName;
+            add.create = true;
+            QString made;
+            change([&] { return dztool::addEntry(add, &made); }, &source);
         }
         return Library(pathObject(library));
     }
@@ -725,21 +754,24 @@ private:
 
     // add, or add --replace: the type word is needed for an image library, and in a
     // slide library must be "slide" when given.
-    void changeEntry(const QStringList& options, const QString& name, const py::object& data,
+    void changeEntry(bool replace, const QString& name, const py::object& data,
                      const std::optional<std::string>& type) const
     {
-        QStringList arguments = options;
+        dztool::EntryAdd add;
+        add.library = m_path;
+        add.name = name;
+        add.replace = replace;
         if (type) {
-            unsigned short code = 0;
-            arguments << QStringLiteral("--type") << typeWord(*type, &code);
+            add.typeWord = typeWord(*type, &add.type);
         } else if (kind() != "slide") {
             raise(m_path, QStringLiteral("an image library's entry needs its type: \"bitmap\", \"metafile\" or "
                                          "\"slide\""));
         }
         const SourceFile source = sourceFile(data, safeFileName(name));
+        add.source = source.path;
         py::gil_scoped_release released;
-        runToolCommand(dztool::addCommand, arguments + QStringList{QStringLiteral("--"), m_path, name, source.path},
-                       source.temporary, source.shown);
+        QString made;
+        change([&] { return dztool::addEntry(add, &made); }, &source);
     }
 
     // The directory as the tool's list reads it; raises for what is not a library.

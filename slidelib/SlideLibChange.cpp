@@ -11,6 +11,7 @@
 #include "imagelib/ImageLibBackup_p.h"
 #include "slidelib/SlideLibFormat_p.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QVector>
 #include <cerrno>
@@ -20,7 +21,7 @@ namespace dz {
 namespace {
 
 using imagelib::LibraryChange;
-using Step = ChangeFailure::Step;
+using Step = ChangeStatus::Step;
 
 enum class Edit { Add, Replace, Delete, Rename, Move };
 
@@ -42,7 +43,7 @@ struct PlannedEntry
     qint64 size = 0;
 };
 
-bool fail(ChangeFailure* failure, Step step, int systemError = 0)
+bool fail(ChangeStatus* failure, Step step, int systemError = 0)
 {
     return imagelib::failAt(failure, step, systemError);
 }
@@ -60,29 +61,36 @@ QByteArray storableName(const QString& name)
     return bytes;
 }
 
-// Whether another entry than except carries name, letter case ignored.
-bool nameTakenByOther(const LibraryDirectory& directory, const QString& name, int except)
+// The first entry other than except that carries name, letter case ignored; -1
+// when none.
+int entryNamed(const LibraryDirectory& directory, const QString& name, int except)
 {
     const CKtString wanted(name);
     for (int i = 0; i < directory.entries.size(); ++i) {
         if (i != except && CKtString(directory.entries.at(i).name).compareNoCase(wanted) == 0)
-            return true;
+            return i;
     }
-    return false;
+    return -1;
 }
 
 // The readers take the directory whole: every slide lies in the file, none
-// before the one listed ahead of it.
-bool isChangeable(const LibraryDirectory& directory)
+// before the one listed ahead of it. Empty when so, otherwise why not.
+QString notChangeableReason(const LibraryDirectory& directory)
 {
-    if (directory.kind != LibraryKind::SlideLibrary || !directory.endEntryPresent)
-        return false;
+    if (directory.kind != LibraryKind::SlideLibrary)
+        return QCoreApplication::translate("dozuvoze", "not a slide library any more; nothing was changed");
+    if (!directory.endEntryPresent)
+        return QCoreApplication::translate(
+            "dozuvoze", "its directory has no end entry; such a library is only read, never changed");
     const unsigned broken = EntryDamage::StartsPastEnd | EntryDamage::NextEntryBeforeIt | EntryDamage::RunsPastEnd;
     for (const LibraryEntry& entry : directory.entries) {
         if ((entry.damage & broken) || entry.size < 0)
-            return false;
+            return QCoreApplication::translate(
+                       "dozuvoze", "the entry %1 is damaged: it does not lie whole in the file after the one "
+                                   "before it; such a library is only read, never changed")
+                .arg(entry.name);
     }
-    return true;
+    return QString();
 }
 
 bool sameFile(const QFile& a, const QFile& b)
@@ -91,7 +99,7 @@ bool sameFile(const QFile& a, const QFile& b)
 }
 
 // Opens the slide to store and checks that it is one; *size is its length.
-bool openSlide(const QString& path, const QFile& library, QFile* source, qint64* size, ChangeFailure* failure)
+bool openSlide(const QString& path, const QFile& library, QFile* source, qint64* size, ChangeStatus* failure)
 {
     source->setFileName(path);
     errno = 0;
@@ -112,7 +120,7 @@ bool openSlide(const QString& path, const QFile& library, QFile* source, qint64*
 // Writes the planned library into out: the header and directory as the writer
 // writes them, then the slides, consecutive old ones in one copy.
 bool writePlanned(const QVector<PlannedEntry>& plan, QFile& library, QFile& source, QIODevice& out,
-                  ChangeFailure* failure)
+                  ChangeStatus* failure)
 {
     const qint64 dataStart = slidelib::dataAreaStart(qint64(plan.size()) + 1);
     QByteArray directory;
@@ -155,19 +163,28 @@ bool writePlanned(const QVector<PlannedEntry>& plan, QFile& library, QFile& sour
 
 // The refusals of one request against the library's directory, and its plan.
 ChangeResult planChange(const Request& request, const LibraryDirectory& directory, qint64 sourceSize,
-                        QVector<PlannedEntry>* plan, ChangeFailure* failure)
+                        QVector<PlannedEntry>* plan, ChangeStatus* failure)
 {
-    if (!isChangeable(directory)) {
+    const QString notChangeable = notChangeableReason(directory);
+    if (!notChangeable.isEmpty()) {
+        if (failure->step == Step::None)
+            failure->reason = notChangeable;
         fail(failure, Step::NotChangeable);
         return ChangeResult::Failed;
     }
     const int found = request.edit == Edit::Add ? -1 : directory.find(request.name, Qt::CaseInsensitive);
-    if (request.edit != Edit::Add && found < 0)
+    if (request.edit != Edit::Add && found < 0) {
+        failure->reason = imagelib::noSuchSlideReason(request.name);
         return ChangeResult::NoSuchEntry;
-    if (request.edit == Edit::Add && nameTakenByOther(directory, request.name, -1))
+    }
+    const QString& newName = request.edit == Edit::Rename ? request.newName : request.name;
+    const int taker = request.edit == Edit::Add || request.edit == Edit::Rename
+        ? entryNamed(directory, newName, found)
+        : -1;
+    if (taker >= 0) {
+        failure->reason = imagelib::nameTakenReason(directory.entries.at(taker).name, newName);
         return ChangeResult::NameTaken;
-    if (request.edit == Edit::Rename && nameTakenByOther(directory, request.newName, found))
-        return ChangeResult::NameTaken;
+    }
 
     plan->reserve(directory.entries.size() + 1);
     for (int i = 0; i < directory.entries.size(); ++i) {
@@ -204,7 +221,7 @@ ChangeResult planChange(const Request& request, const LibraryDirectory& director
 
 ChangeResult runChange(LibraryChange& change, const Request& request, const QString& libraryPath, int wait)
 {
-    ChangeFailure* failure = change.failure();
+    ChangeStatus* failure = change.failure();
     const ChangeResult opened = change.openLibrary(libraryPath, wait);
     if (opened != ChangeResult::Done)
         return opened;
@@ -235,25 +252,23 @@ ChangeResult runChange(LibraryChange& change, const Request& request, const QStr
     return change.finish();
 }
 
-ChangeResult changeSlideLibrary(const QString& libraryPath, const Request& request, int wait, ChangeFailure* failure)
+ChangeStatus changeSlideLibrary(const QString& libraryPath, const Request& request, int wait)
 {
-    ChangeFailure ignored;
-    if (!failure)
-        failure = &ignored;
-    *failure = ChangeFailure();
     const bool namesNew = request.edit == Edit::Add || request.edit == Edit::Rename;
     const QString& newName = request.edit == Edit::Rename ? request.newName : request.name;
     const bool takesSlide = request.edit == Edit::Add || request.edit == Edit::Replace;
+    const imagelib::ChangeSubject subject{libraryPath, request.slidePath, true};
+    LibraryChange change;
+    ChangeStatus* failure = change.failure();
     if (libraryPath.isEmpty() || request.name.isEmpty() || (namesNew && storableName(newName).isEmpty())
         || (takesSlide && request.slidePath.isEmpty())) {
+        failure->reason = imagelib::argumentsReason(libraryPath, request.name.isEmpty() ? request.name : newName,
+                                                    !namesNew || !storableName(newName).isEmpty(), true);
         fail(failure, Step::Arguments);
-        return ChangeResult::Failed;
+        return imagelib::finishStatus(ChangeResult::Failed, *failure, subject);
     }
-    LibraryChange change;
     const ChangeResult result = runChange(change, request, libraryPath, wait);
-    if (result == ChangeResult::Failed || result == ChangeResult::BackupKept)
-        *failure = *change.failure();
-    return result;
+    return imagelib::finishStatus(result, *failure, subject);
 }
 
 } // namespace
@@ -273,53 +288,52 @@ QByteArray slideLibraryStoredName(const QString& name)
     return storableName(name);
 }
 
-ChangeResult addSlideLibraryEntry(const QString& libraryPath, const QString& entryName, const QString& slidePath,
-                                  int waitMilliseconds, ChangeFailure* failure)
+ChangeStatus addSlideLibraryEntry(const QString& libraryPath, const QString& entryName, const QString& slidePath,
+                                  int waitMilliseconds)
 {
     Request request;
     request.edit = Edit::Add;
     request.name = entryName;
     request.slidePath = slidePath;
-    return changeSlideLibrary(libraryPath, request, waitMilliseconds, failure);
+    return changeSlideLibrary(libraryPath, request, waitMilliseconds);
 }
 
-ChangeResult replaceSlideLibraryEntry(const QString& libraryPath, const QString& entryName,
-                                      const QString& slidePath, int waitMilliseconds, ChangeFailure* failure)
+ChangeStatus replaceSlideLibraryEntry(const QString& libraryPath, const QString& entryName,
+                                      const QString& slidePath, int waitMilliseconds)
 {
     Request request;
     request.edit = Edit::Replace;
     request.name = entryName;
     request.slidePath = slidePath;
-    return changeSlideLibrary(libraryPath, request, waitMilliseconds, failure);
+    return changeSlideLibrary(libraryPath, request, waitMilliseconds);
 }
 
-ChangeResult deleteSlideLibraryEntry(const QString& libraryPath, const QString& entryName, int waitMilliseconds,
-                                     ChangeFailure* failure)
+ChangeStatus deleteSlideLibraryEntry(const QString& libraryPath, const QString& entryName, int waitMilliseconds)
 {
     Request request;
     request.edit = Edit::Delete;
     request.name = entryName;
-    return changeSlideLibrary(libraryPath, request, waitMilliseconds, failure);
+    return changeSlideLibrary(libraryPath, request, waitMilliseconds);
 }
 
-ChangeResult renameSlideLibraryEntry(const QString& libraryPath, const QString& oldName, const QString& newName,
-                                     int waitMilliseconds, ChangeFailure* failure)
+ChangeStatus renameSlideLibraryEntry(const QString& libraryPath, const QString& oldName, const QString& newName,
+                                     int waitMilliseconds)
 {
     Request request;
     request.edit = Edit::Rename;
     request.name = oldName;
     request.newName = newName;
-    return changeSlideLibrary(libraryPath, request, waitMilliseconds, failure);
+    return changeSlideLibrary(libraryPath, request, waitMilliseconds);
 }
 
-ChangeResult moveSlideLibraryEntry(const QString& libraryPath, const QString& entryName, int position,
-                                   int waitMilliseconds, ChangeFailure* failure)
+ChangeStatus moveSlideLibraryEntry(const QString& libraryPath, const QString& entryName, int position,
+                                   int waitMilliseconds)
 {
     Request request;
     request.edit = Edit::Move;
     request.name = entryName;
     request.position = position;
-    return changeSlideLibrary(libraryPath, request, waitMilliseconds, failure);
+    return changeSlideLibrary(libraryPath, request, waitMilliseconds);
 }
 
 } // namespace dz

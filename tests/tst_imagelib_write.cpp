@@ -3,7 +3,7 @@
 // the lock that makes writers take turns, and the owner and mode kept.
 
 #include "DoZuvoze.h"
-#include "LibraryChange.h"
+#include "DzLibraryChange.h"
 #include "TestWriters.h"
 
 #include <QDir>
@@ -15,6 +15,7 @@
 
 #include <atomic>
 #include <csignal>
+#include <cstring>
 #include <functional>
 #include <thread>
 
@@ -85,7 +86,7 @@ FileStatus statusOf(const QString& path)
 Q_DECLARE_METATYPE(Operation)
 Q_DECLARE_METATYPE(dz::ChangeResult)
 Q_DECLARE_METATYPE(dz::TakenNames)
-Q_DECLARE_METATYPE(dz::ChangeFailure::Step)
+Q_DECLARE_METATYPE(dz::ChangeStatus::Step)
 
 class ImageLibWriteTest : public QObject
 {
@@ -119,6 +120,8 @@ private slots:
     void changeResults();
     void failureSteps_data();
     void failureSteps();
+    void statusTellsReasonAndFile_data();
+    void statusTellsReasonAndFile();
     void keepsOwnerGroupAndMode_data();
     void keepsOwnerGroupAndMode();
     void lockedLibraryMakesWriterWaitThenGiveUp_data();
@@ -746,11 +749,11 @@ void ImageLibWriteTest::failureSteps_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("sourceKind");  // "file", "none" or "library"
     QTest::addColumn<dz::ChangeResult>("result");
-    QTest::addColumn<dz::ChangeFailure::Step>("step");
+    QTest::addColumn<dz::ChangeStatus::Step>("step");
     QTest::addColumn<int>("systemError");
 
     using dz::ChangeResult;
-    using Step = dz::ChangeFailure::Step;
+    using Step = dz::ChangeStatus::Step;
     QTest::newRow("add") << Operation::Add << "sound" << "D" << "file" << ChangeResult::Done << Step::None << 0;
     QTest::newRow("add, name taken") << Operation::Add << "sound" << "B" << "file" << ChangeResult::NameTaken
                                      << Step::None << 0;
@@ -784,7 +787,7 @@ void ImageLibWriteTest::failureSteps()
     QFETCH(QString, name);
     QFETCH(QString, sourceKind);
     QFETCH(dz::ChangeResult, result);
-    QFETCH(dz::ChangeFailure::Step, step);
+    QFETCH(dz::ChangeStatus::Step, step);
     QFETCH(int, systemError);
     if (libraryKind == QLatin1String("sound"))
         QVERIFY(writeFile(library(), imageLibrary(kABC)));
@@ -799,19 +802,68 @@ void ImageLibWriteTest::failureSteps()
     const QString sourcePath = sourceKind == QLatin1String("library") ? library() : source();
     const QByteArray before = readFile(library());
 
-    dz::ChangeFailure failure;
-    failure.step = dz::ChangeFailure::Step::PutInPlace; // what an earlier call left
-    failure.systemError = EIO;
-    const dz::ChangeResult got = operation == Operation::Add
-        ? dz::addImageLibEntry(library(), name, sourcePath, 2, dz::TakenNames::Exact,
-                               dz::kLibraryLockWaitMilliseconds, &failure)
-        : dz::deleteImageLibEntry(library(), name, dz::kLibraryLockWaitMilliseconds, &failure);
-    QCOMPARE(got, result);
-    QCOMPARE(failure.step, step);
-    QCOMPARE(failure.systemError, systemError);
+    const dz::ChangeStatus got = operation == Operation::Add
+        ? dz::addImageLibEntry(library(), name, sourcePath, 2, dz::TakenNames::Exact)
+        : dz::deleteImageLibEntry(library(), name);
+    QCOMPARE(got.code, result);
+    QCOMPARE(got.step, step);
+    QCOMPARE(got.systemError, systemError);
     if (result != dz::ChangeResult::Done)
         QCOMPARE(readFile(library()), before);
     QVERIFY(!QFileInfo::exists(path(QStringLiteral("icons.bak"))));
+}
+
+// The reason the library gives is the one programs show after the file it names:
+// the library, or the source whose reading failed.
+void ImageLibWriteTest::statusTellsReasonAndFile_data()
+{
+    QTest::addColumn<QString>("change"); // add, add exact, delete, rename, replace
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("sourceKind"); // "file" or "none"
+    QTest::addColumn<bool>("aboutSource");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("made") << "add" << "D" << "file" << false << "";
+    QTest::newRow("add, taken ignoring case") << "add" << "b" << "file" << false
+                                              << "an entry named B exists already; names are found ignoring letter "
+                                                 "case, so b could never be read back";
+    QTest::newRow("add, taken exactly") << "add exact" << "B" << "file" << false
+                                        << "an entry named B exists already";
+    QTest::newRow("add, no source") << "add" << "D" << "none" << true
+                                    << QString("cannot open: %1").arg(QString::fromLocal8Bit(std::strerror(ENOENT)));
+    QTest::newRow("add, empty name") << "add" << "" << "file" << false << "the entry name is empty";
+    QTest::newRow("delete, case differs") << "delete" << "b" << "none" << false
+                                          << "no entry named exactly b (letter case counts; there is B)";
+    QTest::newRow("delete, none") << "delete" << "Z" << "none" << false << "no entry named Z";
+    QTest::newRow("rename onto another") << "rename" << "c" << "none" << false
+                                         << "an entry named C exists already; names are found ignoring letter "
+                                            "case, so c could never be read back";
+    QTest::newRow("replace, none") << "replace" << "Z" << "file" << false << "no entry named Z";
+}
+
+void ImageLibWriteTest::statusTellsReasonAndFile()
+{
+    QFETCH(QString, change);
+    QFETCH(QString, name);
+    QFETCH(QString, sourceKind);
+    QFETCH(bool, aboutSource);
+    QFETCH(QString, reason);
+    QVERIFY(writeFile(library(), imageLibrary(kABC)));
+    if (sourceKind == QLatin1String("file"))
+        QVERIFY(writeFile(source(), QByteArray(8, 's')));
+    dz::ChangeStatus status;
+    if (change == QLatin1String("add") || change == QLatin1String("add exact"))
+        status = dz::addImageLibEntry(library(), name, source(), 0,
+                                      change == QLatin1String("add") ? dz::TakenNames::IgnoringCase
+                                                                      : dz::TakenNames::Exact);
+    else if (change == QLatin1String("delete"))
+        status = dz::deleteImageLibEntry(library(), name);
+    else if (change == QLatin1String("rename"))
+        status = dz::renameImageLibEntry(library(), QStringLiteral("A"), name);
+    else
+        status = dz::replaceImageLibEntry(library(), name, source(), 0);
+    QCOMPARE(status.ok(), reason.isEmpty());
+    QCOMPARE(status.reason, reason);
+    QCOMPARE(status.file, reason.isEmpty() ? QString() : aboutSource ? source() : library());
 }
 
 void ImageLibWriteTest::keepsOwnerGroupAndMode_data()

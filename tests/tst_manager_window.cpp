@@ -9,7 +9,7 @@
 
 #include "DocumentTab.h"
 #include "Exporting.h"
-#include "LibraryChange.h"
+#include "DzLibraryChange.h"
 #include "LibraryModel.h"
 #include "MainWindow.h"
 #include "SlideView.h"
@@ -419,7 +419,7 @@ void ManagerWindowTest::editAndUndoOnCopies()
     QCOMPARE(tab->model()->rowCount(), 4);
     // The same name again is refused, ignoring letter case.
     const QString again = write(dir, "WINDOW.sld", frameSlide(30, 20, 4));
-    QVERIFY(tab->addFiles({again}).contains("there already"));
+    QVERIFY(tab->addFiles({again}).contains("exists already"));
     QCOMPARE(tab->undoStack()->count(), 1);
 
     tab->selectRow(1); // logo
@@ -464,7 +464,7 @@ void ManagerWindowTest::imageLibraryRenameAndReplace()
     window.action("rename")->trigger();
     QCOMPARE(entryNames(tab), QStringList({"door", "emblem", "plan"}));
     tab->selectRow(1);
-    QVERIFY(tab->renameSelected("DOOR").contains("there already"));
+    QVERIFY(tab->renameSelected("DOOR").contains("exists already"));
     QCOMPARE(tab->undoStack()->count(), 1);
 
     // The slide door becomes a bitmap in its place; the metafile is not a slide.
@@ -519,7 +519,7 @@ void ManagerWindowTest::slideLibraryEditAndUndo()
     QCOMPARE(entryNames(tab), names + QStringList{"window"});
     QVERIFY(tab->addFiles({bitmap}).contains("not a slide"));
     const QString wide = write(dir, "wide.sld", frameSlide(30, 20, 4));
-    QVERIFY(tab->addFiles({wide}).contains("there already"));
+    QVERIFY(tab->addFiles({wide}).contains("exists already"));
     const QString longName = write(dir, QString(32, QLatin1Char('n')) + ".sld", frameSlide(30, 20, 4));
     QVERIFY(tab->addFiles({longName}).contains("cannot be stored"));
     QCOMPARE(tab->undoStack()->count(), 1);
@@ -546,7 +546,7 @@ void ManagerWindowTest::slideLibraryEditAndUndo()
     QCOMPARE(tab->renameSelected("Broad"), QString());
     QCOMPARE(entryNames(tab), QStringList({"FRAME", "Broad", "TALL"}));
     QCOMPARE(tab->selectedRows(), QList<int>{1}); // the renamed entry stays selected
-    QVERIFY(tab->renameSelected("tall").contains("there already"));
+    QVERIFY(tab->renameSelected("tall").contains("exists already"));
     QVERIFY(tab->renameSelected(QString(32, QLatin1Char('n'))).contains("cannot be stored"));
     tab->selectRow(0);
     QCOMPARE(tab->renameSelected("frame"), QString()); // letter case only

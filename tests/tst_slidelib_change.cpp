@@ -1,5 +1,5 @@
 // Changes of existing slide libraries (DzSlideLibraryChange.h) and the image
-// library's rename and replace (LibraryChange.h): what the new file holds, and
+// library's rename and replace (DzLibraryChange.h): what the new file holds, and
 // that every refusal leaves the library byte for byte.
 
 #include "DzLibraries.h"
@@ -34,29 +34,28 @@ QByteArray library(const QList<QPair<QByteArray, QByteArray>>& slides)
 
 enum class Op { Add, Replace, Delete, Rename, Move };
 
-dz::ChangeResult run(Op op, const QString& lib, const QString& a, const QString& b, int position = 0,
-                     dz::ChangeFailure* failure = nullptr)
+dz::ChangeStatus run(Op op, const QString& lib, const QString& a, const QString& b, int position = 0)
 {
     switch (op) {
     case Op::Add:
-        return dz::addSlideLibraryEntry(lib, a, b, 1000, failure);
+        return dz::addSlideLibraryEntry(lib, a, b, 1000);
     case Op::Replace:
-        return dz::replaceSlideLibraryEntry(lib, a, b, 1000, failure);
+        return dz::replaceSlideLibraryEntry(lib, a, b, 1000);
     case Op::Delete:
-        return dz::deleteSlideLibraryEntry(lib, a, 1000, failure);
+        return dz::deleteSlideLibraryEntry(lib, a, 1000);
     case Op::Rename:
-        return dz::renameSlideLibraryEntry(lib, a, b, 1000, failure);
+        return dz::renameSlideLibraryEntry(lib, a, b, 1000);
     case Op::Move:
-        return dz::moveSlideLibraryEntry(lib, a, position, 1000, failure);
+        return dz::moveSlideLibraryEntry(lib, a, position, 1000);
     }
-    return dz::ChangeResult::Failed;
+    return dz::changeStatus(dz::ChangeResult::Failed, lib);
 }
 
 } // namespace
 
 Q_DECLARE_METATYPE(Op)
 Q_DECLARE_METATYPE(dz::ChangeResult)
-Q_DECLARE_METATYPE(dz::ChangeFailure::Step)
+Q_DECLARE_METATYPE(dz::ChangeStatus::Step)
 
 class SlideLibChangeTest : public QObject
 {
@@ -126,9 +125,9 @@ void SlideLibChangeTest::changes()
     QFETCH(QByteArray, expected);
     if (b == QLatin1String("@new"))
         b = m_new;
-    dz::ChangeFailure failure;
-    QCOMPARE(run(op, m_lib, a, b, position, &failure), dz::ChangeResult::Done);
-    QCOMPARE(failure.step, dz::ChangeFailure::Step::None);
+    const dz::ChangeStatus status = run(op, m_lib, a, b, position);
+    QCOMPARE(status.code, dz::ChangeResult::Done);
+    QCOMPARE(status.step, dz::ChangeStatus::Step::None);
     QCOMPARE(readFile(m_lib), expected);
     QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2); // nothing beside it
 }
@@ -140,8 +139,8 @@ void SlideLibChangeTest::refusalsLeaveTheLibrary_data()
     QTest::addColumn<QString>("b");
     QTest::addColumn<QByteArray>("libraryBytes"); // empty: the fixture of init()
     QTest::addColumn<dz::ChangeResult>("result");
-    QTest::addColumn<dz::ChangeFailure::Step>("step");
-    using S = dz::ChangeFailure::Step;
+    QTest::addColumn<dz::ChangeStatus::Step>("step");
+    using S = dz::ChangeStatus::Step;
     using R = dz::ChangeResult;
     const QByteArray none;
     QTest::newRow("add a name taken ignoring case") << Op::Add << "Door" << "@new" << none << R::NameTaken << S::None;
@@ -184,7 +183,7 @@ void SlideLibChangeTest::refusalsLeaveTheLibrary()
     QFETCH(QString, b);
     QFETCH(QByteArray, libraryBytes);
     QFETCH(dz::ChangeResult, result);
-    QFETCH(dz::ChangeFailure::Step, step);
+    QFETCH(dz::ChangeStatus::Step, step);
     QString lib = m_lib;
     if (libraryBytes == "@missing")
         lib = m_dir.filePath("missing.slb");
@@ -196,9 +195,9 @@ void SlideLibChangeTest::refusalsLeaveTheLibrary()
     b = files.value(b, b);
     const QStringList before = QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden);
     const QByteArray old = readFile(m_lib);
-    dz::ChangeFailure failure;
-    QCOMPARE(run(op, lib, a, b, 0, &failure), result);
-    QCOMPARE(failure.step, step);
+    const dz::ChangeStatus status = run(op, lib, a, b, 0);
+    QCOMPARE(status.code, result);
+    QCOMPARE(status.step, step);
     QCOMPARE(readFile(m_lib), old);
     QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), before);
 }

@@ -7,7 +7,7 @@
 
 #ifdef DOZUVOZE_TOOL_PATH
 #include "DzLibraries.h"
-#include "LibraryChange.h"
+#include "DzLibraryChange.h"
 #include "ProgramRun.h"
 #include "TestWriters.h"
 

@@ -104,78 +104,6 @@
         <translation>sein Inhalt konnte für das Rückgängigmachen nicht aufbewahrt werden</translation>
     </message>
     <message>
-        <source>another program is changing the library; try again later</source>
-        <translation>ein anderes Programm ändert die Bibliothek gerade; versuchen Sie es später noch einmal</translation>
-    </message>
-    <message>
-        <source>a backup of an interrupted change stands beside the library; check and remove it first</source>
-        <translation>neben der Bibliothek liegt die Sicherung einer unterbrochenen Änderung; prüfen und entfernen Sie sie zuerst</translation>
-    </message>
-    <message>
-        <source>an entry named %1 is there already (letter case ignored)</source>
-        <translation>ein Eintrag namens %1 ist schon vorhanden (ohne Beachtung der Groß- und Kleinschreibung)</translation>
-    </message>
-    <message>
-        <source>no entry is named %1</source>
-        <translation>kein Eintrag heißt %1</translation>
-    </message>
-    <message>
-        <source>a change of another library holds the backup&apos;s name; nothing was changed, try again later</source>
-        <translation>eine Änderung einer anderen Bibliothek belegt den Namen der Sicherung; nichts wurde geändert, versuchen Sie es später noch einmal</translation>
-    </message>
-    <message>
-        <source>the library was replaced during the change; its old content is kept in the backup</source>
-        <translation>die Bibliothek wurde während der Änderung ersetzt; ihr alter Inhalt bleibt in der Sicherung</translation>
-    </message>
-    <message>
-        <source>the name cannot be stored</source>
-        <translation>der Name kann nicht gespeichert werden</translation>
-    </message>
-    <message>
-        <source>the library does not open for writing</source>
-        <translation>die Bibliothek lässt sich nicht zum Schreiben öffnen</translation>
-    </message>
-    <message>
-        <source>the library cannot be locked</source>
-        <translation>die Bibliothek kann nicht gesperrt werden</translation>
-    </message>
-    <message>
-        <source>the library was replaced meanwhile</source>
-        <translation>die Bibliothek wurde inzwischen ersetzt</translation>
-    </message>
-    <message>
-        <source>the file to add does not open</source>
-        <translation>die hinzuzufügende Datei lässt sich nicht öffnen</translation>
-    </message>
-    <message>
-        <source>the file to add is the library itself</source>
-        <translation>die hinzuzufügende Datei ist die Bibliothek selbst</translation>
-    </message>
-    <message>
-        <source>the library would reach 4 GiB</source>
-        <translation>die Bibliothek würde 4 GiB erreichen</translation>
-    </message>
-    <message>
-        <source>the library's header is not one the writers change</source>
-        <translation>den Kopf der Bibliothek ändern die Schreibfunktionen nicht</translation>
-    </message>
-    <message>
-        <source>the file to add cannot be read whole</source>
-        <translation>die hinzuzufügende Datei kann nicht ganz gelesen werden</translation>
-    </message>
-    <message>
-        <source>the new library could not be written</source>
-        <translation>die neue Bibliothek konnte nicht geschrieben werden</translation>
-    </message>
-    <message>
-        <source>%1; nothing was changed</source>
-        <translation>%1; nichts wurde geändert</translation>
-    </message>
-    <message>
-        <source>%1 (%2); nothing was changed</source>
-        <translation>%1 (%2); nichts wurde geändert</translation>
-    </message>
-    <message>
         <source>The library is read-only.</source>
         <translation>Die Bibliothek ist schreibgeschützt.</translation>
     </message>
@@ -198,10 +126,6 @@
     <message>
         <source>Select one entry only.</source>
         <translation>Wählen Sie nur einen Eintrag aus.</translation>
-    </message>
-    <message>
-        <source>the file is not a slide</source>
-        <translation>die Datei ist kein Dia</translation>
     </message>
     <message>
         <source>%1 is back, but at the end of the library: %2</source>

@@ -1486,10 +1486,6 @@ a usage error.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>the entry %1 is damaged: %2; such a library is only read, never changed</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>its directory is not one that can be changed</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1661,6 +1657,46 @@ a usage error.</source>
     </message>
     <message>
         <source>no slides given; a slide library holds one or more</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the entry %1 is damaged: it does not lie whole in the file after the one before it; such a library is only read, never changed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the new entry would make its data reach 4 GiB; nothing was changed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>not a slide: it does not begin with a slide header</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the name is taken by another entry</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>no entry carries the name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>its header gives version %1; the writers change version 1 only</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>no library was given</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the entry name %1 cannot be stored: a slide library&apos;s names are 1 to %2 bytes of its 8-bit encoding</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the entry name cannot be stored: it is longer than %1 characters</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the entry type %1 is none of bitmap (0), metafile (1) and slide (2)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>

@@ -1512,10 +1512,6 @@ bei einem Aufruffehler.</translation>
         <translation>ihr Verzeichnis hat keinen Endeeintrag; eine solche Bibliothek wird nur gelesen, nie geändert</translation>
     </message>
     <message>
-        <source>the entry %1 is damaged: %2; such a library is only read, never changed</source>
-        <translation>der Eintrag %1 ist beschädigt: %2; eine solche Bibliothek wird nur gelesen, nie geändert</translation>
-    </message>
-    <message>
         <source>its directory is not one that can be changed</source>
         <translation>ihr Verzeichnis ist keines, das sich ändern lässt</translation>
     </message>
@@ -1681,6 +1677,46 @@ bei einem Aufruffehler.</translation>
     <message>
         <source>the slide library is not open for writing</source>
         <translation>die Diabibliothek ist nicht zum Schreiben geöffnet</translation>
+    </message>
+    <message>
+        <source>the entry %1 is damaged: it does not lie whole in the file after the one before it; such a library is only read, never changed</source>
+        <translation>der Eintrag %1 ist beschädigt: er liegt nicht ganz in der Datei hinter dem vor ihm; eine solche Bibliothek wird nur gelesen, nie geändert</translation>
+    </message>
+    <message>
+        <source>the new entry would make its data reach 4 GiB; nothing was changed</source>
+        <translation>mit dem neuen Eintrag erreichten ihre Daten 4 GiB; nichts wurde geändert</translation>
+    </message>
+    <message>
+        <source>not a slide: it does not begin with a slide header</source>
+        <translation>kein Dia: sie beginnt nicht mit einem Diakopf</translation>
+    </message>
+    <message>
+        <source>the name is taken by another entry</source>
+        <translation>der Name gehört schon einem anderen Eintrag</translation>
+    </message>
+    <message>
+        <source>no entry carries the name</source>
+        <translation>kein Eintrag trägt den Namen</translation>
+    </message>
+    <message>
+        <source>its header gives version %1; the writers change version 1 only</source>
+        <translation>ihr Kopf nennt Version %1; geändert wird nur Version 1</translation>
+    </message>
+    <message>
+        <source>no library was given</source>
+        <translation>keine Bibliothek angegeben</translation>
+    </message>
+    <message>
+        <source>the entry name %1 cannot be stored: a slide library&apos;s names are 1 to %2 bytes of its 8-bit encoding</source>
+        <translation>der Eintragsname %1 kann nicht gespeichert werden: die Namen einer Diabibliothek sind 1 bis %2 Bytes in ihrer 8-Bit-Kodierung</translation>
+    </message>
+    <message>
+        <source>the entry name cannot be stored: it is longer than %1 characters</source>
+        <translation>der Eintragsname kann nicht gespeichert werden: er ist länger als %1 Zeichen</translation>
+    </message>
+    <message>
+        <source>the entry type %1 is none of bitmap (0), metafile (1) and slide (2)</source>
+        <translation>der Eintragstyp %1 ist weder Bitmap (0) noch Metadatei (1) noch Dia (2)</translation>
     </message>
 </context>
 </TS>

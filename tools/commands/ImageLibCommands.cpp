@@ -15,7 +15,7 @@
 #include "DzSlide.h"
 #include "ImageLibrary.h"
 #include "KtKernel.h"
-#include "LibraryChange.h"
+#include "DzLibraryChange.h"
 #include "SlideLibrary.h"
 
 #include <QDir>
@@ -91,116 +91,14 @@ QString standingBackupProblem(const QString& library)
     return QString();
 }
 
-QString backupLeftReason(const QString& library)
-{
-    return Text::tr("a backup file %1 stands that no running change holds and that is not a copy of this library: "
-                    "kept by hand, or left by an interrupted change of another library whose backup has the same "
-                    "name; check it and remove it")
-        .arg(backupPathFor(library));
-}
-
-// Why a change that the library reports was not made; empty for the outcomes
-// whose reason is told elsewhere (Failed, and the name cases).
-QString changeResultProblem(dz::ChangeResult result, const QString& library)
-{
-    switch (result) {
-    case dz::ChangeResult::Busy:
-        return busyReason();
-    case dz::ChangeResult::BackupStands:
-        return backupLeftReason(library);
-    case dz::ChangeResult::BackupInUse:
-        return Text::tr("its backup file %1 was in use for %2 seconds by a change of another library whose backup "
-                        "has the same name; nothing was changed, try again")
-            .arg(backupPathFor(library))
-            .arg(dz::kLibraryLockWaitMilliseconds / 1000);
-    case dz::ChangeResult::BackupKept:
-        return Text::tr("the change failed and the library was replaced meanwhile by something else; its former "
-                        "content is kept in %1")
-            .arg(backupPathFor(library));
-    default:
-        return QString();
-    }
-}
-
-QString causeText(int systemError)
-{
-    return systemError != 0 ? systemErrorText(systemError) : Text::tr("the system gave no reason");
-}
-
-// Why the header of an existing library keeps the writers from changing it.
-QString notChangeableReason(const QString& library)
-{
-    QFile file(library);
-    const dz::LibraryDirectory directory = file.open(QIODevice::ReadOnly) ? dz::readLibraryDirectory(&file)
-                                                                          : dz::LibraryDirectory();
-    const QString problem = imageLibraryProblem(directory);
-    if (!problem.isEmpty())
-        return problem;
-    if (!directory.signatureExact)
-        return Text::tr("its header does not begin with exactly \"IMGLIB \"; such a library is only read, never changed");
-    return Text::tr("its header is not one that the writers change");
-}
-
-// A failed change, on the line of the file at fault: the library, or the source
-// of an add.
-int changeFailure(const dz::ChangeFailure& failure, const QString& library, const QString& source)
-{
-    using Step = dz::ChangeFailure::Step;
-    const QString cause = causeText(failure.systemError);
-    switch (failure.step) {
-    case Step::OpenLibrary:
-        return fail(library, Text::tr("cannot open it for reading and writing: %1").arg(cause));
-    case Step::Lock:
-        return fail(library, Text::tr("cannot lock it for the change: %1").arg(cause));
-    case Step::LibraryReplaced:
-        return fail(library, Text::tr("another program replaced it during the change; nothing was changed, try again"));
-    case Step::OpenSource:
-        return fail(source, Text::tr("cannot open: %1").arg(cause));
-    case Step::SourceIsLibrary:
-        return fail(source, Text::tr("is the library itself; a library cannot hold itself"));
-    case Step::TooLarge:
-        return fail(library, Text::tr("adding %1 would make its data reach 4 GiB; nothing was changed").arg(source));
-    case Step::WriteBackup:
-        return fail(library, Text::tr("cannot write the backup file %1: %2; nothing was changed")
-                                 .arg(backupPathFor(library), cause));
-    case Step::ReadLibrary:
-        return fail(library, failure.systemError != 0
-                                 ? Text::tr("cannot read it: %1; nothing was changed").arg(cause)
-                                 : Text::tr("it ended early while it was being read; nothing was changed"));
-    case Step::NotChangeable:
-        return fail(library, notChangeableReason(library));
-    case Step::ReadSource:
-        return fail(source, failure.systemError != 0
-                                ? Text::tr("cannot read: %1; the library was not changed").arg(cause)
-                                : Text::tr("changed while it was being stored; the library was not changed"));
-    case Step::CreateNewLibrary:
-        return fail(library, Text::tr("cannot make the new library beside it: %1; nothing was changed").arg(cause));
-    case Step::WriteNewLibrary:
-        return fail(library, Text::tr("cannot write the new library: %1; nothing was changed").arg(cause));
-    case Step::KeepOwnerAndMode:
-        return fail(library, Text::tr("cannot give the new library the old one's mode: %1; nothing was changed")
-                                 .arg(cause));
-    case Step::RemoveBackup:
-        return fail(library, Text::tr("cannot remove the backup file %1: %2; nothing was changed")
-                                 .arg(backupPathFor(library), cause));
-    case Step::PutInPlace:
-        return fail(library, Text::tr("cannot put the new library in place: %1; nothing was changed").arg(cause));
-    case Step::Arguments:
-    case Step::NotASlide:
-    case Step::None:
-        break;
-    }
-    return fail(library, Text::tr("the change was refused; nothing was changed"));
-}
-
 // Why a library cannot be changed: not an image library, emptied (for delete),
-// damaged. Empty when the writers may try.
-QString notAnImageLibraryReason(const QString& library, bool emptiedIsFine)
+// damaged. Empty when the writers may try. directory is the library's as read
+// once (opened false when it did not open).
+QString notAnImageLibraryReason(const QString& library, bool opened, const dz::LibraryDirectory& directory,
+                                bool emptiedIsFine)
 {
-    QFile file(library);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!opened)
         return readProblem(library);
-    const dz::LibraryDirectory directory = dz::readLibraryDirectory(&file);
     if (directory.kind == dz::LibraryKind::SlideLibrary)
         return Text::tr("is a slide library; entries are added to and deleted from image libraries only");
     if (directory.kind == dz::LibraryKind::Neither)
@@ -213,34 +111,48 @@ QString notAnImageLibraryReason(const QString& library, bool emptiedIsFine)
     return QString();
 }
 
+// Why the writers may not change library, an existing one: a backup stands
+// beside it, it is no image library the writers change (see above), or it
+// cannot be replaced. Empty when they may try.
+QString imageLibraryChangeProblem(const QString& library, bool opened, const dz::LibraryDirectory& directory,
+                                  bool emptiedIsFine)
+{
+    QString problem = standingBackupProblem(library);
+    if (problem.isEmpty())
+        problem = notAnImageLibraryReason(library, opened, directory, emptiedIsFine);
+    if (problem.isEmpty())
+        problem = replaceProblem(QFileInfo(library).canonicalFilePath());
+    return problem;
+}
+
 // A new library holding one entry: "IMGLIB " NUL, version 1, count 1, the entry
 // with index 1, then the source's bytes. Written as a whole new file, in place of
 // an emptied library or where none is.
-int writeOneEntryLibrary(const QString& library, const QString& name, QFile& input, const QString& source,
-                         unsigned short type, bool announce)
+dz::ChangeStatus writeOneEntryLibrary(const QString& library, const QString& name, QFile& input, const QString& source,
+                                      unsigned short type)
 {
     OutputTarget output(library, OutputTarget::Content::Library, false);
     QString error = output.problem({source}, {identityOf(input.handle())});
     if (!error.isEmpty())
-        return fail(library, error);
+        return refusal(library, error);
     const qint64 size = regularFileSize(input);
     // A stream's length is written into the entry at its end, which a device cannot take back.
     if (size < 0 && !output.replacesFile())
-        return fail(source, Text::tr("not a regular file; a library written into a device is made from files only"));
+        return refusal(source, Text::tr("not a regular file; a library written into a device is made from files only"));
     QIODevice* target = output.open(&error);
     if (!target)
-        return fail(library, error);
+        return refusal(library, error);
     const QByteArray start = dz::newImageLibraryHead(name, type, uint32_t(std::max<qint64>(0, size)));
     if (target->write(start) != start.size()) {
         output.cancel();
-        return fail(library, Text::tr("cannot write: %1").arg(target->errorString()));
+        return refusal(library, Text::tr("cannot write: %1").arg(target->errorString()));
     }
     bool writing = false;
     const qint64 limit = type == kImageTypeSlide ? kMaxSlideBytes : kMaxDataArea - 1;
     qint64 copied = 0;
     if (!copyStream(&input, size, limit, target, &copied, &error, &writing)) {
         output.cancel();
-        return fail(writing ? library : source, error);
+        return refusal(writing ? library : source, error);
     }
     if (size < 0) {
         // The size field of the one entry: 16 header bytes, then 260 into the entry.
@@ -250,54 +162,145 @@ int writeOneEntryLibrary(const QString& library, const QString& name, QFile& inp
             sizeBytes[i] = char((quint64(copied) >> (8 * i)) & 0xFF);
         if (!target->seek(kSizeField) || target->write(sizeBytes, 4) != 4 || !target->seek(target->size())) {
             output.cancel();
-            return fail(library, Text::tr("cannot write: %1").arg(target->errorString()));
+            return refusal(library, Text::tr("cannot write: %1").arg(target->errorString()));
         }
     }
     if (!output.commit(&error))
-        return fail(library, error);
-    if (announce)
-        printLine(Text::tr("%1: a new image library holding the %2 entry %3").arg(library, entryTypeName(type), name));
-    return 0;
+        return refusal(library, error);
+    return dz::ChangeStatus();
 }
 
 // An emptied library (count 0) is refused by the library's add. Under the lock the
 // library's writers take, the tool puts a library holding the one entry in its
 // place. False in *handled when the library is no longer empty once locked.
-int addToEmptiedLibrary(const QString& library, const QString& name, QFile& input, const QString& source,
-                        unsigned short type, bool* handled)
+dz::ChangeStatus addToEmptiedLibrary(const QString& library, const QString& name, QFile& input, const QString& source,
+                                     unsigned short type, bool* handled)
 {
     *handled = true;
     dz::LibraryLock lock;
     const QString notLocked = lockForChange(&lock, library);
     if (!notLocked.isEmpty())
-        return fail(library, notLocked);
+        return refusal(library, notLocked);
     if (QFileInfo::exists(backupPathFor(library)))
-        return fail(library, backupLeftReason(library));
-    QFile file(library);
-    if (!file.open(QIODevice::ReadOnly) || !isEmptiedImageLibrary(dz::readLibraryDirectory(&file))) {
+        return dz::changeStatus(dz::ChangeResult::BackupStands, library);
+    if (!isEmptiedImageLibrary(directoryOf(library))) {
         *handled = false;
-        return 0;
+        return dz::ChangeStatus();
     }
-    return writeOneEntryLibrary(library, name, input, source, type, false);
+    return writeOneEntryLibrary(library, name, input, source, type);
 }
 
-bool isEmptiedLibrary(const QString& library)
+// The status of the library's change, on the line of the source as the command
+// named it where the library had no name for it (standard input).
+dz::ChangeStatus naming(dz::ChangeStatus status, const QString& source)
 {
-    QFile file(library);
-    return file.open(QIODevice::ReadOnly) && isEmptiedImageLibrary(dz::readLibraryDirectory(&file));
+    if (!status.ok() && status.file.isEmpty())
+        status.file = source;
+    return status;
 }
 
-// The name as the library stores it of the entry named name but for letter case;
-// empty when there is none.
-QString storedNameIgnoringCase(const QString& library, const QString& name)
+dz::ChangeStatus addToImageLibrary(const EntryAdd& add, bool exists, bool opened, dz::LibraryDirectory directory,
+                                   QString* made)
 {
-    QFile file(library);
-    const dz::LibraryDirectory dir = file.open(QIODevice::ReadOnly) ? dz::readLibraryDirectory(&file) : dz::LibraryDirectory();
-    const int found = dir.find(name, Qt::CaseInsensitive);
-    return found >= 0 ? dir.entries.at(found).name : QString();
+    const QString& library = add.library;
+    const QString& name = add.name;
+    const QString& source = add.source;
+    if (name.isEmpty())
+        return refusal(library, Text::tr("the entry name is empty"));
+    if (name.contains(QChar(0)))
+        return refusal(library, Text::tr("the entry name holds a NUL character"));
+    if (CKtString::toEightBit(name).size() > kImageLibMaxNameBytes)
+        return refusal(library, Text::tr("the entry name is longer than %1 bytes").arg(kImageLibMaxNameBytes));
+    // Opened once and read once, whatever it is: a file, a pipe, a FIFO, "-".
+    QFile input;
+    const QString sourceProblem = openInput(source, &input);
+    if (!sourceProblem.isEmpty())
+        return refusal(source, sourceProblem);
+    const qint64 sourceSize = regularFileSize(input);
+    // The replacement is read by path, after this look at its first bytes.
+    if (add.replace && sourceSize < 0)
+        return refusal(source, Text::tr("not a regular file; --replace reads the new data from a file"));
+    if (sourceSize >= kMaxDataArea)
+        return refusal(source, Text::tr("4 GiB or more; an entry holds less than 4 GiB"));
+    if (add.type == kImageTypeSlide && sourceSize > kMaxSlideBytes)
+        return refusal(source, Text::tr("too large to be a slide (%1 bytes); a slide is read with a length below 2 GiB")
+                                   .arg(sourceSize));
+    const QString mismatch = contentProblem(input, add.type);
+    if (!mismatch.isEmpty())
+        return refusal(source, Text::tr("%1 (--type %2)").arg(mismatch, add.typeWord));
+
+    const QString foreignLink = foreignLinkProblem(library);
+    if (!foreignLink.isEmpty())
+        return refusal(library, foreignLink);
+    const QString backupProblem = standingBackupProblem(library);
+    if (!backupProblem.isEmpty())
+        return refusal(library, backupProblem);
+    if (!exists) {
+        dz::LibraryLock lock;
+        const dz::ChangeStatus locked = lockForNewLibrary(
+            library, add.replace, add.create, Text::tr("no such file; give --create to make a new image library"),
+            &lock);
+        if (!locked.ok())
+            return locked;
+        if (lock.isDirectoryLock()) {
+            const dz::ChangeStatus written = writeOneEntryLibrary(library, name, input, source, add.type);
+            if (written.ok())
+                *made = Text::tr("%1: a new image library holding the %2 entry %3")
+                            .arg(library, entryTypeName(add.type), name);
+            return written;
+        }
+        // Another run made it meanwhile.
+        directory = directoryOf(library, &opened);
+    }
+    const QString libraryProblem = imageLibraryChangeProblem(library, opened, directory, true);
+    if (!libraryProblem.isEmpty())
+        return refusal(library, libraryProblem);
+    if (identityOf(input.handle()) == identityOfPath(library))
+        return refusal(source, Text::tr("is the library itself; a library cannot hold itself"));
+    if (add.replace)
+        return replaceInImageLibrary(library, name, source, add.type);
+    if (isEmptiedImageLibrary(directory)) {
+        bool handled = false;
+        const dz::ChangeStatus added = addToEmptiedLibrary(library, name, input, source, add.type, &handled);
+        if (handled)
+            return added;
+    }
+    // Readers find names ignoring letter case: a name that only differs so from one
+    // that is there could never be read back.
+    return naming(dz::addImageLibEntry(library, name, &input, add.type, dz::TakenNames::IgnoringCase), source);
 }
 
 } // namespace
+
+dz::ChangeStatus addEntry(const EntryAdd& add, QString* made)
+{
+    made->clear();
+    const QString& library = add.library;
+    const bool exists = QFileInfo::exists(library);
+    bool opened = false;
+    const dz::LibraryDirectory directory = exists ? directoryOf(library, &opened) : dz::LibraryDirectory();
+    QString unreadable;
+    if (addsToSlideLibrary(library, exists, opened, directory, &unreadable)) {
+        if (!add.typeWord.isEmpty() && add.type != kImageTypeSlide)
+            return refusal(library, Text::tr("is a slide library; it holds slides only (--type %1)").arg(add.typeWord));
+        const QString foreignLink = foreignLinkProblem(library);
+        if (!foreignLink.isEmpty())
+            return refusal(library, foreignLink);
+        // A stream is read once, into a private copy: the slide library change reads
+        // its source by path.
+        QString streamProblem;
+        const QString slideSource = readablePath(add.source, &streamProblem);
+        if (slideSource.isEmpty())
+            return refusal(add.source, streamProblem);
+        return addToSlideLibrary(library, add.name, slideSource, add.replace, add.create, made);
+    }
+    if (add.typeWord.isEmpty()) {
+        if (!unreadable.isEmpty())
+            return refusal(library, unreadable);
+        return usageRefusal(Text::tr("add: missing --type bitmap|metafile|slide (see dozuvoze add --help)"));
+    }
+    return addToImageLibrary(add, exists, opened, directory, made);
+}
 
 int addCommand(const QStringList& arguments)
 {
@@ -326,113 +329,36 @@ int addCommand(const QStringList& arguments)
     const int parsed = command.parse(arguments, 3, 3);
     if (parsed >= 0)
         return parsed;
-    unsigned short entryType = 0;
-    if (parser.isSet(type) && !entryTypeFromName(parser.value(type), &entryType))
+    EntryAdd add;
+    if (parser.isSet(type) && !entryTypeFromName(parser.value(type), &add.type))
         return usageError(Text::tr("add: --type %1: give bitmap, metafile or slide").arg(parser.value(type)));
-    const QString library = command.positional().at(0);
-    const QString name = command.positional().at(1);
-    const QString source = command.positional().at(2);
-    QString unreadable;
-    if (addsToSlideLibrary(library, &unreadable)) {
-        if (parser.isSet(type) && entryType != kImageTypeSlide)
-            return fail(library, Text::tr("is a slide library; it holds slides only (--type %1)").arg(parser.value(type)));
-        const QString foreignLink = foreignLinkProblem(library);
-        if (!foreignLink.isEmpty())
-            return fail(library, foreignLink);
-        // A stream is read once, into a private copy: the slide library change reads
-        // its source by path.
-        QString streamProblem;
-        const QString slideSource = readablePath(source, &streamProblem);
-        if (slideSource.isEmpty())
-            return fail(source, streamProblem);
-        return addToSlideLibrary(library, name, slideSource, parser.isSet(replace), parser.isSet(create));
-    }
-    if (!parser.isSet(type)) {
-        if (!unreadable.isEmpty())
-            return fail(library, unreadable);
-        return usageError(Text::tr("add: missing --type bitmap|metafile|slide (see dozuvoze add --help)"));
-    }
+    add.typeWord = parser.isSet(type) ? parser.value(type) : QString();
+    add.library = command.positional().at(0);
+    add.name = command.positional().at(1);
+    add.source = command.positional().at(2);
+    add.replace = parser.isSet(replace);
+    add.create = parser.isSet(create);
+    QString made;
+    const dz::ChangeStatus status = addEntry(add, &made);
+    if (!made.isEmpty())
+        printLine(made);
+    return reportChange(status);
+}
 
+dz::ChangeStatus deleteEntry(const QString& library, const QString& name)
+{
     if (name.isEmpty())
-        return fail(library, Text::tr("the entry name is empty"));
-    if (name.contains(QChar(0)))
-        return fail(library, Text::tr("the entry name holds a NUL character"));
-    if (CKtString::toEightBit(name).size() > kImageLibMaxNameBytes)
-        return fail(library, Text::tr("the entry name is longer than %1 bytes").arg(kImageLibMaxNameBytes));
-    // Opened once and read once, whatever it is: a file, a pipe, a FIFO, "-".
-    QFile input;
-    const QString sourceProblem = openInput(source, &input);
-    if (!sourceProblem.isEmpty())
-        return fail(source, sourceProblem);
-    const qint64 sourceSize = regularFileSize(input);
-    // The replacement is read by path, after this look at its first bytes.
-    if (parser.isSet(replace) && sourceSize < 0)
-        return fail(source, Text::tr("not a regular file; --replace reads the new data from a file"));
-    if (sourceSize >= kMaxDataArea)
-        return fail(source, Text::tr("4 GiB or more; an entry holds less than 4 GiB"));
-    if (entryType == kImageTypeSlide && sourceSize > kMaxSlideBytes)
-        return fail(source, Text::tr("too large to be a slide (%1 bytes); a slide is read with a length below 2 GiB")
-                                .arg(sourceSize));
-    const QString mismatch = contentProblem(input, entryType);
-    if (!mismatch.isEmpty())
-        return fail(source, Text::tr("%1 (--type %2)").arg(mismatch, parser.value(type)));
-
+        return refusal(library, Text::tr("the entry name is empty"));
     const QString foreignLink = foreignLinkProblem(library);
     if (!foreignLink.isEmpty())
-        return fail(library, foreignLink);
-    const QString backupProblem = standingBackupProblem(library);
-    if (!backupProblem.isEmpty())
-        return fail(library, backupProblem);
-    if (!QFileInfo::exists(library)) {
-        if (parser.isSet(replace))
-            return fail(library, Text::tr("no such file; --replace changes an entry of a library that exists"));
-        if (!parser.isSet(create))
-            return fail(library, Text::tr("no such file; give --create to make a new image library"));
-        // Two runs that create the same library take turns; the second one adds to
-        // what the first made.
-        dz::LibraryLock lock;
-        const QString notLocked = lockForChange(&lock, library);
-        if (!notLocked.isEmpty())
-            return fail(library, notLocked);
-        if (lock.isDirectoryLock())
-            return writeOneEntryLibrary(library, name, input, source, entryType, true);
-    }
-    const QString kindProblem = notAnImageLibraryReason(library, true);
-    if (!kindProblem.isEmpty())
-        return fail(library, kindProblem);
-    const QString notWritable = replaceProblem(QFileInfo(library).canonicalFilePath());
-    if (!notWritable.isEmpty())
-        return fail(library, notWritable);
-    if (identityOf(input.handle()) == identityOfPath(library))
-        return fail(source, Text::tr("is the library itself; a library cannot hold itself"));
-    if (parser.isSet(replace))
-        return replaceInImageLibrary(library, name, source, entryType);
-    if (isEmptiedLibrary(library)) {
-        bool handled = false;
-        const int added = addToEmptiedLibrary(library, name, input, source, entryType, &handled);
-        if (handled)
-            return added;
-    }
-    // Readers find names ignoring letter case: a name that only differs so from one
-    // that is there could never be read back.
-    dz::ChangeFailure failure;
-    const dz::ChangeResult added = dz::addImageLibEntry(library, name, &input, entryType, dz::TakenNames::IgnoringCase,
-                                                        dz::kLibraryLockWaitMilliseconds, &failure);
-    if (added == dz::ChangeResult::Done)
-        return 0;
-    if (added == dz::ChangeResult::NameTaken) {
-        const QString taken = storedNameIgnoringCase(library, name);
-        const QString existing = taken.isEmpty() ? name : taken;
-        return fail(library, existing == name
-                                 ? Text::tr("an entry named %1 exists already").arg(name)
-                                 : Text::tr("an entry named %1 exists already; names are found ignoring letter case, "
-                                            "so %2 could never be read back")
-                                       .arg(existing, name));
-    }
-    const QString problem = changeResultProblem(added, library);
-    if (!problem.isEmpty())
-        return fail(library, problem);
-    return changeFailure(failure, library, source);
+        return refusal(library, foreignLink);
+    bool opened = false;
+    const dz::LibraryDirectory directory = QFileInfo(library).isFile() ? directoryOf(library, &opened)
+                                                                       : dz::LibraryDirectory();
+    if (directory.kind == dz::LibraryKind::SlideLibrary)
+        return deleteFromSlideLibrary(library, name);
+    const QString problem = imageLibraryChangeProblem(library, opened, directory, false);
+    return problem.isEmpty() ? dz::deleteImageLibEntry(library, name) : refusal(library, problem);
 }
 
 int deleteCommand(const QStringList& arguments)
@@ -447,95 +373,30 @@ int deleteCommand(const QStringList& arguments)
     const int parsed = command.parse(arguments, 2, 2);
     if (parsed >= 0)
         return parsed;
-    const QString library = command.positional().at(0);
-    const QString name = command.positional().at(1);
-    if (name.isEmpty())
-        return fail(library, Text::tr("the entry name is empty"));
-    const QString foreignLink = foreignLinkProblem(library);
-    if (!foreignLink.isEmpty())
-        return fail(library, foreignLink);
-    if (isSlideLibraryFile(library))
-        return deleteFromSlideLibrary(library, name);
-    const QString backupProblem = standingBackupProblem(library);
-    if (!backupProblem.isEmpty())
-        return fail(library, backupProblem);
-    const QString kindProblem = notAnImageLibraryReason(library, false);
-    if (!kindProblem.isEmpty())
-        return fail(library, kindProblem);
-    const QString notWritable = replaceProblem(QFileInfo(library).canonicalFilePath());
-    if (!notWritable.isEmpty())
-        return fail(library, notWritable);
-    dz::ChangeFailure failure;
-    const dz::ChangeResult deleted = dz::deleteImageLibEntry(library, name, dz::kLibraryLockWaitMilliseconds, &failure);
-    if (deleted == dz::ChangeResult::Done)
-        return 0;
-    if (deleted == dz::ChangeResult::NoSuchEntry) {
-        const QString nearly = storedNameIgnoringCase(library, name);
-        return fail(library, nearly.isEmpty() ? Text::tr("no entry named %1").arg(name)
-                                              : Text::tr("no entry named exactly %1 (letter case counts; there is %2)")
-                                                    .arg(name, nearly));
-    }
-    const QString problem = changeResultProblem(deleted, library);
-    if (!problem.isEmpty())
-        return fail(library, problem);
-    return changeFailure(failure, library, QString());
+    return reportChange(deleteEntry(command.positional().at(0), command.positional().at(1)));
 }
 
 // The image library changes beside add and delete: the same checks first, the
-// same reasons after.
-int replaceInImageLibrary(const QString& library, const QString& name, const QString& source, unsigned short type)
+// library's reasons after.
+dz::ChangeStatus replaceInImageLibrary(const QString& library, const QString& name, const QString& source,
+                                       unsigned short type)
 {
-    dz::ChangeFailure failure;
-    const dz::ChangeResult replaced =
-        dz::replaceImageLibEntry(library, name, source, type, dz::kLibraryLockWaitMilliseconds, &failure);
-    if (replaced == dz::ChangeResult::Done)
-        return 0;
-    if (replaced == dz::ChangeResult::NoSuchEntry) {
-        const QString nearly = storedNameIgnoringCase(library, name);
-        return fail(library, nearly.isEmpty() ? Text::tr("no entry named %1").arg(name)
-                                              : Text::tr("no entry named exactly %1 (letter case counts; there is %2)")
-                                                    .arg(name, nearly));
-    }
-    const QString problem = changeResultProblem(replaced, library);
-    if (!problem.isEmpty())
-        return fail(library, problem);
-    return changeFailure(failure, library, source);
+    return dz::replaceImageLibEntry(library, name, source, type);
 }
 
-int renameInImageLibrary(const QString& library, const QString& oldName, const QString& newName)
+dz::ChangeStatus renameInImageLibrary(const QString& library, const QString& oldName, const QString& newName,
+                                      const dz::LibraryDirectory& directory)
 {
     if (oldName.isEmpty() || newName.isEmpty())
-        return fail(library, Text::tr("the entry name is empty"));
+        return refusal(library, Text::tr("the entry name is empty"));
     if (newName.contains(QChar(0)))
-        return fail(library, Text::tr("the entry name holds a NUL character"));
+        return refusal(library, Text::tr("the entry name holds a NUL character"));
     if (CKtString::toEightBit(newName).size() > kImageLibMaxNameBytes)
-        return fail(library, Text::tr("the entry name is longer than %1 bytes").arg(kImageLibMaxNameBytes));
-    const QString backupProblem = standingBackupProblem(library);
-    if (!backupProblem.isEmpty())
-        return fail(library, backupProblem);
-    const QString kindProblem = notAnImageLibraryReason(library, false);
-    if (!kindProblem.isEmpty())
-        return fail(library, kindProblem);
-    const QString notWritable = replaceProblem(QFileInfo(library).canonicalFilePath());
-    if (!notWritable.isEmpty())
-        return fail(library, notWritable);
-    dz::ChangeFailure failure;
-    const dz::ChangeResult renamed = dz::renameImageLibEntry(library, oldName, newName, dz::TakenNames::IgnoringCase,
-                                                             dz::kLibraryLockWaitMilliseconds, &failure);
-    if (renamed == dz::ChangeResult::Done)
-        return 0;
-    if (renamed == dz::ChangeResult::NameTaken)
-        return fail(library, Text::tr("an entry named %1 exists already").arg(storedNameIgnoringCase(library, newName)));
-    if (renamed == dz::ChangeResult::NoSuchEntry) {
-        const QString nearly = storedNameIgnoringCase(library, oldName);
-        return fail(library, nearly.isEmpty() ? Text::tr("no entry named %1").arg(oldName)
-                                              : Text::tr("no entry named exactly %1 (letter case counts; there is %2)")
-                                                    .arg(oldName, nearly));
-    }
-    const QString problem = changeResultProblem(renamed, library);
+        return refusal(library, Text::tr("the entry name is longer than %1 bytes").arg(kImageLibMaxNameBytes));
+    const QString problem = imageLibraryChangeProblem(library, true, directory, false);
     if (!problem.isEmpty())
-        return fail(library, problem);
-    return changeFailure(failure, library, QString());
+        return refusal(library, problem);
+    return dz::renameImageLibEntry(library, oldName, newName, dz::TakenNames::IgnoringCase);
 }
 
 int typeCommand(const QStringList& arguments)

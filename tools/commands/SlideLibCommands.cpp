@@ -17,7 +17,7 @@
 #include "DzSlideLibraryWriter.h"
 #include "ImageLibrary.h"
 #include "KtKernel.h"
-#include "LibraryChange.h"
+#include "DzLibraryChange.h"
 #include "SlideLibrary.h"
 
 #include <QBuffer>

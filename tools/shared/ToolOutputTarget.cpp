@@ -4,7 +4,7 @@
 
 #include "ToolText.h"
 
-#include "LibraryChange.h"
+#include "DzLibraryChange.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -433,9 +433,7 @@ QString lockForChange(dz::LibraryLock* lock, const QString& path)
 
 QString busyReason()
 {
-    return Text::tr("another process kept it locked for %1 seconds while changing it; nothing was changed, "
-                          "try again")
-        .arg(dz::kLibraryLockWaitMilliseconds / 1000);
+    return dz::changeStatus(dz::ChangeResult::Busy, QString()).reason;
 }
 
 bool saveImage(const QImage& image, OutputTarget* target, const QByteArray& format, QString* error, int quality)

@@ -119,7 +119,7 @@ QString notWritableReason(const QString& path);
 // writable, or no file can be made in its directory; empty when it can.
 QString replaceProblem(const QString& path);
 
-// Takes the lock under which a library file is changed (see LibraryChange.h): on
+// Takes the lock under which a library file is changed (see DzLibraryChange.h): on
 // the file, or on its directory while there is none. Empty when it is held,
 // otherwise the reason; a path that names a device or the like needs no lock.
 QString lockForChange(dz::LibraryLock* lock, const QString& path);

@@ -1,0 +1,196 @@
+#ifndef DOZUVOZE_DZLIBRARYCHANGE_H
+#define DOZUVOZE_DZLIBRARYCHANGE_H
+
+// Extension beside the image library writers (CDoZuvoze::KTLB_AddImageLib and
+// KTLB_DelImageLib): the lock under which a library file is changed, and the
+// writers with a status (DzStatus.h) that tells why a change was not made.
+//
+// How an image library is changed, by these functions and by the KTLB_ writers
+// alike:
+//   1. The library file is locked (flock, exclusive). A second writer waits for
+//      the lock, at most kLibraryLockWaitMilliseconds, and then gives up.
+//   2. The library is copied to its backup beside it (suffix "bak"). The copy is
+//      made under a temporary name, locked (flock) and then linked to the backup
+//      name, which never overwrites a file that stands there: a backup appears
+//      whole, and locked for as long as its change runs. A backup that stands
+//      there unlocked and holds exactly the library's bytes was left by a change
+//      that stopped (a crash, a kill) before it replaced anything, since the
+//      library is never written in place: it is removed and the change goes on.
+//      Any other file there is left alone and the change refused (BackupStands).
+//   3. The new library is written to a temporary file beside the old one, given
+//      the old file's owner, group and mode, synced, and renamed over the
+//      library. A reader that opens the library at any moment therefore sees the
+//      old or the new content, never a mix.
+//   4. The backup is removed and the lock released.
+// A failure before the rename leaves the library as it was and removes the
+// backup, unless the library meanwhile stopped being the file that was backed up
+// (something that ignores the lock replaced it): then the backup is kept.
+//
+// The lock is taken on the library file itself rather than on a lock file beside
+// it: no file is left over, and a process that dies releases its lock with its
+// descriptors. Since every change renames a new file into place, a writer that
+// waited checks after locking that the path still names the file it locked, and
+// otherwise starts over on the file that is there now.
+
+#include "DoZuvozeExport.h"
+#include "DzStatus.h"
+
+#include <QString>
+
+class QIODevice;
+
+namespace dz {
+
+constexpr int kLibraryLockWaitMilliseconds = 5000;
+
+// An exclusive advisory lock on a library file, held until unlock() or
+// destruction. Only processes that take the same lock are kept out.
+class DOZUVOZE_EXPORT LibraryLock
+{
+public:
+    enum class Result
+    {
+        Locked,      // the lock is held
+        Busy,        // another process held it for the whole wait
+        NotLockable, // the path names something else than a regular file (a directory, a device, ...)
+        Failed,      // the file (or its directory) could not be opened or locked; see errorString()
+    };
+
+    LibraryLock() = default;
+    ~LibraryLock();
+    LibraryLock(const LibraryLock&) = delete;
+    LibraryLock& operator=(const LibraryLock&) = delete;
+
+    // Locks the regular file that path names, through symbolic links. When nothing
+    // stands at path and mayBeAbsent is set, the directory that would hold it is
+    // locked instead, so that processes creating the same file take turns; the
+    // lock is then on the directory for as long as it is held (isDirectoryLock()).
+    Result lock(const QString& path, bool mayBeAbsent, int waitMilliseconds = kLibraryLockWaitMilliseconds);
+    void unlock();
+
+    bool isLocked() const { return m_descriptor >= 0; }
+    bool isDirectoryLock() const { return m_directory; }
+    // The descriptor the lock is held on, -1 when none.
+    int handle() const { return m_descriptor; }
+    // Why lock() failed, and the errno behind it (0 when none).
+    QString errorString() const { return m_error; }
+    int systemError() const { return m_systemError; }
+
+private:
+    int m_descriptor = -1;
+    bool m_directory = false;
+    QString m_error;
+    int m_systemError = 0;
+};
+
+// How a change of an image library ended.
+enum class ChangeResult
+{
+    Done,         // the change was made (the KTLB_ writers' 1)
+    Busy,         // another process kept the library locked for the whole wait
+    BackupStands, // a file stands at the backup path that no running change holds and
+                  // that is not a copy of this library: a copy kept by hand, or one
+                  // left by a change of another library whose backup has the same name
+    NameTaken,    // add: an entry already carries the name
+    NoSuchEntry,  // delete: no entry carries the name exactly
+    BackupKept,   // failed after the backup was made, and the library is no longer
+                  // the file that was backed up: the backup holds its old content
+    Failed,       // anything else; the library is as it was and no backup is left
+    BackupInUse,  // the backup name was held for the whole wait by a running change of
+                  // another library whose backup has the same name (pics.lib, pics.img)
+};
+
+// Which existing names make an add refuse.
+enum class TakenNames
+{
+    Exact,        // byte for byte, as KTLB_AddImageLib compares
+    IgnoringCase, // as the readers match names; an entry that only differs in
+                  // letter case could never be found again
+};
+
+// How a change ended: its result (the status converts to it), and for a change
+// that was not made the reason in words (see DzStatus.h), the file that reason is
+// about (file), where it stopped (step, for Failed and BackupKept) and the errno
+// of the call that failed there (systemError: 0 where no call failed, as for a
+// file that ended early, a header the writers do not change, a source that grew).
+//
+// file is the path the reason follows, as it was given: the library, or the
+// source of an add or replace whose reading failed ("the library is itself"...).
+// A reason never names that file, so a program shows "<file>: <reason>".
+struct ChangeStatus : Status<ChangeResult>
+{
+    enum class Step
+    {
+        None,
+        Arguments,        // an empty path or name, a name of more than 255 characters or
+                          // with a NUL, a type above 2
+        OpenLibrary,      // the library is missing or does not open for reading and writing
+        Lock,             // the lock could not be taken (an error; a busy library is Busy)
+        LibraryReplaced,  // something that ignores the lock replaced the library meanwhile
+        OpenSource,       // add: the source does not open
+        SourceIsLibrary,  // add: the source is the library itself
+        TooLarge,         // add: the data area would reach 4 GiB, or a slide 2 GiB (its
+                          // length is read as a signed 32-bit number)
+        WriteBackup,      // the backup could not be made (other than because a file stands there)
+        ReadLibrary,      // reading the old library (through its backup) failed or ended early
+        NotChangeable,    // the header fails the writers' test: the signature is not
+                          // exactly "IMGLIB ", the version is not 1 or the count not above 0;
+                          // a slide library: not one, or its directory is not whole
+        ReadSource,       // add: reading the source failed, or it ended early or grew
+        CreateNewLibrary, // no new file could be made beside the library
+        WriteNewLibrary,  // writing the new library failed (a full disk, say)
+        KeepOwnerAndMode, // the new library could not be given the old one's mode
+        RemoveBackup,     // the backup could not be removed
+        PutInPlace,       // the new library could not be renamed over the old one
+        NotASlide,        // a slide library's input does not begin with a slide header
+    };
+    Step step = Step::None;
+    QString file;
+};
+
+// The status of a change that ended with result before any of its steps failed
+// (Busy, BackupStands, BackupInUse): what a program that takes the lock or looks
+// at the backup itself reports for the library at libraryPath, in the words the
+// writers use.
+DOZUVOZE_EXPORT ChangeStatus changeStatus(ChangeResult result, const QString& libraryPath);
+
+// CDoZuvoze::KTLB_AddImageLib, with a wait of one's own choosing and a status
+// that tells why the entry was not added.
+DOZUVOZE_EXPORT ChangeStatus addImageLibEntry(const QString& libraryPath, const QString& entryName,
+                                              const QString& sourcePath, unsigned short entryType,
+                                              TakenNames takenNames = TakenNames::Exact,
+                                              int waitMilliseconds = kLibraryLockWaitMilliseconds);
+// CDoZuvoze::KTLB_DelImageLib, likewise.
+DOZUVOZE_EXPORT ChangeStatus deleteImageLibEntry(const QString& libraryPath, const QString& entryName,
+                                                 int waitMilliseconds = kLibraryLockWaitMilliseconds);
+
+// The add with its source given open: its bytes from the current position to the
+// end are stored, read once. A regular file is measured first; a stream (a pipe,
+// a FIFO, standard input) is copied as it comes and refused (TooLarge) once it
+// holds more than the data area can take. A path given to the other overload is
+// opened once and read the same way. The status's file for the source is the
+// device's file name (empty for one without).
+DOZUVOZE_EXPORT ChangeStatus addImageLibEntry(const QString& libraryPath, const QString& entryName, QIODevice* source,
+                                              unsigned short entryType, TakenNames takenNames = TakenNames::Exact,
+                                              int waitMilliseconds = kLibraryLockWaitMilliseconds);
+
+// Puts the bytes of sourcePath in place of the data of the entry named exactly
+// entryName (as the delete matches), through the same backup path; the entry keeps
+// its name, index and place, and takes the source's size and entryType.
+// NoSuchEntry when no entry carries the name.
+DOZUVOZE_EXPORT ChangeStatus replaceImageLibEntry(const QString& libraryPath, const QString& entryName,
+                                                  const QString& sourcePath, unsigned short entryType,
+                                                  int waitMilliseconds = kLibraryLockWaitMilliseconds);
+
+// Gives the entry named exactly oldName (as the delete matches) the name newName,
+// through the same backup path; its data, index, size and type stay. newName
+// follows the add's rules (1 to 255 characters, no NUL) and must not be taken by
+// another entry, compared as takenNames says (NameTaken). NoSuchEntry when no
+// entry carries oldName.
+DOZUVOZE_EXPORT ChangeStatus renameImageLibEntry(const QString& libraryPath, const QString& oldName,
+                                                 const QString& newName, TakenNames takenNames = TakenNames::IgnoringCase,
+                                                 int waitMilliseconds = kLibraryLockWaitMilliseconds);
+
+} // namespace dz
+
+#endif
