@@ -1,7 +1,8 @@
 // What the change commands share: the status they end in, and how it is reported.
 
 #include "LibraryEdit.h"
-#include "ToolSupport.h"
+#include "ToolOutputTarget.h"
+#include "ToolReporting.h"
 #include "ToolText.h"
 
 #include <QFile>
