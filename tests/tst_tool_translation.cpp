@@ -215,7 +215,7 @@ void ToolTranslationTest::everyTextIsTranslated()
     const QString fromSources = work.filePath("sources.ts");
     QProcess lupdate;
     lupdate.start(QString::fromLocal8Bit(kLupdatePath),
-                  {QStringLiteral(DOZUVOZE_SOURCE_DIR "/slidelib"), QStringLiteral(DOZUVOZE_SOURCE_DIR "/tools"),
+                  {QStringLiteral(DOZUVOZE_SOURCE_DIR "/slidelib"), QStringLiteral(DOZUVOZE_SOURCE_DIR "/host"), QStringLiteral(DOZUVOZE_SOURCE_DIR "/tools"),
                    "-ts", fromSources, "-no-obsolete", "-locations", "none", "-silent"});
     QVERIFY(lupdate.waitForFinished(120000) && lupdate.exitCode() == 0);
     const Catalogue sources = readCatalogue(fromSources);
