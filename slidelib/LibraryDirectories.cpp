@@ -2,6 +2,7 @@
 
 #include "DzDeviceReading.h"
 #include "KtKernel.h"
+#include "host/EntryNames_p.h"
 #include "imagelib/ImageLibFormat_p.h"
 #include "slidelib/SlideLibFormat_p.h"
 
@@ -67,10 +68,10 @@ LibraryDirectory readFromStart(QIODevice* device, qint64 fileSize)
 
 int LibraryDirectory::find(const QString& name, Qt::CaseSensitivity sensitivity) const
 {
-    const CKtString wanted(name);
+    const internal::ReaderNameMatcher wanted(name);
     for (int i = 0; i < entries.size(); ++i) {
-        const bool matches = sensitivity == Qt::CaseSensitive ? entries.at(i).name == name
-                                                              : CKtString(entries.at(i).name).compareNoCase(wanted) == 0;
+        const bool matches =
+            sensitivity == Qt::CaseSensitive ? entries.at(i).name == name : wanted.matchesName(entries.at(i).name);
         if (matches)
             return i;
     }
