@@ -11,10 +11,11 @@
 // bytes it was expected to hold. The library's readers, the tool and the image
 // plugin all read streams through them.
 //
-// Memory grows only with what arrives: readDevice never holds more than the bytes
-// read plus one chunk, whatever a corrupt length field promised, and copyDevice one
-// chunk. A read interrupted by a signal (EINTR) is repeated; short reads are taken
-// as they come.
+// Memory grows only with what arrives, whatever a corrupt length field promised:
+// readDevice holds at most one chunk more than it has read (a random-access file
+// that holds the expected bytes gets them in one allocation), copyDevice one chunk.
+// A read interrupted by a signal (EINTR) is repeated; short reads are taken as they
+// come.
 
 #include "DoZuvozeExport.h"
 #include "DzStatus.h"
