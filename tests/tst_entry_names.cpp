@@ -3,6 +3,7 @@
 // listed directory's find, which compares decoded names, find the same entry.
 
 #include "DoZuvoze.h"
+#include "ProgramRun.h"
 #include "TestWriters.h"
 
 #include <QTemporaryDir>
@@ -31,6 +32,8 @@ class EntryNamesTest : public QObject
 private slots:
     void oneRuleEverywhere_data();
     void oneRuleEverywhere();
+    void toolTakesTheEntryTheReadersRead_data();
+    void toolTakesTheEntryTheReadersRead();
 
 private:
     QTemporaryDir m_dir;
@@ -104,6 +107,38 @@ void EntryNamesTest::oneRuleEverywhere()
     QCOMPARE(int(type), found >= 0 ? found : 0xFFFF);
     QCOMPARE(inSlideLibrary, found);
     QCOMPARE(inImageLibrary, found);
+}
+
+void EntryNamesTest::toolTakesTheEntryTheReadersRead_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::newRow("dump") << "dump";
+    QTest::newRow("extract") << "extract";
+}
+
+// An old-format slide is shown with the 34 header bytes it is stored with, read
+// again from its entry: that is the entry the readers read, not one spelt exactly
+// as asked. The two headers differ only in the aspect double's last bits, which
+// the record's level-2 form cannot tell apart.
+void EntryNamesTest::toolTakesTheEntryTheReadersRead()
+{
+    if (!testsupport::toolMissing().isEmpty())
+        QSKIP("the tool is not built");
+    QFETCH(QString, command);
+    const QByteArray first = SlideWriter(639, 349).aspectRatio(1.5).vector(10, 20, 300, 200).end().oldFormatBytes();
+    const QByteArray second =
+        SlideWriter(639, 349).aspectRatio(1.5 + 1e-12).vector(10, 20, 300, 200).end().oldFormatBytes();
+    QVERIFY(first != second);
+    const QString path = m_dir.filePath(QStringLiteral("old.lib"));
+    QVERIFY(writeFile(path, imageLibrary({entry("Door", first), entry("DOOR", second)})));
+    const QStringList output{QStringLiteral("-o"), QStringLiteral("-")};
+    const testsupport::ProgramRun asFirst = testsupport::runTool(QStringList{command, path, "Door"} + output);
+    const testsupport::ProgramRun asSecond = testsupport::runTool(QStringList{command, path, "DOOR"} + output);
+    QCOMPARE(asFirst.exitCode, 0);
+    QCOMPARE(asSecond.exitCode, 0);
+    QCOMPARE(asSecond.rawOut, asFirst.rawOut);
+    if (command == QLatin1String("extract"))
+        QCOMPARE(asFirst.rawOut, first);
 }
 
 QTEST_GUILESS_MAIN(EntryNamesTest)
