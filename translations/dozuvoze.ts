@@ -972,6 +972,10 @@ a usage error.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>cannot make a temporary directory: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>cannot read what was made: %1</source>
         <translation type="unfinished"></translation>
     </message>

@@ -989,6 +989,10 @@ bei einem Aufruffehler.</translation>
         <translation>die neue Datei kann nicht an ihren Platz gestellt werden: %1</translation>
     </message>
     <message>
+        <source>cannot make a temporary directory: %1</source>
+        <translation>ein temporäres Verzeichnis kann nicht angelegt werden: %1</translation>
+    </message>
+    <message>
         <source>cannot read what was made: %1</source>
         <translation>das Erzeugte kann nicht gelesen werden: %1</translation>
     </message>
