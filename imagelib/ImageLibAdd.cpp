@@ -1,4 +1,5 @@
 #include "CDoZuvoze.h"
+#include "DzDeviceReading.h"
 #include "ImageLibrary.h"
 #include "imagelib/ImageLibBackup_p.h"
 #include "imagelib/ImageLibFormat_p.h"
@@ -63,26 +64,23 @@ qint64 sourceBytesLeft(QIODevice* source)
 // Copies a stream to its end, at most limit bytes; *copied tells how many.
 bool copyStream(QIODevice& from, QIODevice& to, qint64 limit, qint64* copied, ChangeStatus* failure)
 {
-    QByteArray chunk(int(kCopyChunkSize), Qt::Uninitialized);
-    *copied = 0;
-    for (;;) {
-        errno = 0;
-        // One byte more than fits tells a source that is too large.
-        const qint64 want = std::min<qint64>(chunk.size(), limit - *copied + 1);
-        const qint64 got = from.read(chunk.data(), want);
-        if (got < 0)
-            return failAt(failure, Step::ReadSource, errno);
-        if (got == 0) {
-            if (!from.isSequential() || from.atEnd() || !from.waitForReadyRead(-1))
-                return true;
-            continue;
-        }
-        if (*copied + got > limit)
-            return failAt(failure, Step::TooLarge, 0);
-        if (!writeExactly(to, chunk.constData(), got, failure, Step::WriteNewLibrary))
-            return false;
-        *copied += got;
+    dz::DeviceReading reading;
+    reading.limit = limit;
+    reading.waitMilliseconds = dz::kDeviceWaitMilliseconds;
+    const dz::DeviceReadResult result = dz::copyDevice(&from, &to, reading);
+    *copied = result.bytesKept;
+    switch (result.code) {
+    case dz::DeviceReadCode::AllRead:
+        return true;
+    case dz::DeviceReadCode::LimitPassed:
+        return failAt(failure, Step::TooLarge, 0);
+    case dz::DeviceReadCode::WriteFailed:
+        return failAt(failure, Step::WriteNewLibrary, result.systemError);
+    case dz::DeviceReadCode::ReadFailed:
+    case dz::DeviceReadCode::EndedEarly:
+        break;
     }
+    return failAt(failure, Step::ReadSource, result.systemError);
 }
 
 // The new library is empty and open for writing, the backup open at offset 0

@@ -2,6 +2,7 @@
 
 #include "ImageLibrary.h"
 #include "KtKernel.h"
+#include "host/EntryNames_p.h"
 #include "imagelib/ImageLibBackup_p.h"
 #include "imagelib/ImageLibFormat_p.h"
 
@@ -20,7 +21,7 @@ bool nameTakenBy(const ImageLibEntry& entry, const QString& newName, const QByte
 {
     if (takenNames == dz::TakenNames::Exact)
         return storedNameIs(entry, newBytes);
-    return CKtString(readerName(entry)).compareNoCase(CKtString(newName)) == 0;
+    return dz::internal::readerNamesMatch(readerName(entry), newName);
 }
 
 // The new library is empty, the backup open at offset 0; writes the old library

@@ -2,6 +2,7 @@
 
 #include "KtKernel.h"
 #include "OdRuntime.h"
+#include "host/EntryNames_p.h"
 
 #include <QFile>
 #include <QtEndian>
@@ -92,74 +93,6 @@ namespace {
 // directory, which fails the walk just as a short single record would.
 constexpr int32_t kEntriesPerBlock = 64;
 
-bool isAscii(const char* bytes, int length)
-{
-    for (int i = 0; i < length; ++i) {
-        if (uchar(bytes[i]) >= 0x80)
-            return false;
-    }
-    return true;
-}
-
-bool isAscii(const QString& text)
-{
-    for (const QChar c : text) {
-        if (c.unicode() >= 0x80)
-            return false;
-    }
-    return true;
-}
-
-char asciiLower(char c)
-{
-    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
-}
-
-// True when the library's 8-bit encoding decodes every ASCII byte to itself.
-bool encodingKeepsAscii()
-{
-    char ascii[127];
-    for (int i = 0; i < 127; ++i)
-        ascii[i] = char(i + 1);
-    return CKtString::fromEightBit(ascii, 127) == QLatin1String(ascii, 127);
-}
-
-// Matches stored names against one requested name the way every reader does:
-// decoded with the library's 8-bit encoding, compared ignoring letter case. When
-// both names are ASCII and the encoding keeps ASCII, comparing the bytes with
-// ASCII case folding gives the same answer without decoding each name.
-class ReaderNameMatcher
-{
-public:
-    explicit ReaderNameMatcher(const QString& name) : m_wanted(name)
-    {
-        if (isAscii(name) && encodingKeepsAscii()) {
-            m_asciiWanted = name.toLatin1();
-            m_ascii = true;
-        }
-    }
-
-    bool matches(const char* nameField) const
-    {
-        const int length = int(qstrnlen(nameField, kImageLibNameSize));
-        if (m_ascii && isAscii(nameField, length)) {
-            if (length != m_asciiWanted.size())
-                return false;
-            for (int i = 0; i < length; ++i) {
-                if (asciiLower(nameField[i]) != asciiLower(m_asciiWanted.at(i)))
-                    return false;
-            }
-            return true;
-        }
-        return CKtString(OdAnsiString(nameField, length)).compareNoCase(m_wanted) == 0;
-    }
-
-private:
-    CKtString m_wanted;
-    QByteArray m_asciiWanted;
-    bool m_ascii = false;
-};
-
 } // namespace
 
 bool walkDirectory(QFile* file, int32_t count, const QString& name, EntryMatch* match)
@@ -167,7 +100,7 @@ bool walkDirectory(QFile* file, int32_t count, const QString& name, EntryMatch* 
     *match = EntryMatch();
     if (!file)
         return false;
-    const ReaderNameMatcher matcher(name);
+    const internal::ReaderNameMatcher matcher(name);
     char block[kEntriesPerBlock * kImageLibEntrySize];
     for (int32_t done = 0; done < count;) {
         const int32_t inBlock = std::min(kEntriesPerBlock, count - done);
@@ -177,7 +110,7 @@ bool walkDirectory(QFile* file, int32_t count, const QString& name, EntryMatch* 
         done += inBlock;
         for (int32_t i = 0; i < inBlock && !match->found; ++i) {
             const char* record = block + qint64(i) * kImageLibEntrySize;
-            if (matcher.matches(record)) {
+            if (matcher.matchesField(record, kImageLibNameSize)) {
                 match->found = true;
                 decodeEntry(record, &match->entry);
             } else {

@@ -1,5 +1,6 @@
 #include "SlideImageHandler.h"
 
+#include "DzDeviceReading.h"
 #include "DzDrawing.h"
 #include "DzSlide.h"
 #include "Slide.h"
@@ -24,8 +25,7 @@ constexpr int kDetectionBytes = std::max(32, dz::kMaxSlideHeaderSize);
 // A sequential device that has nothing yet may still deliver: reading waits this
 // long for more before taking what arrived as all there is. Detection never
 // waits: Qt asks every plugin about every image any program opens.
-constexpr int kSequentialWaitMs = 30000;
-constexpr qint64 kReadChunk = qint64(1) << 20;
+constexpr int kSequentialWaitMs = dz::kDeviceWaitMilliseconds;
 
 // What the first bytes say.
 SlideContent contentOf(const QByteArray& head)
@@ -61,31 +61,18 @@ QByteArray awaitHead(QIODevice* device)
 // Everything the device holds from its position, if that is at most limit bytes.
 bool readRest(QIODevice* device, qint64 limit, QByteArray* out)
 {
-    if (!device->isSequential()) {
-        const qint64 remaining = device->size() - device->pos();
-        if (remaining < 0 || remaining > limit)
+    dz::DeviceReading reading;
+    reading.limit = limit;
+    if (device->isSequential()) {
+        reading.waitMilliseconds = kSequentialWaitMs;
+    } else {
+        reading.expected = device->size() - device->pos();
+        if (reading.expected < 0)
             return false;
-        QByteArray bytes(int(remaining), Qt::Uninitialized);
-        if (device->read(bytes.data(), remaining) != remaining)
-            return false;
-        *out = bytes;
-        return true;
     }
     QByteArray bytes;
-    QByteArray chunk(int(kReadChunk), Qt::Uninitialized);
-    for (;;) {
-        const qint64 got = device->read(chunk.data(), kReadChunk);
-        if (got < 0)
-            break;
-        if (got == 0) {
-            if (!device->waitForReadyRead(kSequentialWaitMs))
-                break;
-            continue;
-        }
-        if (bytes.size() + got > limit)
-            return false;
-        bytes.append(chunk.constData(), int(got));
-    }
+    if (!dz::readDevice(device, reading, &bytes).ok())
+        return false;
     *out = bytes;
     return true;
 }

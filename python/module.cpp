@@ -796,8 +796,7 @@ private:
         if (!file.open(QIODevice::ReadOnly))
             raise(m_path, dztool::readProblem(m_path));
         const dz::LibraryDirectory listed = dz::readLibraryDirectory(&file);
-        const int found = listed.find(name, listed.kind == dz::LibraryKind::SlideLibrary ? Qt::CaseInsensitive
-                                                                                          : Qt::CaseSensitive);
+        const int found = listed.find(name); // the entry the slide was read from, as the readers match
         if (found < 0)
             raise(m_path, QStringLiteral("no entry named %1").arg(name));
         const dz::LibraryEntry& entry = listed.entries.at(found);

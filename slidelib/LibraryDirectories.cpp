@@ -1,6 +1,8 @@
 #include "DzLibraries.h"
 
+#include "DzDeviceReading.h"
 #include "KtKernel.h"
+#include "host/EntryNames_p.h"
 #include "imagelib/ImageLibFormat_p.h"
 #include "slidelib/SlideLibFormat_p.h"
 
@@ -13,28 +15,20 @@ namespace dz {
 
 namespace {
 
-// Sequential devices are read to their end in bounded chunks. Only their first
-// kSequentialKept bytes are kept, enough for any directory worth listing; the rest
-// is counted, so that entries are still judged against the whole size.
-constexpr qint64 kSequentialChunk = 1 << 20;
+// Sequential devices are read to their end. Only their first kSequentialKept bytes
+// are kept, enough for any directory worth listing; the rest is counted, so that
+// entries are still judged against the whole size.
 constexpr qint64 kSequentialKept = qint64(256) << 20;
 
 QByteArray readToEnd(QIODevice* device, qint64* total)
 {
     QByteArray kept;
-    QByteArray chunk(int(kSequentialChunk), Qt::Uninitialized);
-    *total = 0;
-    for (;;) {
-        const qint64 got = device->read(chunk.data(), kSequentialChunk);
-        if (got <= 0 && !device->waitForReadyRead(-1))
-            break;
-        if (got <= 0)
-            continue;
-        const qint64 keep = std::min(got, kSequentialKept - kept.size());
-        if (keep > 0)
-            kept.append(chunk.constData(), int(keep));
-        *total += got;
-    }
+    DeviceReading reading;
+    reading.limit = kSequentialKept;
+    reading.waitMilliseconds = kDeviceWaitMilliseconds;
+    reading.readPastLimit = true;
+    // A failed read ends the device like its end does: what arrived is listed.
+    *total = readDevice(device, reading, &kept).bytesRead;
     return kept;
 }
 
@@ -74,10 +68,10 @@ LibraryDirectory readFromStart(QIODevice* device, qint64 fileSize)
 
 int LibraryDirectory::find(const QString& name, Qt::CaseSensitivity sensitivity) const
 {
-    const CKtString wanted(name);
+    const internal::ReaderNameMatcher wanted(name);
     for (int i = 0; i < entries.size(); ++i) {
-        const bool matches = sensitivity == Qt::CaseSensitive ? entries.at(i).name == name
-                                                              : CKtString(entries.at(i).name).compareNoCase(wanted) == 0;
+        const bool matches =
+            sensitivity == Qt::CaseSensitive ? entries.at(i).name == name : wanted.matchesName(entries.at(i).name);
         if (matches)
             return i;
     }

@@ -8,6 +8,7 @@
 #include "DzSlide.h"
 #include "DzSlideLibraryWriter.h"
 #include "KtKernel.h"
+#include "host/EntryNames_p.h"
 #include "imagelib/ImageLibBackup_p.h"
 #include "slidelib/SlideLibFormat_p.h"
 
@@ -65,9 +66,9 @@ QByteArray storableName(const QString& name)
 // when none.
 int entryNamed(const LibraryDirectory& directory, const QString& name, int except)
 {
-    const CKtString wanted(name);
+    const internal::ReaderNameMatcher wanted(name);
     for (int i = 0; i < directory.entries.size(); ++i) {
-        if (i != except && CKtString(directory.entries.at(i).name).compareNoCase(wanted) == 0)
+        if (i != except && wanted.matchesName(directory.entries.at(i).name))
             return i;
     }
     return -1;

@@ -6,6 +6,7 @@
 #include "ImageLibrary.h"
 #include "KtKernel.h"
 #include "OdRuntime.h"
+#include "host/EntryNames_p.h"
 #include "imagelib/ImageLibFormat_p.h"
 
 #include <QFile>
@@ -35,57 +36,6 @@ int readSlideAt(C_SLD& sld, QFile* file, qint64 start, qint64 length, SlideReade
     sld.slide.dataSize = int32_t(length);
     return reader(file, &sld.slide) == 1 ? 1 : 0;
 }
-
-// A requested name, compared with stored 8-bit names as the library's readers do:
-// decoded with the library's encoding, then equal ignoring letter case. ASCII maps to
-// one byte per character in that encoding, so an ASCII request is first compared
-// byte by byte while the stored bytes are ASCII too; only other names are decoded.
-class WantedName
-{
-public:
-    explicit WantedName(const QString& name) : m_name(name)
-    {
-        m_ascii = std::all_of(name.cbegin(), name.cend(), [](QChar c) { return c.unicode() < 0x80; });
-        // A stored name has at most 32 bytes: a longer ASCII request matches none.
-        m_length = m_ascii ? qMin(int(name.size()), kDirectoryNameSize + 1) : 0;
-        for (int i = 0; i < m_length && i < kDirectoryNameSize; ++i)
-            m_lowered[i] = asciiLower(static_cast<unsigned char>(name.at(i).unicode()));
-    }
-
-    bool matchesField(const char* field) const
-    {
-        if (!m_ascii)
-            return matchesDecoded(field);
-        // m_lowered ends in zeros, which no stored byte before the NUL equals.
-        for (int i = 0; i < kDirectoryNameSize; ++i) {
-            const auto stored = static_cast<unsigned char>(field[i]);
-            if (stored == 0)
-                return i == m_length;
-            if (stored >= 0x80)
-                return matchesDecoded(field);
-            if (asciiLower(stored) != m_lowered[i])
-                return false; // an ASCII prefix decodes to itself
-        }
-        return m_length == kDirectoryNameSize;
-    }
-
-private:
-    static unsigned char asciiLower(unsigned char c)
-    {
-        return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + ('a' - 'A')) : c;
-    }
-
-    bool matchesDecoded(const char* field) const
-    {
-        const int length = int(qstrnlen(field, kDirectoryNameSize));
-        return CKtString(CKtString::fromEightBit(field, length)).compareNoCase(m_name) == 0;
-    }
-
-    CKtString m_name;
-    bool m_ascii = false;
-    int m_length = 0;
-    unsigned char m_lowered[kDirectoryNameSize] = {};
-};
 
 int readFromImageLibrary(C_SLD& sld, QFile* file, const QString& name, SlideReader reader)
 {
@@ -129,10 +79,10 @@ int readFromSlideLibrary(C_SLD& sld, QFile* file, const QString& name, SlideRead
     if (!directory.next(&entry))
         return 0; // a library without slides lists as a failure
 
-    const WantedName wanted(name);
-    bool found = wanted.matchesField(entry.nameField);
+    const dz::internal::ReaderNameMatcher wanted(name);
+    bool found = wanted.matchesField(entry.nameField, kDirectoryNameSize);
     while (!found && directory.next(&entry))
-        found = wanted.matchesField(entry.nameField);
+        found = wanted.matchesField(entry.nameField, kDirectoryNameSize);
     if (!found) {
         directory.settle();
         return 0;

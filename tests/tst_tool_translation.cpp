@@ -215,7 +215,8 @@ void ToolTranslationTest::everyTextIsTranslated()
     const QString fromSources = work.filePath("sources.ts");
     QProcess lupdate;
     lupdate.start(QString::fromLocal8Bit(kLupdatePath),
-                  {QStringLiteral(DOZUVOZE_SOURCE_DIR "/slidelib"), QStringLiteral(DOZUVOZE_SOURCE_DIR "/imagelib"),
+                  {QStringLiteral(DOZUVOZE_SOURCE_DIR "/slides"), QStringLiteral(DOZUVOZE_SOURCE_DIR "/slidelib"),
+                   QStringLiteral(DOZUVOZE_SOURCE_DIR "/imagelib"), QStringLiteral(DOZUVOZE_SOURCE_DIR "/host"),
                    QStringLiteral(DOZUVOZE_SOURCE_DIR "/tools"),
                    "-ts", fromSources, "-no-obsolete", "-locations", "none", "-silent"});
     QVERIFY(lupdate.waitForFinished(120000) && lupdate.exitCode() == 0);

@@ -1,4 +1,5 @@
 #include "CDoZuvoze.h"
+#include "DzDeviceReading.h"
 #include "DzSlide.h"
 #include "KtKernel.h"
 #include "OdRuntime.h"
@@ -13,28 +14,21 @@ namespace {
 
 using namespace dz::slides;
 
-// A pipe or other sequential file cannot say what it still holds. Collect its bytes
-// in bounded chunks, so that a corrupt length costs no more memory than the data
-// that really arrives; a short read still leaves what arrived in the record.
-constexpr int kSequentialChunk = 1 << 20;
-
+// A pipe or other sequential file cannot say what it still holds. Its bytes are
+// collected as they arrive, so that a corrupt length costs no more memory than the
+// data that really comes; a short read still leaves what arrived in the record.
 int readSequentialData(QFile* file, SlideStruct* slide, int32_t dataLength)
 {
     QByteArray arrived;
-    while (arrived.size() < dataLength) {
-        const int before = arrived.size();
-        const int chunk = qMin(dataLength - before, kSequentialChunk);
-        arrived.resize(before + chunk);
-        const qint64 got = file->read(arrived.data() + before, chunk);
-        arrived.resize(before + int(qMax<qint64>(got, 0)));
-        if (got <= 0)
-            break;
-    }
+    dz::DeviceReading reading;
+    reading.limit = dataLength;
+    reading.expected = dataLength;
+    const bool complete = dz::readDevice(file, reading, &arrived).ok();
     slide->data = static_cast<unsigned char*>(odrxAlloc(size_t(arrived.size())));
     if (!slide->data)
         return 0;
     std::memcpy(slide->data, arrived.constData(), size_t(arrived.size()));
-    if (arrived.size() != dataLength)
+    if (!complete)
         return 0;
     slide->dataSize = dataLength;
     return 1;

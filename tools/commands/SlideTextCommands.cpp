@@ -132,16 +132,7 @@ QByteArray oldHeaderBytes(const RenderSource& source)
     qint64 offset = 0;
     if (!source.entry.isEmpty()) {
         const dz::LibraryDirectory directory = dz::readLibraryDirectory(source.subject);
-        const CKtString wanted(source.entry);
-        int found = -1;
-        for (int i = 0; i < directory.entries.size() && found < 0; ++i) {
-            if (directory.entries.at(i).name == source.entry)
-                found = i;
-        }
-        for (int i = 0; i < directory.entries.size() && found < 0; ++i) {
-            if (CKtString(directory.entries.at(i).name).compareNoCase(wanted) == 0)
-                found = i;
-        }
+        const int found = directory.find(source.entry); // the entry the slide was read from
         if (found < 0)
             return QByteArray();
         offset = directory.entries.at(found).dataOffset;

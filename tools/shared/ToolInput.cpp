@@ -3,6 +3,7 @@
 #include "ToolOutputTarget.h"
 #include "LibraryInspect.h"
 #include "SlideRecord.h"
+#include "DzDeviceReading.h"
 
 #include "ToolText.h"
 
@@ -144,13 +145,9 @@ QString readablePath(const QString& path, QString* error)
         } else {
             // The first bytes tell how far it is read.
             QByteArray head;
-            while (head.size() < 32) {
-                errno = 0;
-                const QByteArray more = source.read(32 - head.size());
-                if (more.isEmpty())
-                    break;
-                head += more;
-            }
+            dz::DeviceReading first;
+            first.limit = first.expected = 32;
+            dz::readDevice(&source, first, &head); // fewer bytes are judged as they are
             qint64 copied = 0;
             bool targetFailed = false;
             const qint64 limit = streamLimit(head);

@@ -1,4 +1,5 @@
 #include "ToolOutputTarget.h"
+#include "DzDeviceReading.h"
 #include "DzWriteFailureLatch.h"
 #include "ToolReporting.h"
 
@@ -504,37 +505,15 @@ bool copyRange(QIODevice* source, qint64 offset, qint64 length, QIODevice* targe
 bool copyStream(QIODevice* source, qint64 size, qint64 limit, QIODevice* target, qint64* copied, QString* error,
                 bool* targetFailed)
 {
-    *targetFailed = false;
-    *copied = 0;
-    for (;;) {
-        errno = 0;
-        const qint64 want = size >= 0 ? std::min(kCopyChunk, size - *copied) : std::min(kCopyChunk, limit - *copied + 1);
-        if (want <= 0)
-            break;
-        const QByteArray chunk = source->read(want);
-        if (chunk.isEmpty()) {
-            if (errno != 0) {
-                *error = Text::tr("cannot read: %1").arg(errnoText());
-                return false;
-            }
-            if (size >= 0) {
-                *error = Text::tr("changed while it was being read: it ended early");
-                return false;
-            }
-            break;
-        }
-        if (*copied + chunk.size() > limit) {
-            *error = Text::tr("too large: more than %1 bytes").arg(limit);
-            return false;
-        }
-        if (target->write(chunk) != chunk.size()) {
-            *error = Text::tr("cannot write: %1").arg(target->errorString());
-            *targetFailed = true;
-            return false;
-        }
-        *copied += chunk.size();
-    }
-    return true;
+    dz::DeviceReading reading;
+    reading.limit = limit;
+    reading.expected = size;
+    const dz::DeviceReadResult result = dz::copyDevice(source, target, reading);
+    *copied = result.bytesKept;
+    *targetFailed = result.code == dz::DeviceReadCode::WriteFailed;
+    if (!result.ok())
+        *error = result.reason;
+    return result.ok();
 }
 
 } // namespace dztool
