@@ -2,12 +2,15 @@
 
 #include "CDoZuvoze.h"
 #include "DzLibraries.h"
+#include "DzReading.h"
 #include "DzSlide.h"
 #include "ImageLibrary.h"
 #include "KtKernel.h"
 #include "OdRuntime.h"
 #include "imagelib/ImageLibFormat_p.h"
+#include "slidelib/ReadReasons_p.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <algorithm>
 #include <cstring>
@@ -19,21 +22,79 @@ namespace {
 // extension's dz::readSlide, which reads old-format slides too.
 using SlideReader = int (*)(QFile*, SlideStruct*);
 
+// What stopped a lookup, for the reading functions that say why (DzReading.h); the
+// host's functions, which answer only 0 or 1, pass none. The first fault found is
+// the one told: what fails after it only follows from it.
+struct Why
+{
+    dz::ReadStatus status;
+    dz::EntryTypes types = dz::EntryTypes::Any;
+    bool slideLibrary = false;
+
+    void fail(dz::ReadProblem code, const QString& reason, int systemError = 0)
+    {
+        if (status.code != dz::ReadProblem::None)
+            return;
+        status.code = code;
+        status.reason = reason;
+        status.systemError = systemError;
+    }
+};
+
+QString tr(const char* text, int n = -1)
+{
+    return QCoreApplication::translate("dozuvoze", text, nullptr, n);
+}
+
+// Why the slide at start, which the directory puts wholly inside the file, did not read.
+void readerFailed(Why* why, QFile* file, qint64 start, qint64 length)
+{
+    QByteArray head;
+    if (file->seek(start))
+        head = file->read(qMin<qint64>(length, dz::kMaxSlideHeaderSize));
+    const QString headerReason = dz::slideHeaderReason(head);
+    if (!headerReason.isEmpty())
+        why->fail(dz::ReadProblem::NotASlide, tr("the entry %1: %2").arg(why->status.entryName, headerReason));
+    else
+        why->fail(dz::ReadProblem::ReadFailed, tr("the entry %1 is not a readable slide").arg(why->status.entryName));
+}
+
+void entryDamaged(Why* why, const QString& damage)
+{
+    why->fail(dz::ReadProblem::DamagedEntry, why->slideLibrary
+                  ? tr("the slide %1 is damaged: %2").arg(why->status.entryName, damage)
+                  : tr("the entry %1 is damaged: %2").arg(why->status.entryName, damage));
+}
+
 // Reads the slide of `length` bytes that starts at `start` into sld. The directory
 // that gave start and length may be corrupt: a slide that does not lie wholly inside
 // the file, or is too short for its own header, is refused before anything is
 // allocated. A length of 0 must never reach the reader, which would take it as
 // "the whole file".
-int readSlideAt(C_SLD& sld, QFile* file, qint64 start, qint64 length, SlideReader reader)
+int readSlideAt(C_SLD& sld, QFile* file, qint64 start, qint64 length, SlideReader reader, Why* why)
 {
     const qint64 fileSize = file->size();
     if (start < 0 || length < kSlideHeaderSize || length > std::numeric_limits<int32_t>::max()
-        || start > fileSize || length > fileSize - start)
+        || start > fileSize || length > fileSize - start) {
+        if (why) {
+            const QString damage = dz::reasons::placementReason(start, length, fileSize);
+            if (!damage.isEmpty())
+                entryDamaged(why, damage);
+            why->fail(dz::ReadProblem::TooLarge, tr("too large to be a slide (%1 bytes)").arg(length));
+        }
         return 0;
-    if (!file->seek(start))
+    }
+    if (!file->seek(start)) {
+        if (why)
+            why->fail(dz::ReadProblem::ReadFailed, tr("cannot read: %1").arg(file->errorString()));
         return 0;
+    }
     sld.slide.dataSize = int32_t(length);
-    return reader(file, &sld.slide) == 1 ? 1 : 0;
+    if (reader(file, &sld.slide) == 1)
+        return 1;
+    if (why)
+        readerFailed(why, file, start, length);
+    return 0;
 }
 
 // A requested name, compared with stored 8-bit names as the library's readers do:
@@ -87,28 +148,75 @@ private:
     unsigned char m_lowered[kDirectoryNameSize] = {};
 };
 
-int readFromImageLibrary(C_SLD& sld, QFile* file, const QString& name, SlideReader reader)
+// Why the image library's header, read by readHeaderForReaders, is refused.
+void imageHeaderRefused(Why* why, QFile* file, const ImageLibHeader& header, bool headerRead)
+{
+    if (!headerRead)
+        why->fail(dz::ReadProblem::ReadFailed, tr("cannot read: %1").arg(file->errorString()));
+    else if (header.version != dz::imagelib::kVersion)
+        why->fail(dz::ReadProblem::NotALibrary, dz::reasons::notALibraryReason(file->size(), false));
+    else if (header.count == 0 && file->size() > kImageLibHeaderSize)
+        why->fail(dz::ReadProblem::NoEntries, tr("has no entries, but %n byte(s) follow its header",
+                                                 int(qMin<qint64>(file->size() - kImageLibHeaderSize, INT_MAX))));
+    else if (header.count == 0)
+        why->fail(dz::ReadProblem::NoEntries, tr("has no entries"));
+    else
+        why->fail(dz::ReadProblem::DamagedDirectory,
+                  tr("its header gives a negative number of entries (%1)").arg(header.count));
+}
+
+int readFromImageLibrary(C_SLD& sld, QFile* file, const QString& name, SlideReader reader, Why* why)
 {
     using namespace dz::imagelib;
-    ImageLibHeader header;
-    if (!readHeaderForReaders(file, &header))
+    ImageLibHeader header{};
+    const qint64 headerStart = file->pos();
+    if (!readHeaderForReaders(file, &header)) {
+        if (why)
+            imageHeaderRefused(why, file, header, file->pos() - headerStart == kImageLibHeaderSize);
         return 0;
+    }
     EntryMatch match;
-    if (!walkDirectory(file, header.count, name, &match) || !match.found)
+    if (!walkDirectory(file, header.count, name, &match)) {
+        if (why) {
+            const qint64 inFile = qBound<qint64>(0, (file->size() - kImageLibHeaderSize) / kImageLibEntrySize,
+                                                 header.count);
+            if (inFile < header.count)
+                why->fail(dz::ReadProblem::DamagedDirectory,
+                          tr("the directory ends early: %1 of its %2 entries are in the file").arg(inFile).arg(header.count));
+            why->fail(dz::ReadProblem::ReadFailed, tr("cannot read: %1").arg(file->errorString()));
+        }
         return 0;
+    }
+    if (!match.found) {
+        if (why)
+            why->fail(dz::ReadProblem::NoSuchEntry, tr("no entry named %1").arg(name));
+        return 0;
+    }
+    if (why) {
+        why->status.entryName = readerName(match.entry);
+        why->status.entryType = match.entry.type;
+        if (why->types == dz::EntryTypes::SlideOnly && match.entry.type != dz::kEntryTypeSlide) {
+            why->fail(dz::ReadProblem::NotASlideEntry,
+                      dz::reasons::notASlideEntryReason(why->status.entryName, match.entry.type));
+            return 0;
+        }
+    }
     // The walk leaves the file at the data area; the sum of the sizes before the
     // match leads to its data.
-    return readSlideAt(sld, file, file->pos() + qint64(match.runningSum), qint64(match.entry.size), reader);
+    return readSlideAt(sld, file, file->pos() + qint64(match.runningSum), qint64(match.entry.size), reader, why);
 }
 
 template <class Read>
-int openAndRead(C_SLD& sld, const QString& path, const QString& name, const Read& read, bool* opened)
+int openAndRead(C_SLD& sld, const QString& path, const QString& name, const Read& read, bool* opened,
+                Why* why = nullptr)
 {
     // The search path's miss is an empty name, which QFile would warn about.
     QFile file(path);
     *opened = !path.isEmpty() && file.open(QIODevice::ReadOnly);
     if (!*opened)
         return 0;
+    if (why)
+        why->status.file = path;
     const int result = read(sld, &file, name);
     file.close();
     return result;
@@ -117,17 +225,24 @@ int openAndRead(C_SLD& sld, const QString& path, const QString& name, const Read
 // The directory is walked as the listing walks it, without building its chain: the
 // first entry that matches wins, and its slide ends where the next listed entry's
 // slide begins, or at the end of the file.
-int readFromSlideLibrary(C_SLD& sld, QFile* file, const QString& name, SlideReader reader)
+int readFromSlideLibrary(C_SLD& sld, QFile* file, const QString& name, SlideReader reader, Why* why = nullptr)
 {
     using namespace dz::slidelib;
     if (!file || name.isEmpty())
         return 0;
-    if (!readHeader(file))
+    if (!readHeader(file)) {
+        if (why)
+            why->fail(dz::ReadProblem::NotALibrary,
+                      dz::reasons::notALibraryReason(file->size(), file->size() < kSlideLibraryHeaderSize));
         return 0;
+    }
     DirectoryReader directory(file);
     DirectoryEntry entry;
-    if (!directory.next(&entry))
+    if (!directory.next(&entry)) {
+        if (why)
+            why->fail(dz::ReadProblem::NoEntries, tr("the slide library holds no slides"));
         return 0; // a library without slides lists as a failure
+    }
 
     const WantedName wanted(name);
     bool found = wanted.matchesField(entry.nameField);
@@ -135,39 +250,58 @@ int readFromSlideLibrary(C_SLD& sld, QFile* file, const QString& name, SlideRead
         found = wanted.matchesField(entry.nameField);
     if (!found) {
         directory.settle();
+        if (why)
+            why->fail(dz::ReadProblem::NoSuchEntry, tr("no slide named %1").arg(name));
         return 0;
     }
     const qint64 start = entry.offset;
+    if (why) {
+        why->slideLibrary = true;
+        why->status.entryName = CKtString::fromEightBit(entry.nameField, int(qstrnlen(entry.nameField, kDirectoryNameSize)));
+    }
     DirectoryEntry following;
     const qint64 end = directory.next(&following) ? qint64(following.offset) : file->size();
     directory.settle();
-    return end >= start ? readSlideAt(sld, file, start, end - start, reader) : 0;
+    if (end < start && why)
+        entryDamaged(why, tr("the next entry starts at byte %1, before its own start at %2").arg(end).arg(start));
+    return end >= start ? readSlideAt(sld, file, start, end - start, reader, why) : 0;
 }
 
-int readWithHandle(C_SLD& sld, QFile* file, const QString& name, SlideReader reader)
+int readWithHandle(C_SLD& sld, QFile* file, const QString& name, SlideReader reader, Why* why = nullptr)
 {
     if (!file || name.isEmpty())
         return 0;
-    if (!file->seek(0))
+    if (!file->seek(0)) {
+        if (why)
+            why->fail(dz::ReadProblem::ReadFailed, tr("cannot read: %1").arg(file->errorString()));
         return 0;
+    }
     const unsigned short kind = ::KTLB_GetLibraryTypeHandle(file);
-    if (!file->seek(0))
+    if (!file->seek(0)) {
+        if (why)
+            why->fail(dz::ReadProblem::ReadFailed, tr("cannot read: %1").arg(file->errorString()));
         return 0;
+    }
     if (kind == kLibraryKindSlide)
-        return readFromSlideLibrary(sld, file, name, reader);
+        return readFromSlideLibrary(sld, file, name, reader, why);
     // Everything else is tried as an image library; its header test decides.
-    return readFromImageLibrary(sld, file, name, reader);
+    if (why && kind != kLibraryKindImage) {
+        const qint64 size = file->size();
+        why->fail(dz::ReadProblem::NotALibrary,
+                  dz::reasons::notALibraryReason(size, size < kImageLibHeaderSize || size < kSlideLibraryHeaderSize));
+    }
+    return readFromImageLibrary(sld, file, name, reader, why);
 }
 
-int readByPath(C_SLD& sld, const QString& path, const QString& name, SlideReader reader)
+int readByPath(C_SLD& sld, const QString& path, const QString& name, SlideReader reader, Why* why = nullptr)
 {
     if (path.isEmpty() || name.isEmpty())
         return 0;
-    const auto withHandle = [reader](C_SLD& target, QFile* file, const QString& wanted) {
-        return readWithHandle(target, file, wanted, reader);
+    const auto withHandle = [reader, why](C_SLD& target, QFile* file, const QString& wanted) {
+        return readWithHandle(target, file, wanted, reader, why);
     };
     bool opened = false;
-    const int result = openAndRead(sld, CKtString(path), name, withHandle, &opened);
+    const int result = openAndRead(sld, CKtString(path), name, withHandle, &opened, why);
     if (opened)
         return result;
 
@@ -177,20 +311,35 @@ int readByPath(C_SLD& sld, const QString& path, const QString& name, SlideReader
     withSuffix += CKtString(L".slb");
     CKtString found;
     GetKtSystemServices()->findFile(found, withSuffix, 0, 0, 0);
-    return openAndRead(sld, found, name, withHandle, &opened);
+    const int foundResult = openAndRead(sld, found, name, withHandle, &opened, why);
+    if (!opened && why) {
+        int systemError = 0;
+        const QString reason = dz::reasons::openReason(CKtString(path), &systemError);
+        why->fail(dz::ReadProblem::CannotOpen, reason, systemError);
+    }
+    return foundResult;
 }
 
-int readIntoRecord(SlideStruct* out, const QString& path, const QString& name, SlideReader reader)
+int readIntoRecord(SlideStruct* out, const QString& path, const QString& name, SlideReader reader,
+                   Why* why = nullptr)
 {
     if (!out)
         return 0;
     C_SLD found;
     std::memset(out, 0, sizeof *out);
-    const int result = (!path.isEmpty() && !name.isEmpty()) ? readByPath(found, path, name, reader) : 0;
+    const int result = (!path.isEmpty() && !name.isEmpty()) ? readByPath(found, path, name, reader, why) : 0;
     if (result == 1 && found.slide.data) {
         *out = found.slide; // the caller's record now owns the block
         std::memset(&found.slide, 0, sizeof found.slide);
         return 1;
+    }
+    if (why) {
+        if (path.isEmpty())
+            why->fail(dz::ReadProblem::CannotOpen, tr("no file name given"));
+        else if (name.isEmpty())
+            why->fail(dz::ReadProblem::NoSuchEntry, tr("no entry name given"));
+        else
+            why->fail(dz::ReadProblem::ReadFailed, tr("the entry %1 is not a readable slide").arg(why->status.entryName));
     }
     if (found.slide.data)
         odrxFree(found.slide.data);
@@ -234,4 +383,16 @@ int CDoZuvoze::KTLB_GetSLDandStruct(SlideStruct* out, QString path, QString name
 int dz::readLibrarySlide(SlideStruct* out, const QString& path, const QString& name)
 {
     return readIntoRecord(out, path, name, &dz::readSlide);
+}
+
+dz::ReadStatus dz::loadLibrarySlide(const QString& path, const QString& name, SlideStruct* out, EntryTypes types)
+{
+    Why why;
+    why.types = types;
+    if (readIntoRecord(out, path, name, &dz::readSlide, &why) == 1) {
+        why.status.code = ReadProblem::None;
+        why.status.reason.clear();
+        why.status.systemError = 0;
+    }
+    return why.status;
 }
