@@ -3,7 +3,11 @@
 #include "KtKernel.h"
 #include "OdRuntime.h"
 #include "SlideLibrary.h"
+#include "DzReading.h"
 #include "imagelib/ImageLibFormat_p.h"
+#include "slidelib/ReadReasons_p.h"
+
+#include <QCoreApplication>
 
 #include <QByteArray>
 #include <QFile>
@@ -23,14 +27,18 @@ namespace {
 constexpr qint64 kMaxBitmapBytes = std::numeric_limits<int>::max() - 64;
 
 // Both loaders take image libraries only, by path and name; opens file on one.
-bool openImageLibrary(QFile& file, const QString& path, const QString& name)
+// The kind is told from the file opened, by KTLB_GetLibraryTypeHandle's rule.
+bool openImageLibrary(QFile& file, const QString& path, const QString& name, unsigned short* kind = nullptr)
 {
     if (path.isEmpty() || name.isEmpty())
         return false;
-    if (KTLB_GetLibraryType(CKtString(path)) != kLibraryKindImage)
-        return false;
     file.setFileName(path);
-    return file.open(QIODevice::ReadOnly);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const unsigned short told = KTLB_GetLibraryTypeHandle(&file);
+    if (kind)
+        *kind = told;
+    return told == kLibraryKindImage;
 }
 
 // Qt's image decoders report damaged data through Qt's message handler, which
@@ -132,26 +140,89 @@ bool pngHasWholeChunks(const QByteArray& bytes)
     }
 }
 
-} // namespace
+using dz::reasons::Why;
 
-int CDoZuvoze::KTLB_DrawBMPFromILB(QPixmap& pixmap, QString path, QString name)
+// Why openImageLibrary refused path: the file did not open, or it is not an image library.
+void libraryRefused(Why* why, const QFile& file, const QString& path, unsigned short kind)
+{
+    int systemError = 0;
+    if (path.isEmpty() || !file.isOpen()) {
+        const QString reason = dz::reasons::openReason(path, &systemError);
+        why->fail(dz::ReadProblem::CannotOpen, reason, systemError);
+        return;
+    }
+    const qint64 size = file.size();
+    why->fail(dz::ReadProblem::NotALibrary,
+              kind == kLibraryKindSlide
+                  ? QCoreApplication::translate("dozuvoze", "not an image library")
+                  : dz::reasons::notALibraryReason(size, size < kImageLibHeaderSize || size < kSlideLibraryHeaderSize));
+}
+
+// KTLB_DrawBMPFromILB, telling why when why is given.
+int drawBitmapEntry(QPixmap& pixmap, const QString& path, const QString& name, Why* why)
 {
     QFile file;
-    if (!openImageLibrary(file, path, name))
+    unsigned short kind = kLibraryKindUnknown;
+    if (!openImageLibrary(file, path, name, &kind)) {
+        if (why && name.isEmpty() && !path.isEmpty())
+            why->fail(dz::ReadProblem::NoSuchEntry, QCoreApplication::translate("dozuvoze", "no entry name given"));
+        if (why)
+            libraryRefused(why, file, path, kind);
         return 0;
+    }
+    if (why)
+        why->status.file = path;
 
     // One walk gives the entry's type (a bitmap is required) and where its data lie;
-    // the first entry carrying the name decides both.
-    EntryMatch match;
-    if (!findEntry(&file, name, &match) || !match.found || match.entry.type != kImageTypeBitmap)
+    // the first entry carrying the name decides both. The steps of findEntry, each
+    // with its reason.
+    ImageLibHeader header{};
+    if (!file.seek(0) || !readHeaderForReaders(&file, &header)) {
+        if (why)
+            dz::reasons::imageHeaderRefused(why, &file, header, file.pos() == kImageLibHeaderSize);
         return 0;
+    }
+    if (why)
+        why->status.kind = dz::LibraryKind::ImageLibrary;
+    EntryMatch match;
+    if (!walkDirectory(&file, header.count, name, &match)) {
+        if (why)
+            dz::reasons::imageDirectoryCut(why, &file, header.count);
+        return 0;
+    }
+    if (!match.found) {
+        if (why)
+            why->fail(dz::ReadProblem::NoSuchEntry, QCoreApplication::translate("dozuvoze", "no entry named %1").arg(name));
+        return 0;
+    }
+    if (why) {
+        why->status.entryName = readerName(match.entry);
+        why->status.entryType = match.entry.type;
+    }
+    if (match.entry.type != kImageTypeBitmap) {
+        if (why)
+            why->fail(dz::ReadProblem::WrongType,
+                      dz::reasons::notABitmapEntryReason(why->status.entryName, match.entry.type));
+        return 0;
+    }
     const qint64 start = file.pos() + match.runningSum;
     const qint64 size = match.entry.size;
-    if (size > kMaxBitmapBytes || start + size > file.size() || !file.seek(start))
+    if (size > kMaxBitmapBytes || start + size > file.size() || !file.seek(start)) {
+        if (why) {
+            if (size > kMaxBitmapBytes)
+                why->fail(dz::ReadProblem::TooLarge, dz::reasons::bitmapTooLargeReason(size));
+            else if (start + size > file.size())
+                dz::reasons::entryDamaged(why, dz::reasons::placementReason(start, size, file.size()));
+            dz::reasons::readFailed(why, &file);
+        }
         return 0;
+    }
     QByteArray bytes(int(size), Qt::Uninitialized);
-    if (file.read(bytes.data(), size) != size)
+    if (file.read(bytes.data(), size) != size) {
+        if (why)
+            dz::reasons::readFailed(why, &file);
         return 0;
+    }
     // The format is told by the bytes; whether they decode does not change the result.
     // Data that do not decode leave a null pixmap, as loadFromData does.
     if (!pngHasWholeChunks(bytes)) {
@@ -161,6 +232,24 @@ int CDoZuvoze::KTLB_DrawBMPFromILB(QPixmap& pixmap, QString path, QString name)
     const DecoderMessagesDropped quiet;
     pixmap.loadFromData(bytes);
     return 1;
+}
+
+} // namespace
+
+int CDoZuvoze::KTLB_DrawBMPFromILB(QPixmap& pixmap, QString path, QString name)
+{
+    return drawBitmapEntry(pixmap, path, name, nullptr);
+}
+
+dz::ReadStatus dz::loadBitmapEntry(const QString& path, const QString& name, QPixmap* pixmap)
+{
+    Why why;
+    if (!pixmap) {
+        why.fail(ReadProblem::ReadFailed, QString());
+        return why.status;
+    }
+    drawBitmapEntry(*pixmap, path, name, &why);
+    return why.status;
 }
 
 int CDoZuvoze::KTLB_GetSlideStructFromILB(SlideStruct* out, QString path, QString name)

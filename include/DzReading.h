@@ -23,6 +23,9 @@
 #include <QString>
 #include <cstdint>
 
+class QFile;
+class QPixmap;
+
 namespace dz {
 
 // Why a read stopped; None when it read.
@@ -34,7 +37,7 @@ enum class ReadProblem {
     NoEntries,        // a library without entries: no slides, or an image library's count of 0
     DamagedDirectory, // an image library's negative count, or a directory cut short
     NoSuchEntry,      // no entry carries the name
-    NotASlideEntry,   // an image library entry of another type (only with EntryTypes::SlideOnly)
+    WrongType,        // an image library entry of another type than the read takes
     DamagedEntry,     // the directory puts the entry's data outside the file, or makes it too short
     TooLarge,         // more than a slide's signed 32-bit length
     NotASlide,        // the bytes do not begin with a slide header
@@ -46,10 +49,15 @@ struct ReadStatus : Status<ReadProblem>
     // The file that was read: the path given, or the library found on the search
     // path with ".slb" added; empty when none opened.
     QString file;
+    // Library reads: the kind the file was read as, once its header passed.
+    LibraryKind kind = LibraryKind::Neither;
     // Library reads: the entry that carries the name, as stored, and its type code
     // (2 for every slide library entry); empty and 2 until one is found.
     QString entryName;
     uint16_t entryType = kEntryTypeSlide;
+    // NotASlide: why the bytes are no slide header, without the entry's name that
+    // reason puts before it.
+    QString headerReason;
 };
 
 // Which slide formats a slide file read takes.
@@ -57,6 +65,12 @@ enum class SlideFormats {
     Both,      // level 2 and the old format, as readSlideFile (DzSlide.h)
     Level2Only // as CDoZuvoze::OpenSlideFile
 };
+
+// Reads a slide from the open file's current position into slide, as readSlide
+// (DzSlide.h) or, with Level2Only, OpenSlideFileHandle does: slide->dataSize preset
+// to the slide's total length, or 0 or less for the whole file from offset 0.
+// Its first bytes are peeked before, so that a pipe tells its reason too.
+DOZUVOZE_EXPORT ReadStatus loadSlide(QFile* file, SlideStruct* slide, SlideFormats formats = SlideFormats::Both);
 
 // Reads the slide file at path into out (which must hold no data; it is cleared
 // first), as readSlideFile or, with Level2Only, as CDoZuvoze::OpenSlideFile does.
@@ -66,13 +80,18 @@ DOZUVOZE_EXPORT ReadStatus loadSlideFile(const QString& path, SlideStruct* out,
 // Which entries of an image library a library read takes.
 enum class EntryTypes {
     Any,      // any entry of the name is read as a slide, as readLibrarySlide does
-    SlideOnly // an entry whose type is not 2 is refused (NotASlideEntry) before it is read
+    SlideOnly // an entry whose type is not 2 is refused (WrongType) before it is read
 };
 
 // Reads the entry name of the slide library or image library at path into out, as
 // readLibrarySlide does (out cleared first; old-format slides read too).
 DOZUVOZE_EXPORT ReadStatus loadLibrarySlide(const QString& path, const QString& name, SlideStruct* out,
                                             EntryTypes types = EntryTypes::Any);
+
+// Reads the bitmap entry name of the image library at path into pixmap, as
+// CDoZuvoze::KTLB_DrawBMPFromILB does (the same kind test, matching and bytes; the
+// pixmap is null when the bytes do not decode, which is no fault of the read).
+DOZUVOZE_EXPORT ReadStatus loadBitmapEntry(const QString& path, const QString& name, QPixmap* pixmap);
 
 // ---- reasons from what was read -------------------------------------------------
 

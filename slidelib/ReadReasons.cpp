@@ -89,6 +89,67 @@ QString notALibraryReason(qint64 fileSize, bool tooShort)
     return QCoreApplication::translate("dozuvoze", "not a slide library or image library");
 }
 
+QString notABitmapEntryReason(const QString& name, unsigned type)
+{
+    switch (type) {
+    case kEntryTypeSlide:
+        return QCoreApplication::translate("dozuvoze", "the entry %1 is a slide, not a bitmap").arg(name);
+    case kEntryTypeMetafile:
+        return QCoreApplication::translate("dozuvoze", "the entry %1 is a metafile, not a bitmap").arg(name);
+    default:
+        return QCoreApplication::translate("dozuvoze", "the entry %1 has the unknown type code %2").arg(name).arg(type);
+    }
+}
+
+QString bitmapTooLargeReason(qint64 size)
+{
+    return QCoreApplication::translate("dozuvoze", "too large for a bitmap the tool can decode (%1 bytes)").arg(size);
+}
+
+void readFailed(Why* why, QFile* file)
+{
+    why->fail(ReadProblem::ReadFailed,
+              QCoreApplication::translate("dozuvoze", "cannot read: %1").arg(file->errorString()));
+}
+
+void entryDamaged(Why* why, const QString& damage)
+{
+    why->fail(ReadProblem::DamagedEntry,
+              why->slideLibrary
+                  ? QCoreApplication::translate("dozuvoze", "the slide %1 is damaged: %2").arg(why->status.entryName, damage)
+                  : QCoreApplication::translate("dozuvoze", "the entry %1 is damaged: %2").arg(why->status.entryName, damage));
+}
+
+void imageHeaderRefused(Why* why, QFile* file, const ImageLibHeader& header, bool headerRead)
+{
+    const qint64 size = file->size();
+    if (!headerRead)
+        readFailed(why, file);
+    else if (header.version != imagelib::kVersion)
+        why->fail(ReadProblem::NotALibrary, notALibraryReason(size, false));
+    else if (header.count == 0 && size > kImageLibHeaderSize)
+        why->fail(ReadProblem::NoEntries,
+                  QCoreApplication::translate("dozuvoze", "has no entries, but %n byte(s) follow its header", nullptr,
+                                              countForText(size - kImageLibHeaderSize)));
+    else if (header.count == 0)
+        why->fail(ReadProblem::NoEntries, QCoreApplication::translate("dozuvoze", "has no entries"));
+    else
+        why->fail(ReadProblem::DamagedDirectory,
+                  QCoreApplication::translate("dozuvoze", "its header gives a negative number of entries (%1)")
+                      .arg(header.count));
+}
+
+void imageDirectoryCut(Why* why, QFile* file, int32_t count)
+{
+    const qint64 inFile = qBound<qint64>(0, (file->size() - kImageLibHeaderSize) / kImageLibEntrySize, count);
+    if (inFile < count)
+        why->fail(ReadProblem::DamagedDirectory,
+                  QCoreApplication::translate("dozuvoze", "the directory ends early: %1 of its %2 entries are in the file")
+                      .arg(inFile)
+                      .arg(count));
+    readFailed(why, file);
+}
+
 } // namespace reasons
 
 QString slideHeaderReason(const QByteArray& firstBytes)
@@ -212,6 +273,36 @@ QString entryDamageSummary(unsigned damage)
     return QString();
 }
 
+ReadStatus loadSlide(QFile* file, SlideStruct* slide, SlideFormats formats)
+{
+    ReadStatus status;
+    if (!file || !slide) {
+        status.code = ReadProblem::ReadFailed;
+        return status;
+    }
+    // The first bytes tell why the slide is none; a peek leaves them to the reader,
+    // also on a pipe.
+    const int32_t preset = slide->dataSize;
+    const QByteArray head = file->peek(preset > 0 ? qMin(preset, int32_t(kMaxSlideHeaderSize)) : kMaxSlideHeaderSize);
+    const int result = formats == SlideFormats::Both ? readSlide(file, slide) : OpenSlideFileHandle(file, slide);
+    if (result == 1)
+        return status;
+    if (preset <= 0 && !file->isSequential() && file->size() > INT32_MAX) {
+        status.code = ReadProblem::TooLarge;
+        status.reason = QCoreApplication::translate("dozuvoze", "too large to be a slide (%1 bytes)").arg(file->size());
+        return status;
+    }
+    status.reason = slideHeaderReason(head);
+    if (!status.reason.isEmpty()) {
+        status.code = ReadProblem::NotASlide;
+        status.headerReason = status.reason;
+        return status;
+    }
+    status.code = ReadProblem::ReadFailed;
+    status.reason = QCoreApplication::translate("dozuvoze", "cannot read the slide: %1").arg(file->errorString());
+    return status;
+}
+
 ReadStatus loadSlideFile(const QString& path, SlideStruct* out, SlideFormats formats)
 {
     ReadStatus status;
@@ -227,25 +318,17 @@ ReadStatus loadSlideFile(const QString& path, SlideStruct* out, SlideFormats for
         status.reason = reasons::openReason(slidePath.text(), &status.systemError);
         return status;
     }
-    status.file = path;
-    // The first bytes tell why the file is no slide; a peek leaves them to the reader,
-    // also on a pipe.
     const QByteArray head = file.peek(kMaxSlideHeaderSize);
-    const int result = formats == SlideFormats::Both ? readSlide(&file, out) : OpenSlideFileHandle(&file, out);
-    if (result == 1)
-        return status;
-    if (!file.isSequential() && file.size() > INT32_MAX) {
-        status.code = ReadProblem::TooLarge;
-        status.reason = QCoreApplication::translate("dozuvoze", "too large to be a slide (%1 bytes)").arg(file.size());
-        return status;
+    status = loadSlide(&file, out, formats);
+    status.file = path;
+    if (status.code == ReadProblem::NotASlide) {
+        // A library named where a slide belongs.
+        const QString reason = slideFileReason(head);
+        if (reason != status.reason) {
+            status.code = ReadProblem::IsALibrary;
+            status.reason = reason;
+        }
     }
-    status.reason = slideFileReason(head);
-    if (!status.reason.isEmpty()) {
-        status.code = slideHeaderReason(head) == status.reason ? ReadProblem::NotASlide : ReadProblem::IsALibrary;
-        return status;
-    }
-    status.code = ReadProblem::ReadFailed;
-    status.reason = QCoreApplication::translate("dozuvoze", "cannot read the slide: %1").arg(file.errorString());
     return status;
 }
 

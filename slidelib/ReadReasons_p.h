@@ -5,6 +5,7 @@
 // where they find a fault.
 
 #include "DzReading.h"
+#include "ImageLibrary.h"
 
 #include <QString>
 
@@ -12,6 +13,35 @@ class QFile;
 
 namespace dz {
 namespace reasons {
+
+// What stopped a lookup, for the reading functions that say why; the host's
+// functions, which answer only 0 or 1, pass none. The first fault found is the
+// one told: what fails after it only follows from it.
+struct Why
+{
+    ReadStatus status;
+    EntryTypes types = EntryTypes::Any;
+    bool slideLibrary = false;
+
+    void fail(ReadProblem code, const QString& reason, int systemError = 0)
+    {
+        if (status.code != ReadProblem::None)
+            return;
+        status.code = code;
+        status.reason = reason;
+        status.systemError = systemError;
+    }
+};
+
+// Why the image library readers' header test (version 1, count > 0) refused the
+// header at the start of file; headerRead tells whether its 16 bytes were read.
+void imageHeaderRefused(Why* why, QFile* file, const ImageLibHeader& header, bool headerRead);
+// Why the walk over an image library directory of count entries did not end.
+void imageDirectoryCut(Why* why, QFile* file, int32_t count);
+// "the entry NAME is damaged: ..." or, in a slide library, "the slide NAME is damaged: ...".
+void entryDamaged(Why* why, const QString& damage);
+// "cannot read: ..." with the file's error.
+void readFailed(Why* why, QFile* file);
 
 // Why the file at path does not open: "no such file", "is a directory",
 // "cannot open: ..." (systemError set where the system said why).
@@ -24,6 +54,10 @@ QString placementReason(qint64 start, qint64 length, qint64 fileSize);
 QString notASlideEntryReason(const QString& name, unsigned type);
 // Why the first bytes of a file are neither kind of library ("only N bytes long").
 QString notALibraryReason(qint64 fileSize, bool tooShort);
+// "the entry NAME is not a bitmap" and the like.
+QString notABitmapEntryReason(const QString& name, unsigned type);
+// A bitmap entry larger than one block of memory can hold.
+QString bitmapTooLargeReason(qint64 size);
 
 } // namespace reasons
 } // namespace dz

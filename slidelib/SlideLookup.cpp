@@ -22,29 +22,7 @@ namespace {
 // extension's dz::readSlide, which reads old-format slides too.
 using SlideReader = int (*)(QFile*, SlideStruct*);
 
-// What stopped a lookup, for the reading functions that say why (DzReading.h); the
-// host's functions, which answer only 0 or 1, pass none. The first fault found is
-// the one told: what fails after it only follows from it.
-struct Why
-{
-    dz::ReadStatus status;
-    dz::EntryTypes types = dz::EntryTypes::Any;
-    bool slideLibrary = false;
-
-    void fail(dz::ReadProblem code, const QString& reason, int systemError = 0)
-    {
-        if (status.code != dz::ReadProblem::None)
-            return;
-        status.code = code;
-        status.reason = reason;
-        status.systemError = systemError;
-    }
-};
-
-QString tr(const char* text, int n = -1)
-{
-    return QCoreApplication::translate("dozuvoze", text, nullptr, n);
-}
+using dz::reasons::Why;
 
 // Why the slide at start, which the directory puts wholly inside the file, did not read.
 void readerFailed(Why* why, QFile* file, qint64 start, qint64 length)
@@ -53,17 +31,12 @@ void readerFailed(Why* why, QFile* file, qint64 start, qint64 length)
     if (file->seek(start))
         head = file->read(qMin<qint64>(length, dz::kMaxSlideHeaderSize));
     const QString headerReason = dz::slideHeaderReason(head);
+    if (!headerReason.isEmpty() && why->status.ok())
+        why->status.headerReason = headerReason;
     if (!headerReason.isEmpty())
-        why->fail(dz::ReadProblem::NotASlide, tr("the entry %1: %2").arg(why->status.entryName, headerReason));
+        why->fail(dz::ReadProblem::NotASlide, QCoreApplication::translate("dozuvoze", "the entry %1: %2").arg(why->status.entryName, headerReason));
     else
-        why->fail(dz::ReadProblem::ReadFailed, tr("the entry %1 is not a readable slide").arg(why->status.entryName));
-}
-
-void entryDamaged(Why* why, const QString& damage)
-{
-    why->fail(dz::ReadProblem::DamagedEntry, why->slideLibrary
-                  ? tr("the slide %1 is damaged: %2").arg(why->status.entryName, damage)
-                  : tr("the entry %1 is damaged: %2").arg(why->status.entryName, damage));
+        why->fail(dz::ReadProblem::ReadFailed, QCoreApplication::translate("dozuvoze", "the entry %1 is not a readable slide").arg(why->status.entryName));
 }
 
 // Reads the slide of `length` bytes that starts at `start` into sld. The directory
@@ -79,14 +52,14 @@ int readSlideAt(C_SLD& sld, QFile* file, qint64 start, qint64 length, SlideReade
         if (why) {
             const QString damage = dz::reasons::placementReason(start, length, fileSize);
             if (!damage.isEmpty())
-                entryDamaged(why, damage);
-            why->fail(dz::ReadProblem::TooLarge, tr("too large to be a slide (%1 bytes)").arg(length));
+                dz::reasons::entryDamaged(why, damage);
+            why->fail(dz::ReadProblem::TooLarge, QCoreApplication::translate("dozuvoze", "too large to be a slide (%1 bytes)").arg(length));
         }
         return 0;
     }
     if (!file->seek(start)) {
         if (why)
-            why->fail(dz::ReadProblem::ReadFailed, tr("cannot read: %1").arg(file->errorString()));
+            dz::reasons::readFailed(why, file);
         return 0;
     }
     sld.slide.dataSize = int32_t(length);
@@ -148,23 +121,6 @@ private:
     unsigned char m_lowered[kDirectoryNameSize] = {};
 };
 
-// Why the image library's header, read by readHeaderForReaders, is refused.
-void imageHeaderRefused(Why* why, QFile* file, const ImageLibHeader& header, bool headerRead)
-{
-    if (!headerRead)
-        why->fail(dz::ReadProblem::ReadFailed, tr("cannot read: %1").arg(file->errorString()));
-    else if (header.version != dz::imagelib::kVersion)
-        why->fail(dz::ReadProblem::NotALibrary, dz::reasons::notALibraryReason(file->size(), false));
-    else if (header.count == 0 && file->size() > kImageLibHeaderSize)
-        why->fail(dz::ReadProblem::NoEntries, tr("has no entries, but %n byte(s) follow its header",
-                                                 int(qMin<qint64>(file->size() - kImageLibHeaderSize, INT_MAX))));
-    else if (header.count == 0)
-        why->fail(dz::ReadProblem::NoEntries, tr("has no entries"));
-    else
-        why->fail(dz::ReadProblem::DamagedDirectory,
-                  tr("its header gives a negative number of entries (%1)").arg(header.count));
-}
-
 int readFromImageLibrary(C_SLD& sld, QFile* file, const QString& name, SlideReader reader, Why* why)
 {
     using namespace dz::imagelib;
@@ -172,31 +128,27 @@ int readFromImageLibrary(C_SLD& sld, QFile* file, const QString& name, SlideRead
     const qint64 headerStart = file->pos();
     if (!readHeaderForReaders(file, &header)) {
         if (why)
-            imageHeaderRefused(why, file, header, file->pos() - headerStart == kImageLibHeaderSize);
+            dz::reasons::imageHeaderRefused(why, file, header, file->pos() - headerStart == kImageLibHeaderSize);
         return 0;
     }
+    if (why)
+        why->status.kind = dz::LibraryKind::ImageLibrary;
     EntryMatch match;
     if (!walkDirectory(file, header.count, name, &match)) {
-        if (why) {
-            const qint64 inFile = qBound<qint64>(0, (file->size() - kImageLibHeaderSize) / kImageLibEntrySize,
-                                                 header.count);
-            if (inFile < header.count)
-                why->fail(dz::ReadProblem::DamagedDirectory,
-                          tr("the directory ends early: %1 of its %2 entries are in the file").arg(inFile).arg(header.count));
-            why->fail(dz::ReadProblem::ReadFailed, tr("cannot read: %1").arg(file->errorString()));
-        }
+        if (why)
+            dz::reasons::imageDirectoryCut(why, file, header.count);
         return 0;
     }
     if (!match.found) {
         if (why)
-            why->fail(dz::ReadProblem::NoSuchEntry, tr("no entry named %1").arg(name));
+            why->fail(dz::ReadProblem::NoSuchEntry, QCoreApplication::translate("dozuvoze", "no entry named %1").arg(name));
         return 0;
     }
     if (why) {
         why->status.entryName = readerName(match.entry);
         why->status.entryType = match.entry.type;
         if (why->types == dz::EntryTypes::SlideOnly && match.entry.type != dz::kEntryTypeSlide) {
-            why->fail(dz::ReadProblem::NotASlideEntry,
+            why->fail(dz::ReadProblem::WrongType,
                       dz::reasons::notASlideEntryReason(why->status.entryName, match.entry.type));
             return 0;
         }
@@ -236,11 +188,13 @@ int readFromSlideLibrary(C_SLD& sld, QFile* file, const QString& name, SlideRead
                       dz::reasons::notALibraryReason(file->size(), file->size() < kSlideLibraryHeaderSize));
         return 0;
     }
+    if (why)
+        why->status.kind = dz::LibraryKind::SlideLibrary;
     DirectoryReader directory(file);
     DirectoryEntry entry;
     if (!directory.next(&entry)) {
         if (why)
-            why->fail(dz::ReadProblem::NoEntries, tr("the slide library holds no slides"));
+            why->fail(dz::ReadProblem::NoEntries, QCoreApplication::translate("dozuvoze", "the slide library holds no slides"));
         return 0; // a library without slides lists as a failure
     }
 
@@ -251,7 +205,7 @@ int readFromSlideLibrary(C_SLD& sld, QFile* file, const QString& name, SlideRead
     if (!found) {
         directory.settle();
         if (why)
-            why->fail(dz::ReadProblem::NoSuchEntry, tr("no slide named %1").arg(name));
+            why->fail(dz::ReadProblem::NoSuchEntry, QCoreApplication::translate("dozuvoze", "no slide named %1").arg(name));
         return 0;
     }
     const qint64 start = entry.offset;
@@ -263,7 +217,7 @@ int readFromSlideLibrary(C_SLD& sld, QFile* file, const QString& name, SlideRead
     const qint64 end = directory.next(&following) ? qint64(following.offset) : file->size();
     directory.settle();
     if (end < start && why)
-        entryDamaged(why, tr("the next entry starts at byte %1, before its own start at %2").arg(end).arg(start));
+        dz::reasons::entryDamaged(why, QCoreApplication::translate("dozuvoze", "the next entry starts at byte %1, before its own start at %2").arg(end).arg(start));
     return end >= start ? readSlideAt(sld, file, start, end - start, reader, why) : 0;
 }
 
@@ -273,13 +227,13 @@ int readWithHandle(C_SLD& sld, QFile* file, const QString& name, SlideReader rea
         return 0;
     if (!file->seek(0)) {
         if (why)
-            why->fail(dz::ReadProblem::ReadFailed, tr("cannot read: %1").arg(file->errorString()));
+            dz::reasons::readFailed(why, file);
         return 0;
     }
     const unsigned short kind = ::KTLB_GetLibraryTypeHandle(file);
     if (!file->seek(0)) {
         if (why)
-            why->fail(dz::ReadProblem::ReadFailed, tr("cannot read: %1").arg(file->errorString()));
+            dz::reasons::readFailed(why, file);
         return 0;
     }
     if (kind == kLibraryKindSlide)
@@ -335,11 +289,11 @@ int readIntoRecord(SlideStruct* out, const QString& path, const QString& name, S
     }
     if (why) {
         if (path.isEmpty())
-            why->fail(dz::ReadProblem::CannotOpen, tr("no file name given"));
+            why->fail(dz::ReadProblem::CannotOpen, QCoreApplication::translate("dozuvoze", "no file name given"));
         else if (name.isEmpty())
-            why->fail(dz::ReadProblem::NoSuchEntry, tr("no entry name given"));
+            why->fail(dz::ReadProblem::NoSuchEntry, QCoreApplication::translate("dozuvoze", "no entry name given"));
         else
-            why->fail(dz::ReadProblem::ReadFailed, tr("the entry %1 is not a readable slide").arg(why->status.entryName));
+            why->fail(dz::ReadProblem::ReadFailed, QCoreApplication::translate("dozuvoze", "the entry %1 is not a readable slide").arg(why->status.entryName));
     }
     if (found.slide.data)
         odrxFree(found.slide.data);

@@ -13,6 +13,8 @@
 // of the library meanwhile (which puts a new file in place) is not seen, so every
 // picture is the entry named. Entries may be loaded on several threads.
 
+#include "DzLibraries.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QMutex>
@@ -29,7 +31,7 @@ namespace dztool {
 class SlideRecord;
 struct DrawingChoice;
 
-enum class PictureKind { Slide, Bitmap, Metafile, Unknown };
+using PictureKind = dz::EntryKind;
 
 // An input held open for the whole run; reads by position (pread) need no lock,
 // the slide reader, which seeks, takes it.
