@@ -7,7 +7,6 @@
 #include "imagelib/ImageLibFormat_p.h"
 #include "slidelib/ReadReasons_p.h"
 
-#include <QCoreApplication>
 
 #include <QByteArray>
 #include <QFile>
@@ -142,32 +141,14 @@ bool pngHasWholeChunks(const QByteArray& bytes)
 
 using dz::reasons::Why;
 
-// Why openImageLibrary refused path: the file did not open, or it is not an image library.
-void libraryRefused(Why* why, const QFile& file, const QString& path, unsigned short kind)
-{
-    int systemError = 0;
-    if (path.isEmpty() || !file.isOpen()) {
-        const QString reason = dz::reasons::openReason(path, &systemError);
-        why->fail(dz::ReadProblem::CannotOpen, reason, systemError);
-        return;
-    }
-    const qint64 size = file.size();
-    why->fail(dz::ReadProblem::NotALibrary,
-              kind == kLibraryKindSlide
-                  ? QCoreApplication::translate("dozuvoze", "not an image library")
-                  : dz::reasons::notALibraryReason(size, size < kImageLibHeaderSize || size < kSlideLibraryHeaderSize));
-}
-
 // KTLB_DrawBMPFromILB, telling why when why is given.
 int drawBitmapEntry(QPixmap& pixmap, const QString& path, const QString& name, Why* why)
 {
     QFile file;
     unsigned short kind = kLibraryKindUnknown;
     if (!openImageLibrary(file, path, name, &kind)) {
-        if (why && name.isEmpty() && !path.isEmpty())
-            why->fail(dz::ReadProblem::NoSuchEntry, QCoreApplication::translate("dozuvoze", "no entry name given"));
         if (why)
-            libraryRefused(why, file, path, kind);
+            dz::reasons::imageLibraryRefused(why, file, path, name, kind);
         return 0;
     }
     if (why)
@@ -192,7 +173,7 @@ int drawBitmapEntry(QPixmap& pixmap, const QString& path, const QString& name, W
     }
     if (!match.found) {
         if (why)
-            why->fail(dz::ReadProblem::NoSuchEntry, QCoreApplication::translate("dozuvoze", "no entry named %1").arg(name));
+            dz::reasons::noEntryNamed(why, name);
         return 0;
     }
     if (why) {

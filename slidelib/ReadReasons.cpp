@@ -4,6 +4,7 @@
 #include "DzReading.h"
 #include "DzSlide.h"
 #include "ImageLibrary.h"
+#include "SlideLibrary.h"
 #include "imagelib/ImageLibFormat_p.h"
 #include "slidelib/SlideLibFormat_p.h"
 
@@ -137,6 +138,28 @@ void imageHeaderRefused(Why* why, QFile* file, const ImageLibHeader& header, boo
         why->fail(ReadProblem::DamagedDirectory,
                   QCoreApplication::translate("dozuvoze", "its header gives a negative number of entries (%1)")
                       .arg(header.count));
+}
+
+void imageLibraryRefused(Why* why, const QFile& file, const QString& path, const QString& name, unsigned short kind)
+{
+    int systemError = 0;
+    if (path.isEmpty() || !file.isOpen()) {
+        const QString reason = openReason(path, &systemError);
+        why->fail(ReadProblem::CannotOpen, reason, systemError);
+    } else if (name.isEmpty()) {
+        why->fail(ReadProblem::NoSuchEntry, QCoreApplication::translate("dozuvoze", "no entry name given"));
+    } else if (kind == kLibraryKindSlide) {
+        why->fail(ReadProblem::NotALibrary, QCoreApplication::translate("dozuvoze", "not an image library"));
+    } else {
+        const qint64 size = file.size();
+        why->fail(ReadProblem::NotALibrary,
+                  notALibraryReason(size, size < kImageLibHeaderSize || size < kSlideLibraryHeaderSize));
+    }
+}
+
+void noEntryNamed(Why* why, const QString& name)
+{
+    why->fail(ReadProblem::NoSuchEntry, QCoreApplication::translate("dozuvoze", "no entry named %1").arg(name));
 }
 
 void imageDirectoryCut(Why* why, QFile* file, int32_t count)

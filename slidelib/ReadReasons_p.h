@@ -40,6 +40,11 @@ void imageHeaderRefused(Why* why, QFile* file, const ImageLibHeader& header, boo
 void imageDirectoryCut(Why* why, QFile* file, int32_t count);
 // "the entry NAME is damaged: ..." or, in a slide library, "the slide NAME is damaged: ...".
 void entryDamaged(Why* why, const QString& damage);
+// Why an image library reader refused path: no name, the file did not open, or
+// it is not an image library (kind by KTLB_GetLibraryTypeHandle).
+void imageLibraryRefused(Why* why, const QFile& file, const QString& path, const QString& name, unsigned short kind);
+// "no entry named NAME".
+void noEntryNamed(Why* why, const QString& name);
 // "cannot read: ..." with the file's error.
 void readFailed(Why* why, QFile* file);
 

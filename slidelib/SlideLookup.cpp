@@ -141,7 +141,7 @@ int readFromImageLibrary(C_SLD& sld, QFile* file, const QString& name, SlideRead
     }
     if (!match.found) {
         if (why)
-            why->fail(dz::ReadProblem::NoSuchEntry, QCoreApplication::translate("dozuvoze", "no entry named %1").arg(name));
+            dz::reasons::noEntryNamed(why, name);
         return 0;
     }
     if (why) {

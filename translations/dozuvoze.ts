@@ -712,10 +712,6 @@ a usage error.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>cannot read the bitmap entry %1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>the bitmap entry %1 does not decode as an image</source>
         <translation type="unfinished"></translation>
     </message>
@@ -969,10 +965,6 @@ a usage error.</source>
     </message>
     <message>
         <source>cannot put the new file in place: %1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>cannot make a temporary directory: %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1665,6 +1657,22 @@ a usage error.</source>
     </message>
     <message>
         <source>unknown option %1 (a file whose name starts with a dash can be given as ./%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the entry %1 is a slide, not a bitmap</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the entry %1 is a metafile, not a bitmap</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>no entry name given</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>cannot read the file</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -727,10 +727,6 @@ bei einem Aufruffehler.</translation>
         <translation>das Zeichnen von Bitmaps kann nicht gestartet werden</translation>
     </message>
     <message>
-        <source>cannot read the bitmap entry %1</source>
-        <translation>der Bitmap-Eintrag %1 kann nicht gelesen werden</translation>
-    </message>
-    <message>
         <source>the bitmap entry %1 does not decode as an image</source>
         <translation>der Bitmap-Eintrag %1 lässt sich nicht als Bild dekodieren</translation>
     </message>
@@ -987,10 +983,6 @@ bei einem Aufruffehler.</translation>
     <message>
         <source>cannot put the new file in place: %1</source>
         <translation>die neue Datei kann nicht an ihren Platz gestellt werden: %1</translation>
-    </message>
-    <message>
-        <source>cannot make a temporary directory: %1</source>
-        <translation>ein temporäres Verzeichnis kann nicht angelegt werden: %1</translation>
     </message>
     <message>
         <source>cannot read what was made: %1</source>
@@ -1681,6 +1673,22 @@ bei einem Aufruffehler.</translation>
     <message>
         <source>not a regular file; --replace reads the new data from a file</source>
         <translation>keine reguläre Datei; --replace liest die neuen Daten aus einer Datei</translation>
+    </message>
+    <message>
+        <source>the entry %1 is a slide, not a bitmap</source>
+        <translation>der Eintrag %1 ist ein Dia, kein Bitmap</translation>
+    </message>
+    <message>
+        <source>the entry %1 is a metafile, not a bitmap</source>
+        <translation>der Eintrag %1 ist eine Metadatei, kein Bitmap</translation>
+    </message>
+    <message>
+        <source>no entry name given</source>
+        <translation>kein Eintragsname angegeben</translation>
+    </message>
+    <message>
+        <source>cannot read the file</source>
+        <translation>die Datei kann nicht gelesen werden</translation>
     </message>
 </context>
 </TS>
