@@ -38,19 +38,6 @@ QString imageLibEntryProblem(const QString& path, const QString& name)
     return read.reason;
 }
 
-QString imageLibSlideProblem(const QString& path, const QString& name)
-{
-    SlideRecord slide;
-    return dz::loadLibrarySlide(path, name, slide.get(), dz::EntryTypes::SlideOnly).reason;
-}
-
-QString slideFileProblem(const QString& path)
-{
-    SlideRecord slide;
-    const dz::ReadStatus read = dz::loadSlideFile(path, slide.get());
-    return read.ok() ? Text::tr("cannot read the slide: %1").arg(path) : read.reason;
-}
-
 QString slideHeaderProblem(const QByteArray& firstBytes)
 {
     return dz::slideHeaderReason(firstBytes);

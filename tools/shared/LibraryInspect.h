@@ -23,11 +23,6 @@ QString slideLibEntryProblem(const QString& path, const QString& name);
 // Why the named entry cannot be read from the image library at path (empty when
 // nothing the tool can see is wrong).
 QString imageLibEntryProblem(const QString& path, const QString& name);
-// Why the named entry of the image library at path cannot be read as a slide: a
-// bitmap or metafile entry, or one of the reasons above; empty when it reads.
-QString imageLibSlideProblem(const QString& path, const QString& name);
-// Why the slide file at path cannot be read.
-QString slideFileProblem(const QString& path);
 
 // Forwards to the library's reasons (DzReading.h).
 QString slideHeaderProblem(const QByteArray& firstBytes);
