@@ -155,35 +155,19 @@ int drawBitmapEntry(QPixmap& pixmap, const QString& path, const QString& name, W
         why->status.file = path;
 
     // One walk gives the entry's type (a bitmap is required) and where its data lie;
-    // the first entry carrying the name decides both. The steps of findEntry, each
-    // with its reason.
-    ImageLibHeader header{};
-    if (!file.seek(0) || !readHeaderForReaders(&file, &header)) {
-        if (why)
-            dz::reasons::imageHeaderRefused(why, &file, header, file.pos() == kImageLibHeaderSize);
-        return 0;
-    }
-    if (why)
-        why->status.kind = dz::LibraryKind::ImageLibrary;
+    // the first entry carrying the name decides both.
     EntryMatch match;
-    if (!walkDirectory(&file, header.count, name, &match)) {
+    if (!file.seek(0)) {
         if (why)
-            dz::reasons::imageDirectoryCut(why, &file, header.count);
+            dz::reasons::readFailed(why, &file);
         return 0;
     }
-    if (!match.found) {
-        if (why)
-            dz::reasons::noEntryNamed(why, name);
+    if (!lookUpEntry(&file, name, &match, why))
         return 0;
-    }
-    if (why) {
-        why->status.entryName = readerName(match.entry);
-        why->status.entryType = match.entry.type;
-    }
     if (match.entry.type != kImageTypeBitmap) {
         if (why)
             why->fail(dz::ReadProblem::WrongType,
-                      dz::reasons::notABitmapEntryReason(why->status.entryName, match.entry.type));
+                      dz::reasons::wrongTypeReason(why->status.entryName, match.entry.type, kImageTypeBitmap));
         return 0;
     }
     const qint64 start = file.pos() + match.runningSum;

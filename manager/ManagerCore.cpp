@@ -1,6 +1,7 @@
 #include "ManagerCore.h"
 
 #include "DzLimits.h"
+#include "DzReading.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -17,23 +18,7 @@
 namespace dzm {
 namespace {
 
-// A name without its NUL is still read by the library's readers; the other
-// damage makes an entry unreadable.
 constexpr uint32_t kAldusKey = 0x9AC6CDD7;
-
-EntryKind kindOfType(unsigned type)
-{
-    switch (type) {
-    case dz::kEntryTypeBitmap:
-        return EntryKind::Bitmap;
-    case dz::kEntryTypeMetafile:
-        return EntryKind::Metafile;
-    case dz::kEntryTypeSlide:
-        return EntryKind::Slide;
-    default:
-        return EntryKind::Unknown;
-    }
-}
 
 QString notALibraryText(dz::NotALibraryReason reason, const QByteArray& head)
 {
@@ -73,7 +58,7 @@ QString slideProblem(const SlideStruct& record)
 bool installTranslations(const QLocale& locale)
 {
     // Kept for the life of the program.
-    static QTranslator own, qt;
+    static QTranslator own, reasons, qt;
     if (qt.load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
                 QLibraryInfo::location(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(&qt);
@@ -82,23 +67,13 @@ bool installTranslations(const QLocale& locale)
                                QDir(programDir).filePath(QStringLiteral("../translations"))}) {
         if (own.load(locale, QStringLiteral("dozuvoze-manager"), QStringLiteral("_"), dir)) {
             QCoreApplication::installTranslator(&own);
+            // The library's reasons for what does not read are in the tool's catalogue.
+            if (reasons.load(locale, QStringLiteral("dozuvoze"), QStringLiteral("_"), dir))
+                QCoreApplication::installTranslator(&reasons);
             return true;
         }
     }
     return false;
-}
-
-QString damageText(unsigned damage)
-{
-    if (damage & dz::EntryDamage::StartsPastEnd)
-        return Text::tr("it starts past the end of the file");
-    if (damage & dz::EntryDamage::NextEntryBeforeIt)
-        return Text::tr("the next entry starts before it");
-    if (damage & dz::EntryDamage::RunsPastEnd)
-        return Text::tr("its data run past the end of the file");
-    if (damage & dz::EntryDamage::ShorterThanSlideHeader)
-        return Text::tr("it is shorter than a slide header");
-    return QString();
 }
 
 std::shared_ptr<const Document> Document::open(const QString& path)
@@ -140,10 +115,10 @@ std::shared_ptr<const Document> Document::open(const QString& path)
         Entry entry;
         entry.name = libraryEntry.name;
         entry.typeCode = libraryEntry.type;
-        entry.kind = kindOfType(libraryEntry.type);
+        entry.kind = dz::entryKind(libraryEntry.type);
         entry.offset = libraryEntry.dataOffset;
         entry.size = libraryEntry.size;
-        entry.damage = damageText(libraryEntry.damage & dz::EntryDamage::Unreadable);
+        entry.damage = dz::entryDamageSummary(libraryEntry.damage & dz::EntryDamage::Unreadable);
         if (entry.kind == EntryKind::Unknown && entry.damage.isEmpty())
             entry.damage = Text::tr("its type %1 is none the library knows").arg(libraryEntry.type);
         damaged += !entry.damage.isEmpty();
@@ -193,9 +168,11 @@ QString Document::loadSlide(int row, std::shared_ptr<LoadedSlide>* slide) const
         return Text::tr("not a slide");
     auto loaded = std::make_shared<LoadedSlide>();
     loaded->name = entry.name;
+    // As the host's functions read slides: level 2 only.
     if (kind == Kind::SlideFile) {
-        if (!CDoZuvoze::OpenSlideFile(path, &loaded->record))
-            return Text::tr("the slide cannot be read");
+        const dz::ReadStatus read = dz::loadSlideFile(path, &loaded->record, dz::SlideFormats::Level2Only);
+        if (!read.ok())
+            return read.reason;
     } else {
         if (entry.size > std::numeric_limits<int32_t>::max())
             return Text::tr("too large to be a slide (%1 bytes)").arg(entry.size);
@@ -203,14 +180,9 @@ QString Document::loadSlide(int row, std::shared_ptr<LoadedSlide>* slide) const
         if (!file.open(QIODevice::ReadOnly) || !file.seek(entry.offset))
             return Text::tr("the library cannot be read: %1").arg(file.errorString());
         loaded->record.dataSize = int32_t(entry.size);
-        if (!OpenSlideFileHandle(&file, &loaded->record)) {
-            const dz::SlideHeader header = dz::decodeSlideHeader(file.seek(entry.offset) ? file.read(kSlideHeaderSize)
-                                                                                         : QByteArray());
-            if (!header.isSlide)
-                return Text::tr("the entry holds no slide (its test number is 0x%1)")
-                    .arg(header.testNumber, 4, 16, QLatin1Char('0'));
-            return Text::tr("the slide cannot be read");
-        }
+        const dz::ReadStatus read = dz::loadSlide(&file, &loaded->record, dz::SlideFormats::Level2Only);
+        if (!read.ok())
+            return read.reason;
     }
     loaded->drawProblem = slideProblem(loaded->record);
     *slide = std::move(loaded);

@@ -34,7 +34,7 @@ class Text
 // the manager's is not found.
 bool installTranslations(const QLocale& locale);
 
-enum class EntryKind { Slide, Bitmap, Metafile, Unknown };
+using EntryKind = dz::EntryKind;
 
 struct Entry
 {
@@ -108,8 +108,6 @@ QString drawThumbnail(const Document& document, int row, const QSize& size, cons
                       QImage* image);
 // The header and record counts of a slide, as rich text for the info panel.
 QString slideInfoHtml(const LoadedSlide& slide);
-// What a damage flag set means, in words.
-QString damageText(unsigned damage);
 
 // The entry type a file would be added to an image library as, by its content:
 // a slide, a bitmap Qt reads, or an Aldus placeable metafile; false and the reason

@@ -70,13 +70,17 @@ QString placementReason(qint64 start, qint64 length, qint64 fileSize)
     return QString();
 }
 
-QString notASlideEntryReason(const QString& name, unsigned type)
+QString wrongTypeReason(const QString& name, unsigned type, unsigned wanted)
 {
     switch (type) {
     case kEntryTypeBitmap:
         return QCoreApplication::translate("dozuvoze", "the entry %1 is a bitmap, not a slide").arg(name);
     case kEntryTypeMetafile:
-        return QCoreApplication::translate("dozuvoze", "the entry %1 is a metafile, not a slide").arg(name);
+        return wanted == kEntryTypeSlide
+            ? QCoreApplication::translate("dozuvoze", "the entry %1 is a metafile, not a slide").arg(name)
+            : QCoreApplication::translate("dozuvoze", "the entry %1 is a metafile, not a bitmap").arg(name);
+    case kEntryTypeSlide:
+        return QCoreApplication::translate("dozuvoze", "the entry %1 is a slide, not a bitmap").arg(name);
     default:
         return QCoreApplication::translate("dozuvoze", "the entry %1 has the unknown type code %2").arg(name).arg(type);
     }
@@ -88,18 +92,6 @@ QString notALibraryReason(qint64 fileSize, bool tooShort)
         return QCoreApplication::translate("dozuvoze", "not a slide library or image library: only %n byte(s) long",
                                            nullptr, countForText(fileSize));
     return QCoreApplication::translate("dozuvoze", "not a slide library or image library");
-}
-
-QString notABitmapEntryReason(const QString& name, unsigned type)
-{
-    switch (type) {
-    case kEntryTypeSlide:
-        return QCoreApplication::translate("dozuvoze", "the entry %1 is a slide, not a bitmap").arg(name);
-    case kEntryTypeMetafile:
-        return QCoreApplication::translate("dozuvoze", "the entry %1 is a metafile, not a bitmap").arg(name);
-    default:
-        return QCoreApplication::translate("dozuvoze", "the entry %1 has the unknown type code %2").arg(name).arg(type);
-    }
 }
 
 QString bitmapTooLargeReason(qint64 size)
@@ -115,10 +107,13 @@ void readFailed(Why* why, QFile* file)
 
 void entryDamaged(Why* why, const QString& damage)
 {
-    why->fail(ReadProblem::DamagedEntry,
-              why->slideLibrary
-                  ? QCoreApplication::translate("dozuvoze", "the slide %1 is damaged: %2").arg(why->status.entryName, damage)
-                  : QCoreApplication::translate("dozuvoze", "the entry %1 is damaged: %2").arg(why->status.entryName, damage));
+    const QString& name = why->status.entryName;
+    if (why->slideLibrary)
+        why->fail(ReadProblem::DamagedEntry,
+                  QCoreApplication::translate("dozuvoze", "the slide %1 is damaged: %2").arg(name, damage));
+    else
+        why->fail(ReadProblem::DamagedEntry,
+                  QCoreApplication::translate("dozuvoze", "the entry %1 is damaged: %2").arg(name, damage));
 }
 
 void imageHeaderRefused(Why* why, QFile* file, const ImageLibHeader& header, bool headerRead)

@@ -55,12 +55,11 @@ QString openReason(const QString& path, int* systemError);
 // be: they start or end past the end of the file, or are too short for a slide;
 // empty when none of these.
 QString placementReason(qint64 start, qint64 length, qint64 fileSize);
-// "the entry NAME is a bitmap, not a slide" and the like.
-QString notASlideEntryReason(const QString& name, unsigned type);
+// "the entry NAME is a bitmap, not a slide" and the like, for an entry of the
+// given type where one of the wanted type (a slide or a bitmap) was asked for.
+QString wrongTypeReason(const QString& name, unsigned type, unsigned wanted);
 // Why the first bytes of a file are neither kind of library ("only N bytes long").
 QString notALibraryReason(qint64 fileSize, bool tooShort);
-// "the entry NAME is not a bitmap" and the like.
-QString notABitmapEntryReason(const QString& name, unsigned type);
 // A bitmap entry larger than one block of memory can hold.
 QString bitmapTooLargeReason(qint64 size);
 

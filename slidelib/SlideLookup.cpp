@@ -34,9 +34,12 @@ void readerFailed(Why* why, QFile* file, qint64 start, qint64 length)
     if (!headerReason.isEmpty() && why->status.ok())
         why->status.headerReason = headerReason;
     if (!headerReason.isEmpty())
-        why->fail(dz::ReadProblem::NotASlide, QCoreApplication::translate("dozuvoze", "the entry %1: %2").arg(why->status.entryName, headerReason));
+        why->fail(dz::ReadProblem::NotASlide,
+                  QCoreApplication::translate("dozuvoze", "the entry %1: %2").arg(why->status.entryName, headerReason));
     else
-        why->fail(dz::ReadProblem::ReadFailed, QCoreApplication::translate("dozuvoze", "the entry %1 is not a readable slide").arg(why->status.entryName));
+        why->fail(dz::ReadProblem::ReadFailed,
+                  QCoreApplication::translate("dozuvoze", "the entry %1 is not a readable slide")
+                      .arg(why->status.entryName));
 }
 
 // Reads the slide of `length` bytes that starts at `start` into sld. The directory
@@ -53,7 +56,8 @@ int readSlideAt(C_SLD& sld, QFile* file, qint64 start, qint64 length, SlideReade
             const QString damage = dz::reasons::placementReason(start, length, fileSize);
             if (!damage.isEmpty())
                 dz::reasons::entryDamaged(why, damage);
-            why->fail(dz::ReadProblem::TooLarge, QCoreApplication::translate("dozuvoze", "too large to be a slide (%1 bytes)").arg(length));
+            why->fail(dz::ReadProblem::TooLarge,
+                      QCoreApplication::translate("dozuvoze", "too large to be a slide (%1 bytes)").arg(length));
         }
         return 0;
     }
@@ -124,34 +128,13 @@ private:
 int readFromImageLibrary(C_SLD& sld, QFile* file, const QString& name, SlideReader reader, Why* why)
 {
     using namespace dz::imagelib;
-    ImageLibHeader header{};
-    const qint64 headerStart = file->pos();
-    if (!readHeaderForReaders(file, &header)) {
-        if (why)
-            dz::reasons::imageHeaderRefused(why, file, header, file->pos() - headerStart == kImageLibHeaderSize);
-        return 0;
-    }
-    if (why)
-        why->status.kind = dz::LibraryKind::ImageLibrary;
     EntryMatch match;
-    if (!walkDirectory(file, header.count, name, &match)) {
-        if (why)
-            dz::reasons::imageDirectoryCut(why, file, header.count);
+    if (!lookUpEntry(file, name, &match, why))
         return 0;
-    }
-    if (!match.found) {
-        if (why)
-            dz::reasons::noEntryNamed(why, name);
+    if (why && why->types == dz::EntryTypes::SlideOnly && match.entry.type != dz::kEntryTypeSlide) {
+        why->fail(dz::ReadProblem::WrongType,
+                  dz::reasons::wrongTypeReason(why->status.entryName, match.entry.type, dz::kEntryTypeSlide));
         return 0;
-    }
-    if (why) {
-        why->status.entryName = readerName(match.entry);
-        why->status.entryType = match.entry.type;
-        if (why->types == dz::EntryTypes::SlideOnly && match.entry.type != dz::kEntryTypeSlide) {
-            why->fail(dz::ReadProblem::WrongType,
-                      dz::reasons::notASlideEntryReason(why->status.entryName, match.entry.type));
-            return 0;
-        }
     }
     // The walk leaves the file at the data area; the sum of the sizes before the
     // match leads to its data.
@@ -194,7 +177,8 @@ int readFromSlideLibrary(C_SLD& sld, QFile* file, const QString& name, SlideRead
     DirectoryEntry entry;
     if (!directory.next(&entry)) {
         if (why)
-            why->fail(dz::ReadProblem::NoEntries, QCoreApplication::translate("dozuvoze", "the slide library holds no slides"));
+            why->fail(dz::ReadProblem::NoEntries,
+                      QCoreApplication::translate("dozuvoze", "the slide library holds no slides"));
         return 0; // a library without slides lists as a failure
     }
 
@@ -205,19 +189,24 @@ int readFromSlideLibrary(C_SLD& sld, QFile* file, const QString& name, SlideRead
     if (!found) {
         directory.settle();
         if (why)
-            why->fail(dz::ReadProblem::NoSuchEntry, QCoreApplication::translate("dozuvoze", "no slide named %1").arg(name));
+            why->fail(dz::ReadProblem::NoSuchEntry,
+                      QCoreApplication::translate("dozuvoze", "no slide named %1").arg(name));
         return 0;
     }
     const qint64 start = entry.offset;
     if (why) {
         why->slideLibrary = true;
-        why->status.entryName = CKtString::fromEightBit(entry.nameField, int(qstrnlen(entry.nameField, kDirectoryNameSize)));
+        why->status.entryName =
+            CKtString::fromEightBit(entry.nameField, int(qstrnlen(entry.nameField, kDirectoryNameSize)));
     }
     DirectoryEntry following;
     const qint64 end = directory.next(&following) ? qint64(following.offset) : file->size();
     directory.settle();
     if (end < start && why)
-        dz::reasons::entryDamaged(why, QCoreApplication::translate("dozuvoze", "the next entry starts at byte %1, before its own start at %2").arg(end).arg(start));
+        dz::reasons::entryDamaged(why, QCoreApplication::translate(
+                                           "dozuvoze", "the next entry starts at byte %1, before its own start at %2")
+                                           .arg(end)
+                                           .arg(start));
     return end >= start ? readSlideAt(sld, file, start, end - start, reader, why) : 0;
 }
 
@@ -293,7 +282,9 @@ int readIntoRecord(SlideStruct* out, const QString& path, const QString& name, S
         else if (name.isEmpty())
             why->fail(dz::ReadProblem::NoSuchEntry, QCoreApplication::translate("dozuvoze", "no entry name given"));
         else
-            why->fail(dz::ReadProblem::ReadFailed, QCoreApplication::translate("dozuvoze", "the entry %1 is not a readable slide").arg(why->status.entryName));
+            why->fail(dz::ReadProblem::ReadFailed,
+                      QCoreApplication::translate("dozuvoze", "the entry %1 is not a readable slide")
+                          .arg(why->status.entryName));
     }
     if (found.slide.data)
         odrxFree(found.slide.data);
