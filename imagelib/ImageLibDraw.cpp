@@ -146,13 +146,14 @@ int drawBitmapEntry(QPixmap& pixmap, const QString& path, const QString& name, W
 {
     QFile file;
     unsigned short kind = kLibraryKindUnknown;
-    if (!openImageLibrary(file, path, name, &kind)) {
+    const bool library = openImageLibrary(file, path, name, &kind);
+    if (why && file.isOpen())
+        why->status.file = path;
+    if (!library) {
         if (why)
             dz::reasons::imageLibraryRefused(why, file, path, name, kind);
         return 0;
     }
-    if (why)
-        why->status.file = path;
 
     // One walk gives the entry's type (a bitmap is required) and where its data lie;
     // the first entry carrying the name decides both.

@@ -311,6 +311,9 @@ ReadStatus loadSlide(QFile* file, SlideStruct* slide, SlideFormats formats)
         return status;
     }
     status.reason = slideHeaderReason(head);
+    if (status.reason.isEmpty() && formats == SlideFormats::Level2Only && decodeSlideHeader(head).oldFormat)
+        status.reason = QCoreApplication::translate("dozuvoze",
+                                                    "an old-format (level 1) slide, where only level-2 slides are read");
     if (!status.reason.isEmpty()) {
         status.code = ReadProblem::NotASlide;
         status.headerReason = status.reason;
@@ -342,7 +345,7 @@ ReadStatus loadSlideFile(const QString& path, SlideStruct* out, SlideFormats for
     if (status.code == ReadProblem::NotASlide) {
         // A library named where a slide belongs.
         const QString reason = slideFileReason(head);
-        if (reason != status.reason) {
+        if (!reason.isEmpty() && reason != slideHeaderReason(head)) {
             status.code = ReadProblem::IsALibrary;
             status.reason = reason;
         }

@@ -202,6 +202,8 @@ int readFromSlideLibrary(C_SLD& sld, QFile* file, const QString& name, SlideRead
     DirectoryEntry following;
     const qint64 end = directory.next(&following) ? qint64(following.offset) : file->size();
     directory.settle();
+    if (end < start && why && start > file->size())
+        dz::reasons::entryDamaged(why, dz::reasons::placementReason(start, 0, file->size()));
     if (end < start && why)
         dz::reasons::entryDamaged(why, QCoreApplication::translate(
                                            "dozuvoze", "the next entry starts at byte %1, before its own start at %2")

@@ -1675,5 +1675,9 @@ a usage error.</source>
         <source>cannot read the file</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>an old-format (level 1) slide, where only level-2 slides are read</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>

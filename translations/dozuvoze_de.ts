@@ -1690,5 +1690,9 @@ bei einem Aufruffehler.</translation>
         <source>cannot read the file</source>
         <translation>die Datei kann nicht gelesen werden</translation>
     </message>
+    <message>
+        <source>an old-format (level 1) slide, where only level-2 slides are read</source>
+        <translation>ein Dia im alten Format (Stufe 1), wo nur Dias der Stufe 2 gelesen werden</translation>
+    </message>
 </context>
 </TS>
