@@ -336,6 +336,10 @@ dz::ReadStatus dz::loadLibrarySlide(const QString& path, const QString& name, Sl
 {
     Why why;
     why.types = types;
+    if (!out) {
+        why.fail(ReadProblem::ReadFailed, QString());
+        return why.status;
+    }
     if (readIntoRecord(out, path, name, &dz::readSlide, &why) == 1) {
         why.status.code = ReadProblem::None;
         why.status.reason.clear();
