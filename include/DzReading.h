@@ -93,6 +93,20 @@ DOZUVOZE_EXPORT ReadStatus loadLibrarySlide(const QString& path, const QString& 
 // pixmap is null when the bytes do not decode, which is no fault of the read).
 DOZUVOZE_EXPORT ReadStatus loadBitmapEntry(const QString& path, const QString& name, QPixmap* pixmap);
 
+// An entry as a reader that takes entries by their place in the file sees it:
+// where its bytes are, what its type code says they hold, and why they cannot be
+// read at all (entryDamageSummary), or empty.
+struct EntryPlace
+{
+    QString name;
+    EntryKind kind = EntryKind::Slide;
+    unsigned typeCode = kEntryTypeSlide;
+    qint64 offset = 0;
+    qint64 size = 0;
+    QString damage;
+};
+DOZUVOZE_EXPORT EntryPlace entryPlace(const LibraryEntry& entry);
+
 // ---- reasons from what was read -------------------------------------------------
 
 // Why bytes that should begin with a slide header do not; empty when they do.

@@ -112,13 +112,7 @@ std::shared_ptr<const Document> Document::open(const QString& path)
     document->kind = directory.kind == dz::LibraryKind::SlideLibrary ? Kind::SlideLibrary : Kind::ImageLibrary;
     int damaged = 0;
     for (const dz::LibraryEntry& libraryEntry : directory.entries) {
-        Entry entry;
-        entry.name = libraryEntry.name;
-        entry.typeCode = libraryEntry.type;
-        entry.kind = dz::entryKind(libraryEntry.type);
-        entry.offset = libraryEntry.dataOffset;
-        entry.size = libraryEntry.size;
-        entry.damage = dz::entryDamageSummary(libraryEntry.damage & dz::EntryDamage::Unreadable);
+        Entry entry = dz::entryPlace(libraryEntry);
         if (entry.kind == EntryKind::Unknown && entry.damage.isEmpty())
             entry.damage = Text::tr("its type %1 is none the library knows").arg(libraryEntry.type);
         damaged += !entry.damage.isEmpty();

@@ -10,6 +10,7 @@
 #include "CDoZuvoze.h"
 #include "DzDrawing.h"
 #include "DzLibraries.h"
+#include "DzReading.h"
 #include "DzSlide.h"
 #include "DzSlideIndex.h"
 #include "Slide.h"
@@ -36,15 +37,8 @@ bool installTranslations(const QLocale& locale);
 
 using EntryKind = dz::EntryKind;
 
-struct Entry
-{
-    QString name;
-    EntryKind kind = EntryKind::Slide;
-    unsigned typeCode = dz::kEntryTypeSlide;
-    qint64 offset = 0;
-    qint64 size = 0;
-    QString damage; // why it cannot be read, or empty
-};
+// damage: why it cannot be read, or empty.
+using Entry = dz::EntryPlace;
 
 // A slide record owned by the manager, shared by the view and its workers.
 struct LoadedSlide

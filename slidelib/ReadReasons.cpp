@@ -291,6 +291,18 @@ QString entryDamageSummary(unsigned damage)
     return QString();
 }
 
+EntryPlace entryPlace(const LibraryEntry& entry)
+{
+    EntryPlace place;
+    place.name = entry.name;
+    place.kind = entryKind(entry.type);
+    place.typeCode = entry.type;
+    place.offset = entry.dataOffset;
+    place.size = entry.size;
+    place.damage = entryDamageSummary(entry.damage & EntryDamage::Unreadable);
+    return place;
+}
+
 ReadStatus loadSlide(QFile* file, SlideStruct* slide, SlideFormats formats)
 {
     ReadStatus status;

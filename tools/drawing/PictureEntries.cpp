@@ -62,14 +62,9 @@ void addLibraryEntries(const QString& library, const std::shared_ptr<OpenInput>&
     }
     for (const dz::LibraryEntry& libraryEntry : directory.entries) {
         PictureEntry entry;
+        static_cast<dz::EntryPlace&>(entry) = dz::entryPlace(libraryEntry);
         entry.source = library;
         entry.file = file;
-        entry.name = libraryEntry.name;
-        entry.typeCode = libraryEntry.type;
-        entry.kind = dz::entryKind(libraryEntry.type);
-        entry.offset = libraryEntry.dataOffset;
-        entry.size = libraryEntry.size;
-        entry.damage = dz::entryDamageSummary(libraryEntry.damage & dz::EntryDamage::Unreadable);
         collected->entries.append(entry);
     }
 }
