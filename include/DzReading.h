@@ -12,7 +12,8 @@
 // program built on the library shows one reason for one fault.
 //
 // Reasons follow the file's name ("...: no slide named WINDOW") and are in the
-// translation context "dozuvoze". Nothing throws, prints or logs.
+// translation context "dozuvoze". A null record, file or pixmap fails as
+// ReadFailed without a reason. Nothing throws, prints or logs.
 
 #include "DoZuvozeExport.h"
 #include "DzLibraries.h"
