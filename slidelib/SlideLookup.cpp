@@ -24,12 +24,10 @@ using SlideReader = int (*)(QFile*, SlideStruct*);
 
 using dz::reasons::Why;
 
-// Why the slide at start, which the directory puts wholly inside the file, did not read.
-void readerFailed(Why* why, QFile* file, qint64 start, qint64 length)
+// Why the slide whose first bytes are head, which the directory puts wholly inside
+// the file, did not read.
+void readerFailed(Why* why, const QByteArray& head)
 {
-    QByteArray head;
-    if (file->seek(start))
-        head = file->read(qMin<qint64>(length, dz::kMaxSlideHeaderSize));
     const QString headerReason = dz::slideHeaderReason(head);
     if (!headerReason.isEmpty() && why->status.ok())
         why->status.headerReason = headerReason;
@@ -67,10 +65,12 @@ int readSlideAt(C_SLD& sld, QFile* file, qint64 start, qint64 length, SlideReade
         return 0;
     }
     sld.slide.dataSize = int32_t(length);
+    // Peeked, the bytes the reader then reads tell why it refused them.
+    const QByteArray head = why ? file->peek(qMin<qint64>(length, dz::kMaxSlideHeaderSize)) : QByteArray();
     if (reader(file, &sld.slide) == 1)
         return 1;
     if (why)
-        readerFailed(why, file, start, length);
+        readerFailed(why, head);
     return 0;
 }
 
