@@ -20,8 +20,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         QPixmap bitmap(4, 4);
         bitmap.fill(Qt::red);
         const qint64 untouched = bitmap.cacheKey();
-        if (CDoZuvoze::KTLB_DrawBMPFromILB(bitmap, path, name) == 0 && bitmap.cacheKey() != untouched)
+        const int drawn = CDoZuvoze::KTLB_DrawBMPFromILB(bitmap, path, name);
+        if (drawn == 0 && bitmap.cacheKey() != untouched)
             __builtin_trap(); // a failed load leaves the pixmap alone
+        QPixmap loaded;
+        const dz::ReadStatus status = dz::loadBitmapEntry(path, name, &loaded);
+        if (status.ok() != (drawn == 1) || (!status.ok() && status.reason.isEmpty()))
+            __builtin_trap(); // the same answer, and a reason for a failure
         SlideStruct slide{};
         const int read = CDoZuvoze::KTLB_GetSlideStructFromILB(&slide, path, name);
         if ((read == 1) != (slide.data != nullptr))

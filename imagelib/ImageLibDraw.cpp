@@ -3,7 +3,10 @@
 #include "KtKernel.h"
 #include "OdRuntime.h"
 #include "SlideLibrary.h"
+#include "DzReading.h"
 #include "imagelib/ImageLibFormat_p.h"
+#include "slidelib/ReadReasons_p.h"
+
 
 #include <QByteArray>
 #include <QFile>
@@ -23,14 +26,18 @@ namespace {
 constexpr qint64 kMaxBitmapBytes = std::numeric_limits<int>::max() - 64;
 
 // Both loaders take image libraries only, by path and name; opens file on one.
-bool openImageLibrary(QFile& file, const QString& path, const QString& name)
+// The kind is told from the file opened, by KTLB_GetLibraryTypeHandle's rule.
+bool openImageLibrary(QFile& file, const QString& path, const QString& name, unsigned short* kind = nullptr)
 {
     if (path.isEmpty() || name.isEmpty())
         return false;
-    if (KTLB_GetLibraryType(CKtString(path)) != kLibraryKindImage)
-        return false;
     file.setFileName(path);
-    return file.open(QIODevice::ReadOnly);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const unsigned short told = KTLB_GetLibraryTypeHandle(&file);
+    if (kind)
+        *kind = told;
+    return told == kLibraryKindImage;
 }
 
 // Qt's image decoders report damaged data through Qt's message handler, which
@@ -132,26 +139,56 @@ bool pngHasWholeChunks(const QByteArray& bytes)
     }
 }
 
-} // namespace
+using dz::reasons::Why;
 
-int CDoZuvoze::KTLB_DrawBMPFromILB(QPixmap& pixmap, QString path, QString name)
+// KTLB_DrawBMPFromILB, telling why when why is given.
+int drawBitmapEntry(QPixmap& pixmap, const QString& path, const QString& name, Why* why)
 {
     QFile file;
-    if (!openImageLibrary(file, path, name))
+    unsigned short kind = kLibraryKindUnknown;
+    const bool library = openImageLibrary(file, path, name, &kind);
+    if (why && file.isOpen())
+        why->status.file = path;
+    if (!library) {
+        if (why)
+            dz::reasons::imageLibraryRefused(why, file, path, name, kind);
         return 0;
+    }
 
     // One walk gives the entry's type (a bitmap is required) and where its data lie;
     // the first entry carrying the name decides both.
     EntryMatch match;
-    if (!findEntry(&file, name, &match) || !match.found || match.entry.type != kImageTypeBitmap)
+    if (!file.seek(0)) {
+        if (why)
+            dz::reasons::readFailed(why, &file);
         return 0;
+    }
+    if (!lookUpEntry(&file, name, &match, why))
+        return 0;
+    if (match.entry.type != kImageTypeBitmap) {
+        if (why)
+            why->fail(dz::ReadProblem::WrongType,
+                      dz::reasons::wrongTypeReason(why->status.entryName, match.entry.type, kImageTypeBitmap));
+        return 0;
+    }
     const qint64 start = file.pos() + match.runningSum;
     const qint64 size = match.entry.size;
-    if (size > kMaxBitmapBytes || start + size > file.size() || !file.seek(start))
+    if (size > kMaxBitmapBytes || start + size > file.size() || !file.seek(start)) {
+        if (why) {
+            if (size > kMaxBitmapBytes)
+                why->fail(dz::ReadProblem::TooLarge, dz::reasons::bitmapTooLargeReason(size));
+            else if (start + size > file.size())
+                dz::reasons::entryDamaged(why, dz::reasons::placementReason(start, size, file.size()));
+            dz::reasons::readFailed(why, &file);
+        }
         return 0;
+    }
     QByteArray bytes(int(size), Qt::Uninitialized);
-    if (file.read(bytes.data(), size) != size)
+    if (file.read(bytes.data(), size) != size) {
+        if (why)
+            dz::reasons::readFailed(why, &file);
         return 0;
+    }
     // The format is told by the bytes; whether they decode does not change the result.
     // Data that do not decode leave a null pixmap, as loadFromData does.
     if (!pngHasWholeChunks(bytes)) {
@@ -161,6 +198,24 @@ int CDoZuvoze::KTLB_DrawBMPFromILB(QPixmap& pixmap, QString path, QString name)
     const DecoderMessagesDropped quiet;
     pixmap.loadFromData(bytes);
     return 1;
+}
+
+} // namespace
+
+int CDoZuvoze::KTLB_DrawBMPFromILB(QPixmap& pixmap, QString path, QString name)
+{
+    return drawBitmapEntry(pixmap, path, name, nullptr);
+}
+
+dz::ReadStatus dz::loadBitmapEntry(const QString& path, const QString& name, QPixmap* pixmap)
+{
+    Why why;
+    if (!pixmap) {
+        why.fail(ReadProblem::ReadFailed, QString());
+        return why.status;
+    }
+    drawBitmapEntry(*pixmap, path, name, &why);
+    return why.status;
 }
 
 int CDoZuvoze::KTLB_GetSlideStructFromILB(SlideStruct* out, QString path, QString name)

@@ -3,6 +3,7 @@
 #include "KtKernel.h"
 #include "OdRuntime.h"
 #include "host/EntryNames_p.h"
+#include "slidelib/ReadReasons_p.h"
 
 #include <QFile>
 #include <QtEndian>
@@ -128,6 +129,35 @@ bool findEntry(QFile* file, const QString& name, EntryMatch* match)
     if (!file || !file->seek(0) || !readHeaderForReaders(file, &header))
         return false;
     return walkDirectory(file, header.count, name, match);
+}
+
+bool lookUpEntry(QFile* file, const QString& name, EntryMatch* match, reasons::Why* why)
+{
+    *match = EntryMatch();
+    ImageLibHeader header{};
+    const qint64 headerStart = file->pos();
+    if (!readHeaderForReaders(file, &header)) {
+        if (why)
+            reasons::imageHeaderRefused(why, file, header, file->pos() - headerStart == kImageLibHeaderSize);
+        return false;
+    }
+    if (why)
+        why->status.kind = LibraryKind::ImageLibrary;
+    if (!walkDirectory(file, header.count, name, match)) {
+        if (why)
+            reasons::imageDirectoryCut(why, file, header.count);
+        return false;
+    }
+    if (!match->found) {
+        if (why)
+            reasons::noEntryNamed(why, name);
+        return false;
+    }
+    if (why) {
+        why->status.entryName = readerName(match->entry);
+        why->status.entryType = match->entry.type;
+    }
+    return true;
 }
 
 } // namespace imagelib

@@ -13,6 +13,9 @@ class QFile;
 class QIODevice;
 
 namespace dz {
+namespace reasons {
+struct Why;
+}
 namespace imagelib {
 
 constexpr char kSignature[8] = {'I', 'M', 'G', 'L', 'I', 'B', ' ', '\0'};
@@ -72,6 +75,12 @@ bool walkDirectory(QFile* file, int32_t count, const QString& name, EntryMatch* 
 // then the directory walk. On true the file stands at the data area; match->found
 // tells whether an entry carries the name.
 bool findEntry(QFile* file, const QString& name, EntryMatch* match);
+
+// The readers' lookup from the file's current position (the header, then the
+// directory walk), as findEntry after its seek: true when an entry carries the
+// name, the file then at the data area. why, when given, learns the kind, the
+// entry found, or why none was.
+bool lookUpEntry(QFile* file, const QString& name, EntryMatch* match, reasons::Why* why);
 
 // The header and the entries that the file holds, with their data offsets and
 // damage, for a device positioned just after the 16 header bytes; fileSize bounds

@@ -15,6 +15,7 @@
 #include "DzSlide.h"
 #include "DzDrawing.h"
 #include "DzLibraries.h"
+#include "DzReading.h"
 #include "DzVector.h"
 #include "DzSlideLibraryWriter.h"
 

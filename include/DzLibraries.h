@@ -61,6 +61,16 @@ constexpr uint16_t kEntryTypeBitmap = 0;
 constexpr uint16_t kEntryTypeMetafile = 1;
 constexpr uint16_t kEntryTypeSlide = 2;
 
+// What an entry's type code says it holds.
+enum class EntryKind { Slide, Bitmap, Metafile, Unknown };
+constexpr EntryKind entryKind(unsigned type)
+{
+    return type == kEntryTypeSlide ? EntryKind::Slide
+        : type == kEntryTypeBitmap ? EntryKind::Bitmap
+        : type == kEntryTypeMetafile ? EntryKind::Metafile
+                                     : EntryKind::Unknown;
+}
+
 struct LibraryEntry
 {
     QString name;          // decoded from storedName

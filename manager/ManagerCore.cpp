@@ -1,6 +1,7 @@
 #include "ManagerCore.h"
 
 #include "DzLimits.h"
+#include "DzReading.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -17,23 +18,7 @@
 namespace dzm {
 namespace {
 
-// A name without its NUL is still read by the library's readers; the other
-// damage makes an entry unreadable.
 constexpr uint32_t kAldusKey = 0x9AC6CDD7;
-
-EntryKind kindOfType(unsigned type)
-{
-    switch (type) {
-    case dz::kEntryTypeBitmap:
-        return EntryKind::Bitmap;
-    case dz::kEntryTypeMetafile:
-        return EntryKind::Metafile;
-    case dz::kEntryTypeSlide:
-        return EntryKind::Slide;
-    default:
-        return EntryKind::Unknown;
-    }
-}
 
 QString notALibraryText(dz::NotALibraryReason reason, const QByteArray& head)
 {
@@ -80,7 +65,8 @@ bool installTranslations(const QLocale& locale)
     const QString programDir = QCoreApplication::applicationDirPath();
     const QStringList dirs{QDir(programDir).filePath(QStringLiteral("../share/DoZuvoze/translations")),
                            QDir(programDir).filePath(QStringLiteral("../translations"))};
-    // The reasons of library changes come in the library's and the tool's words.
+    // The library's reasons (why a change was refused, why a file does not read)
+    // come in the words of the "dozuvoze" catalogue, the tool's.
     static QTranslator library;
     for (const QString& dir : dirs) {
         if (library.load(locale, QStringLiteral("dozuvoze"), QStringLiteral("_"), dir)) {
@@ -95,19 +81,6 @@ bool installTranslations(const QLocale& locale)
         }
     }
     return false;
-}
-
-QString damageText(unsigned damage)
-{
-    if (damage & dz::EntryDamage::StartsPastEnd)
-        return Text::tr("it starts past the end of the file");
-    if (damage & dz::EntryDamage::NextEntryBeforeIt)
-        return Text::tr("the next entry starts before it");
-    if (damage & dz::EntryDamage::RunsPastEnd)
-        return Text::tr("its data run past the end of the file");
-    if (damage & dz::EntryDamage::ShorterThanSlideHeader)
-        return Text::tr("it is shorter than a slide header");
-    return QString();
 }
 
 std::shared_ptr<const Document> Document::open(const QString& path)
@@ -146,13 +119,7 @@ std::shared_ptr<const Document> Document::open(const QString& path)
     document->kind = directory.kind == dz::LibraryKind::SlideLibrary ? Kind::SlideLibrary : Kind::ImageLibrary;
     int damaged = 0;
     for (const dz::LibraryEntry& libraryEntry : directory.entries) {
-        Entry entry;
-        entry.name = libraryEntry.name;
-        entry.typeCode = libraryEntry.type;
-        entry.kind = kindOfType(libraryEntry.type);
-        entry.offset = libraryEntry.dataOffset;
-        entry.size = libraryEntry.size;
-        entry.damage = damageText(libraryEntry.damage & dz::EntryDamage::Unreadable);
+        Entry entry = dz::entryPlace(libraryEntry);
         if (entry.kind == EntryKind::Unknown && entry.damage.isEmpty())
             entry.damage = Text::tr("its type %1 is none the library knows").arg(libraryEntry.type);
         damaged += !entry.damage.isEmpty();
@@ -202,9 +169,11 @@ QString Document::loadSlide(int row, std::shared_ptr<LoadedSlide>* slide) const
         return Text::tr("not a slide");
     auto loaded = std::make_shared<LoadedSlide>();
     loaded->name = entry.name;
+    // As the host's functions read slides: level 2 only.
     if (kind == Kind::SlideFile) {
-        if (!CDoZuvoze::OpenSlideFile(path, &loaded->record))
-            return Text::tr("the slide cannot be read");
+        const dz::ReadStatus read = dz::loadSlideFile(path, &loaded->record, dz::SlideFormats::Level2Only);
+        if (!read.ok())
+            return read.reason;
     } else {
         if (entry.size > std::numeric_limits<int32_t>::max())
             return Text::tr("too large to be a slide (%1 bytes)").arg(entry.size);
@@ -212,14 +181,9 @@ QString Document::loadSlide(int row, std::shared_ptr<LoadedSlide>* slide) const
         if (!file.open(QIODevice::ReadOnly) || !file.seek(entry.offset))
             return Text::tr("the library cannot be read: %1").arg(file.errorString());
         loaded->record.dataSize = int32_t(entry.size);
-        if (!OpenSlideFileHandle(&file, &loaded->record)) {
-            const dz::SlideHeader header = dz::decodeSlideHeader(file.seek(entry.offset) ? file.read(kSlideHeaderSize)
-                                                                                         : QByteArray());
-            if (!header.isSlide)
-                return Text::tr("the entry holds no slide (its test number is 0x%1)")
-                    .arg(header.testNumber, 4, 16, QLatin1Char('0'));
-            return Text::tr("the slide cannot be read");
-        }
+        const dz::ReadStatus read = dz::loadSlide(&file, &loaded->record, dz::SlideFormats::Level2Only);
+        if (!read.ok())
+            return read.reason;
     }
     loaded->drawProblem = slideProblem(loaded->record);
     *slide = std::move(loaded);

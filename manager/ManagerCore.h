@@ -10,6 +10,7 @@
 #include "CDoZuvoze.h"
 #include "DzDrawing.h"
 #include "DzLibraries.h"
+#include "DzReading.h"
 #include "DzSlide.h"
 #include "DzSlideIndex.h"
 #include "Slide.h"
@@ -34,17 +35,10 @@ class Text
 // the manager's is not found.
 bool installTranslations(const QLocale& locale);
 
-enum class EntryKind { Slide, Bitmap, Metafile, Unknown };
+using EntryKind = dz::EntryKind;
 
-struct Entry
-{
-    QString name;
-    EntryKind kind = EntryKind::Slide;
-    unsigned typeCode = dz::kEntryTypeSlide;
-    qint64 offset = 0;
-    qint64 size = 0;
-    QString damage; // why it cannot be read, or empty
-};
+// damage: why it cannot be read, or empty.
+using Entry = dz::EntryPlace;
 
 // A slide record owned by the manager, shared by the view and its workers.
 struct LoadedSlide
@@ -108,8 +102,6 @@ QString drawThumbnail(const Document& document, int row, const QSize& size, cons
                       QImage* image);
 // The header and record counts of a slide, as rich text for the info panel.
 QString slideInfoHtml(const LoadedSlide& slide);
-// What a damage flag set means, in words.
-QString damageText(unsigned damage);
 
 // The entry type a file would be added to an image library as, by its content:
 // a slide, a bitmap Qt reads, or an Aldus placeable metafile; false and the reason

@@ -24,6 +24,7 @@
 #include "KtKernel.h"
 #include "LibraryEdit.h"
 #include "LibraryInspect.h"
+#include "DzReading.h"
 #include "OdRuntime.h"
 #include "PictureEntries.h"
 #include "RgbaPixels.h"
@@ -334,8 +335,10 @@ public:
         data->origin = file;
         {
             py::gil_scoped_release released;
-            if (!CDoZuvoze::OpenSlideFile(file, data->record.get()))
-                raise(file, dztool::slideFileProblem(file));
+            // As CDoZuvoze::OpenSlideFile reads it: level 2 only.
+            const dz::ReadStatus read = dz::loadSlideFile(file, data->record.get(), dz::SlideFormats::Level2Only);
+            if (!read.ok())
+                raise(file, read.reason);
         }
         return Slide(std::move(data));
     }
@@ -350,7 +353,7 @@ public:
     // the 31 header bytes, then all the rest as vector data.
     static std::shared_ptr<SlideData> fromSlideBytes(const QByteArray& bytes, const QString& origin)
     {
-        const QString problem = dztool::slideHeaderProblem(bytes.left(kSlideHeaderSize));
+        const QString problem = dz::slideHeaderReason(bytes.left(kSlideHeaderSize));
         if (!problem.isEmpty())
             raise(origin, problem);
         auto data = std::make_shared<SlideData>();
@@ -612,7 +615,7 @@ public:
             item.index = entry.index;
             item.offset = entry.dataOffset;
             item.size = entry.size;
-            item.damage = entry.isSound() ? std::string() : utf8(dztool::entryDamage(listed, i));
+            item.damage = entry.isSound() ? std::string() : utf8(dz::entryDamageReason(listed, i));
             entries.push_back(std::move(item));
         }
         return entries;
@@ -637,19 +640,11 @@ public:
         auto data = std::make_shared<SlideData>();
         {
             py::gil_scoped_release released;
-            const dz::LibraryKind kind = directory().kind;
             data->origin = m_path;
-            if (kind == dz::LibraryKind::ImageLibrary) {
-                // The lookup reads any entry of the name as a slide; a bitmap is not one.
-                const QString problem = dztool::imageLibSlideProblem(m_path, name);
-                if (!problem.isEmpty())
-                    raise(m_path, problem);
-            }
-            if (!dz::readLibrarySlide(data->record.get(), m_path, name)) {
-                if (kind == dz::LibraryKind::SlideLibrary)
-                    raise(m_path, dztool::slideLibEntryProblem(m_path, name));
-                raise(m_path, QStringLiteral("the entry %1 is not a readable slide").arg(name));
-            }
+            // The lookup reads any entry of the name as a slide; a bitmap is not one.
+            const dz::ReadStatus read = dz::loadLibrarySlide(m_path, name, data->record.get(), dz::EntryTypes::SlideOnly);
+            if (!read.ok())
+                raise(m_path, read.reason);
         }
         return Slide(std::move(data));
     }
@@ -782,7 +777,7 @@ private:
             raise(m_path, dztool::readProblem(m_path));
         const dz::LibraryDirectory listed = dz::readLibraryDirectory(&file);
         if (listed.kind == dz::LibraryKind::Neither)
-            raise(m_path, dztool::notALibraryReason(m_path));
+            raise(m_path, dz::notALibraryReason(listed));
         return listed;
     }
 
@@ -811,26 +806,12 @@ private:
 
     QByteArray entryBytes(const QString& name) const
     {
-        const dz::LibraryKind kind = directory().kind;
-        if (kind == dz::LibraryKind::SlideLibrary) {
-            dztool::SlideRecord slide;
-            if (!dz::readLibrarySlide(slide.get(), m_path, name))
-                raise(m_path, dztool::slideLibEntryProblem(m_path, name));
+        dztool::SlideRecord slide;
+        const dz::ReadStatus read = dz::loadLibrarySlide(m_path, name, slide.get(), dz::EntryTypes::SlideOnly);
+        if (read.ok())
             return slideEntryBytes(slide, name);
-        }
-        const unsigned short type = CDoZuvoze::KTLB_GetImageType(m_path, name);
-        if (type == kImageTypeSlide) {
-            dztool::SlideRecord slide;
-            if (!dz::readLibrarySlide(slide.get(), m_path, name)) {
-                const QString problem = dztool::imageLibEntryProblem(m_path, name);
-                raise(m_path, problem.isEmpty() ? QStringLiteral("the entry %1 is not a readable slide").arg(name)
-                                                : problem);
-            }
-            return slideEntryBytes(slide, name);
-        }
-        const QString problem = dztool::imageLibEntryProblem(m_path, name);
-        if (type == kImageTypeUnknown || !problem.isEmpty())
-            raise(m_path, problem.isEmpty() ? QStringLiteral("cannot read the entry %1").arg(name) : problem);
+        if (read.code != dz::ReadProblem::WrongType || dz::entryKind(read.entryType) == dz::EntryKind::Unknown)
+            raise(m_path, read.reason);
         // Bitmaps and metafiles: the bytes as stored.
         QFile file(m_path);
         if (!file.open(QIODevice::ReadOnly))
@@ -840,6 +821,8 @@ private:
         if (found < 0)
             raise(m_path, QStringLiteral("no entry named %1").arg(name));
         const dz::LibraryEntry& entry = listed.entries.at(found);
+        if (entry.damage & dz::EntryDamage::Unreadable)
+            raise(m_path, QStringLiteral("the entry %1 is damaged: %2").arg(entry.name, dz::entryDamageReason(listed, found)));
         if (entry.size > std::numeric_limits<int>::max())
             raise(m_path, QStringLiteral("the entry %1 is too large to be read into memory").arg(name));
         if (!file.seek(entry.dataOffset))

@@ -68,6 +68,7 @@ private slots:
     void realSlidesWalkAsTheRendererDraws();
     void realLibraries();
     void realSlidesInTheOldFormat();
+    void realFilesReadWithAStatusAsBefore();
 };
 
 namespace {
@@ -208,6 +209,49 @@ void RealDataExtensionTest::realLibraries()
         DelEntryLibList(&head);
         QCOMPARE(directory.entries.first().dataOffset, qint64(32 + 36 * (directory.entries.size() + 1)));
         QCOMPARE(directory.entries.first().dataOffset + sizes, directory.fileSize);
+    }
+}
+
+// The reading functions that say why (DzReading.h) read every real slide and every
+// slide of the real libraries as the exported readers do: the same answer, the
+// same header and data.
+void RealDataExtensionTest::realFilesReadWithAStatusAsBefore()
+{
+    const auto bytesOf = [](const SlideStruct& record) { return record.data ? slideFileBytes(record) : QByteArray(); };
+    const QStringList slides = testsupport::realDataFiles({"sld"});
+    QVERIFY(!slides.isEmpty());
+    for (const QString& path : slides) {
+        for (const dz::SlideFormats formats : {dz::SlideFormats::Both, dz::SlideFormats::Level2Only}) {
+            SlideStruct loaded{}, exported{};
+            const dz::ReadStatus status = dz::loadSlideFile(path, &loaded, formats);
+            const int result = formats == dz::SlideFormats::Both ? dz::readSlideFile(path, &exported)
+                                                                 : CDoZuvoze::OpenSlideFile(path, &exported);
+            QVERIFY2(status.ok() == (result == 1), qPrintable(path + ": " + status.reason));
+            QVERIFY2(status.ok() || !status.reason.isEmpty(), qPrintable(path));
+            QCOMPARE(bytesOf(loaded), bytesOf(exported));
+            CDoZuvoze::DestroySlideData(&loaded);
+            CDoZuvoze::DestroySlideData(&exported);
+        }
+    }
+    const QStringList libraries = testsupport::realDataFiles({"slb"});
+    QVERIFY(!libraries.isEmpty());
+    for (const QString& path : libraries) {
+        const dz::LibraryDirectory directory = dz::readLibraryDirectory(path);
+        for (const dz::LibraryEntry& entry : directory.entries) {
+            SlideStruct loaded{}, exported{};
+            const dz::ReadStatus status = dz::loadLibrarySlide(path, entry.name, &loaded, dz::EntryTypes::SlideOnly);
+            QVERIFY2(status.ok(), qPrintable(path + ": " + entry.name + ": " + status.reason));
+            QCOMPARE(dz::readLibrarySlide(&exported, path, entry.name), 1);
+            QCOMPARE(status.file, path);
+            QCOMPARE(status.kind, dz::LibraryKind::SlideLibrary);
+            QCOMPARE(bytesOf(loaded), bytesOf(exported));
+            CDoZuvoze::DestroySlideData(&loaded);
+            CDoZuvoze::DestroySlideData(&exported);
+        }
+        SlideStruct none{};
+        const dz::ReadStatus missing = dz::loadLibrarySlide(path, QStringLiteral("NO SUCH SLIDE"), &none);
+        QCOMPARE(missing.code, dz::ReadProblem::NoSuchEntry);
+        QCOMPARE(missing.reason, QStringLiteral("no slide named NO SUCH SLIDE"));
     }
 }
 

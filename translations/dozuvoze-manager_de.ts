@@ -420,20 +420,8 @@
         <translation>die Daten des Dias enden in einem Vektor bei Byte %1; es kann nicht gezeichnet werden</translation>
     </message>
     <message>
-        <source>it starts past the end of the file</source>
-        <translation>er beginnt hinter dem Ende der Datei</translation>
-    </message>
-    <message>
-        <source>the next entry starts before it</source>
-        <translation>der nächste Eintrag beginnt vor ihm</translation>
-    </message>
-    <message>
         <source>its data run past the end of the file</source>
         <translation>seine Daten reichen über das Ende der Datei hinaus</translation>
-    </message>
-    <message>
-        <source>it is shorter than a slide header</source>
-        <translation>er ist kürzer als ein Diakopf</translation>
     </message>
     <message>
         <source>the file does not exist</source>
@@ -484,20 +472,12 @@
         <translation>kein solcher Eintrag</translation>
     </message>
     <message>
-        <source>the slide cannot be read</source>
-        <translation>das Dia kann nicht gelesen werden</translation>
-    </message>
-    <message>
         <source>too large to be a slide (%1 bytes)</source>
         <translation>zu groß für ein Dia (%1 Byte)</translation>
     </message>
     <message>
         <source>the library cannot be read: %1</source>
         <translation>die Bibliothek kann nicht gelesen werden: %1</translation>
-    </message>
-    <message>
-        <source>the entry holds no slide (its test number is 0x%1)</source>
-        <translation>der Eintrag enthält kein Dia (seine Prüfzahl ist 0x%1)</translation>
     </message>
     <message>
         <source>too large (%1 bytes)</source>

@@ -712,10 +712,6 @@ a usage error.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>cannot read the bitmap entry %1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>the bitmap entry %1 does not decode as an image</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1697,6 +1693,26 @@ a usage error.</source>
     </message>
     <message>
         <source>the entry type %1 is none of bitmap (0), metafile (1) and slide (2)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the entry %1 is a slide, not a bitmap</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the entry %1 is a metafile, not a bitmap</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>no entry name given</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>cannot read the file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>an old-format (level 1) slide, where only level-2 slides are read</source>
         <translation type="unfinished"></translation>
     </message>
     <message>

@@ -727,10 +727,6 @@ bei einem Aufruffehler.</translation>
         <translation>das Zeichnen von Bitmaps kann nicht gestartet werden</translation>
     </message>
     <message>
-        <source>cannot read the bitmap entry %1</source>
-        <translation>der Bitmap-Eintrag %1 kann nicht gelesen werden</translation>
-    </message>
-    <message>
         <source>the bitmap entry %1 does not decode as an image</source>
         <translation>der Bitmap-Eintrag %1 lässt sich nicht als Bild dekodieren</translation>
     </message>
@@ -1717,6 +1713,26 @@ bei einem Aufruffehler.</translation>
     <message>
         <source>the entry type %1 is none of bitmap (0), metafile (1) and slide (2)</source>
         <translation>der Eintragstyp %1 ist weder Bitmap (0) noch Metadatei (1) noch Dia (2)</translation>
+    </message>
+    <message>
+        <source>the entry %1 is a slide, not a bitmap</source>
+        <translation>der Eintrag %1 ist ein Dia, kein Bitmap</translation>
+    </message>
+    <message>
+        <source>the entry %1 is a metafile, not a bitmap</source>
+        <translation>der Eintrag %1 ist eine Metadatei, kein Bitmap</translation>
+    </message>
+    <message>
+        <source>no entry name given</source>
+        <translation>kein Eintragsname angegeben</translation>
+    </message>
+    <message>
+        <source>cannot read the file</source>
+        <translation>die Datei kann nicht gelesen werden</translation>
+    </message>
+    <message>
+        <source>an old-format (level 1) slide, where only level-2 slides are read</source>
+        <translation>ein Dia im alten Format (Stufe 1), wo nur Dias der Stufe 2 gelesen werden</translation>
     </message>
 </context>
 </TS>

@@ -13,6 +13,7 @@
 #include "CDoZuvoze.h"
 #include "DzDrawing.h"
 #include "DzLibraries.h"
+#include "DzReading.h"
 #include "DzSlide.h"
 #include "KtKernel.h"
 #include "Slide.h"
@@ -207,13 +208,9 @@ int infoOfSlideFile(const QString& given)
     const QByteArray bytes = file.readAll();
     if (bytes.size() != file.size())
         return fail(path, Text::tr("cannot read: %1").arg(file.errorString()));
-    const QString problem = slideHeaderProblem(bytes);
-    if (!problem.isEmpty()) {
-        const unsigned short kind = KTLB_GetLibraryType(CKtString(path));
-        if (kind == kLibraryKindSlide || kind == kLibraryKindImage)
-            return fail(path, slideFileProblem(path));
+    const QString problem = dz::slideFileReason(bytes);
+    if (!problem.isEmpty())
         return fail(path, problem);
-    }
     printLine(field(Text::tr("file"), shownPath(path)));
     printSlideInfo(bytes);
     return 0;
@@ -224,21 +221,11 @@ int infoOfLibrarySlide(const QString& library, const QString& name)
     const QString resolved = resolveLibraryPath(library);
     if (resolved.isEmpty())
         return fail(library, libraryNotFoundReason(library));
-    const unsigned short kind = KTLB_GetLibraryType(CKtString(resolved));
-    if (kind == kLibraryKindImage) {
-        // The lookup reads any entry of the name as a slide; a bitmap is not one.
-        const QString problem = imageLibSlideProblem(resolved, name);
-        if (!problem.isEmpty())
-            return fail(resolved, problem);
-    }
+    // The lookup reads any entry of the name as a slide; a bitmap is not one.
     SlideRecord slide;
-    if (!dz::readLibrarySlide(slide.get(), resolved, name)) {
-        if (kind == kLibraryKindSlide)
-            return fail(resolved, slideLibEntryProblem(resolved, name));
-        if (kind == kLibraryKindImage)
-            return fail(resolved, Text::tr("the entry %1 is not a readable slide").arg(name));
-        return fail(resolved, notALibraryReason(resolved));
-    }
+    const dz::ReadStatus read = dz::loadLibrarySlide(resolved, name, slide.get(), dz::EntryTypes::SlideOnly);
+    if (!read.ok())
+        return fail(resolved, read.reason);
     printLine(field(Text::tr("file"), Text::tr("%1, slide %2").arg(shownPath(resolved), name)));
     printSlideInfo(slide.bytes());
     return 0;
@@ -277,15 +264,15 @@ int listLibrary(const QString& path, const dz::LibraryDirectory& directory, bool
                             slideLibrary ? QString::number(entry.dataOffset) : entryTypeName(entry.type),
                             lengthKnown ? QString::number(entry.size) : QStringLiteral("-")};
             if (!entry.isSound())
-                row << Text::tr("corrupt: %1").arg(entryDamage(directory, i));
+                row << Text::tr("corrupt: %1").arg(dz::entryDamageReason(directory, i));
             table.addRow(row);
         }
         for (const QString& line : table.lines())
             printLine(line);
     }
     if (!slideLibrary) {
-        const QString problem = imageLibraryProblem(directory);
-        if (!problem.isEmpty() && !isEmptiedImageLibrary(directory))
+        const QString problem = dz::imageLibraryReason(directory);
+        if (!problem.isEmpty() && !dz::isEmptiedImageLibrary(directory))
             return fail(path, problem);
     }
     if (damaged > 0)
@@ -341,7 +328,7 @@ int listCommand(const QStringList& arguments)
         return fail(path, readProblem(path));
     const dz::LibraryDirectory directory = dz::readLibraryDirectory(&file);
     if (directory.kind == dz::LibraryKind::Neither)
-        return fail(path, notALibraryReason(path));
+        return fail(path, dz::notALibraryReason(directory));
     return listLibrary(path, directory, command.parser().isSet(names));
 }
 

@@ -1,7 +1,6 @@
 #include "PictureEntries.h"
 
 #include "DrawingChoice.h"
-#include "LibraryInspect.h"
 #include "RenderSource.h"
 #include "SlideRecord.h"
 #include "ToolInput.h"
@@ -13,6 +12,7 @@
 #include "CDoZuvoze.h"
 #include "DzDrawing.h"
 #include "DzLibraries.h"
+#include "DzReading.h"
 #include "DzSlide.h"
 #include "Slide.h"
 
@@ -27,33 +27,6 @@
 
 namespace dztool {
 namespace {
-
-QString damageText(unsigned damage)
-{
-    if (damage & dz::EntryDamage::StartsPastEnd)
-        return Text::tr("it starts past the end of the file");
-    if (damage & dz::EntryDamage::NextEntryBeforeIt)
-        return Text::tr("the next entry starts before it");
-    if (damage & dz::EntryDamage::RunsPastEnd)
-        return Text::tr("its data run past the end of the file");
-    if (damage & dz::EntryDamage::ShorterThanSlideHeader)
-        return Text::tr("it is shorter than a slide header");
-    return QString();
-}
-
-PictureKind kindOfType(unsigned type)
-{
-    switch (type) {
-    case dz::kEntryTypeBitmap:
-        return PictureKind::Bitmap;
-    case dz::kEntryTypeMetafile:
-        return PictureKind::Metafile;
-    case dz::kEntryTypeSlide:
-        return PictureKind::Slide;
-    default:
-        return PictureKind::Unknown;
-    }
-}
 
 // Reads length bytes at offset from the open input; false when fewer are there.
 bool readAt(const OpenInput& input, qint64 offset, qint64 length, QByteArray* bytes, int* error)
@@ -84,7 +57,7 @@ void addLibraryEntries(const QString& library, const std::shared_ptr<OpenInput>&
         warn(library, Text::tr("the directory has no end entry; the %1 whole entries before the end of the file are "
                                "taken").arg(directory.entries.size()));
     if (directory.kind == dz::LibraryKind::ImageLibrary) {
-        const QString problem = imageLibraryProblem(directory);
+        const QString problem = dz::imageLibraryReason(directory);
         if (!problem.isEmpty())
             warn(library, problem);
     } else if (directory.entries.isEmpty()) {
@@ -92,30 +65,11 @@ void addLibraryEntries(const QString& library, const std::shared_ptr<OpenInput>&
     }
     for (const dz::LibraryEntry& libraryEntry : directory.entries) {
         PictureEntry entry;
+        static_cast<dz::EntryPlace&>(entry) = dz::entryPlace(libraryEntry);
         entry.source = library;
         entry.file = file;
-        entry.name = libraryEntry.name;
-        entry.typeCode = libraryEntry.type;
-        entry.kind = kindOfType(libraryEntry.type);
-        entry.offset = libraryEntry.dataOffset;
-        entry.size = libraryEntry.size;
-        entry.damage = damageText(libraryEntry.damage & dz::EntryDamage::Unreadable);
         collected->entries.append(entry);
     }
-}
-
-// Why the slide in entry did not read: what its first bytes say, or the read's error.
-QString slideReadProblem(const PictureEntry& entry)
-{
-    QByteArray header;
-    int error = 0;
-    readAt(*entry.file, entry.offset, std::min<qint64>(entry.size, dz::kMaxSlideHeaderSize), &header, &error);
-    if (error != 0)
-        return Text::tr("cannot read: %1").arg(systemErrorText(error));
-    const QString headerProblem = slideHeaderProblem(header);
-    if (!headerProblem.isEmpty())
-        return headerProblem;
-    return Text::tr("cannot read the slide: %1").arg(entry.file->file.errorString());
 }
 
 QString emptyAreaText(const SlideRecord& slide)
@@ -147,13 +101,13 @@ int collectPictureEntries(const QStringList& inputs, PictureInputs* collected)
             continue;
         }
         if (resolved != input)
-            return fail(resolved, notALibraryReason(resolved));
+            return fail(resolved, dz::notALibraryReason(directory));
         QByteArray header;
         int error = 0;
         readAt(*file, 0, dz::kMaxSlideHeaderSize, &header, &error);
         if (error != 0)
             return fail(input, Text::tr("cannot read: %1").arg(systemErrorText(error)));
-        const QString headerProblem = slideHeaderProblem(header);
+        const QString headerProblem = dz::slideHeaderReason(header);
         if (!headerProblem.isEmpty())
             return fail(input, Text::tr("neither a library nor a slide (%1)").arg(headerProblem));
         PictureEntry entry;
@@ -179,10 +133,8 @@ QString loadSlide(const PictureEntry& entry, SlideRecord* slide)
         // The reader takes the slide's length from the record, as the lookups set it;
         // it reads slides of either format.
         slide->get()->dataSize = int32_t(entry.size);
-        if (dz::readSlide(&file, slide->get()))
-            return QString();
+        return dz::loadSlide(&file, slide->get()).reason;
     }
-    return slideReadProblem(entry);
 }
 
 QString loadBitmap(const PictureEntry& entry, QImage* image)

@@ -13,6 +13,9 @@
 // of the library meanwhile (which puts a new file in place) is not seen, so every
 // picture is the entry named. Entries may be loaded on several threads.
 
+#include "DzLibraries.h"
+#include "DzReading.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QMutex>
@@ -29,7 +32,7 @@ namespace dztool {
 class SlideRecord;
 struct DrawingChoice;
 
-enum class PictureKind { Slide, Bitmap, Metafile, Unknown };
+using PictureKind = dz::EntryKind;
 
 // An input held open for the whole run; reads by position (pread) need no lock,
 // the slide reader, which seeks, takes it.
@@ -39,17 +42,14 @@ struct OpenInput
     QMutex mutex;
 };
 
-struct PictureEntry
+// The entry's place (DzReading.h): its name (a slide file's: without its suffix),
+// kind, stored type code, offset and size in source, and why it cannot be read at
+// all, or empty.
+struct PictureEntry : dz::EntryPlace
 {
     QString source;         // the library or slide file it is read from
     std::shared_ptr<OpenInput> file; // that file, open
-    QString name;           // the entry's name, or a slide file's name without its suffix
     bool wholeFile = false; // a slide file given by itself
-    PictureKind kind = PictureKind::Slide;
-    unsigned typeCode = 2;  // the stored type code (image libraries)
-    qint64 offset = 0;      // of its first byte in source
-    qint64 size = 0;
-    QString damage;         // why it cannot be read at all, or empty
 };
 
 struct PictureInputs

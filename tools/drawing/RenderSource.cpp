@@ -1,7 +1,6 @@
 #include "RenderSource.h"
 
 #include "DrawingChoice.h"
-#include "LibraryInspect.h"
 #include "ToolApplication.h"
 #include "ToolInput.h"
 #include "ToolOutputTarget.h"
@@ -9,14 +8,11 @@
 #include "ToolSearchRule.h"
 #include "ToolText.h"
 
-#include "CDoZuvoze.h"
 #include "DzLibraries.h"
+#include "DzReading.h"
 #include "DzSlide.h"
 #include "ImageLibrary.h"
-#include "KtKernel.h"
-#include "SlideLibrary.h"
 
-#include <QFile>
 #include <QPixmap>
 
 namespace dztool {
@@ -56,62 +52,39 @@ int refuseOverwritingInput(OutputTarget* output, const QString& input)
     return problem.isEmpty() ? -1 : fail(output->path(), problem);
 }
 
-// Why the image library's slide entry did not read, where the directory shows no
-// damage: most often its bytes are not a slide at all.
-QString unreadableSlideEntryReason(const QString& library, const QString& name)
+// An entry of a slide library, or of an image library: a slide, or a bitmap where
+// the command draws them.
+int loadLibraryEntry(const QString& library, const QString& name, BitmapEntries bitmaps, RenderSource* source)
 {
-    QFile file(library);
-    if (file.open(QIODevice::ReadOnly)) {
-        const dz::LibraryDirectory directory = dz::readLibraryDirectory(&file);
-        const int found = directory.find(name);
-        if (found >= 0) {
-            const dz::LibraryEntry& entry = directory.entries.at(found);
-            if (file.seek(entry.dataOffset)) {
-                const QString problem = slideHeaderProblem(file.read(qBound<qint64>(0, entry.size, dz::kMaxSlideHeaderSize)));
-                if (!problem.isEmpty())
-                    return Text::tr("%1: %2", "an entry's name, then what is wrong with it")
-                        .arg(entry.name, problem);
-            }
-        }
-    }
-    return Text::tr("the entry %1 is not a readable slide").arg(name);
-}
-
-int loadImageLibEntry(const QString& library, const QString& name, BitmapEntries bitmaps, RenderSource* source)
-{
-    const unsigned short type = CDoZuvoze::KTLB_GetImageType(library, name);
-    if (type == kImageTypeMetafile)
+    // One read tells a slide entry from the others, and why it is none.
+    const dz::ReadStatus read = dz::loadLibrarySlide(library, name, source->slide.get(), dz::EntryTypes::SlideOnly);
+    if (read.ok())
+        return -1;
+    if (read.code == dz::ReadProblem::NotASlide && read.kind == dz::LibraryKind::ImageLibrary)
+        return fail(library, Text::tr("%1: %2", "an entry's name, then what is wrong with it")
+                                 .arg(read.entryName, read.headerReason));
+    if (read.code != dz::ReadProblem::WrongType || dz::entryKind(read.entryType) == dz::EntryKind::Unknown)
+        return fail(library, read.reason);
+    if (read.entryType == kImageTypeMetafile)
         return fail(library, source->about(Text::tr("metafile entries cannot be drawn")));
-    if (type == kImageTypeBitmap) {
-        if (bitmaps == BitmapEntries::Refused)
-            return fail(library, source->about(Text::tr("is a bitmap entry; only slides can be drawn this way")));
-        // The library loads bitmaps into a QPixmap only.
-        if (!requireGuiApplication())
-            return fail(library, source->about(Text::tr("cannot start the drawing of bitmaps")));
-        QPixmap bitmap;
-        if (!CDoZuvoze::KTLB_DrawBMPFromILB(bitmap, library, name)) {
-            const QString problem = imageLibEntryProblem(library, name);
-            return fail(library, problem.isEmpty() ? Text::tr("cannot read the bitmap entry %1").arg(name) : problem);
-        }
-        if (bitmap.isNull())
-            return fail(library, Text::tr("the bitmap entry %1 does not decode as an image").arg(name));
-        source->isBitmap = true;
-        source->bitmap = bitmap.toImage();
-        return -1;
-    }
-    if (type == kImageTypeSlide) {
-        if (!dz::readLibrarySlide(source->slide.get(), library, name)) {
-            const QString problem = imageLibEntryProblem(library, name);
-            return fail(library, problem.isEmpty() ? unreadableSlideEntryReason(library, name) : problem);
-        }
-        return -1;
-    }
-    const QString problem = imageLibEntryProblem(library, name);
-    return fail(library, problem.isEmpty() ? Text::tr("cannot tell the type of the entry %1").arg(name) : problem);
+    if (bitmaps == BitmapEntries::Refused)
+        return fail(library, source->about(Text::tr("is a bitmap entry; only slides can be drawn this way")));
+    // The library loads bitmaps into a QPixmap only.
+    if (!requireGuiApplication())
+        return fail(library, source->about(Text::tr("cannot start the drawing of bitmaps")));
+    QPixmap bitmap;
+    const dz::ReadStatus bitmapRead = dz::loadBitmapEntry(library, name, &bitmap);
+    if (!bitmapRead.ok())
+        return fail(library, bitmapRead.reason);
+    if (bitmap.isNull())
+        return fail(library, Text::tr("the bitmap entry %1 does not decode as an image").arg(name));
+    source->isBitmap = true;
+    source->bitmap = bitmap.toImage();
+    return -1;
 }
 
-int loadLibraryEntry(const QString& library, const QString& name, OutputTarget* output, BitmapEntries bitmaps,
-                     RenderSource* source)
+int loadNamedEntry(const QString& library, const QString& name, OutputTarget* output, BitmapEntries bitmaps,
+                   RenderSource* source)
 {
     const QString resolved = resolveLibraryPath(library);
     if (resolved.isEmpty())
@@ -121,15 +94,7 @@ int loadLibraryEntry(const QString& library, const QString& name, OutputTarget* 
     const int refused = refuseOverwritingInput(output, resolved);
     if (refused >= 0)
         return refused;
-    const unsigned short kind = KTLB_GetLibraryType(CKtString(resolved));
-    if (kind == kLibraryKindImage)
-        return loadImageLibEntry(resolved, name, bitmaps, source);
-    if (!dz::readLibrarySlide(source->slide.get(), resolved, name)) {
-        if (kind != kLibraryKindSlide)
-            return fail(resolved, notALibraryReason(resolved));
-        return fail(resolved, slideLibEntryProblem(resolved, name));
-    }
-    return -1;
+    return loadLibraryEntry(resolved, name, bitmaps, source);
 }
 
 } // namespace
@@ -150,7 +115,7 @@ int loadRenderSource(const QStringList& positional, OutputTarget* output, Bitmap
                      RenderSource* source)
 {
     if (positional.size() == 2)
-        return loadLibraryEntry(positional.at(0), positional.at(1), output, bitmaps, source);
+        return loadNamedEntry(positional.at(0), positional.at(1), output, bitmaps, source);
     QString streamError;
     const QString path = readablePath(positional.at(0), &streamError);
     if (!streamError.isEmpty())
@@ -159,9 +124,8 @@ int loadRenderSource(const QStringList& positional, OutputTarget* output, Bitmap
     const int refused = refuseOverwritingInput(output, path);
     if (refused >= 0)
         return refused;
-    if (!dz::readSlideFile(path, source->slide.get()))
-        return fail(path, slideFileProblem(path));
-    return -1;
+    const dz::ReadStatus read = dz::loadSlideFile(path, source->slide.get());
+    return read.ok() ? -1 : fail(path, read.reason);
 }
 
 SlideFindings examineSlide(const SlideRecord& slide, dz::SlideAspect aspect)

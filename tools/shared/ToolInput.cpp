@@ -1,11 +1,12 @@
 #include "ToolInput.h"
 #include "ToolReporting.h"
 #include "ToolOutputTarget.h"
-#include "LibraryInspect.h"
 #include "SlideRecord.h"
 #include "DzDeviceReading.h"
 
 #include "ToolText.h"
+
+#include "DzReading.h"
 
 #include <QDir>
 #include <QFile>
@@ -99,7 +100,7 @@ void removeSpooledInputs()
 qint64 streamLimit(const QByteArray& head)
 {
     constexpr qint64 kFourGiB = qint64(1) << 32;
-    if (head.size() >= kSlideHeaderSize && slideHeaderProblem(head.left(kSlideHeaderSize)).isEmpty())
+    if (head.size() >= kSlideHeaderSize && dz::slideHeaderReason(head.left(kSlideHeaderSize)).isEmpty())
         return std::numeric_limits<int32_t>::max();
     if (head.startsWith("AutoCAD Slide Library 1.0"))
         return kFourGiB;

@@ -2,8 +2,8 @@
 #define DOZUVOZE_TOOL_TOOLTEXT_H
 
 // Every text the tool shows is looked up in the translation context "dozuvoze":
-// Text::tr("cannot write: %1").arg(reason). The library's own creation messages
-// keep their context "DoZuvoze".
+// Text::tr("cannot write: %1").arg(reason). The library's reading reasons
+// (DzReading.h) share the context; its own creation messages keep "DoZuvoze".
 
 #include <QCoreApplication>
 
