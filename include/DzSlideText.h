@@ -44,6 +44,7 @@
 // logs.
 
 #include "DoZuvozeExport.h"
+#include "DzStatus.h"
 
 #include <QByteArray>
 
@@ -59,23 +60,27 @@ DOZUVOZE_EXPORT QByteArray slideToText(const QByteArray& slideFile, bool* ok = n
 // than 34 bytes are given.
 DOZUVOZE_EXPORT QByteArray oldFormatSlideToText(const QByteArray& slideFile, bool bigEndian, bool* ok = nullptr);
 
-struct SlideTextResult
+// Why slide text does not compose; None when it does.
+enum class SlideTextProblem
 {
-    enum class Problem
-    {
-        None,
-        NoVersion,     // the first line is not "slide-text 1"
-        UnknownWord,   // word: neither a header field nor a record keyword
-        FieldCount,    // word takes between minFields and maxFields numbers
-        Number,        // the field word of keyword is no number from minimum to maximum
-        Identification, // not a quoted text of 17 bytes
-        Repeated,      // the header field word is given twice
-        AfterRecords,  // the header field word comes after "records"
-        RecordTooEarly, // a record before "records"
-        Missing,       // the header lacks the field word (line: where it was needed)
-        WrongFormat,   // word does not belong to the format given (header-bytes in format 2, ...)
-    };
-    Problem problem = Problem::None;
+    None,
+    NoVersion,     // the first line is not "slide-text 1"
+    UnknownWord,   // word: neither a header field nor a record keyword
+    FieldCount,    // word takes between minFields and maxFields numbers
+    Number,        // the field word of keyword is no number from minimum to maximum
+    Identification, // not a quoted text of 17 bytes
+    Repeated,      // the header field word is given twice
+    AfterRecords,  // the header field word comes after "records"
+    RecordTooEarly, // a record before "records"
+    Missing,       // the header lacks the field word (line: where it was needed)
+    WrongFormat,   // word does not belong to the format given (header-bytes in format 2, ...)
+};
+
+// The slide, or the mistake with its line and words; reason names them in one
+// line ("line 4: vector takes 4 numbers"). systemError stays 0: text in memory.
+struct SlideTextResult : Status<SlideTextProblem>
+{
+    using Problem = SlideTextProblem;
     int line = 0;          // 1-based line of the mistake
     QByteArray keyword;    // the line's first word
     QByteArray word;       // the word at fault
@@ -83,9 +88,7 @@ struct SlideTextResult
     qint64 maximum = 0;
     int minFields = 0;
     int maxFields = 0;
-    QByteArray bytes;      // the slide, when problem is None
-
-    bool ok() const { return problem == Problem::None; }
+    QByteArray bytes;      // the slide, when code is None
 };
 
 DOZUVOZE_EXPORT SlideTextResult slideFromText(const QByteArray& text);

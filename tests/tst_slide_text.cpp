@@ -198,10 +198,12 @@ void SlideTextTest::mistakesNameTheirLine()
     QFETCH(int, line);
     QFETCH(QByteArray, word);
     const dz::SlideTextResult result = dz::slideFromText(text);
-    QCOMPARE(result.problem, problem);
+    QCOMPARE(result.code, problem);
     QCOMPARE(result.line, line);
     QCOMPARE(result.word, word);
     QVERIFY(result.bytes.isEmpty());
+    // The reason names the line, for any program to show.
+    QVERIFY2(result.reason.startsWith(QStringLiteral("line %1: ").arg(line)), qPrintable(result.reason));
 }
 
 void SlideTextTest::toolDumpsAndComposes()

@@ -3,6 +3,7 @@
 #include "DzSlide.h"
 #include "slides/format/SlideFormat_p.h"
 
+#include <QCoreApplication>
 #include <QHash>
 #include <QList>
 
@@ -16,6 +17,68 @@ using Problem = SlideTextResult::Problem;
 constexpr char kVersionWord[] = "slide-text";
 constexpr int kOldFormatHeaderSize = 34;
 constexpr int kBytesPerLine = 32;
+
+// The texts of a mistake are in the "dozuvoze" context, which the programs that
+// show them translate.
+QString fieldCountText(int minimum, int maximum)
+{
+    if (minimum == maximum)
+        return QCoreApplication::translate("dozuvoze", "%n number(s)", nullptr, minimum);
+    return QCoreApplication::translate("dozuvoze", "%1 to %2 numbers").arg(minimum).arg(maximum);
+}
+
+// A mistake in slide text, as one line's reason.
+QString textProblem(const SlideTextResult& result)
+{
+    const QString line = QString::number(result.line);
+    const QString keyword = QString::fromUtf8(result.keyword);
+    const QString word = QString::fromUtf8(result.word);
+    switch (result.code) {
+    case Problem::NoVersion:
+        return QCoreApplication::translate(
+            "dozuvoze", "line %1: expected \"slide-text 1\", the first line of a slide as text")
+            .arg(line);
+    case Problem::UnknownWord:
+        return QCoreApplication::translate(
+            "dozuvoze", "line %1: unknown word %2; expected a header field, records, or a record")
+            .arg(line, word);
+    case Problem::FieldCount:
+        return QCoreApplication::translate("dozuvoze", "line %1: %2 takes %3")
+            .arg(line, keyword, fieldCountText(result.minFields, result.maxFields));
+    case Problem::Number:
+        if (result.minimum == -1 && result.maximum == -1)
+            return QCoreApplication::translate("dozuvoze", "line %1: %2 is little or big, not %3")
+                .arg(line, keyword, word);
+        return QCoreApplication::translate("dozuvoze", "line %1: %2 of %3 is not a number from %4 to %5")
+            .arg(line, word, keyword)
+            .arg(result.minimum)
+            .arg(result.maximum);
+    case Problem::Identification:
+        return QCoreApplication::translate(
+            "dozuvoze", "line %1: expected the identification as a quoted text of 17 bytes")
+            .arg(line);
+    case Problem::Repeated:
+        return QCoreApplication::translate("dozuvoze", "line %1: %2 is given twice").arg(line, word);
+    case Problem::AfterRecords:
+        return QCoreApplication::translate("dozuvoze", "line %1: %2 belongs to the header, before records")
+            .arg(line, word);
+    case Problem::RecordTooEarly:
+        return QCoreApplication::translate("dozuvoze", "line %1: the record %2 comes before the line records")
+            .arg(line, word);
+    case Problem::Missing:
+        if (result.word == "records")
+            return QCoreApplication::translate(
+                "dozuvoze", "line %1: expected the line records and the records after the header")
+                .arg(line);
+        return QCoreApplication::translate("dozuvoze", "line %1: the header lacks %2").arg(line, word);
+    case Problem::WrongFormat:
+        return QCoreApplication::translate("dozuvoze", "line %1: %2 does not belong to the header of the format given")
+            .arg(line, word);
+    case Problem::None:
+        break;
+    }
+    return QString();
+}
 
 // ---- slide to text ---------------------------------------------------------------
 
@@ -285,7 +348,7 @@ public:
 private:
     bool fail(Problem problem, int line, const QByteArray& keyword, const QByteArray& word = QByteArray())
     {
-        m_result.problem = problem;
+        m_result.code = problem;
         m_result.line = line;
         m_result.keyword = keyword;
         m_result.word = word.isEmpty() ? keyword : word;
@@ -543,7 +606,10 @@ QByteArray oldFormatSlideToText(const QByteArray& slideFile, bool bigEndian, boo
 
 SlideTextResult slideFromText(const QByteArray& text)
 {
-    return Composer().run(text);
+    SlideTextResult result = Composer().run(text);
+    if (!result.ok())
+        result.reason = textProblem(result);
+    return result;
 }
 
 bool looksLikeSlideText(const QByteArray& bytes)

@@ -25,54 +25,6 @@
 namespace dztool {
 namespace {
 
-QString fieldCountText(int minimum, int maximum)
-{
-    if (minimum == maximum)
-        return Text::tr("%n number(s)", nullptr, minimum);
-    return Text::tr("%1 to %2 numbers").arg(minimum).arg(maximum);
-}
-
-// A mistake in slide text, as one line's reason.
-QString textProblem(const dz::SlideTextResult& result)
-{
-    using Problem = dz::SlideTextResult::Problem;
-    const QString line = QString::number(result.line);
-    const QString keyword = QString::fromUtf8(result.keyword);
-    const QString word = QString::fromUtf8(result.word);
-    switch (result.problem) {
-    case Problem::NoVersion:
-        return Text::tr("line %1: expected \"slide-text 1\", the first line of a slide as text").arg(line);
-    case Problem::UnknownWord:
-        return Text::tr("line %1: unknown word %2; expected a header field, records, or a record").arg(line, word);
-    case Problem::FieldCount:
-        return Text::tr("line %1: %2 takes %3").arg(line, keyword, fieldCountText(result.minFields, result.maxFields));
-    case Problem::Number:
-        if (result.minimum == -1 && result.maximum == -1)
-            return Text::tr("line %1: %2 is little or big, not %3").arg(line, keyword, word);
-        return Text::tr("line %1: %2 of %3 is not a number from %4 to %5")
-            .arg(line, word, keyword)
-            .arg(result.minimum)
-            .arg(result.maximum);
-    case Problem::Identification:
-        return Text::tr("line %1: expected the identification as a quoted text of 17 bytes").arg(line);
-    case Problem::Repeated:
-        return Text::tr("line %1: %2 is given twice").arg(line, word);
-    case Problem::AfterRecords:
-        return Text::tr("line %1: %2 belongs to the header, before records").arg(line, word);
-    case Problem::RecordTooEarly:
-        return Text::tr("line %1: the record %2 comes before the line records").arg(line, word);
-    case Problem::Missing:
-        if (result.word == "records")
-            return Text::tr("line %1: expected the line records and the records after the header").arg(line);
-        return Text::tr("line %1: the header lacks %2").arg(line, word);
-    case Problem::WrongFormat:
-        return Text::tr("line %1: %2 does not belong to the header of the format given").arg(line, word);
-    case Problem::None:
-        break;
-    }
-    return QString();
-}
-
 bool looksLikeSvg(const QByteArray& bytes)
 {
     const QByteArray start = bytes.left(4096);
@@ -259,7 +211,7 @@ int composeCommand(const QStringList& arguments)
     } else {
         const dz::SlideTextResult composed = dz::slideFromText(text);
         if (!composed.ok())
-            return fail(input, textProblem(composed));
+            return fail(input, composed.reason);
         slide = composed.bytes;
     }
     if (!saveBytes(slide, &target, &error))
