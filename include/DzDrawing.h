@@ -96,6 +96,7 @@
 // different targets may be drawn from different threads at once.
 
 #include "DoZuvozeExport.h"
+#include "DzStatus.h"
 #include "Slide.h"
 
 #include <QColor>
@@ -155,11 +156,14 @@ enum class SlideDrawResult {
     BackgroundUnknown // sampling asked for where there is nothing to sample
 };
 
+// How a drawing ended, with the reason in words when it did not draw (DzStatus.h).
+using SlideDrawStatus = Status<SlideDrawResult>;
+
 // Draws into image. On any result other than Drawn the image is left exactly as it
 // was. Large slides on large images are drawn in layers on several cores, with the
 // same pixels as one painter would give. Every entry point only reads the slide
 // record, whose block must hold dataSize bytes (as after a successful read).
-DOZUVOZE_EXPORT SlideDrawResult drawSlide(const SlideStruct& slide, QImage& image, const SlideDrawOptions& options);
+DOZUVOZE_EXPORT SlideDrawStatus drawSlide(const SlideStruct& slide, QImage& image, const SlideDrawOptions& options);
 
 // Draws with painter, in its current coordinates (the target rectangle too): any
 // QPaintDevice, such as an image, an SVG generator or a PDF writer. Pens are those
@@ -168,7 +172,7 @@ DOZUVOZE_EXPORT SlideDrawResult drawSlide(const SlideStruct& slide, QImage& imag
 // the primitives from visitSlideDrawing instead. The painter's state is restored
 // afterwards. The data are walked once before drawing, so that a slide that cannot
 // be drawn draws nothing.
-DOZUVOZE_EXPORT SlideDrawResult drawSlide(const SlideStruct& slide, QPainter& painter,
+DOZUVOZE_EXPORT SlideDrawStatus drawSlide(const SlideStruct& slide, QPainter& painter,
                                           const SlideDrawOptions& options);
 
 // Where and how a drawing lands, handed to a visitor before the first primitive.
@@ -202,7 +206,7 @@ public:
 // Hands the drawing to visitor. The background must be given (sampleBackground
 // false), or the result is BackgroundUnknown. A CutShort result comes after the
 // primitives before the cut were handed out: discard them.
-DOZUVOZE_EXPORT SlideDrawResult visitSlideDrawing(const SlideStruct& slide, const SlideDrawOptions& options,
+DOZUVOZE_EXPORT SlideDrawStatus visitSlideDrawing(const SlideStruct& slide, const SlideDrawOptions& options,
                                                   SlideDrawingVisitor& visitor);
 
 // The picture size that shows the whole extent of the slide at vertical scale 1:

@@ -60,7 +60,7 @@ private:
 // of index that can reach the image: a target rectangle much larger than the
 // image (a view zoomed in) costs what its visible part holds. An index that is
 // not the slide's (isIndexOf) is not used: the slide is then drawn by drawSlide.
-DOZUVOZE_EXPORT SlideDrawResult drawSlideIndexed(const SlideStruct& slide, const SlideIndex& index, QImage& image,
+DOZUVOZE_EXPORT SlideDrawStatus drawSlideIndexed(const SlideStruct& slide, const SlideIndex& index, QImage& image,
                                                  const SlideDrawOptions& options);
 
 } // namespace dz

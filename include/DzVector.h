@@ -80,6 +80,9 @@ enum class VectorWriteResult {
     WriteFailed        // the device is not open for writing, or did not take every byte
 };
 
+// How a writer ended, with the reason in words when it did not write (DzStatus.h).
+using VectorWriteStatus = Status<VectorWriteResult>;
+
 // The format a file suffix names ("svg", "pdf", "dxf", letter case ignored).
 DOZUVOZE_EXPORT bool vectorFormatForSuffix(const QString& suffix, VectorFormat* format);
 // The suffix of a format, in lower case.
@@ -88,16 +91,16 @@ DOZUVOZE_EXPORT QString vectorFormatSuffix(VectorFormat format);
 // The SVG or PDF page of the given size with the slide drawn as options say
 // (options.target in page coordinates, the background given, not sampled).
 // options.fillTarget has no effect: the whole page is filled, unless transparent.
-DOZUVOZE_EXPORT VectorWriteResult writeSlideSvg(const SlideStruct& slide, const QSize& page,
+DOZUVOZE_EXPORT VectorWriteStatus writeSlideSvg(const SlideStruct& slide, const QSize& page,
                                                 const SlideDrawOptions& options, QIODevice& device);
-DOZUVOZE_EXPORT VectorWriteResult writeSlidePdf(const SlideStruct& slide, const QSize& page,
+DOZUVOZE_EXPORT VectorWriteStatus writeSlidePdf(const SlideStruct& slide, const QSize& page,
                                                 const SlideDrawOptions& options, QIODevice& device);
 // The DXF drawing of the slide. Of the options only the colour-0 rule (it tells
 // what erases) and the aspect count.
-DOZUVOZE_EXPORT VectorWriteResult writeSlideDxf(const SlideStruct& slide, const SlideDrawOptions& options,
+DOZUVOZE_EXPORT VectorWriteStatus writeSlideDxf(const SlideStruct& slide, const SlideDrawOptions& options,
                                                 QIODevice& device);
 // One of the three by format; page is not used for DXF.
-DOZUVOZE_EXPORT VectorWriteResult writeSlideVector(VectorFormat format, const SlideStruct& slide, const QSize& page,
+DOZUVOZE_EXPORT VectorWriteStatus writeSlideVector(VectorFormat format, const SlideStruct& slide, const QSize& page,
                                                    const SlideDrawOptions& options, QIODevice& device);
 
 // Draws the slide with painter as the SVG and PDF writers draw it: hairlines (a
@@ -108,7 +111,7 @@ DOZUVOZE_EXPORT VectorWriteResult writeSlideVector(VectorFormat format, const Sl
 // fills the target rectangle with the background first (never transparent). The
 // painter's state is restored afterwards; the data are walked once first, so that a
 // slide that cannot be drawn draws nothing.
-DOZUVOZE_EXPORT SlideDrawResult drawSlideVectors(const SlideStruct& slide, QPainter& painter,
+DOZUVOZE_EXPORT SlideDrawStatus drawSlideVectors(const SlideStruct& slide, QPainter& painter,
                                                  const SlideDrawOptions& options);
 
 } // namespace dz

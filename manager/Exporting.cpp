@@ -24,19 +24,6 @@ QString ownSize(const LoadedSlide& slide, const DrawSettings& settings, QSize* s
     return QString();
 }
 
-QString vectorProblem(dz::VectorWriteResult result)
-{
-    switch (result) {
-    case dz::VectorWriteResult::Written: return QString();
-    case dz::VectorWriteResult::NoSlide: return Text::tr("not a slide");
-    case dz::VectorWriteResult::EmptyArea: return Text::tr("the slide's drawing area is empty");
-    case dz::VectorWriteResult::CutShort: return Text::tr("the slide's data end inside a vector");
-    case dz::VectorWriteResult::BackgroundUnknown:
-    case dz::VectorWriteResult::WriteFailed: break;
-    }
-    return Text::tr("the file could not be written");
-}
-
 // The vector writers take a given background: the host view's sampling becomes it.
 dz::SlideDrawOptions givenBackground(dz::SlideDrawOptions options, const DrawSettings& settings)
 {
@@ -77,7 +64,7 @@ QString exportEntry(const Document& document, int row, const QString& path, cons
         return Text::tr("cannot write %1: %2").arg(path, file.errorString());
     if (vector) {
         const dz::SlideDrawOptions options = givenBackground(settings.options(QRect(QPoint(0, 0), size)), settings);
-        problem = vectorProblem(dz::writeSlideVector(format, slide->record, size, options, file));
+        problem = dz::writeSlideVector(format, slide->record, size, options, file).reason;
         if (!problem.isEmpty())
             return problem;
     } else {

@@ -436,11 +436,11 @@ public:
             const QSize page = pictureSize(width, height, choice, false);
             QBuffer buffer(&written);
             buffer.open(QIODevice::WriteOnly);
-            const dz::VectorWriteResult result = dz::writeSlideVector(
+            const dz::VectorWriteStatus written = dz::writeSlideVector(
                 format, record(), page, dztool::vectorDrawOptions(page, choice), buffer);
-            if (result != dz::VectorWriteResult::Written)
-                raise(origin(), QStringLiteral("the slide cannot be written as %1")
-                                    .arg(dz::vectorFormatSuffix(format).toUpper()));
+            if (!written.ok())
+                raise(origin(), QStringLiteral("the slide cannot be written as %1: %2")
+                                    .arg(dz::vectorFormatSuffix(format).toUpper(), written.reason));
         }
         return py::bytes(written.constData(), size_t(written.size()));
     }

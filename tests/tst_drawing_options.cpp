@@ -545,7 +545,7 @@ void DrawingOptionsTest::results()
     }
     SlideOnBytes s(slide);
     QImage image = start;
-    QCOMPARE(int(dz::drawSlide(s.record, image, dz::SlideDrawOptions::readable(target, Qt::white))), result);
+    QCOMPARE(int(dz::drawSlide(s.record, image, dz::SlideDrawOptions::readable(target, Qt::white)).code), result);
     if (result != int(dz::SlideDrawResult::Drawn))
         QCOMPARE(image, start);
     else

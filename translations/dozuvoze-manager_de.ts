@@ -97,7 +97,10 @@
     </message>
     <message numerus="yes">
         <source>Delete %n entry(s)</source>
-        <translation><numerusform>%n Eintrag löschen</numerusform><numerusform>%n Einträge löschen</numerusform></translation>
+        <translation>
+            <numerusform>%n Eintrag löschen</numerusform>
+            <numerusform>%n Einträge löschen</numerusform>
+        </translation>
     </message>
     <message>
         <source>its content could not be kept for undo</source>
@@ -152,18 +155,6 @@
         <translation>kein Dia</translation>
     </message>
     <message>
-        <source>the slide's drawing area is empty</source>
-        <translation>die Zeichenfläche des Dias ist leer</translation>
-    </message>
-    <message>
-        <source>the slide's data end inside a vector</source>
-        <translation>die Daten des Dias enden mitten in einem Vektor</translation>
-    </message>
-    <message>
-        <source>the file could not be written</source>
-        <translation>die Datei konnte nicht geschrieben werden</translation>
-    </message>
-    <message>
         <source>a bitmap cannot be written as %1</source>
         <translation>eine Rastergrafik kann nicht als %1 geschrieben werden</translation>
     </message>
@@ -205,7 +196,10 @@
     </message>
     <message numerus="yes">
         <source>%1: %2, %n byte(s)</source>
-        <translation><numerusform>%1: %2, %n Byte</numerusform><numerusform>%1: %2, %n Byte</numerusform></translation>
+        <translation>
+            <numerusform>%1: %2, %n Byte</numerusform>
+            <numerusform>%1: %2, %n Byte</numerusform>
+        </translation>
     </message>
     <message>
         <source>damaged: %1</source>
@@ -377,7 +371,10 @@
     </message>
     <message numerus="yes">
         <source>Export %n entry(s)</source>
-        <translation><numerusform>%n Eintrag exportieren</numerusform><numerusform>%n Einträge exportieren</numerusform></translation>
+        <translation>
+            <numerusform>%n Eintrag exportieren</numerusform>
+            <numerusform>%n Einträge exportieren</numerusform>
+        </translation>
     </message>
     <message>
         <source>PNG (*.png);;SVG (*.svg);;PDF (*.pdf);;DXF (*.dxf)</source>
@@ -385,7 +382,10 @@
     </message>
     <message numerus="yes">
         <source>Exported %n entry(s).</source>
-        <translation><numerusform>%n Eintrag exportiert.</numerusform><numerusform>%n Einträge exportiert.</numerusform></translation>
+        <translation>
+            <numerusform>%n Eintrag exportiert.</numerusform>
+            <numerusform>%n Einträge exportiert.</numerusform>
+        </translation>
     </message>
     <message>
         <source>Print to PDF</source>
@@ -405,18 +405,21 @@
     </message>
     <message numerus="yes">
         <source>neither a slide nor a library: only %n byte(s), fewer than a slide header</source>
-        <translation><numerusform>weder ein Dia noch eine Bibliothek: nur %n Byte, weniger als ein Diakopf</numerusform><numerusform>weder ein Dia noch eine Bibliothek: nur %n Byte, weniger als ein Diakopf</numerusform></translation>
+        <translation>
+            <numerusform>weder ein Dia noch eine Bibliothek: nur %n Byte, weniger als ein Diakopf</numerusform>
+            <numerusform>weder ein Dia noch eine Bibliothek: nur %n Byte, weniger als ein Diakopf</numerusform>
+        </translation>
     </message>
     <message>
         <source>neither a slide nor a library: no library signature, and the slide test number is 0x%1</source>
         <translation>weder ein Dia noch eine Bibliothek: keine Bibliothekskennung, und die Prüfzahl des Dias ist 0x%1</translation>
     </message>
     <message>
-        <source>the slide's drawing area is empty (high X dot %1, high Y dot %2)</source>
+        <source>the slide&apos;s drawing area is empty (high X dot %1, high Y dot %2)</source>
         <translation>die Zeichenfläche des Dias ist leer (größter X-Punkt %1, größter Y-Punkt %2)</translation>
     </message>
     <message>
-        <source>the slide's data end inside a vector at byte %1; it cannot be drawn</source>
+        <source>the slide&apos;s data end inside a vector at byte %1; it cannot be drawn</source>
         <translation>die Daten des Dias enden in einem Vektor bei Byte %1; es kann nicht gezeichnet werden</translation>
     </message>
     <message>
@@ -436,7 +439,7 @@
         <translation>seinen Typ %1 kennt die Bibliothek nicht</translation>
     </message>
     <message>
-        <source>the image library's count is %1: it holds no entries</source>
+        <source>the image library&apos;s count is %1: it holds no entries</source>
         <translation>die Anzahl der Bildbibliothek ist %1: sie enthält keine Einträge</translation>
     </message>
     <message>
@@ -449,7 +452,10 @@
     </message>
     <message numerus="yes">
         <source>%n entry(s) damaged</source>
-        <translation><numerusform>%n Eintrag beschädigt</numerusform><numerusform>%n Einträge beschädigt</numerusform></translation>
+        <translation>
+            <numerusform>%n Eintrag beschädigt</numerusform>
+            <numerusform>%n Einträge beschädigt</numerusform>
+        </translation>
     </message>
     <message>
         <source>Slide</source>
@@ -553,7 +559,10 @@
     </message>
     <message numerus="yes">
         <source>%n byte(s)</source>
-        <translation><numerusform>%n Byte</numerusform><numerusform>%n Byte</numerusform></translation>
+        <translation>
+            <numerusform>%n Byte</numerusform>
+            <numerusform>%n Byte</numerusform>
+        </translation>
     </message>
     <message>
         <source>Vectors</source>

@@ -5,31 +5,52 @@
     <name>Manager</name>
     <message numerus="yes">
         <source>Delete %n entry(s)</source>
-        <translation><numerusform>Delete %n entry</numerusform><numerusform>Delete %n entries</numerusform></translation>
+        <translation>
+            <numerusform>Delete %n entry</numerusform>
+            <numerusform>Delete %n entries</numerusform>
+        </translation>
     </message>
     <message numerus="yes">
         <source>%1: %2, %n byte(s)</source>
-        <translation><numerusform>%1: %2, %n byte</numerusform><numerusform>%1: %2, %n bytes</numerusform></translation>
+        <translation>
+            <numerusform>%1: %2, %n byte</numerusform>
+            <numerusform>%1: %2, %n bytes</numerusform>
+        </translation>
     </message>
     <message numerus="yes">
         <source>Export %n entry(s)</source>
-        <translation><numerusform>Export %n entry</numerusform><numerusform>Export %n entries</numerusform></translation>
+        <translation>
+            <numerusform>Export %n entry</numerusform>
+            <numerusform>Export %n entries</numerusform>
+        </translation>
     </message>
     <message numerus="yes">
         <source>Exported %n entry(s).</source>
-        <translation><numerusform>Exported %n entry.</numerusform><numerusform>Exported %n entries.</numerusform></translation>
+        <translation>
+            <numerusform>Exported %n entry.</numerusform>
+            <numerusform>Exported %n entries.</numerusform>
+        </translation>
     </message>
     <message numerus="yes">
         <source>neither a slide nor a library: only %n byte(s), fewer than a slide header</source>
-        <translation><numerusform>neither a slide nor a library: only %n byte, fewer than a slide header</numerusform><numerusform>neither a slide nor a library: only %n bytes, fewer than a slide header</numerusform></translation>
+        <translation>
+            <numerusform>neither a slide nor a library: only %n byte, fewer than a slide header</numerusform>
+            <numerusform>neither a slide nor a library: only %n bytes, fewer than a slide header</numerusform>
+        </translation>
     </message>
     <message numerus="yes">
         <source>%n entry(s) damaged</source>
-        <translation><numerusform>%n entry damaged</numerusform><numerusform>%n entries damaged</numerusform></translation>
+        <translation>
+            <numerusform>%n entry damaged</numerusform>
+            <numerusform>%n entries damaged</numerusform>
+        </translation>
     </message>
     <message numerus="yes">
         <source>%n byte(s)</source>
-        <translation><numerusform>%n byte</numerusform><numerusform>%n bytes</numerusform></translation>
+        <translation>
+            <numerusform>%n byte</numerusform>
+            <numerusform>%n bytes</numerusform>
+        </translation>
     </message>
 </context>
 </TS>

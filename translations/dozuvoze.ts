@@ -1719,5 +1719,21 @@ a usage error.</source>
         <source>the slide library is not open for writing</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>the slide&apos;s data end inside a vector; it cannot be drawn</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>there is no background to sample: give the background colour</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the picture or painter cannot be drawn on</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the device is not open for writing</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>

@@ -1734,5 +1734,21 @@ bei einem Aufruffehler.</translation>
         <source>an old-format (level 1) slide, where only level-2 slides are read</source>
         <translation>ein Dia im alten Format (Stufe 1), wo nur Dias der Stufe 2 gelesen werden</translation>
     </message>
+    <message>
+        <source>the slide&apos;s data end inside a vector; it cannot be drawn</source>
+        <translation>die Daten des Dias enden mitten in einem Vektor; es kann nicht gezeichnet werden</translation>
+    </message>
+    <message>
+        <source>there is no background to sample: give the background colour</source>
+        <translation>es gibt keinen Hintergrund, dessen Farbe genommen werden kann: geben Sie die Hintergrundfarbe an</translation>
+    </message>
+    <message>
+        <source>the picture or painter cannot be drawn on</source>
+        <translation>auf das Bild oder mit dem Painter kann nicht gezeichnet werden</translation>
+    </message>
+    <message>
+        <source>the device is not open for writing</source>
+        <translation>das Gerät ist nicht zum Schreiben geöffnet</translation>
+    </message>
 </context>
 </TS>

@@ -3,6 +3,7 @@
 #include "slides/format/SlideFormat_p.h"
 #include "slides/raster/SlideIndex_p.h"
 #include "slides/raster/SlideRenderer_p.h"
+#include "slides/rules/DrawReasons_p.h"
 
 #include <QImage>
 
@@ -370,13 +371,14 @@ bool SlideIndex::isIndexOf(const SlideStruct& slide) const
         && std::memcmp(m_data->header, slide.header, kSlideHeaderSize) == 0;
 }
 
-SlideDrawResult drawSlideIndexed(const SlideStruct& slide, const SlideIndex& index, QImage& image,
+SlideDrawStatus drawSlideIndexed(const SlideStruct& slide, const SlideIndex& index, QImage& image,
                                  const SlideDrawOptions& options)
 {
     if (!index.isIndexOf(slide))
         return drawSlide(slide, image, options);
     IndexReplay replay(*index.data(), 0);
-    return slides::drawSlideImageReplay(slide, image, options, replay, slides::RenderMode::Automatic, 0);
+    return slides::drawStatus(
+        slides::drawSlideImageReplay(slide, image, options, replay, slides::RenderMode::Automatic, 0));
 }
 
 namespace slides {

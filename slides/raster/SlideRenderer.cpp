@@ -1,13 +1,14 @@
 #include "CDoZuvoze.h"
 #include "DzDrawing.h"
 #include "slides/format/SlideFormat_p.h"
-#include "slides/rules/SlideFit_p.h"
+#include "slides/format/SlideWalk_p.h"
 #include "slides/raster/SlideLayers_p.h"
 #include "slides/raster/SlideRenderer_p.h"
 #include "slides/raster/SlideSinks_p.h"
 #include "slides/raster/SlideWorkingCopy_p.h"
+#include "slides/rules/DrawReasons_p.h"
 #include "slides/rules/SlideColours_p.h"
-#include "slides/format/SlideWalk_p.h"
+#include "slides/rules/SlideFit_p.h"
 
 #include <QBrush>
 #include <QImage>
@@ -353,12 +354,12 @@ SlideDrawOptions SlideDrawOptions::readable(const QRect& target, const QColor& b
     return options;
 }
 
-SlideDrawResult drawSlide(const SlideStruct& slide, QImage& image, const SlideDrawOptions& options)
+SlideDrawStatus drawSlide(const SlideStruct& slide, QImage& image, const SlideDrawOptions& options)
 {
-    return slides::drawSlideImage(slide, image, options, slides::RenderMode::Automatic, 0);
+    return slides::drawStatus(slides::drawSlideImage(slide, image, options, slides::RenderMode::Automatic, 0));
 }
 
-SlideDrawResult drawSlide(const SlideStruct& slide, QPainter& painter, const SlideDrawOptions& options)
+static SlideDrawResult drawWithPainter(const SlideStruct& slide, QPainter& painter, const SlideDrawOptions& options)
 {
     using namespace slides;
     DrawJob job{};
@@ -399,13 +400,18 @@ SlideDrawResult drawSlide(const SlideStruct& slide, QPainter& painter, const Sli
     return SlideDrawResult::Drawn;
 }
 
+SlideDrawStatus drawSlide(const SlideStruct& slide, QPainter& painter, const SlideDrawOptions& options)
+{
+    return slides::drawStatus(drawWithPainter(slide, painter, options));
+}
+
 SlideDrawingVisitor::~SlideDrawingVisitor() = default;
 void SlideDrawingVisitor::begin(const SlideDrawingFrame&) {}
 void SlideDrawingVisitor::line(int32_t, const QLine&, QRgb, bool) {}
 void SlideDrawingVisitor::polygon(int32_t, const QPoint*, int, QRgb, bool) {}
 
-SlideDrawResult visitSlideDrawing(const SlideStruct& slide, const SlideDrawOptions& options,
-                                  SlideDrawingVisitor& visitor)
+static SlideDrawResult visitDrawing(const SlideStruct& slide, const SlideDrawOptions& options,
+                                    SlideDrawingVisitor& visitor)
 {
     using namespace slides;
     DrawJob job{};
@@ -439,6 +445,12 @@ SlideDrawResult visitSlideDrawing(const SlideStruct& slide, const SlideDrawOptio
         return SlideDrawResult::Drawn;
     VisitorSink sink(visitor, rules.start());
     return resultOf(walkFitted(job, sink)) == 1 ? SlideDrawResult::Drawn : SlideDrawResult::CutShort;
+}
+
+SlideDrawStatus visitSlideDrawing(const SlideStruct& slide, const SlideDrawOptions& options,
+                                  SlideDrawingVisitor& visitor)
+{
+    return slides::drawStatus(visitDrawing(slide, options, visitor));
 }
 
 } // namespace dz

@@ -16,6 +16,7 @@
 #include "DzVector.h"
 #include "slides/format/SlideFormat_p.h"
 #include "slides/format/SlideWalk_p.h"
+#include "slides/rules/DrawReasons_p.h"
 #include "slides/vector/DxfTags_p.h"
 #include "slides/vector/VectorText_p.h"
 
@@ -567,7 +568,7 @@ void erasingNumbers(const SlideDrawOptions& options, bool (&erasing)[256])
 } // namespace
 } // namespace slides
 
-VectorWriteResult writeSlideDxf(const SlideStruct& slide, const SlideDrawOptions& options, QIODevice& device)
+static VectorWriteResult writeDxf(const SlideStruct& slide, const SlideDrawOptions& options, QIODevice& device)
 {
     using namespace slides;
     const SlideHeader decoded = decodeSlideHeader(slide);
@@ -612,6 +613,11 @@ VectorWriteResult writeSlideDxf(const SlideStruct& slide, const SlideDrawOptions
     objects(tags);
     tags.tag(0, "EOF");
     return text.finish() ? VectorWriteResult::Written : VectorWriteResult::WriteFailed;
+}
+
+VectorWriteStatus writeSlideDxf(const SlideStruct& slide, const SlideDrawOptions& options, QIODevice& device)
+{
+    return slides::vectorStatus(writeDxf(slide, options, device), device);
 }
 
 } // namespace dz

@@ -3,6 +3,7 @@
 
 #include "DzVector.h"
 #include "DzWriteFailureLatch.h"
+#include "slides/rules/DrawReasons_p.h"
 #include "slides/vector/VectorText_p.h"
 
 #include <QIODevice>
@@ -13,8 +14,8 @@
 
 namespace dz {
 
-VectorWriteResult writeSlidePdf(const SlideStruct& slide, const QSize& page, const SlideDrawOptions& options,
-                                QIODevice& device)
+static VectorWriteResult writePdf(const SlideStruct& slide, const QSize& page, const SlideDrawOptions& options,
+                                  QIODevice& device)
 {
     using namespace slides;
     const VectorWriteResult checked = checkPageWrite(slide, page, options, device);
@@ -41,6 +42,12 @@ VectorWriteResult writeSlidePdf(const SlideStruct& slide, const QSize& page, con
             return VectorWriteResult::WriteFailed;
     }
     return output.failed() ? VectorWriteResult::WriteFailed : VectorWriteResult::Written;
+}
+
+VectorWriteStatus writeSlidePdf(const SlideStruct& slide, const QSize& page, const SlideDrawOptions& options,
+                                QIODevice& device)
+{
+    return slides::vectorStatus(writePdf(slide, page, options, device), device);
 }
 
 } // namespace dz

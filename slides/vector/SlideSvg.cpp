@@ -9,6 +9,7 @@
 // shared one.
 
 #include "DzVector.h"
+#include "slides/rules/DrawReasons_p.h"
 #include "slides/vector/VectorText_p.h"
 
 #include <QLine>
@@ -157,8 +158,8 @@ private:
 } // namespace
 } // namespace slides
 
-VectorWriteResult writeSlideSvg(const SlideStruct& slide, const QSize& page, const SlideDrawOptions& options,
-                                QIODevice& device)
+static VectorWriteResult writeSvg(const SlideStruct& slide, const QSize& page, const SlideDrawOptions& options,
+                                  QIODevice& device)
 {
     using namespace slides;
     const VectorWriteResult checked = checkPageWrite(slide, page, options, device);
@@ -195,6 +196,12 @@ VectorWriteResult writeSlideSvg(const SlideStruct& slide, const QSize& page, con
     writer.closePath();
     text.put("</g>\n</svg>\n");
     return text.finish() ? VectorWriteResult::Written : VectorWriteResult::WriteFailed;
+}
+
+VectorWriteStatus writeSlideSvg(const SlideStruct& slide, const QSize& page, const SlideDrawOptions& options,
+                                QIODevice& device)
+{
+    return slides::vectorStatus(writeSvg(slide, page, options, device), device);
 }
 
 } // namespace dz

@@ -2,6 +2,7 @@
 // painter (the PDF writer's drawing, usable on any vector device).
 
 #include "DzVector.h"
+#include "slides/rules/DrawReasons_p.h"
 #include "slides/vector/VectorText_p.h"
 
 #include <QBrush>
@@ -196,7 +197,7 @@ QString vectorFormatSuffix(VectorFormat format)
     return QStringLiteral("dxf");
 }
 
-VectorWriteResult writeSlideVector(VectorFormat format, const SlideStruct& slide, const QSize& page,
+VectorWriteStatus writeSlideVector(VectorFormat format, const SlideStruct& slide, const QSize& page,
                                    const SlideDrawOptions& options, QIODevice& device)
 {
     switch (format) {
@@ -210,7 +211,7 @@ VectorWriteResult writeSlideVector(VectorFormat format, const SlideStruct& slide
     return writeSlideDxf(slide, options, device);
 }
 
-SlideDrawResult drawSlideVectors(const SlideStruct& slide, QPainter& painter, const SlideDrawOptions& options)
+static SlideDrawResult drawVectors(const SlideStruct& slide, QPainter& painter, const SlideDrawOptions& options)
 {
     slides::SilentVisitor silent;
     const SlideDrawResult verdict = visitSlideDrawing(slide, options, silent);
@@ -230,6 +231,11 @@ SlideDrawResult drawSlideVectors(const SlideStruct& slide, QPainter& painter, co
     vectors.finish();
     painter.restore();
     return SlideDrawResult::Drawn;
+}
+
+SlideDrawStatus drawSlideVectors(const SlideStruct& slide, QPainter& painter, const SlideDrawOptions& options)
+{
+    return slides::drawStatus(drawVectors(slide, painter, options));
 }
 
 } // namespace dz
