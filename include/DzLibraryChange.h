@@ -191,6 +191,17 @@ DOZUVOZE_EXPORT ChangeStatus renameImageLibEntry(const QString& libraryPath, con
                                                  const QString& newName, TakenNames takenNames = TakenNames::IgnoringCase,
                                                  int waitMilliseconds = kLibraryLockWaitMilliseconds);
 
+// Writes a new image library holding the one entry entryName into library (open
+// for writing, at the start of what it is to hold): the head of newImageLibraryHead
+// (DzLibraries.h), then the bytes of source from its position to its end, read
+// once. A stream whose length is not known is copied as it comes and its entry's
+// size written afterwards, which needs a library device that seeks (OpenSource
+// otherwise). A slide of 2 GiB or more, or data of 4 GiB, is TooLarge. Where the
+// library device goes is the caller's: a file put in place by dz::FileReplacement,
+// say. Failed with the step and the reason otherwise; file stays empty.
+DOZUVOZE_EXPORT ChangeStatus writeOneEntryImageLibrary(QIODevice* library, const QString& entryName,
+                                                       QIODevice* source, unsigned short entryType);
+
 } // namespace dz
 
 #endif

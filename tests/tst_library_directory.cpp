@@ -59,6 +59,8 @@ private slots:
     void nameMatching();
     void devices();
     void newImageLibraryHeadIsTheFormatsLayout();
+    void oneEntryLibraryIntoADevice_data();
+    void oneEntryLibraryIntoADevice();
 };
 
 void LibraryDirectoryTest::slideLibraryEntries()
@@ -300,6 +302,75 @@ void LibraryDirectoryTest::newImageLibraryHeadIsTheFormatsLayout()
     const QByteArray longHead = dz::newImageLibraryHead(QString(300, 'n'), 0, 0);
     QCOMPARE(longHead.mid(16, 256), QByteArray(255, 'n') + '\0');
     QVERIFY(readBytes(longHead).entries.first().isSound());
+}
+
+// A library device that takes bytes as a pipe does: no seeking back.
+class PipeTarget : public QIODevice
+{
+public:
+    bool isSequential() const override { return true; }
+    QByteArray bytes;
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 size) override
+    {
+        bytes.append(data, int(size));
+        return size;
+    }
+};
+
+void LibraryDirectoryTest::oneEntryLibraryIntoADevice_data()
+{
+    QTest::addColumn<bool>("streamSource");
+    QTest::addColumn<bool>("pipeTarget");
+    QTest::addColumn<bool>("full");
+    QTest::addColumn<int>("step"); // None: written
+    using Step = dz::ChangeStatus::Step;
+    QTest::newRow("a file into a file") << false << false << false << int(Step::None);
+    // The stream's size is written into the entry once it has ended.
+    QTest::newRow("a stream into a file") << true << false << false << int(Step::None);
+    QTest::newRow("a file into a pipe") << false << true << false << int(Step::None);
+    QTest::newRow("a stream into a pipe") << true << true << false << int(Step::OpenSource);
+    QTest::newRow("a full disk") << false << false << true << int(Step::WriteNewLibrary);
+}
+
+void LibraryDirectoryTest::oneEntryLibraryIntoADevice()
+{
+    QFETCH(bool, streamSource);
+    QFETCH(bool, pipeTarget);
+    QFETCH(bool, full);
+    QFETCH(int, step);
+    const QByteArray plan = slide();
+    QBuffer file;
+    file.setData(plan);
+    testsupport::TrickleDevice stream(plan);
+    QIODevice* source = streamSource ? static_cast<QIODevice*>(&stream) : &file;
+    QVERIFY(source->open(QIODevice::ReadOnly));
+
+    QBuffer buffer;
+    PipeTarget pipe;
+    QFile devFull(QStringLiteral("/dev/full"));
+    QIODevice* target = pipeTarget ? static_cast<QIODevice*>(&pipe) : &buffer;
+    if (full) {
+        if (!devFull.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+            QSKIP("no /dev/full here");
+        target = &devFull;
+    } else {
+        QVERIFY(target->open(QIODevice::WriteOnly));
+    }
+    const dz::ChangeStatus status = dz::writeOneEntryImageLibrary(target, QStringLiteral("Plan"), source, 2);
+    QCOMPARE(int(status.step), step);
+    if (step != int(dz::ChangeStatus::Step::None)) {
+        QCOMPARE(status, dz::ChangeResult::Failed);
+        QVERIFY(!status.reason.isEmpty());
+        if (full)
+            QCOMPARE(status.reason, QStringLiteral("cannot write: No space left on device"));
+        return;
+    }
+    QVERIFY2(status.ok(), qPrintable(status.reason));
+    const QByteArray written = pipeTarget ? pipe.bytes : buffer.data();
+    QCOMPARE(written, imageLibrary({{"Plan", plan, 2}}));
 }
 
 QTEST_MAIN(LibraryDirectoryTest)

@@ -125,9 +125,8 @@ QString imageLibraryChangeProblem(const QString& library, bool opened, const dz:
     return problem;
 }
 
-// A new library holding one entry: "IMGLIB " NUL, version 1, count 1, the entry
-// with index 1, then the source's bytes. Written as a whole new file, in place of
-// an emptied library or where none is.
+// A new library holding one entry, written by the library into the output: a whole
+// new file, in place of an emptied library or where none is.
 dz::ChangeStatus writeOneEntryLibrary(const QString& library, const QString& name, QFile& input, const QString& source,
                                       unsigned short type)
 {
@@ -142,28 +141,10 @@ dz::ChangeStatus writeOneEntryLibrary(const QString& library, const QString& nam
     QIODevice* target = output.open(&error);
     if (!target)
         return refusal(library, error);
-    const QByteArray start = dz::newImageLibraryHead(name, type, uint32_t(std::max<qint64>(0, size)));
-    if (target->write(start) != start.size()) {
+    const dz::ChangeStatus written = dz::writeOneEntryImageLibrary(target, name, &input, type);
+    if (!written.ok()) {
         output.cancel();
-        return refusal(library, Text::tr("cannot write: %1").arg(target->errorString()));
-    }
-    bool writing = false;
-    const qint64 limit = type == kImageTypeSlide ? kMaxSlideBytes : kMaxDataArea - 1;
-    qint64 copied = 0;
-    if (!copyStream(&input, size, limit, target, &copied, &error, &writing)) {
-        output.cancel();
-        return refusal(writing ? library : source, error);
-    }
-    if (size < 0) {
-        // The size field of the one entry: 16 header bytes, then 260 into the entry.
-        constexpr qint64 kSizeField = 16 + 260;
-        char sizeBytes[4];
-        for (int i = 0; i < 4; ++i)
-            sizeBytes[i] = char((quint64(copied) >> (8 * i)) & 0xFF);
-        if (!target->seek(kSizeField) || target->write(sizeBytes, 4) != 4 || !target->seek(target->size())) {
-            output.cancel();
-            return refusal(library, Text::tr("cannot write: %1").arg(target->errorString()));
-        }
+        return refusal(written.step == dz::ChangeStatus::Step::WriteNewLibrary ? library : source, written.reason);
     }
     if (!output.commit(&error))
         return refusal(library, error);
