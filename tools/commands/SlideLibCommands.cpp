@@ -18,6 +18,7 @@
 #include "ImageLibrary.h"
 #include "KtKernel.h"
 #include "DzLibraryChange.h"
+#include "DzReading.h"
 #include "SlideLibrary.h"
 
 #include <QBuffer>
@@ -134,7 +135,7 @@ QString existingTargetProblem(const QString& path)
 // Why an input that opened cannot be stored: it is not a slide, or even a library.
 QString inputContentProblem(const QByteArray& firstBytes)
 {
-    const QString headerProblem = slideHeaderProblem(firstBytes);
+    const QString headerProblem = dz::slideHeaderReason(firstBytes);
     if (headerProblem.isEmpty())
         return headerProblem;
     QBuffer buffer;
@@ -317,8 +318,10 @@ int writeFailure(const dz::SlideLibraryWriteResult& result, const CreationInputs
     return fail(inputAtFault ? all.paths.value(result.input) : libraryPath, result.reason);
 }
 
-// The entry's bytes exactly as the library stores them.
-int copyStoredEntry(const QString& library, const QString& name, OutputTarget* output)
+// The entry's bytes exactly as the library stores them. read, where given, is
+// the read that refused a bitmap or metafile entry, whose place is checked first.
+int copyStoredEntry(const QString& library, const QString& name, OutputTarget* output,
+                    const dz::ReadStatus* read = nullptr)
 {
     QFile file(library);
     if (!file.open(QIODevice::ReadOnly))
@@ -327,6 +330,9 @@ int copyStoredEntry(const QString& library, const QString& name, OutputTarget* o
     const int found = dir.find(name, Qt::CaseInsensitive);
     if (found < 0)
         return fail(library, Text::tr("no entry named %1").arg(name));
+    const QString damage = read ? storedEntryDamage(*read, dir, name) : QString();
+    if (!damage.isEmpty())
+        return fail(library, damage);
     const dz::LibraryEntry& entry = dir.entries.at(found);
     QString error;
     QIODevice* target = output->open(&error);
@@ -340,30 +346,6 @@ int copyStoredEntry(const QString& library, const QString& name, OutputTarget* o
     if (!output->commit(&error))
         return fail(output->path(), error);
     return 0;
-}
-
-int extractImageLibEntry(const QString& library, const QString& name, OutputTarget* output)
-{
-    const unsigned short type = CDoZuvoze::KTLB_GetImageType(library, name);
-    if (type == kImageTypeSlide) {
-        SlideRecord slide;
-        if (!dz::readLibrarySlide(slide.get(), library, name)) {
-            const QString problem = imageLibEntryProblem(library, name);
-            return fail(library, problem.isEmpty() ? Text::tr("the entry %1 is not a readable slide").arg(name) : problem);
-        }
-        if (dz::decodeSlideHeader(slide.record()).oldFormat)
-            return copyStoredEntry(library, name, output);
-        QString error;
-        if (!saveBytes(slide.bytes(), output, &error))
-            return fail(output->path(), error);
-        return 0;
-    }
-    const QString problem = imageLibEntryProblem(library, name);
-    if (type == kImageTypeUnknown || !problem.isEmpty())
-        return fail(library, problem.isEmpty() ? Text::tr("cannot read the entry %1").arg(name) : problem);
-
-    // Bitmaps and metafiles: the entry's bytes as stored.
-    return copyStoredEntry(library, name, output);
 }
 
 } // namespace
@@ -458,14 +440,15 @@ int extractCommand(const QStringList& arguments)
     const QString refused = target.problem({resolved});
     if (!refused.isEmpty())
         return fail(outputPath, refused);
-    const unsigned short kind = KTLB_GetLibraryType(CKtString(resolved));
-    if (kind == kLibraryKindImage)
-        return extractImageLibEntry(resolved, name, &target);
-    if (kind != kLibraryKindSlide)
-        return fail(resolved, notALibraryReason(resolved));
+    // One read of either kind of library: a slide entry comes as its record, a
+    // bitmap or metafile entry is refused as no slide and copied as stored.
     SlideRecord slide;
-    if (!dz::readLibrarySlide(slide.get(), resolved, name))
-        return fail(resolved, slideLibEntryProblem(resolved, name));
+    const dz::ReadStatus read = dz::loadLibrarySlide(resolved, name, slide.get(), dz::EntryTypes::SlideOnly);
+    if (isStoredEntry(read))
+        return copyStoredEntry(resolved, name, &target, &read);
+    if (!read.ok())
+        return fail(resolved, read.reason.isEmpty() ? Text::tr("the entry %1 is not a readable slide").arg(name)
+                                                    : read.reason);
     // An old-format slide's record holds the level-2 form of its header.
     if (dz::decodeSlideHeader(slide.record()).oldFormat)
         return copyStoredEntry(resolved, name, &target);
