@@ -12,6 +12,7 @@
 #include "ToolText.h"
 
 #include "CDoZuvoze.h"
+#include "DzDeviceReading.h"
 #include "DzLibraries.h"
 #include "DzSlide.h"
 #include "DzSlideLibraryWriter.h"
@@ -179,24 +180,9 @@ struct CreationInputs
     qint64 librarySize = 0;
 };
 
-// Up to length bytes from the position of a regular file's descriptor, in one
-// read: a read of a regular file comes back short only at its end. *error is the
-// errno of a failed read, else 0.
-QByteArray readUpTo(int descriptor, qint64 length, int* error)
-{
-    QByteArray bytes(int(length), Qt::Uninitialized);
-    ssize_t got;
-    do
-        got = ::read(descriptor, bytes.data(), size_t(length));
-    while (got < 0 && errno == EINTR);
-    *error = got < 0 ? errno : 0;
-    bytes.truncate(int(qMax<ssize_t>(0, got)));
-    return bytes;
-}
-
-// Reads one input with one open and one fstat (QFile would look at the file two
-// more times, which a thousand inputs feel), keeps small ones whole and larger
-// ones open for the writer.
+// Reads one input with one open and one fstat (QFile opening it by name would look
+// at the file two more times, which a thousand inputs feel), keeps small ones whole
+// and larger ones open for the writer.
 int readCreationInput(const QString& path, CreationInputs* all, qint64* heldBytes)
 {
     const int descriptor = path.isEmpty() ? -1 : ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
@@ -222,46 +208,38 @@ int readCreationInput(const QString& path, CreationInputs* all, qint64* heldByte
         ::close(descriptor);
         return fail(path, Text::tr("too large to be a slide (%1 bytes)").arg(status.st_size));
     }
+    // The descriptor as a device; it is read unbuffered, as the writer reads it.
+    auto file = std::make_unique<QFile>();
+    file->open(descriptor, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle);
     if (!regular || (status.st_size <= kHeldInputLimit && *heldBytes + status.st_size <= kHeldTotalLimit)) {
-        // One byte more than measured shows a file that grew meanwhile.
         QByteArray bytes;
+        dz::DeviceReading reading;
         if (regular) {
-            bytes = readUpTo(descriptor, status.st_size + 1, &error);
+            // A byte more than measured shows a file that grew meanwhile.
+            reading.limit = status.st_size;
         } else {
             // The first bytes are judged before the stream is read on, and no more
             // is read than a slide can hold: /dev/zero ends at once.
-            QFile stream;
-            stream.open(descriptor, QIODevice::ReadOnly, QFileDevice::DontCloseHandle);
-            while (error == 0 && bytes.size() < kSlideLibraryHeaderSize) {
-                errno = 0;
-                const QByteArray more = stream.read(kSlideLibraryHeaderSize - bytes.size());
-                if (more.isEmpty()) {
-                    error = stream.error() == QFileDevice::NoError ? 0 : (errno ? errno : EIO);
-                    break;
-                }
-                bytes += more;
-            }
+            reading.expected = kSlideLibraryHeaderSize;
+            const dz::DeviceReadResult head = dz::readDevice(file.get(), reading, &bytes);
+            error = head.code == dz::DeviceReadCode::ReadFailed ? head.systemError : 0;
             const QString problem = error == 0 ? inputContentProblem(bytes) : QString();
-            if (!problem.isEmpty()) {
-                ::close(descriptor);
+            if (!problem.isEmpty())
                 return fail(path, problem);
-            }
-            QBuffer rest(&bytes);
-            rest.open(QIODevice::WriteOnly | QIODevice::Append);
-            qint64 copied = 0;
-            bool targetFailed = false;
-            QString streamError;
-            if (error == 0 && !copyStream(&stream, -1, kMaxSlideBytes - bytes.size(), &rest, &copied, &streamError,
-                                          &targetFailed)) {
-                ::close(descriptor);
-                return fail(path, Text::tr("too large to be a slide: more than %1 bytes").arg(kMaxSlideBytes));
-            }
+            reading.expected = -1;
+            reading.limit = kMaxSlideBytes - bytes.size();
         }
-        ::close(descriptor);
+        const dz::DeviceReadResult read =
+            error == 0 ? dz::readDevice(file.get(), reading, &bytes) : dz::DeviceReadResult();
+        file.reset();
+        if (error == 0 && read.code == dz::DeviceReadCode::ReadFailed)
+            error = read.systemError;
         if (error != 0)
             return fail(path, Text::tr("cannot read: %1").arg(systemErrorText(error)));
-        if (regular && bytes.size() != status.st_size)
+        if (regular && (read.code == dz::DeviceReadCode::LimitPassed || bytes.size() != status.st_size))
             return fail(path, Text::tr("changed while it was being read"));
+        if (read.code == dz::DeviceReadCode::LimitPassed)
+            return fail(path, Text::tr("too large to be a slide: more than %1 bytes").arg(kMaxSlideBytes));
         input.size = bytes.size();
         input.held = true;
         input.content = bytes;
@@ -269,20 +247,19 @@ int readCreationInput(const QString& path, CreationInputs* all, qint64* heldByte
         firstBytes = bytes.left(kFirstBytes);
     } else {
         input.size = status.st_size;
-        firstBytes = readUpTo(descriptor, kFirstBytes, &error);
-        if (error == 0 && ::lseek(descriptor, 0, SEEK_SET) != 0)
-            error = errno;
-        if (error != 0) {
-            ::close(descriptor);
+        dz::DeviceReading reading;
+        reading.expected = kFirstBytes;
+        const dz::DeviceReadResult head = dz::readDevice(file.get(), reading, &firstBytes);
+        error = head.code == dz::DeviceReadCode::ReadFailed ? head.systemError : 0;
+        if (error == 0 && !file->seek(0))
+            error = errno ? errno : EIO;
+        if (error != 0)
             return fail(path, Text::tr("cannot read: %1").arg(systemErrorText(error)));
-        }
         if (int(all->openFiles.size()) < kOpenInputLimit) {
-            auto file = std::make_unique<QFile>();
-            file->open(descriptor, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle);
             input.device = file.get();
             all->openFiles.push_back(std::move(file));
         } else {
-            ::close(descriptor); // the writer opens it again
+            file.reset(); // the writer opens it again
         }
     }
     const QString problem = inputContentProblem(firstBytes);
