@@ -1,7 +1,9 @@
 // dozuvoze create and dozuvoze extract: building slide libraries, taking entries out.
 
 #include "Commands.h"
+#include "LibraryEdit.h"
 #include "LibraryInspect.h"
+#include "SlideLibCreation.h"
 #include "SlideRecord.h"
 #include "ToolCommandLine.h"
 #include "ToolInput.h"
@@ -183,16 +185,16 @@ struct CreationInputs
 // Reads one input with one open and one fstat (QFile opening it by name would look
 // at the file two more times, which a thousand inputs feel), keeps small ones whole
 // and larger ones open for the writer.
-int readCreationInput(const QString& path, CreationInputs* all, qint64* heldBytes)
+dz::ChangeStatus readCreationInput(const QString& path, CreationInputs* all, qint64* heldBytes)
 {
     const int descriptor = path.isEmpty() ? -1 : ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
     if (descriptor < 0)
-        return fail(path, openProblem(path, path.isEmpty() ? ENOENT : errno));
+        return refusal(path, openProblem(path, path.isEmpty() ? ENOENT : errno));
     struct stat status;
     if (::fstat(descriptor, &status) != 0) {
         const int error = errno;
         ::close(descriptor);
-        return fail(path, Text::tr("cannot read: %1").arg(systemErrorText(error)));
+        return refusal(path, Text::tr("cannot read: %1").arg(systemErrorText(error)));
     }
     dz::SlideLibraryInput input;
     input.path = path;
@@ -202,11 +204,11 @@ int readCreationInput(const QString& path, CreationInputs* all, qint64* heldByte
     const bool regular = S_ISREG(status.st_mode);
     if (S_ISDIR(status.st_mode)) {
         ::close(descriptor);
-        return fail(path, Text::tr("is a directory"));
+        return refusal(path, Text::tr("is a directory"));
     }
     if (regular && status.st_size > kMaxSlideBytes) {
         ::close(descriptor);
-        return fail(path, Text::tr("too large to be a slide (%1 bytes)").arg(status.st_size));
+        return refusal(path, Text::tr("too large to be a slide (%1 bytes)").arg(status.st_size));
     }
     // The descriptor as a device; it is read unbuffered, as the writer reads it.
     auto file = std::make_unique<QFile>();
@@ -225,7 +227,7 @@ int readCreationInput(const QString& path, CreationInputs* all, qint64* heldByte
             error = head.code == dz::DeviceReadCode::ReadFailed ? head.systemError : 0;
             const QString problem = error == 0 ? inputContentProblem(bytes) : QString();
             if (!problem.isEmpty())
-                return fail(path, problem);
+                return refusal(path, problem);
             reading.expected = -1;
             reading.limit = kMaxSlideBytes - bytes.size();
         }
@@ -235,11 +237,11 @@ int readCreationInput(const QString& path, CreationInputs* all, qint64* heldByte
         if (error == 0 && read.code == dz::DeviceReadCode::ReadFailed)
             error = read.systemError;
         if (error != 0)
-            return fail(path, Text::tr("cannot read: %1").arg(systemErrorText(error)));
+            return refusal(path, Text::tr("cannot read: %1").arg(systemErrorText(error)));
         if (regular && (read.code == dz::DeviceReadCode::LimitPassed || bytes.size() != status.st_size))
-            return fail(path, Text::tr("changed while it was being read"));
+            return refusal(path, Text::tr("changed while it was being read"));
         if (read.code == dz::DeviceReadCode::LimitPassed)
-            return fail(path, Text::tr("too large to be a slide: more than %1 bytes").arg(kMaxSlideBytes));
+            return refusal(path, Text::tr("too large to be a slide: more than %1 bytes").arg(kMaxSlideBytes));
         input.size = bytes.size();
         input.held = true;
         input.content = bytes;
@@ -254,7 +256,7 @@ int readCreationInput(const QString& path, CreationInputs* all, qint64* heldByte
         if (error == 0 && !file->seek(0))
             error = errno ? errno : EIO;
         if (error != 0)
-            return fail(path, Text::tr("cannot read: %1").arg(systemErrorText(error)));
+            return refusal(path, Text::tr("cannot read: %1").arg(systemErrorText(error)));
         if (int(all->openFiles.size()) < kOpenInputLimit) {
             input.device = file.get();
             all->openFiles.push_back(std::move(file));
@@ -264,35 +266,37 @@ int readCreationInput(const QString& path, CreationInputs* all, qint64* heldByte
     }
     const QString problem = inputContentProblem(firstBytes);
     if (!problem.isEmpty())
-        return fail(path, problem);
+        return refusal(path, problem);
     all->paths << path;
     all->identities << FileIdentity{quint64(status.st_dev), quint64(status.st_ino)};
     all->inputs << input;
-    return 0;
+    return dz::ChangeStatus();
 }
 
 // The library stores any file under any name; the tool refuses what would make a
 // library whose slides cannot all be found again.
-int readCreationInputs(const QStringList& paths, CreationInputs* all)
+dz::ChangeStatus readCreationInputs(const QStringList& paths, CreationInputs* all)
 {
     qint64 heldBytes = 0;
     all->inputs.reserve(paths.size());
     for (const QString& path : paths) {
-        if (readCreationInput(path, all, &heldBytes) != 0)
-            return kExitFailure;
+        const dz::ChangeStatus read = readCreationInput(path, all, &heldBytes);
+        if (!read.ok())
+            return read;
     }
     const dz::SlideLibraryWriteResult checked = dz::checkSlideLibraryInputs(all->inputs);
     if (!checked.ok())
-        return fail(all->paths.value(checked.input), checked.reason);
+        return refusal(all->paths.value(checked.input), checked.reason);
     all->librarySize = checked.librarySize;
-    return 0;
+    return dz::ChangeStatus();
 }
 
 // Why the writer stopped, on the line of the file at fault.
-int writeFailure(const dz::SlideLibraryWriteResult& result, const CreationInputs& all, const QString& libraryPath)
+dz::ChangeStatus writeFailure(const dz::SlideLibraryWriteResult& result, const CreationInputs& all,
+                              const QString& libraryPath)
 {
     const bool inputAtFault = result.input >= 0 && result.code != dz::SlideLibraryWriteFailure::WriteLibrary;
-    return fail(inputAtFault ? all.paths.value(result.input) : libraryPath, result.reason);
+    return refusal(inputAtFault ? all.paths.value(result.input) : libraryPath, result.reason);
 }
 
 // The entry's bytes exactly as the library stores them. read, where given, is
@@ -327,6 +331,85 @@ int copyStoredEntry(const QString& library, const QString& name, OutputTarget* o
 
 } // namespace
 
+struct SlideLibraryCreation::State
+{
+    QString library;
+    CreationInputs all;
+    std::unique_ptr<OutputTarget> target;
+    // Two runs on one target take turns; what stands there is judged under the lock.
+    dz::LibraryLock lock;
+    QIODevice* device = nullptr;
+};
+
+SlideLibraryCreation::SlideLibraryCreation() : m_state(std::make_unique<State>()) {}
+
+SlideLibraryCreation::~SlideLibraryCreation()
+{
+    if (m_state->device)
+        m_state->target->cancel();
+}
+
+dz::ChangeStatus SlideLibraryCreation::prepare(const QString& library, const QStringList& inputs)
+{
+    State& state = *m_state;
+    state.library = library;
+    const dz::ChangeStatus read = readCreationInputs(inputs, &state.all);
+    if (!read.ok())
+        return read;
+    state.target = std::make_unique<OutputTarget>(library, OutputTarget::Content::Library);
+    OutputTarget& target = *state.target;
+    QString refused = target.problem(state.all.paths, state.all.identities);
+    if (!refused.isEmpty())
+        return refusal(library, refused);
+    if (target.replacesFile()) {
+        const QString notLocked = lockForChange(&state.lock, library);
+        if (!notLocked.isEmpty())
+            return refusal(library, notLocked);
+        refused = target.problem(state.all.paths, state.all.identities);
+        if (refused.isEmpty() && target.replacesFile() && !state.lock.isDirectoryLock())
+            refused = existingTargetProblem(library);
+        if (!refused.isEmpty())
+            return refusal(library, refused);
+    }
+    QString error;
+    state.device = target.open(&error);
+    if (!state.device)
+        return refusal(library, error);
+    return dz::ChangeStatus();
+}
+
+const QVector<dz::SlideLibraryInput>& SlideLibraryCreation::inputs() const
+{
+    return m_state->all.inputs;
+}
+
+QIODevice* SlideLibraryCreation::device() const
+{
+    return m_state->device;
+}
+
+bool SlideLibraryCreation::toStandardOutput() const
+{
+    return m_state->target && m_state->target->isStandardOutput();
+}
+
+dz::ChangeStatus SlideLibraryCreation::finish(const dz::SlideLibraryWriteResult& written)
+{
+    State& state = *m_state;
+    if (!state.device)
+        return refusal(state.library, Text::tr("cannot open it"));
+    state.device = nullptr;
+    if (!written.ok()) {
+        const dz::ChangeStatus failed = writeFailure(written, state.all, state.library);
+        state.target->cancel();
+        return failed;
+    }
+    QString error;
+    if (!state.target->commit(&error))
+        return refusal(state.library, error);
+    return dz::ChangeStatus();
+}
+
 int createCommand(const QStringList& arguments)
 {
     CommandParser command(QStringLiteral("create"), QStringLiteral("create LIBRARY.slb SLIDE..."),
@@ -343,46 +426,22 @@ int createCommand(const QStringList& arguments)
     const QStringList positional = command.positional();
     const QString libraryPath = positional.at(0);
 
-    CreationInputs all;
-    if (readCreationInputs(positional.mid(1), &all) != 0)
-        return kExitFailure;
-
-    OutputTarget target(libraryPath, OutputTarget::Content::Library);
-    QString refused = target.problem(all.paths, all.identities);
-    if (!refused.isEmpty())
-        return fail(libraryPath, refused);
-    // Two runs on one target take turns; what stands there is judged under the lock.
-    dz::LibraryLock lock;
-    if (target.replacesFile()) {
-        const QString notLocked = lockForChange(&lock, libraryPath);
-        if (!notLocked.isEmpty())
-            return fail(libraryPath, notLocked);
-        refused = target.problem(all.paths, all.identities);
-        if (refused.isEmpty() && target.replacesFile() && !lock.isDirectoryLock())
-            refused = existingTargetProblem(libraryPath);
-        if (!refused.isEmpty())
-            return fail(libraryPath, refused);
-    }
-
-    QString error;
-    QIODevice* device = target.open(&error);
-    if (!device)
-        return fail(libraryPath, error);
+    SlideLibraryCreation creation;
+    const dz::ChangeStatus prepared = creation.prepare(libraryPath, positional.mid(1));
+    if (!prepared.ok())
+        return fail(prepared.file, prepared.reason);
     CreationProgress& state = progress();
     state.terminal = isatty(fileno(stderr)) != 0;
-    state.inputs = all.inputs.size();
-    const dz::SlideLibraryWriteResult written = dz::writeSlideLibrary(all.inputs, device, creationCallback);
+    state.inputs = creation.inputs().size();
+    const dz::SlideLibraryWriteResult written =
+        dz::writeSlideLibrary(creation.inputs(), creation.device(), creationCallback);
     endProgressDisplay(written.ok());
-    if (!written.ok()) {
-        const int failed = writeFailure(written, all, libraryPath);
-        target.cancel();
-        return failed;
-    }
-    if (!target.commit(&error))
-        return fail(libraryPath, error);
-    if (target.isStandardOutput())
+    const dz::ChangeStatus finished = creation.finish(written);
+    if (!finished.ok())
+        return fail(finished.file, finished.reason);
+    if (creation.toStandardOutput())
         return 0; // the library itself went there
-    printLine(Text::tr("%1: %n slide(s), %2 bytes", nullptr, all.inputs.size())
+    printLine(Text::tr("%1: %n slide(s), %2 bytes", nullptr, creation.inputs().size())
                   .arg(libraryPath)
                   .arg(written.librarySize));
     return 0;
