@@ -182,6 +182,14 @@ struct CreationInputs
     qint64 librarySize = 0;
 };
 
+// The errno of a read that failed, else 0.
+int readError(const dz::DeviceReadResult& read)
+{
+    if (read.code != dz::DeviceReadCode::ReadFailed)
+        return 0;
+    return read.systemError != 0 ? read.systemError : EIO;
+}
+
 // Reads one input with one open and one fstat (QFile opening it by name would look
 // at the file two more times, which a thousand inputs feel), keeps small ones whole
 // and larger ones open for the writer.
@@ -224,7 +232,7 @@ dz::ChangeStatus readCreationInput(const QString& path, CreationInputs* all, qin
             // is read than a slide can hold: /dev/zero ends at once.
             reading.expected = kSlideLibraryHeaderSize;
             const dz::DeviceReadResult head = dz::readDevice(file.get(), reading, &bytes);
-            error = head.code == dz::DeviceReadCode::ReadFailed ? head.systemError : 0;
+            error = readError(head);
             const QString problem = error == 0 ? inputContentProblem(bytes) : QString();
             if (!problem.isEmpty())
                 return refusal(path, problem);
@@ -234,8 +242,8 @@ dz::ChangeStatus readCreationInput(const QString& path, CreationInputs* all, qin
         const dz::DeviceReadResult read =
             error == 0 ? dz::readDevice(file.get(), reading, &bytes) : dz::DeviceReadResult();
         file.reset();
-        if (error == 0 && read.code == dz::DeviceReadCode::ReadFailed)
-            error = read.systemError;
+        if (error == 0)
+            error = readError(read);
         if (error != 0)
             return refusal(path, Text::tr("cannot read: %1").arg(systemErrorText(error)));
         if (regular && (read.code == dz::DeviceReadCode::LimitPassed || bytes.size() != status.st_size))
@@ -252,7 +260,7 @@ dz::ChangeStatus readCreationInput(const QString& path, CreationInputs* all, qin
         dz::DeviceReading reading;
         reading.expected = kFirstBytes;
         const dz::DeviceReadResult head = dz::readDevice(file.get(), reading, &firstBytes);
-        error = head.code == dz::DeviceReadCode::ReadFailed ? head.systemError : 0;
+        error = readError(head);
         if (error == 0 && !file->seek(0))
             error = errno ? errno : EIO;
         if (error != 0)
