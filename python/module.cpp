@@ -14,7 +14,6 @@
 #include <pybind11/stl.h>
 
 #include "CDoZuvoze.h"
-#include "Commands.h"
 #include "DrawingChoice.h"
 #include "DzDrawing.h"
 #include "DzLibraries.h"
@@ -29,6 +28,7 @@
 #include "PictureEntries.h"
 #include "RgbaPixels.h"
 #include "RenderSource.h"
+#include "SlideLibCreation.h"
 #include "SlideLibrary.h"
 #include "SlideRecord.h"
 #include "ToolInput.h"
@@ -46,7 +46,6 @@
 #include <cstring>
 #include <limits>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -126,27 +125,6 @@ QByteArray bytesArgument(const py::buffer& data)
     if (size > std::numeric_limits<int>::max())
         raise(QString(), QStringLiteral("the data are too large (%1 bytes)").arg(size));
     return QByteArray(static_cast<const char*>(info.ptr), int(size));
-}
-
-// Runs a command of the tool with its reports collected; raises its first failure.
-// Returns the lines it printed.
-QStringList runToolCommand(dztool::CommandFunction command, const QStringList& arguments,
-                           const QString& temporarySource = QString(), const QString& shownSource = QString())
-{
-    dztool::ToolReportCapture reports;
-    const int exitCode = command(arguments);
-    if (exitCode == 0)
-        return reports.output;
-    Failure failure{QString(), QStringLiteral("the change was refused")};
-    if (!reports.failures.isEmpty())
-        failure = Failure{reports.failures.first().subject, reports.failures.first().text};
-    // The caller's data were stored in a file of ours: they are named as the caller knows them.
-    if (!temporarySource.isEmpty()) {
-        if (failure.subject == temporarySource)
-            failure.subject = shownSource;
-        failure.reason.replace(temporarySource, shownSource);
-    }
-    throw failure;
 }
 
 // ---- slides ----------------------------------------------------------------------
@@ -724,29 +702,26 @@ public:
             py::gil_scoped_release released;
             if (inputs.isEmpty())
                 raise(library, QStringLiteral("no slides given; a slide library holds one or more"));
-            try {
-                std::lock_guard<std::mutex> creating(creationMutex());
-                runToolCommand(dztool::createCommand, QStringList{QStringLiteral("--"), library} + inputs);
-            } catch (Failure& failure) {
+            // The tool's create, without its progress display: its checks and
+            // target, the library's writer, the status's reason raised.
+            dztool::SlideLibraryCreation creation;
+            dz::ChangeStatus status = creation.prepare(library, inputs);
+            if (status.ok())
+                status = creation.finish(dz::writeSlideLibrary(creation.inputs(), creation.device()));
+            if (!status.ok()) {
+                Failure failure{status.file, status.reason};
                 for (const SourceFile& source : held) {
                     if (failure.subject == source.temporary)
                         failure.subject = source.shown;
                     failure.reason.replace(source.temporary, source.shown);
                 }
-                throw;
+                throw failure;
             }
         }
         return Library(pathObject(library));
     }
 
 private:
-    // The tool's create keeps one progress display per process: one creation at a time.
-    static std::mutex& creationMutex()
-    {
-        static std::mutex mutex;
-        return mutex;
-    }
-
     // add, or add --replace: the type word is needed for an image library, and in a
     // slide library must be "slide" when given.
     void changeEntry(bool replace, const QString& name, const py::object& data,

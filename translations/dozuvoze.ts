@@ -814,10 +814,6 @@ a usage error.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>cannot read the entry %1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Builds a slide library from slide files. Each slide is stored unchanged under its file name without the suffix, in upper case.</source>
         <translation type="unfinished"></translation>
     </message>

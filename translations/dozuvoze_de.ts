@@ -830,10 +830,6 @@ bei einem Aufruffehler.</translation>
         <translation>hat sich geändert, während die Bibliothek geschrieben wurde; nichts wurde geschrieben</translation>
     </message>
     <message>
-        <source>cannot read the entry %1</source>
-        <translation>der Eintrag %1 kann nicht gelesen werden</translation>
-    </message>
-    <message>
         <source>Builds a slide library from slide files. Each slide is stored unchanged under its file name without the suffix, in upper case.</source>
         <translation>Erstellt eine Diabibliothek aus Diadateien. Jedes Dia wird unverändert unter seinem Dateinamen ohne Endung in Großbuchstaben gespeichert.</translation>
     </message>

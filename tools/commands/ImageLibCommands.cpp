@@ -3,6 +3,7 @@
 #include "Commands.h"
 #include "LibraryEdit.h"
 #include "LibraryInspect.h"
+#include "SlideRecord.h"
 #include "ToolCommandLine.h"
 #include "ToolInput.h"
 #include "ToolOutputTarget.h"
@@ -12,6 +13,7 @@
 
 #include "CDoZuvoze.h"
 #include "DzLibraries.h"
+#include "DzReading.h"
 #include "DzSlide.h"
 #include "ImageLibrary.h"
 #include "KtKernel.h"
@@ -53,7 +55,7 @@ bool entryTypeFromName(const QString& text, unsigned short* type)
 QString contentProblem(QFile& file, unsigned short type)
 {
     if (type == kImageTypeSlide)
-        return slideHeaderProblem(file.peek(dz::kMaxSlideHeaderSize));
+        return dz::slideHeaderReason(file.peek(dz::kMaxSlideHeaderSize));
     if (type == kImageTypeMetafile) {
         const QByteArray key = file.peek(4);
         const auto* b = reinterpret_cast<const unsigned char*>(key.constData());
@@ -103,9 +105,9 @@ QString notAnImageLibraryReason(const QString& library, bool opened, const dz::L
         return Text::tr("is a slide library; entries are added to and deleted from image libraries only");
     if (directory.kind == dz::LibraryKind::Neither)
         return Text::tr("not an image library");
-    if (emptiedIsFine && isEmptiedImageLibrary(directory))
+    if (emptiedIsFine && dz::isEmptiedImageLibrary(directory))
         return QString();
-    const QString problem = imageLibraryProblem(directory);
+    const QString problem = dz::imageLibraryReason(directory);
     if (directory.count <= 0)
         return problem;
     return QString();
@@ -164,7 +166,7 @@ dz::ChangeStatus addToEmptiedLibrary(const QString& library, const QString& name
         return refusal(library, notLocked);
     if (QFileInfo::exists(backupPathFor(library)))
         return dz::changeStatus(dz::ChangeResult::BackupStands, library);
-    if (!isEmptiedImageLibrary(directoryOf(library))) {
+    if (!dz::isEmptiedImageLibrary(directoryOf(library))) {
         *handled = false;
         return dz::ChangeStatus();
     }
@@ -240,7 +242,7 @@ dz::ChangeStatus addToImageLibrary(const EntryAdd& add, bool exists, bool opened
         return refusal(source, Text::tr("is the library itself; a library cannot hold itself"));
     if (add.replace)
         return replaceInImageLibrary(library, name, source, add.type);
-    if (isEmptiedImageLibrary(directory)) {
+    if (dz::isEmptiedImageLibrary(directory)) {
         bool handled = false;
         const dz::ChangeStatus added = addToEmptiedLibrary(library, name, input, source, add.type, &handled);
         if (handled)
@@ -416,14 +418,18 @@ int typeCommand(const QStringList& arguments)
     case dz::LibraryKind::ImageLibrary:
         break;
     case dz::LibraryKind::Neither:
-        return fail(library, notALibraryReason(library));
+        return fail(library, dz::notALibraryReason(directory));
     }
     const unsigned short type = CDoZuvoze::KTLB_GetImageType(library, name);
     if (type != kImageTypeUnknown) {
         printLine(entryTypeName(type));
         return 0;
     }
-    const QString problem = imageLibEntryProblem(library, name);
+    // Why not, as the library's read of the entry says it (a bitmap or metafile
+    // entry it takes for what it is can only lie outside the file).
+    SlideRecord slide;
+    const dz::ReadStatus read = dz::loadLibrarySlide(library, name, slide.get(), dz::EntryTypes::SlideOnly);
+    const QString problem = isStoredEntry(read) ? storedEntryDamage(read, directory, name) : read.reason;
     return fail(library, problem.isEmpty() ? Text::tr("cannot tell the type of the entry %1").arg(name) : problem);
 }
 

@@ -1,7 +1,9 @@
 // dozuvoze create and dozuvoze extract: building slide libraries, taking entries out.
 
 #include "Commands.h"
+#include "LibraryEdit.h"
 #include "LibraryInspect.h"
+#include "SlideLibCreation.h"
 #include "SlideRecord.h"
 #include "ToolCommandLine.h"
 #include "ToolInput.h"
@@ -12,12 +14,14 @@
 #include "ToolText.h"
 
 #include "CDoZuvoze.h"
+#include "DzDeviceReading.h"
 #include "DzLibraries.h"
 #include "DzSlide.h"
 #include "DzSlideLibraryWriter.h"
 #include "ImageLibrary.h"
 #include "KtKernel.h"
 #include "DzLibraryChange.h"
+#include "DzReading.h"
 #include "SlideLibrary.h"
 
 #include <QBuffer>
@@ -134,7 +138,7 @@ QString existingTargetProblem(const QString& path)
 // Why an input that opened cannot be stored: it is not a slide, or even a library.
 QString inputContentProblem(const QByteArray& firstBytes)
 {
-    const QString headerProblem = slideHeaderProblem(firstBytes);
+    const QString headerProblem = dz::slideHeaderReason(firstBytes);
     if (headerProblem.isEmpty())
         return headerProblem;
     QBuffer buffer;
@@ -178,34 +182,27 @@ struct CreationInputs
     qint64 librarySize = 0;
 };
 
-// Up to length bytes from the position of a regular file's descriptor, in one
-// read: a read of a regular file comes back short only at its end. *error is the
-// errno of a failed read, else 0.
-QByteArray readUpTo(int descriptor, qint64 length, int* error)
+// The errno of a read that failed, else 0.
+int readError(const dz::DeviceReadResult& read)
 {
-    QByteArray bytes(int(length), Qt::Uninitialized);
-    ssize_t got;
-    do
-        got = ::read(descriptor, bytes.data(), size_t(length));
-    while (got < 0 && errno == EINTR);
-    *error = got < 0 ? errno : 0;
-    bytes.truncate(int(qMax<ssize_t>(0, got)));
-    return bytes;
+    if (read.code != dz::DeviceReadCode::ReadFailed)
+        return 0;
+    return read.systemError != 0 ? read.systemError : EIO;
 }
 
-// Reads one input with one open and one fstat (QFile would look at the file two
-// more times, which a thousand inputs feel), keeps small ones whole and larger
-// ones open for the writer.
-int readCreationInput(const QString& path, CreationInputs* all, qint64* heldBytes)
+// Reads one input with one open and one fstat (QFile opening it by name would look
+// at the file two more times, which a thousand inputs feel), keeps small ones whole
+// and larger ones open for the writer.
+dz::ChangeStatus readCreationInput(const QString& path, CreationInputs* all, qint64* heldBytes)
 {
     const int descriptor = path.isEmpty() ? -1 : ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
     if (descriptor < 0)
-        return fail(path, openProblem(path, path.isEmpty() ? ENOENT : errno));
+        return refusal(path, openProblem(path, path.isEmpty() ? ENOENT : errno));
     struct stat status;
     if (::fstat(descriptor, &status) != 0) {
         const int error = errno;
         ::close(descriptor);
-        return fail(path, Text::tr("cannot read: %1").arg(systemErrorText(error)));
+        return refusal(path, Text::tr("cannot read: %1").arg(systemErrorText(error)));
     }
     dz::SlideLibraryInput input;
     input.path = path;
@@ -215,52 +212,44 @@ int readCreationInput(const QString& path, CreationInputs* all, qint64* heldByte
     const bool regular = S_ISREG(status.st_mode);
     if (S_ISDIR(status.st_mode)) {
         ::close(descriptor);
-        return fail(path, Text::tr("is a directory"));
+        return refusal(path, Text::tr("is a directory"));
     }
     if (regular && status.st_size > kMaxSlideBytes) {
         ::close(descriptor);
-        return fail(path, Text::tr("too large to be a slide (%1 bytes)").arg(status.st_size));
+        return refusal(path, Text::tr("too large to be a slide (%1 bytes)").arg(status.st_size));
     }
+    // The descriptor as a device; it is read unbuffered, as the writer reads it.
+    auto file = std::make_unique<QFile>();
+    file->open(descriptor, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle);
     if (!regular || (status.st_size <= kHeldInputLimit && *heldBytes + status.st_size <= kHeldTotalLimit)) {
-        // One byte more than measured shows a file that grew meanwhile.
         QByteArray bytes;
+        dz::DeviceReading reading;
         if (regular) {
-            bytes = readUpTo(descriptor, status.st_size + 1, &error);
+            // A byte more than measured shows a file that grew meanwhile.
+            reading.limit = status.st_size;
         } else {
             // The first bytes are judged before the stream is read on, and no more
             // is read than a slide can hold: /dev/zero ends at once.
-            QFile stream;
-            stream.open(descriptor, QIODevice::ReadOnly, QFileDevice::DontCloseHandle);
-            while (error == 0 && bytes.size() < kSlideLibraryHeaderSize) {
-                errno = 0;
-                const QByteArray more = stream.read(kSlideLibraryHeaderSize - bytes.size());
-                if (more.isEmpty()) {
-                    error = stream.error() == QFileDevice::NoError ? 0 : (errno ? errno : EIO);
-                    break;
-                }
-                bytes += more;
-            }
+            reading.expected = kSlideLibraryHeaderSize;
+            const dz::DeviceReadResult head = dz::readDevice(file.get(), reading, &bytes);
+            error = readError(head);
             const QString problem = error == 0 ? inputContentProblem(bytes) : QString();
-            if (!problem.isEmpty()) {
-                ::close(descriptor);
-                return fail(path, problem);
-            }
-            QBuffer rest(&bytes);
-            rest.open(QIODevice::WriteOnly | QIODevice::Append);
-            qint64 copied = 0;
-            bool targetFailed = false;
-            QString streamError;
-            if (error == 0 && !copyStream(&stream, -1, kMaxSlideBytes - bytes.size(), &rest, &copied, &streamError,
-                                          &targetFailed)) {
-                ::close(descriptor);
-                return fail(path, Text::tr("too large to be a slide: more than %1 bytes").arg(kMaxSlideBytes));
-            }
+            if (!problem.isEmpty())
+                return refusal(path, problem);
+            reading.expected = -1;
+            reading.limit = kMaxSlideBytes - bytes.size();
         }
-        ::close(descriptor);
+        const dz::DeviceReadResult read =
+            error == 0 ? dz::readDevice(file.get(), reading, &bytes) : dz::DeviceReadResult();
+        file.reset();
+        if (error == 0)
+            error = readError(read);
         if (error != 0)
-            return fail(path, Text::tr("cannot read: %1").arg(systemErrorText(error)));
-        if (regular && bytes.size() != status.st_size)
-            return fail(path, Text::tr("changed while it was being read"));
+            return refusal(path, Text::tr("cannot read: %1").arg(systemErrorText(error)));
+        if (regular && (read.code == dz::DeviceReadCode::LimitPassed || bytes.size() != status.st_size))
+            return refusal(path, Text::tr("changed while it was being read"));
+        if (read.code == dz::DeviceReadCode::LimitPassed)
+            return refusal(path, Text::tr("too large to be a slide: more than %1 bytes").arg(kMaxSlideBytes));
         input.size = bytes.size();
         input.held = true;
         input.content = bytes;
@@ -268,57 +257,60 @@ int readCreationInput(const QString& path, CreationInputs* all, qint64* heldByte
         firstBytes = bytes.left(kFirstBytes);
     } else {
         input.size = status.st_size;
-        firstBytes = readUpTo(descriptor, kFirstBytes, &error);
-        if (error == 0 && ::lseek(descriptor, 0, SEEK_SET) != 0)
-            error = errno;
-        if (error != 0) {
-            ::close(descriptor);
-            return fail(path, Text::tr("cannot read: %1").arg(systemErrorText(error)));
-        }
+        dz::DeviceReading reading;
+        reading.expected = kFirstBytes;
+        const dz::DeviceReadResult head = dz::readDevice(file.get(), reading, &firstBytes);
+        error = readError(head);
+        if (error == 0 && !file->seek(0))
+            error = errno ? errno : EIO;
+        if (error != 0)
+            return refusal(path, Text::tr("cannot read: %1").arg(systemErrorText(error)));
         if (int(all->openFiles.size()) < kOpenInputLimit) {
-            auto file = std::make_unique<QFile>();
-            file->open(descriptor, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle);
             input.device = file.get();
             all->openFiles.push_back(std::move(file));
         } else {
-            ::close(descriptor); // the writer opens it again
+            file.reset(); // the writer opens it again
         }
     }
     const QString problem = inputContentProblem(firstBytes);
     if (!problem.isEmpty())
-        return fail(path, problem);
+        return refusal(path, problem);
     all->paths << path;
     all->identities << FileIdentity{quint64(status.st_dev), quint64(status.st_ino)};
     all->inputs << input;
-    return 0;
+    return dz::ChangeStatus();
 }
 
 // The library stores any file under any name; the tool refuses what would make a
 // library whose slides cannot all be found again.
-int readCreationInputs(const QStringList& paths, CreationInputs* all)
+dz::ChangeStatus readCreationInputs(const QStringList& paths, CreationInputs* all)
 {
     qint64 heldBytes = 0;
     all->inputs.reserve(paths.size());
     for (const QString& path : paths) {
-        if (readCreationInput(path, all, &heldBytes) != 0)
-            return kExitFailure;
+        const dz::ChangeStatus read = readCreationInput(path, all, &heldBytes);
+        if (!read.ok())
+            return read;
     }
     const dz::SlideLibraryWriteResult checked = dz::checkSlideLibraryInputs(all->inputs);
     if (!checked.ok())
-        return fail(all->paths.value(checked.input), checked.reason);
+        return refusal(all->paths.value(checked.input), checked.reason);
     all->librarySize = checked.librarySize;
-    return 0;
+    return dz::ChangeStatus();
 }
 
 // Why the writer stopped, on the line of the file at fault.
-int writeFailure(const dz::SlideLibraryWriteResult& result, const CreationInputs& all, const QString& libraryPath)
+dz::ChangeStatus writeFailure(const dz::SlideLibraryWriteResult& result, const CreationInputs& all,
+                              const QString& libraryPath)
 {
     const bool inputAtFault = result.input >= 0 && result.code != dz::SlideLibraryWriteFailure::WriteLibrary;
-    return fail(inputAtFault ? all.paths.value(result.input) : libraryPath, result.reason);
+    return refusal(inputAtFault ? all.paths.value(result.input) : libraryPath, result.reason);
 }
 
-// The entry's bytes exactly as the library stores them.
-int copyStoredEntry(const QString& library, const QString& name, OutputTarget* output)
+// The entry's bytes exactly as the library stores them. read, where given, is
+// the read that refused a bitmap or metafile entry, whose place is checked first.
+int copyStoredEntry(const QString& library, const QString& name, OutputTarget* output,
+                    const dz::ReadStatus* read = nullptr)
 {
     QFile file(library);
     if (!file.open(QIODevice::ReadOnly))
@@ -327,6 +319,9 @@ int copyStoredEntry(const QString& library, const QString& name, OutputTarget* o
     const int found = dir.find(name, Qt::CaseInsensitive);
     if (found < 0)
         return fail(library, Text::tr("no entry named %1").arg(name));
+    const QString damage = read ? storedEntryDamage(*read, dir, name) : QString();
+    if (!damage.isEmpty())
+        return fail(library, damage);
     const dz::LibraryEntry& entry = dir.entries.at(found);
     QString error;
     QIODevice* target = output->open(&error);
@@ -342,31 +337,86 @@ int copyStoredEntry(const QString& library, const QString& name, OutputTarget* o
     return 0;
 }
 
-int extractImageLibEntry(const QString& library, const QString& name, OutputTarget* output)
-{
-    const unsigned short type = CDoZuvoze::KTLB_GetImageType(library, name);
-    if (type == kImageTypeSlide) {
-        SlideRecord slide;
-        if (!dz::readLibrarySlide(slide.get(), library, name)) {
-            const QString problem = imageLibEntryProblem(library, name);
-            return fail(library, problem.isEmpty() ? Text::tr("the entry %1 is not a readable slide").arg(name) : problem);
-        }
-        if (dz::decodeSlideHeader(slide.record()).oldFormat)
-            return copyStoredEntry(library, name, output);
-        QString error;
-        if (!saveBytes(slide.bytes(), output, &error))
-            return fail(output->path(), error);
-        return 0;
-    }
-    const QString problem = imageLibEntryProblem(library, name);
-    if (type == kImageTypeUnknown || !problem.isEmpty())
-        return fail(library, problem.isEmpty() ? Text::tr("cannot read the entry %1").arg(name) : problem);
+} // namespace
 
-    // Bitmaps and metafiles: the entry's bytes as stored.
-    return copyStoredEntry(library, name, output);
+struct SlideLibraryCreation::State
+{
+    QString library;
+    CreationInputs all;
+    std::unique_ptr<OutputTarget> target;
+    // Two runs on one target take turns; what stands there is judged under the lock.
+    dz::LibraryLock lock;
+    QIODevice* device = nullptr;
+};
+
+SlideLibraryCreation::SlideLibraryCreation() : m_state(std::make_unique<State>()) {}
+
+SlideLibraryCreation::~SlideLibraryCreation()
+{
+    if (m_state->device)
+        m_state->target->cancel();
 }
 
-} // namespace
+dz::ChangeStatus SlideLibraryCreation::prepare(const QString& library, const QStringList& inputs)
+{
+    State& state = *m_state;
+    state.library = library;
+    const dz::ChangeStatus read = readCreationInputs(inputs, &state.all);
+    if (!read.ok())
+        return read;
+    state.target = std::make_unique<OutputTarget>(library, OutputTarget::Content::Library);
+    OutputTarget& target = *state.target;
+    QString refused = target.problem(state.all.paths, state.all.identities);
+    if (!refused.isEmpty())
+        return refusal(library, refused);
+    if (target.replacesFile()) {
+        const QString notLocked = lockForChange(&state.lock, library);
+        if (!notLocked.isEmpty())
+            return refusal(library, notLocked);
+        refused = target.problem(state.all.paths, state.all.identities);
+        if (refused.isEmpty() && target.replacesFile() && !state.lock.isDirectoryLock())
+            refused = existingTargetProblem(library);
+        if (!refused.isEmpty())
+            return refusal(library, refused);
+    }
+    QString error;
+    state.device = target.open(&error);
+    if (!state.device)
+        return refusal(library, error);
+    return dz::ChangeStatus();
+}
+
+const QVector<dz::SlideLibraryInput>& SlideLibraryCreation::inputs() const
+{
+    return m_state->all.inputs;
+}
+
+QIODevice* SlideLibraryCreation::device() const
+{
+    return m_state->device;
+}
+
+bool SlideLibraryCreation::toStandardOutput() const
+{
+    return m_state->target && m_state->target->isStandardOutput();
+}
+
+dz::ChangeStatus SlideLibraryCreation::finish(const dz::SlideLibraryWriteResult& written)
+{
+    State& state = *m_state;
+    if (!state.device)
+        return refusal(state.library, Text::tr("cannot open it"));
+    state.device = nullptr;
+    if (!written.ok()) {
+        const dz::ChangeStatus failed = writeFailure(written, state.all, state.library);
+        state.target->cancel();
+        return failed;
+    }
+    QString error;
+    if (!state.target->commit(&error))
+        return refusal(state.library, error);
+    return dz::ChangeStatus();
+}
 
 int createCommand(const QStringList& arguments)
 {
@@ -384,46 +434,22 @@ int createCommand(const QStringList& arguments)
     const QStringList positional = command.positional();
     const QString libraryPath = positional.at(0);
 
-    CreationInputs all;
-    if (readCreationInputs(positional.mid(1), &all) != 0)
-        return kExitFailure;
-
-    OutputTarget target(libraryPath, OutputTarget::Content::Library);
-    QString refused = target.problem(all.paths, all.identities);
-    if (!refused.isEmpty())
-        return fail(libraryPath, refused);
-    // Two runs on one target take turns; what stands there is judged under the lock.
-    dz::LibraryLock lock;
-    if (target.replacesFile()) {
-        const QString notLocked = lockForChange(&lock, libraryPath);
-        if (!notLocked.isEmpty())
-            return fail(libraryPath, notLocked);
-        refused = target.problem(all.paths, all.identities);
-        if (refused.isEmpty() && target.replacesFile() && !lock.isDirectoryLock())
-            refused = existingTargetProblem(libraryPath);
-        if (!refused.isEmpty())
-            return fail(libraryPath, refused);
-    }
-
-    QString error;
-    QIODevice* device = target.open(&error);
-    if (!device)
-        return fail(libraryPath, error);
+    SlideLibraryCreation creation;
+    const dz::ChangeStatus prepared = creation.prepare(libraryPath, positional.mid(1));
+    if (!prepared.ok())
+        return fail(prepared.file, prepared.reason);
     CreationProgress& state = progress();
     state.terminal = isatty(fileno(stderr)) != 0;
-    state.inputs = all.inputs.size();
-    const dz::SlideLibraryWriteResult written = dz::writeSlideLibrary(all.inputs, device, creationCallback);
+    state.inputs = creation.inputs().size();
+    const dz::SlideLibraryWriteResult written =
+        dz::writeSlideLibrary(creation.inputs(), creation.device(), creationCallback);
     endProgressDisplay(written.ok());
-    if (!written.ok()) {
-        const int failed = writeFailure(written, all, libraryPath);
-        target.cancel();
-        return failed;
-    }
-    if (!target.commit(&error))
-        return fail(libraryPath, error);
-    if (target.isStandardOutput())
+    const dz::ChangeStatus finished = creation.finish(written);
+    if (!finished.ok())
+        return fail(finished.file, finished.reason);
+    if (creation.toStandardOutput())
         return 0; // the library itself went there
-    printLine(Text::tr("%1: %n slide(s), %2 bytes", nullptr, all.inputs.size())
+    printLine(Text::tr("%1: %n slide(s), %2 bytes", nullptr, creation.inputs().size())
                   .arg(libraryPath)
                   .arg(written.librarySize));
     return 0;
@@ -458,14 +484,15 @@ int extractCommand(const QStringList& arguments)
     const QString refused = target.problem({resolved});
     if (!refused.isEmpty())
         return fail(outputPath, refused);
-    const unsigned short kind = KTLB_GetLibraryType(CKtString(resolved));
-    if (kind == kLibraryKindImage)
-        return extractImageLibEntry(resolved, name, &target);
-    if (kind != kLibraryKindSlide)
-        return fail(resolved, notALibraryReason(resolved));
+    // One read of either kind of library: a slide entry comes as its record, a
+    // bitmap or metafile entry is refused as no slide and copied as stored.
     SlideRecord slide;
-    if (!dz::readLibrarySlide(slide.get(), resolved, name))
-        return fail(resolved, slideLibEntryProblem(resolved, name));
+    const dz::ReadStatus read = dz::loadLibrarySlide(resolved, name, slide.get(), dz::EntryTypes::SlideOnly);
+    if (isStoredEntry(read))
+        return copyStoredEntry(resolved, name, &target, &read);
+    if (!read.ok())
+        return fail(resolved, read.reason.isEmpty() ? Text::tr("the entry %1 is not a readable slide").arg(name)
+                                                    : read.reason);
     // An old-format slide's record holds the level-2 form of its header.
     if (dz::decodeSlideHeader(slide.record()).oldFormat)
         return copyStoredEntry(resolved, name, &target);

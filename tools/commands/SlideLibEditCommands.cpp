@@ -2,7 +2,6 @@
 
 #include "Commands.h"
 #include "LibraryEdit.h"
-#include "LibraryInspect.h"
 #include "ToolCommandLine.h"
 #include "ToolInput.h"
 #include "ToolOutputTarget.h"
@@ -10,6 +9,7 @@
 #include "ToolText.h"
 
 #include "DzLibraries.h"
+#include "DzReading.h"
 #include "DzSlide.h"
 #include "DzSlideLibraryChange.h"
 #include "DzSlideLibraryWriter.h"
@@ -46,7 +46,7 @@ dz::ChangeStatus writeOneSlideLibrary(const QString& library, const QString& nam
     QFile input(source);
     if (!input.open(QIODevice::ReadOnly))
         return refusal(source, readProblem(source));
-    const QString headerProblem = slideHeaderProblem(input.read(dz::kMaxSlideHeaderSize));
+    const QString headerProblem = dz::slideHeaderReason(input.read(dz::kMaxSlideHeaderSize));
     if (!headerProblem.isEmpty())
         return refusal(source, headerProblem);
     if (input.size() + dz::newSlideLibraryHead(dz::slideLibraryStoredName(name)).size() > qint64(UINT32_MAX))
@@ -172,7 +172,7 @@ dz::ChangeStatus renameEntry(const QString& library, const QString& oldName, con
     case dz::LibraryKind::Neither:
         break;
     }
-    return refusal(library, notALibraryReason(library));
+    return refusal(library, dz::notALibraryReason(directory));
 }
 
 int renameCommand(const QStringList& arguments)

@@ -1,34 +1,26 @@
 #ifndef DOZUVOZE_TOOL_LIBRARYINSPECT_H
 #define DOZUVOZE_TOOL_LIBRARYINSPECT_H
 
-// The library's reading reasons (DzReading.h) in the forms the tool's commands
-// ask for them. The reasons are made by the library; what is here is the tool's
-// own (the words --type takes) and forwards kept for commands that look at a file
-// before changing it.
+// What the tool's commands make of the library's reading results (DzReading.h):
+// the reasons are the library's; what is here is the tool's own (the words --type
+// takes, entries taken as stored).
 
-#include <QByteArray>
 #include <QString>
 
 namespace dz {
 struct LibraryDirectory;
+struct ReadStatus;
 } // namespace dz
 
 namespace dztool {
 
-// Readable form of a library kind failure for a path that KTLB_GetLibraryType
-// calls 0 or 0xFFFF.
-QString notALibraryReason(const QString& path);
-// Why the named slide cannot be read from the slide library at path.
-QString slideLibEntryProblem(const QString& path, const QString& name);
-// Why the named entry cannot be read from the image library at path (empty when
-// nothing the tool can see is wrong).
-QString imageLibEntryProblem(const QString& path, const QString& name);
-
-// Forwards to the library's reasons (DzReading.h).
-QString slideHeaderProblem(const QByteArray& firstBytes);
-QString imageLibraryProblem(const dz::LibraryDirectory& directory);
-bool isEmptiedImageLibrary(const dz::LibraryDirectory& directory);
-QString entryDamage(const dz::LibraryDirectory& directory, int index);
+// True when an image library read that takes slides only (dz::EntryTypes::SlideOnly)
+// refused the entry for being a bitmap or metafile: its bytes are taken as stored.
+bool isStoredEntry(const dz::ReadStatus& read);
+// Why such an entry, the one name finds, cannot be taken as stored, by its place
+// in the file whose directory this is ("the entry NAME is damaged: ..."); empty
+// when it can.
+QString storedEntryDamage(const dz::ReadStatus& read, const dz::LibraryDirectory& directory, const QString& name);
 
 // "bitmap", "metafile", "slide" (the words --type takes) or "unknown N".
 QString entryTypeName(unsigned int type);
