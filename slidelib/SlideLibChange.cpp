@@ -11,6 +11,7 @@
 #include "host/EntryNames_p.h"
 #include "imagelib/ImageLibBackup_p.h"
 #include "slidelib/SlideLibFormat_p.h"
+#include "slidelib/SlideLibWriter_p.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -123,16 +124,15 @@ bool openSlide(const QString& path, const QFile& library, QFile* source, qint64*
 bool writePlanned(const QVector<PlannedEntry>& plan, QFile& library, QFile& source, QIODevice& out,
                   ChangeStatus* failure)
 {
-    const qint64 dataStart = slidelib::dataAreaStart(qint64(plan.size()) + 1);
-    QByteArray directory;
-    directory.reserve(int(dataStart));
-    slidelib::appendHeader(directory);
-    qint64 offset = dataStart;
+    QVector<QByteArray> names;
+    QVector<qint64> sizes;
+    names.reserve(plan.size());
+    sizes.reserve(plan.size());
     for (const PlannedEntry& entry : plan) {
-        slidelib::appendEntry(directory, entry.name.constData(), entry.name.size(), uint32_t(offset));
-        offset += entry.size;
+        names.append(entry.name);
+        sizes.append(entry.size);
     }
-    slidelib::appendEntry(directory, "", 0, uint32_t(dataStart));
+    const QByteArray directory = slidelib::headAndDirectory(names, sizes);
     if (!imagelib::writeExactly(out, directory.constData(), directory.size(), failure, Step::WriteNewLibrary))
         return false;
 
@@ -276,12 +276,8 @@ ChangeStatus changeSlideLibrary(const QString& libraryPath, const Request& reque
 
 QByteArray newSlideLibraryHead(const QByteArray& name)
 {
-    const uint32_t dataStart = uint32_t(slidelib::dataAreaStart(2));
-    QByteArray head;
-    slidelib::appendHeader(head);
-    slidelib::appendEntry(head, name.constData(), name.size(), dataStart);
-    slidelib::appendEntry(head, "", 0, dataStart);
-    return head;
+    // The one entry's data follow the directory at once: its size plays no part.
+    return slidelib::headAndDirectory({name}, {0});
 }
 
 QByteArray slideLibraryStoredName(const QString& name)
