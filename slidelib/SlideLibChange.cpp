@@ -5,6 +5,7 @@
 #include "DzSlideLibraryChange.h"
 
 #include "DzLibraries.h"
+#include "DzReading.h"
 #include "DzSlide.h"
 #include "DzSlideLibraryWriter.h"
 #include "KtKernel.h"
@@ -27,6 +28,7 @@ using Step = ChangeStatus::Step;
 
 enum class Edit { Add, Replace, Delete, Rename, Move };
 
+// Aggregate-initialised with every field, in their order.
 struct Request
 {
     Edit edit = Edit::Add;
@@ -114,8 +116,10 @@ bool openSlide(const QString& path, const QFile& library, QFile* source, qint64*
     const QByteArray head = source->read(kMaxSlideHeaderSize);
     if (head.size() < kMaxSlideHeaderSize && source->error() != QFileDevice::NoError)
         return fail(failure, Step::ReadSource, errno);
-    if (!decodeSlideHeader(head).isSlide)
+    if (!decodeSlideHeader(head).isSlide) {
+        failure->reason = slideHeaderReason(head);
         return fail(failure, Step::NotASlide);
+    }
     return source->seek(0) || fail(failure, Step::ReadSource, errno);
 }
 
@@ -288,49 +292,32 @@ QByteArray slideLibraryStoredName(const QString& name)
 ChangeStatus addSlideLibraryEntry(const QString& libraryPath, const QString& entryName, const QString& slidePath,
                                   int waitMilliseconds)
 {
-    Request request;
-    request.edit = Edit::Add;
-    request.name = entryName;
-    request.slidePath = slidePath;
-    return changeSlideLibrary(libraryPath, request, waitMilliseconds);
+    return changeSlideLibrary(libraryPath, Request{Edit::Add, entryName, QString(), slidePath, 0}, waitMilliseconds);
 }
 
 ChangeStatus replaceSlideLibraryEntry(const QString& libraryPath, const QString& entryName,
                                       const QString& slidePath, int waitMilliseconds)
 {
-    Request request;
-    request.edit = Edit::Replace;
-    request.name = entryName;
-    request.slidePath = slidePath;
-    return changeSlideLibrary(libraryPath, request, waitMilliseconds);
+    return changeSlideLibrary(libraryPath, Request{Edit::Replace, entryName, QString(), slidePath, 0},
+                              waitMilliseconds);
 }
 
 ChangeStatus deleteSlideLibraryEntry(const QString& libraryPath, const QString& entryName, int waitMilliseconds)
 {
-    Request request;
-    request.edit = Edit::Delete;
-    request.name = entryName;
-    return changeSlideLibrary(libraryPath, request, waitMilliseconds);
+    return changeSlideLibrary(libraryPath, Request{Edit::Delete, entryName, QString(), QString(), 0}, waitMilliseconds);
 }
 
 ChangeStatus renameSlideLibraryEntry(const QString& libraryPath, const QString& oldName, const QString& newName,
                                      int waitMilliseconds)
 {
-    Request request;
-    request.edit = Edit::Rename;
-    request.name = oldName;
-    request.newName = newName;
-    return changeSlideLibrary(libraryPath, request, waitMilliseconds);
+    return changeSlideLibrary(libraryPath, Request{Edit::Rename, oldName, newName, QString(), 0}, waitMilliseconds);
 }
 
 ChangeStatus moveSlideLibraryEntry(const QString& libraryPath, const QString& entryName, int position,
                                    int waitMilliseconds)
 {
-    Request request;
-    request.edit = Edit::Move;
-    request.name = entryName;
-    request.position = position;
-    return changeSlideLibrary(libraryPath, request, waitMilliseconds);
+    return changeSlideLibrary(libraryPath, Request{Edit::Move, entryName, QString(), QString(), position},
+                              waitMilliseconds);
 }
 
 } // namespace dz
