@@ -23,71 +23,77 @@ bool nameTakenBy(const ImageLibEntry& entry, const QString& newName, const QByte
     return dz::internal::readerNamesMatch(readerName(entry), newName);
 }
 
-// The new library is empty, the backup open at offset 0; writes the old library
-// with the first entry named exactly oldName renamed. Refuses when no entry is so
-// named, or another one carries the new name.
-bool rewriteWithNewName(QIODevice& library, QFile& backup, const QString& oldName, const QString& newName,
-                        dz::TakenNames takenNames, dz::ChangeResult* refusal, ChangeStatus* failure)
-{
-    ImageLibHeader header;
-    if (!readChangeableHeader(backup, &header, failure) || !writeHeader(library, header, failure))
-        return false;
-
-    const QByteArray newBytes = nameFieldBytes(newName);
-    bool found = false;
-    for (int32_t i = 0; i < header.count; ++i) {
-        ImageLibEntry entry;
-        if (!readEntry(backup, &entry, failure))
-            return false;
-        if (!found && storedNameEquals(entry, oldName)) {
-            found = true;
-            std::memset(entry.name, 0, sizeof entry.name);
-            std::memcpy(entry.name, newBytes.constData(), size_t(newBytes.size()));
-        } else if (nameTakenBy(entry, newName, newBytes, takenNames)) {
-            failure->reason = nameTakenReason(readerName(entry), newName);
-            *refusal = dz::ChangeResult::NameTaken;
-            return false;
-        }
-        if (!writeEntry(library, entry, failure))
-            return false;
-    }
-    if (!found) {
-        *refusal = dz::ChangeResult::NoSuchEntry;
-        return false;
-    }
-    return copyBytes(backup, library, backup.size() - backup.pos(), failure, Step::ReadLibrary, Step::WriteNewLibrary);
-}
-
-// Writes the old library with the data of the first entry named exactly name
-// replaced by the source's, its size and type set to the new ones.
-bool rewriteWithNewData(QIODevice& library, QFile& backup, QFile& source, qint64 sourceSize, const QString& name,
-                        unsigned short entryType, bool* noSuchEntry, ChangeStatus* failure)
+// The new library is empty, the backup open at offset 0; copies the header and the
+// directory, the first entry named exactly name changed by edit. Every other entry
+// goes to other, with whether that one came already; other refuses it with false.
+// No entry so named is refused as NoSuchEntry. On true both stand at the data area.
+template <typename Edit, typename Other>
+bool rewriteDirectory(QIODevice& library, QFile& backup, const QString& name, Edit edit, Other other,
+                      dz::ChangeResult* refusal, ChangeStatus* failure)
 {
     ImageLibHeader header;
     if (!readChangeableHeader(backup, &header, failure) || !writeHeader(library, header, failure))
         return false;
     bool found = false;
-    uint32_t runningSum = 0; // data of the entries before the replaced one
-    uint32_t oldSize = 0;
     for (int32_t i = 0; i < header.count; ++i) {
         ImageLibEntry entry;
         if (!readEntry(backup, &entry, failure))
             return false;
         if (!found && storedNameEquals(entry, name)) {
             found = true;
-            oldSize = entry.size;
-            entry.size = uint32_t(sourceSize);
-            entry.type = entryType;
-        } else if (!found) {
-            runningSum += entry.size;
+            edit(entry);
+        } else if (!other(entry, found)) {
+            return false;
         }
         if (!writeEntry(library, entry, failure))
             return false;
     }
-    if (!found) {
-        *noSuchEntry = true;
+    if (!found)
+        *refusal = dz::ChangeResult::NoSuchEntry;
+    return found;
+}
+
+// The new library is empty, the backup open at offset 0; writes the old library
+// with the first entry named exactly oldName renamed. Refuses when no entry is so
+// named, or another one carries the new name.
+bool rewriteWithNewName(QIODevice& library, QFile& backup, const QString& oldName, const QString& newName,
+                        dz::TakenNames takenNames, dz::ChangeResult* refusal, ChangeStatus* failure)
+{
+    const QByteArray newBytes = nameFieldBytes(newName);
+    const auto rename = [&](ImageLibEntry& entry) {
+        std::memset(entry.name, 0, sizeof entry.name);
+        std::memcpy(entry.name, newBytes.constData(), size_t(newBytes.size()));
+    };
+    const auto notTaken = [&](const ImageLibEntry& entry, bool) {
+        if (!nameTakenBy(entry, newName, newBytes, takenNames))
+            return true;
+        failure->reason = nameTakenReason(readerName(entry), newName);
+        *refusal = dz::ChangeResult::NameTaken;
         return false;
-    }
+    };
+    return rewriteDirectory(library, backup, oldName, rename, notTaken, refusal, failure)
+        && copyBytes(backup, library, backup.size() - backup.pos(), failure, Step::ReadLibrary, Step::WriteNewLibrary);
+}
+
+// Writes the old library with the data of the first entry named exactly name
+// replaced by the source's, its size and type set to the new ones.
+bool rewriteWithNewData(QIODevice& library, QFile& backup, QFile& source, qint64 sourceSize, const QString& name,
+                        unsigned short entryType, dz::ChangeResult* refusal, ChangeStatus* failure)
+{
+    uint32_t runningSum = 0; // data of the entries before the replaced one
+    uint32_t oldSize = 0;
+    const auto replace = [&](ImageLibEntry& entry) {
+        oldSize = entry.size;
+        entry.size = uint32_t(sourceSize);
+        entry.type = entryType;
+    };
+    const auto sumBefore = [&](const ImageLibEntry& entry, bool afterMatch) {
+        if (!afterMatch)
+            runningSum += entry.size;
+        return true;
+    };
+    if (!rewriteDirectory(library, backup, name, replace, sumBefore, refusal, failure))
+        return false;
     const qint64 dataAreaSize = backup.size() - backup.pos();
     if (sourceSize < 0 || dataAreaSize - oldSize + sourceSize > kMaxDataAreaSize)
         return failAt(failure, Step::TooLarge, 0);
@@ -134,12 +140,11 @@ dz::ChangeStatus dz::replaceImageLibEntry(const QString& libraryPath, const QStr
     if (result == ChangeResult::Done) {
         result = rewriteThroughBackup(change, waitMilliseconds,
                                       [&](QIODevice& library, QFile& backup, ChangeResult* refusal) {
-            bool noSuchEntry = false;
             const bool rewritten = rewriteWithNewData(library, backup, source, source.size(), entryName, entryType,
-                                                      &noSuchEntry, failure);
+                                                      refusal, failure);
             source.close();
-            if (noSuchEntry)
-                *refusal = refuseNoSuchEntry(change, entryName);
+            if (*refusal == ChangeResult::NoSuchEntry)
+                refuseNoSuchEntry(change, entryName);
             return rewritten;
         });
     }
