@@ -1,8 +1,7 @@
 #include "CDoZuvoze.h"
 #include "DzDeviceReading.h"
 #include "ImageLibrary.h"
-#include "imagelib/ImageLibBackup_p.h"
-#include "imagelib/ImageLibFormat_p.h"
+#include "imagelib/ImageLibChange_p.h"
 
 #include <QFile>
 #include <algorithm>
@@ -90,33 +89,26 @@ bool rewriteWithNewEntry(QIODevice& library, QFile& backup, QIODevice& source, q
                          const QByteArray& nameBytes, unsigned short entryType, bool* nameTaken,
                          ChangeStatus* failure)
 {
-    char headerBytes[kImageLibHeaderSize];
-    if (!readExactly(backup, headerBytes, kImageLibHeaderSize, failure, Step::ReadLibrary))
-        return false;
     ImageLibHeader header;
-    decodeHeader(headerBytes, &header);
-    if (!headerPassesWritersTest(header))
-        return refuseHeader(failure, header);
+    if (!readChangeableHeader(backup, &header, failure))
+        return false;
     if (header.count == std::numeric_limits<int32_t>::max())
         return failAt(failure, Step::TooLarge, 0);
     const int32_t oldCount = header.count;
     header.count = oldCount + 1;
-    encodeHeader(header, headerBytes);
-    if (!writeExactly(library, headerBytes, kImageLibHeaderSize, failure, Step::WriteNewLibrary))
+    if (!writeHeader(library, header, failure))
         return false;
 
-    char entryBytes[kImageLibEntrySize];
     for (int32_t i = 0; i < oldCount; ++i) {
-        if (!readExactly(backup, entryBytes, kImageLibEntrySize, failure, Step::ReadLibrary))
-            return false;
         ImageLibEntry entry;
-        decodeEntry(entryBytes, &entry);
+        if (!readEntry(backup, &entry, failure))
+            return false;
         if (storedNameIs(entry, nameBytes)) {
             failure->reason = nameTakenReason(readerName(entry), readerName(entry));
             *nameTaken = true;
             return false;
         }
-        if (!writeExactly(library, entryBytes, kImageLibEntrySize, failure, Step::WriteNewLibrary))
+        if (!writeEntry(library, entry, failure))
             return false;
     }
 
@@ -131,8 +123,7 @@ bool rewriteWithNewEntry(QIODevice& library, QFile& backup, QIODevice& source, q
     newEntry.index = header.count;
     newEntry.size = uint32_t(std::max<qint64>(0, sourceSize));
     newEntry.type = entryType;
-    encodeEntry(newEntry, entryBytes);
-    if (!writeExactly(library, entryBytes, kImageLibEntrySize, failure, Step::WriteNewLibrary))
+    if (!writeEntry(library, newEntry, failure))
         return false;
 
     if (!copyBytes(backup, library, dataAreaSize, failure, Step::ReadLibrary, Step::WriteNewLibrary))
@@ -188,16 +179,16 @@ dz::ChangeResult addThroughChange(LibraryChange& change, const QString& entryNam
         }
     }
 
-    const ChangeResult backedUp = change.makeBackup(waitMilliseconds);
-    if (backedUp != ChangeResult::Done)
-        return change.abandon(backedUp);
-    bool nameTaken = false;
-    const bool rewritten = change.openBackup() && change.createReplacement()
-        && rewriteWithNewEntry(change.replacement(), change.backup(), *source, sourceSize,
-                               nameFieldBytes(entryName), entryType, &nameTaken, failure);
-    if (!rewritten)
-        return change.abandon(nameTaken ? ChangeResult::NameTaken : ChangeResult::Failed);
-    return change.finish();
+    return rewriteThroughBackup(change, waitMilliseconds,
+                                [&](QIODevice& library, QFile& backup, ChangeResult* refusal) {
+        bool nameTaken = false;
+        if (rewriteWithNewEntry(library, backup, *source, sourceSize, nameFieldBytes(entryName), entryType,
+                                &nameTaken, failure))
+            return true;
+        if (nameTaken)
+            *refusal = ChangeResult::NameTaken;
+        return false;
+    });
 }
 
 // Why the arguments are refused; empty when they are usable. A NUL would end the
@@ -214,12 +205,9 @@ dz::ChangeStatus dz::addImageLibEntry(const QString& libraryPath, const QString&
 {
     const auto* file = qobject_cast<QFileDevice*>(source);
     const ChangeSubject subject{libraryPath, file ? file->fileName() : QString(), false};
-    ChangeStatus status;
-    status.reason = argumentsProblem(libraryPath, entryName, entryType);
-    if (!status.reason.isEmpty() || !source || !source->isReadable()) {
-        failAt(&status, Step::Arguments, 0);
-        return finishStatus(ChangeResult::Failed, status, subject);
-    }
+    const QString problem = argumentsProblem(libraryPath, entryName, entryType);
+    if (!problem.isEmpty() || !source || !source->isReadable())
+        return refuseArguments(problem, subject);
     LibraryChange change;
     const ChangeResult result = addThroughChange(change, entryName, source, entryType, takenNames, libraryPath,
                                                  waitMilliseconds);
@@ -231,18 +219,17 @@ dz::ChangeStatus dz::addImageLibEntry(const QString& libraryPath, const QString&
                                       TakenNames takenNames, int waitMilliseconds)
 {
     const ChangeSubject subject{libraryPath, sourcePath, false};
-    ChangeStatus status;
-    status.reason = argumentsProblem(libraryPath, entryName, entryType);
+    const QString problem = argumentsProblem(libraryPath, entryName, entryType);
     // An empty source names no file (and QFile would warn about it).
-    if (!status.reason.isEmpty() || sourcePath.isEmpty()) {
-        failAt(&status, Step::Arguments, 0);
-        return finishStatus(ChangeResult::Failed, status, subject);
-    }
+    if (!problem.isEmpty() || sourcePath.isEmpty())
+        return refuseArguments(problem, subject);
     // Opened once and read once, whatever it is: a file, a pipe, a FIFO.
     QFile source(sourcePath);
     errno = 0;
     if (!source.open(QIODevice::ReadOnly)) {
-        failAt(&status, Step::OpenSource, errno);
+        const int openError = errno;
+        ChangeStatus status;
+        failAt(&status, Step::OpenSource, openError);
         return finishStatus(ChangeResult::Failed, status, subject);
     }
     return addImageLibEntry(libraryPath, entryName, &source, entryType, takenNames, waitMilliseconds);

@@ -1,7 +1,6 @@
 #include "CDoZuvoze.h"
 #include "ImageLibrary.h"
-#include "imagelib/ImageLibBackup_p.h"
-#include "imagelib/ImageLibFormat_p.h"
+#include "imagelib/ImageLibChange_p.h"
 
 #include <QFile>
 
@@ -16,33 +15,25 @@ namespace {
 bool rewriteWithoutEntry(QIODevice& library, QFile& backup, const QString& entryName, bool* noSuchEntry,
                          ChangeStatus* failure)
 {
-    char headerBytes[kImageLibHeaderSize];
-    if (!readExactly(backup, headerBytes, kImageLibHeaderSize, failure, Step::ReadLibrary))
-        return false;
     ImageLibHeader header;
-    decodeHeader(headerBytes, &header);
-    if (!headerPassesWritersTest(header))
-        return refuseHeader(failure, header);
+    if (!readChangeableHeader(backup, &header, failure))
+        return false;
     const int32_t oldCount = header.count;
     header.count = oldCount - 1;
-    encodeHeader(header, headerBytes);
-    if (!writeExactly(library, headerBytes, kImageLibHeaderSize, failure, Step::WriteNewLibrary))
+    if (!writeHeader(library, header, failure))
         return false;
 
     bool found = false;
     uint32_t runningSum = 0;   // data of the entries before the removed one
     uint32_t removedSize = 0;
-    char entryBytes[kImageLibEntrySize];
     for (int32_t i = 0; i < oldCount; ++i) {
-        if (!readExactly(backup, entryBytes, kImageLibEntrySize, failure, Step::ReadLibrary))
-            return false;
         ImageLibEntry entry;
-        decodeEntry(entryBytes, &entry);
+        if (!readEntry(backup, &entry, failure))
+            return false;
         if (found) {
             // Lowered in unsigned arithmetic: a foreign file's extreme index wraps
             // instead of overflowing.
             entry.index = int32_t(uint32_t(entry.index) - 1u);
-            encodeEntry(entry, entryBytes);
         } else if (storedNameEquals(entry, entryName)) {
             found = true;
             removedSize = entry.size;
@@ -50,7 +41,7 @@ bool rewriteWithoutEntry(QIODevice& library, QFile& backup, const QString& entry
         } else {
             runningSum += entry.size;
         }
-        if (!writeExactly(library, entryBytes, kImageLibEntrySize, failure, Step::WriteNewLibrary))
+        if (!writeEntry(library, entry, failure))
             return false;
     }
     if (!found) {
@@ -72,29 +63,22 @@ bool rewriteWithoutEntry(QIODevice& library, QFile& backup, const QString& entry
 dz::ChangeStatus dz::deleteImageLibEntry(const QString& libraryPath, const QString& entryName, int waitMilliseconds)
 {
     const ChangeSubject subject{libraryPath, QString(), false};
+    if (libraryPath.isEmpty() || entryName.isEmpty())
+        return refuseArguments(argumentsReason(libraryPath, entryName, true, false), subject);
     LibraryChange change;
-    ChangeStatus* failure = change.failure();
-    if (libraryPath.isEmpty() || entryName.isEmpty()) {
-        failure->reason = argumentsReason(libraryPath, entryName, true, false);
-        failAt(failure, Step::Arguments, 0);
-        return finishStatus(ChangeResult::Failed, *failure, subject);
-    }
     ChangeResult result = change.openLibrary(libraryPath, waitMilliseconds);
     if (result == ChangeResult::Done) {
-        result = change.makeBackup(waitMilliseconds);
-        if (result != ChangeResult::Done) {
-            result = change.abandon(result);
-        } else {
+        result = rewriteThroughBackup(change, waitMilliseconds,
+                                      [&](QIODevice& library, QFile& backup, ChangeResult* refusal) {
             bool noSuchEntry = false;
-            const bool rewritten = change.openBackup() && change.createReplacement()
-                && rewriteWithoutEntry(change.replacement(), change.backup(), entryName, &noSuchEntry, failure);
+            if (rewriteWithoutEntry(library, backup, entryName, &noSuchEntry, change.failure()))
+                return true;
             if (noSuchEntry)
-                failure->reason = noSuchEntryReason(entryName, nameIgnoringCase(change.library(), entryName));
-            result = rewritten ? change.finish()
-                               : change.abandon(noSuchEntry ? ChangeResult::NoSuchEntry : ChangeResult::Failed);
-        }
+                *refusal = refuseNoSuchEntry(change, entryName);
+            return false;
+        });
     }
-    return finishStatus(result, *failure, subject);
+    return finishStatus(result, *change.failure(), subject);
 }
 
 int CDoZuvoze::KTLB_DelImageLib(const QString& libraryPath, const QString& entryName)

@@ -3,8 +3,7 @@
 #include "ImageLibrary.h"
 #include "KtKernel.h"
 #include "host/EntryNames_p.h"
-#include "imagelib/ImageLibBackup_p.h"
-#include "imagelib/ImageLibFormat_p.h"
+#include "imagelib/ImageLibChange_p.h"
 
 #include <QFile>
 #include <cerrno>
@@ -24,89 +23,77 @@ bool nameTakenBy(const ImageLibEntry& entry, const QString& newName, const QByte
     return dz::internal::readerNamesMatch(readerName(entry), newName);
 }
 
+// The new library is empty, the backup open at offset 0; copies the header and the
+// directory, the first entry named exactly name changed by edit. Every other entry
+// goes to other, with whether that one came already; other refuses it with false.
+// No entry so named is refused as NoSuchEntry. On true both stand at the data area.
+template <typename Edit, typename Other>
+bool rewriteDirectory(QIODevice& library, QFile& backup, const QString& name, Edit edit, Other other,
+                      dz::ChangeResult* refusal, ChangeStatus* failure)
+{
+    ImageLibHeader header;
+    if (!readChangeableHeader(backup, &header, failure) || !writeHeader(library, header, failure))
+        return false;
+    bool found = false;
+    for (int32_t i = 0; i < header.count; ++i) {
+        ImageLibEntry entry;
+        if (!readEntry(backup, &entry, failure))
+            return false;
+        if (!found && storedNameEquals(entry, name)) {
+            found = true;
+            edit(entry);
+        } else if (!other(entry, found)) {
+            return false;
+        }
+        if (!writeEntry(library, entry, failure))
+            return false;
+    }
+    if (!found)
+        *refusal = dz::ChangeResult::NoSuchEntry;
+    return found;
+}
+
 // The new library is empty, the backup open at offset 0; writes the old library
 // with the first entry named exactly oldName renamed. Refuses when no entry is so
 // named, or another one carries the new name.
 bool rewriteWithNewName(QIODevice& library, QFile& backup, const QString& oldName, const QString& newName,
                         dz::TakenNames takenNames, dz::ChangeResult* refusal, ChangeStatus* failure)
 {
-    char headerBytes[kImageLibHeaderSize];
-    if (!readExactly(backup, headerBytes, kImageLibHeaderSize, failure, Step::ReadLibrary))
-        return false;
-    ImageLibHeader header;
-    decodeHeader(headerBytes, &header);
-    if (!headerPassesWritersTest(header))
-        return refuseHeader(failure, header);
-    if (!writeExactly(library, headerBytes, kImageLibHeaderSize, failure, Step::WriteNewLibrary))
-        return false;
-
     const QByteArray newBytes = nameFieldBytes(newName);
-    bool found = false;
-    char entryBytes[kImageLibEntrySize];
-    for (int32_t i = 0; i < header.count; ++i) {
-        if (!readExactly(backup, entryBytes, kImageLibEntrySize, failure, Step::ReadLibrary))
-            return false;
-        ImageLibEntry entry;
-        decodeEntry(entryBytes, &entry);
-        if (!found && storedNameEquals(entry, oldName)) {
-            found = true;
-            std::memset(entry.name, 0, sizeof entry.name);
-            std::memcpy(entry.name, newBytes.constData(), size_t(newBytes.size()));
-            encodeEntry(entry, entryBytes);
-        } else if (nameTakenBy(entry, newName, newBytes, takenNames)) {
-            failure->reason = nameTakenReason(readerName(entry), newName);
-            *refusal = dz::ChangeResult::NameTaken;
-            return false;
-        }
-        if (!writeExactly(library, entryBytes, kImageLibEntrySize, failure, Step::WriteNewLibrary))
-            return false;
-    }
-    if (!found) {
-        *refusal = dz::ChangeResult::NoSuchEntry;
+    const auto rename = [&](ImageLibEntry& entry) {
+        std::memset(entry.name, 0, sizeof entry.name);
+        std::memcpy(entry.name, newBytes.constData(), size_t(newBytes.size()));
+    };
+    const auto notTaken = [&](const ImageLibEntry& entry, bool) {
+        if (!nameTakenBy(entry, newName, newBytes, takenNames))
+            return true;
+        failure->reason = nameTakenReason(readerName(entry), newName);
+        *refusal = dz::ChangeResult::NameTaken;
         return false;
-    }
-    return copyBytes(backup, library, backup.size() - backup.pos(), failure, Step::ReadLibrary, Step::WriteNewLibrary);
+    };
+    return rewriteDirectory(library, backup, oldName, rename, notTaken, refusal, failure)
+        && copyBytes(backup, library, backup.size() - backup.pos(), failure, Step::ReadLibrary, Step::WriteNewLibrary);
 }
 
 // Writes the old library with the data of the first entry named exactly name
 // replaced by the source's, its size and type set to the new ones.
 bool rewriteWithNewData(QIODevice& library, QFile& backup, QFile& source, qint64 sourceSize, const QString& name,
-                        unsigned short entryType, bool* noSuchEntry, ChangeStatus* failure)
+                        unsigned short entryType, dz::ChangeResult* refusal, ChangeStatus* failure)
 {
-    char headerBytes[kImageLibHeaderSize];
-    if (!readExactly(backup, headerBytes, kImageLibHeaderSize, failure, Step::ReadLibrary))
-        return false;
-    ImageLibHeader header;
-    decodeHeader(headerBytes, &header);
-    if (!headerPassesWritersTest(header))
-        return refuseHeader(failure, header);
-    if (!writeExactly(library, headerBytes, kImageLibHeaderSize, failure, Step::WriteNewLibrary))
-        return false;
-    bool found = false;
     uint32_t runningSum = 0; // data of the entries before the replaced one
     uint32_t oldSize = 0;
-    char entryBytes[kImageLibEntrySize];
-    for (int32_t i = 0; i < header.count; ++i) {
-        if (!readExactly(backup, entryBytes, kImageLibEntrySize, failure, Step::ReadLibrary))
-            return false;
-        ImageLibEntry entry;
-        decodeEntry(entryBytes, &entry);
-        if (!found && storedNameEquals(entry, name)) {
-            found = true;
-            oldSize = entry.size;
-            entry.size = uint32_t(sourceSize);
-            entry.type = entryType;
-            encodeEntry(entry, entryBytes);
-        } else if (!found) {
+    const auto replace = [&](ImageLibEntry& entry) {
+        oldSize = entry.size;
+        entry.size = uint32_t(sourceSize);
+        entry.type = entryType;
+    };
+    const auto sumBefore = [&](const ImageLibEntry& entry, bool afterMatch) {
+        if (!afterMatch)
             runningSum += entry.size;
-        }
-        if (!writeExactly(library, entryBytes, kImageLibEntrySize, failure, Step::WriteNewLibrary))
-            return false;
-    }
-    if (!found) {
-        *noSuchEntry = true;
+        return true;
+    };
+    if (!rewriteDirectory(library, backup, name, replace, sumBefore, refusal, failure))
         return false;
-    }
     const qint64 dataAreaSize = backup.size() - backup.pos();
     if (sourceSize < 0 || dataAreaSize - oldSize + sourceSize > kMaxDataAreaSize)
         return failAt(failure, Step::TooLarge, 0);
@@ -134,13 +121,10 @@ dz::ChangeStatus dz::replaceImageLibEntry(const QString& libraryPath, const QStr
                                           const QString& sourcePath, unsigned short entryType, int waitMilliseconds)
 {
     const ChangeSubject subject{libraryPath, sourcePath, false};
+    if (libraryPath.isEmpty() || entryName.isEmpty() || sourcePath.isEmpty() || entryType > kImageTypeSlide)
+        return refuseArguments(argumentsReason(libraryPath, entryName, true, false, entryType), subject);
     LibraryChange change;
     ChangeStatus* failure = change.failure();
-    if (libraryPath.isEmpty() || entryName.isEmpty() || sourcePath.isEmpty() || entryType > kImageTypeSlide) {
-        failure->reason = argumentsReason(libraryPath, entryName, true, false, entryType);
-        failAt(failure, Step::Arguments, 0);
-        return finishStatus(ChangeResult::Failed, *failure, subject);
-    }
     ChangeResult result = change.openLibrary(libraryPath, waitMilliseconds);
     QFile source(sourcePath);
     if (result == ChangeResult::Done) {
@@ -154,20 +138,15 @@ dz::ChangeStatus dz::replaceImageLibEntry(const QString& libraryPath, const QStr
         }
     }
     if (result == ChangeResult::Done) {
-        result = change.makeBackup(waitMilliseconds);
-        if (result != ChangeResult::Done) {
-            result = change.abandon(result);
-        } else {
-            bool noSuchEntry = false;
-            const bool rewritten = change.openBackup() && change.createReplacement()
-                && rewriteWithNewData(change.replacement(), change.backup(), source, source.size(), entryName,
-                                      entryType, &noSuchEntry, failure);
+        result = rewriteThroughBackup(change, waitMilliseconds,
+                                      [&](QIODevice& library, QFile& backup, ChangeResult* refusal) {
+            const bool rewritten = rewriteWithNewData(library, backup, source, source.size(), entryName, entryType,
+                                                      refusal, failure);
             source.close();
-            if (noSuchEntry)
-                failure->reason = noSuchEntryReason(entryName, nameIgnoringCase(change.library(), entryName));
-            result = rewritten ? change.finish()
-                               : change.abandon(noSuchEntry ? ChangeResult::NoSuchEntry : ChangeResult::Failed);
-        }
+            if (*refusal == ChangeResult::NoSuchEntry)
+                refuseNoSuchEntry(change, entryName);
+            return rewritten;
+        });
     }
     return finishStatus(result, *failure, subject);
 }
@@ -176,29 +155,22 @@ dz::ChangeStatus dz::renameImageLibEntry(const QString& libraryPath, const QStri
                                          TakenNames takenNames, int waitMilliseconds)
 {
     const ChangeSubject subject{libraryPath, QString(), false};
-    LibraryChange change;
-    ChangeStatus* failure = change.failure();
     if (libraryPath.isEmpty() || oldName.isEmpty() || newName.isEmpty() || newName.length() > kMaxEntryNameLength
-        || newName.contains(QChar(0))) {
-        failure->reason = argumentsReason(libraryPath, oldName.isEmpty() ? oldName : newName,
-                                          newName.length() <= kMaxEntryNameLength, false);
-        failAt(failure, Step::Arguments, 0);
-        return finishStatus(ChangeResult::Failed, *failure, subject);
-    }
+        || newName.contains(QChar(0)))
+        return refuseArguments(argumentsReason(libraryPath, oldName.isEmpty() ? oldName : newName,
+                                               newName.length() <= kMaxEntryNameLength, false),
+                               subject);
+    LibraryChange change;
     ChangeResult result = change.openLibrary(libraryPath, waitMilliseconds);
     if (result == ChangeResult::Done) {
-        result = change.makeBackup(waitMilliseconds);
-        if (result != ChangeResult::Done) {
-            result = change.abandon(result);
-        } else {
-            ChangeResult refusal = ChangeResult::Failed;
-            const bool rewritten = change.openBackup() && change.createReplacement()
-                && rewriteWithNewName(change.replacement(), change.backup(), oldName, newName, takenNames, &refusal,
-                                      failure);
-            if (refusal == ChangeResult::NoSuchEntry)
-                failure->reason = noSuchEntryReason(oldName, nameIgnoringCase(change.library(), oldName));
-            result = rewritten ? change.finish() : change.abandon(refusal);
-        }
+        result = rewriteThroughBackup(change, waitMilliseconds,
+                                      [&](QIODevice& library, QFile& backup, ChangeResult* refusal) {
+            if (rewriteWithNewName(library, backup, oldName, newName, takenNames, refusal, change.failure()))
+                return true;
+            if (*refusal == ChangeResult::NoSuchEntry)
+                refuseNoSuchEntry(change, oldName);
+            return false;
+        });
     }
-    return finishStatus(result, *failure, subject);
+    return finishStatus(result, *change.failure(), subject);
 }

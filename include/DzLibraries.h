@@ -118,7 +118,9 @@ struct DOZUVOZE_EXPORT LibraryDirectory
 DOZUVOZE_EXPORT LibraryDirectory readLibraryDirectory(const QString& path);
 // Reads the directory of an open, readable device from its start; a random-access
 // device is left at the position it had. A sequential device is read to its end,
-// of which the first 256 MiB are kept for the directory.
+// of which the first 256 MiB are kept for the directory. Where a sequential device
+// has nothing yet, each wait for more lasts at most dz::kDeviceWaitMilliseconds
+// (DzDeviceReading.h); then its end is taken as reached and what arrived is listed.
 DOZUVOZE_EXPORT LibraryDirectory readLibraryDirectory(QIODevice* device);
 
 // Reads the entry name of a slide library or image library at path into out, as

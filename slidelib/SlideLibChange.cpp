@@ -5,12 +5,14 @@
 #include "DzSlideLibraryChange.h"
 
 #include "DzLibraries.h"
+#include "DzReading.h"
 #include "DzSlide.h"
 #include "DzSlideLibraryWriter.h"
 #include "KtKernel.h"
 #include "host/EntryNames_p.h"
 #include "imagelib/ImageLibBackup_p.h"
 #include "slidelib/SlideLibFormat_p.h"
+#include "slidelib/SlideLibWriter_p.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -26,6 +28,7 @@ using Step = ChangeStatus::Step;
 
 enum class Edit { Add, Replace, Delete, Rename, Move };
 
+// Aggregate-initialised with every field, in their order.
 struct Request
 {
     Edit edit = Edit::Add;
@@ -113,8 +116,10 @@ bool openSlide(const QString& path, const QFile& library, QFile* source, qint64*
     const QByteArray head = source->read(kMaxSlideHeaderSize);
     if (head.size() < kMaxSlideHeaderSize && source->error() != QFileDevice::NoError)
         return fail(failure, Step::ReadSource, errno);
-    if (!decodeSlideHeader(head).isSlide)
+    if (!decodeSlideHeader(head).isSlide) {
+        failure->reason = slideHeaderReason(head);
         return fail(failure, Step::NotASlide);
+    }
     return source->seek(0) || fail(failure, Step::ReadSource, errno);
 }
 
@@ -123,16 +128,15 @@ bool openSlide(const QString& path, const QFile& library, QFile* source, qint64*
 bool writePlanned(const QVector<PlannedEntry>& plan, QFile& library, QFile& source, QIODevice& out,
                   ChangeStatus* failure)
 {
-    const qint64 dataStart = slidelib::dataAreaStart(qint64(plan.size()) + 1);
-    QByteArray directory;
-    directory.reserve(int(dataStart));
-    slidelib::appendHeader(directory);
-    qint64 offset = dataStart;
+    QVector<QByteArray> names;
+    QVector<qint64> sizes;
+    names.reserve(plan.size());
+    sizes.reserve(plan.size());
     for (const PlannedEntry& entry : plan) {
-        slidelib::appendEntry(directory, entry.name.constData(), entry.name.size(), uint32_t(offset));
-        offset += entry.size;
+        names.append(entry.name);
+        sizes.append(entry.size);
     }
-    slidelib::appendEntry(directory, "", 0, uint32_t(dataStart));
+    const QByteArray directory = slidelib::headAndDirectory(names, sizes);
     if (!imagelib::writeExactly(out, directory.constData(), directory.size(), failure, Step::WriteNewLibrary))
         return false;
 
@@ -276,12 +280,8 @@ ChangeStatus changeSlideLibrary(const QString& libraryPath, const Request& reque
 
 QByteArray newSlideLibraryHead(const QByteArray& name)
 {
-    const uint32_t dataStart = uint32_t(slidelib::dataAreaStart(2));
-    QByteArray head;
-    slidelib::appendHeader(head);
-    slidelib::appendEntry(head, name.constData(), name.size(), dataStart);
-    slidelib::appendEntry(head, "", 0, dataStart);
-    return head;
+    // The one entry's data follow the directory at once: its size plays no part.
+    return slidelib::headAndDirectory({name}, {0});
 }
 
 QByteArray slideLibraryStoredName(const QString& name)
@@ -292,49 +292,32 @@ QByteArray slideLibraryStoredName(const QString& name)
 ChangeStatus addSlideLibraryEntry(const QString& libraryPath, const QString& entryName, const QString& slidePath,
                                   int waitMilliseconds)
 {
-    Request request;
-    request.edit = Edit::Add;
-    request.name = entryName;
-    request.slidePath = slidePath;
-    return changeSlideLibrary(libraryPath, request, waitMilliseconds);
+    return changeSlideLibrary(libraryPath, Request{Edit::Add, entryName, QString(), slidePath, 0}, waitMilliseconds);
 }
 
 ChangeStatus replaceSlideLibraryEntry(const QString& libraryPath, const QString& entryName,
                                       const QString& slidePath, int waitMilliseconds)
 {
-    Request request;
-    request.edit = Edit::Replace;
-    request.name = entryName;
-    request.slidePath = slidePath;
-    return changeSlideLibrary(libraryPath, request, waitMilliseconds);
+    return changeSlideLibrary(libraryPath, Request{Edit::Replace, entryName, QString(), slidePath, 0},
+                              waitMilliseconds);
 }
 
 ChangeStatus deleteSlideLibraryEntry(const QString& libraryPath, const QString& entryName, int waitMilliseconds)
 {
-    Request request;
-    request.edit = Edit::Delete;
-    request.name = entryName;
-    return changeSlideLibrary(libraryPath, request, waitMilliseconds);
+    return changeSlideLibrary(libraryPath, Request{Edit::Delete, entryName, QString(), QString(), 0}, waitMilliseconds);
 }
 
 ChangeStatus renameSlideLibraryEntry(const QString& libraryPath, const QString& oldName, const QString& newName,
                                      int waitMilliseconds)
 {
-    Request request;
-    request.edit = Edit::Rename;
-    request.name = oldName;
-    request.newName = newName;
-    return changeSlideLibrary(libraryPath, request, waitMilliseconds);
+    return changeSlideLibrary(libraryPath, Request{Edit::Rename, oldName, newName, QString(), 0}, waitMilliseconds);
 }
 
 ChangeStatus moveSlideLibraryEntry(const QString& libraryPath, const QString& entryName, int position,
                                    int waitMilliseconds)
 {
-    Request request;
-    request.edit = Edit::Move;
-    request.name = entryName;
-    request.position = position;
-    return changeSlideLibrary(libraryPath, request, waitMilliseconds);
+    return changeSlideLibrary(libraryPath, Request{Edit::Move, entryName, QString(), QString(), position},
+                              waitMilliseconds);
 }
 
 } // namespace dz

@@ -110,7 +110,11 @@ ImageList* newClearedNode()
 
 namespace dz {
 namespace slidelib {
+namespace {
 
+// The library's header and one directory entry. An entry is the 32-byte name field
+// (at most 32 bytes of the name, the rest zero; a 32-byte name has no terminator)
+// and the absolute offset.
 void appendEntry(QByteArray& out, const char* nameBytes, int length, uint32_t offset)
 {
     length = qMin(length, kDirectoryNameSize);
@@ -127,6 +131,23 @@ void appendHeader(QByteArray& out)
     out.append(kHeaderTail, int(sizeof kHeaderTail));
 }
 
+} // namespace
+
+QByteArray headAndDirectory(const QVector<QByteArray>& names, const QVector<qint64>& sizes)
+{
+    const qint64 dataStart = dataAreaStart(qint64(names.size()) + 1);
+    QByteArray directory;
+    directory.reserve(int(dataStart));
+    appendHeader(directory);
+    qint64 offset = dataStart;
+    for (int i = 0; i < names.size(); ++i) {
+        appendEntry(directory, names.at(i).constData(), names.at(i).size(), uint32_t(offset));
+        offset += sizes.at(i);
+    }
+    appendEntry(directory, "", 0, uint32_t(dataStart));
+    return directory;
+}
+
 } // namespace slidelib
 } // namespace dz
 
@@ -137,8 +158,6 @@ namespace {
 using dz::SlideLibraryInput;
 using dz::SlideLibraryWriteResult;
 using Failure = dz::SlideLibraryWriteFailure;
-using dz::slidelib::appendEntry;
-using dz::slidelib::appendHeader;
 
 SlideLibraryWriteResult failed(Failure failure, int input, int systemError = 0)
 {
@@ -288,21 +307,14 @@ SlideLibraryWriteResult checkNamed(const QVector<SlideLibraryInput>& inputs, con
     return result;
 }
 
-// Header and directory: D bytes. A multibyte character that straddles byte 32 of a
-// name is cut, as the format's fixed field demands.
-QByteArray headAndDirectory(const QVector<SlideLibraryInput>& inputs, const QVector<QByteArray>& names)
+// Header and directory: D bytes.
+QByteArray directoryOfInputs(const QVector<SlideLibraryInput>& inputs, const QVector<QByteArray>& names)
 {
-    const qint64 dataStart = dz::slidelib::dataAreaStart(qint64(inputs.size()) + 1);
-    QByteArray directory;
-    directory.reserve(int(dataStart));
-    appendHeader(directory);
-    qint64 offset = dataStart;
-    for (int i = 0; i < inputs.size(); ++i) {
-        appendEntry(directory, names.at(i).constData(), names.at(i).size(), uint32_t(offset));
-        offset += inputs.at(i).size;
-    }
-    appendEntry(directory, "", 0, uint32_t(dataStart));
-    return directory;
+    QVector<qint64> sizes;
+    sizes.reserve(inputs.size());
+    for (const SlideLibraryInput& input : inputs)
+        sizes.append(input.size);
+    return dz::slidelib::headAndDirectory(names, sizes);
 }
 
 // Reads a small input right after measuring it, so that the second pass need not open
@@ -357,7 +369,7 @@ SlideLibraryWriteResult writeInputs(const QVector<SlideLibraryInput>& inputs, QI
 
     // The header, the directory and the inputs held in memory go out in large
     // writes: a thousand small slides are then a few writes, not a thousand.
-    QByteArray pending = headAndDirectory(inputs, names);
+    QByteArray pending = directoryOfInputs(inputs, names);
     auto writePending = [&]() {
         if (!writeAll(*library, pending.constData(), pending.size(), &result.systemError)) {
             result.input = -1;

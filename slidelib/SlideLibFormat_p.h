@@ -91,12 +91,6 @@ private:
 // just after a header that passed readHeader(); fileSize bounds every entry.
 void listSlideLibraryEntries(QIODevice* file, qint64 fileSize, LibraryDirectory* directory);
 
-// The library's header and one directory entry, as every writer of slide libraries
-// writes them. An entry is the 32-byte name field (at most 32 bytes of the name, the
-// rest zero; a 32-byte name has no terminator) and the absolute offset.
-void appendHeader(QByteArray& out);
-void appendEntry(QByteArray& out, const char* nameBytes, int length, uint32_t offset);
-
 } // namespace slidelib
 } // namespace dz
 

@@ -44,6 +44,12 @@ SlideLibraryWriteResult checkInputs(const QVector<SlideLibraryInput>& inputs, co
 SlideLibraryWriteResult writeInputs(const QVector<SlideLibraryInput>& inputs, QIODevice* library,
                                     const WriterPolicy& policy);
 
+// Header and directory of a library whose entries are stored in this order under
+// these names with these sizes, their data following from the directory's end:
+// the bytes every writer of slide libraries puts before the data. A multibyte
+// character that straddles byte 32 of a name is cut, as the fixed field demands.
+QByteArray headAndDirectory(const QVector<QByteArray>& names, const QVector<qint64>& sizes);
+
 // The first pass of creation. Builds the chain as PrepareSlidesImageList does and, when
 // prepared is given, records every input that became a node with its measured size;
 // small inputs are then read at once and held, so that the second pass need not open

@@ -198,6 +198,9 @@ void SlideLibChangeTest::refusalsLeaveTheLibrary()
     const dz::ChangeStatus status = run(op, lib, a, b, 0);
     QCOMPARE(status.code, result);
     QCOMPARE(status.step, step);
+    // The reason says what the input's header holds instead of a slide's.
+    if (step == dz::ChangeStatus::Step::NotASlide)
+        QVERIFY2(status.reason.startsWith("not a slide: byte-order test number 0x"), qPrintable(status.reason));
     QCOMPARE(readFile(m_lib), old);
     QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), before);
 }
