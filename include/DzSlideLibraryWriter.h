@@ -58,6 +58,7 @@ struct SlideLibraryInput
     bool held = false;          // content holds the whole input (size bytes)
     QByteArray content;
     QIODevice* device = nullptr; // otherwise an open device, read from its current position
+    QByteArray name;            // the stored name (1 to 31 bytes); empty: slideEntryName(path)
 };
 
 enum class SlideLibraryWriteFailure

@@ -596,7 +596,10 @@ namespace {
 slidelib::WriterPolicy findableNames(const QVector<SlideLibraryInput>& inputs, SlideLibraryProgress progress)
 {
     slidelib::WriterPolicy policy;
-    policy.entryName = [&inputs](int i) { return slideEntryName(inputs.at(i).path); };
+    policy.entryName = [&inputs](int i) {
+        const SlideLibraryInput& input = inputs.at(i);
+        return input.name.isEmpty() ? slideEntryName(input.path) : input.name;
+    };
     policy.refuseUnfindableNames = true;
     policy.progress = progress;
     return policy;

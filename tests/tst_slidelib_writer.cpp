@@ -48,6 +48,7 @@ private slots:
     void refusedBeforeAnythingIsWritten_data();
     void refusedBeforeAnythingIsWritten();
     void stopsAtTheInputAtFault();
+    void givenNameIsStoredAsGiven();
     void namesTheErrnoOfAFailedWrite();
 
 private:
@@ -112,6 +113,24 @@ void SlideLibWriterTest::writesWhatCreationWrites()
     QCOMPARE(library.data(), expected);
     QCOMPARE(g_messages, expectedMessages);
     QCOMPARE(dz::checkSlideLibraryInputs(inputs).librarySize, qint64(expected.size()));
+}
+
+void SlideLibWriterTest::givenNameIsStoredAsGiven()
+{
+    // A name given with the input stands in place of the file's: as given, letter
+    // case kept, in the header-and-directory bytes every slide library writer makes.
+    const QByteArray slide = SlideWriter(99, 99).vector(0, 0, 99, 99).end().bytes();
+    dz::SlideLibraryInput input;
+    input.path = write("x.sld", slide);
+    input.size = slide.size();
+    input.name = "Door";
+    QBuffer library;
+    QVERIFY(library.open(QIODevice::WriteOnly));
+    const dz::SlideLibraryWriteResult result = dz::writeSlideLibrary({input}, &library);
+    QVERIFY2(result.ok(), qPrintable(result.reason));
+    QCOMPARE(library.data(), slideLibrary({{"Door", slide}}));
+    input.name = QByteArray(32, 'N');
+    QCOMPARE(dz::checkSlideLibraryInputs({input}).code, Failure::NameTooLong);
 }
 
 void SlideLibWriterTest::refusedBeforeAnythingIsWritten_data()

@@ -12,9 +12,9 @@
 #include "DzReading.h"
 #include "DzSlide.h"
 #include "DzSlideLibraryChange.h"
+#include "DzLibraryChange.h"
 #include "DzSlideLibraryWriter.h"
 #include "KtKernel.h"
-#include "DzLibraryChange.h"
 #include "Slide.h"
 
 #include <QFile>
@@ -40,7 +40,8 @@ QString slideNameProblem(const QString& name)
     return QString();
 }
 
-// A new slide library holding the one slide, written as a whole new file.
+// A new slide library holding the one slide, written by the library's writer into
+// a whole new file.
 dz::ChangeStatus writeOneSlideLibrary(const QString& library, const QString& name, const QString& source)
 {
     QFile input(source);
@@ -58,15 +59,20 @@ dz::ChangeStatus writeOneSlideLibrary(const QString& library, const QString& nam
     QIODevice* target = output.open(&error);
     if (!target)
         return refusal(library, error);
-    const QByteArray head = dz::newSlideLibraryHead(dz::slideLibraryStoredName(name));
-    if (target->write(head) != head.size()) {
+    // The library's one writer, the slide read from its start, under the name given.
+    dz::SlideLibraryInput slide;
+    slide.path = source;
+    slide.name = dz::slideLibraryStoredName(name);
+    slide.size = input.size();
+    slide.device = &input;
+    if (!input.seek(0)) {
         output.cancel();
-        return refusal(library, Text::tr("cannot write: %1").arg(target->errorString()));
+        return refusal(source, Text::tr("cannot read: %1").arg(input.errorString()));
     }
-    bool writing = false;
-    if (!copyRange(&input, 0, input.size(), target, &error, &writing)) {
+    const dz::SlideLibraryWriteResult written = dz::writeSlideLibrary({slide}, target);
+    if (!written.ok()) {
         output.cancel();
-        return refusal(writing ? library : source, error);
+        return refusal(written.code == dz::SlideLibraryWriteFailure::WriteLibrary ? library : source, written.reason);
     }
     if (!output.commit(&error))
         return refusal(library, error);
