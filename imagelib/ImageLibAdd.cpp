@@ -29,12 +29,6 @@ qint64 currentDataAreaSize(QFile& library)
     return std::max<qint64>(0, library.size() - directoryEnd(header.count));
 }
 
-// A slide entry is read with a signed 32-bit length: a larger one is never read back.
-qint64 maxEntrySize(unsigned short entryType)
-{
-    return entryType == kImageTypeSlide ? qint64(std::numeric_limits<int32_t>::max()) : kMaxDataAreaSize;
-}
-
 bool fitsDataArea(qint64 dataAreaSize, qint64 sourceSize)
 {
     return sourceSize >= 0 && dataAreaSize >= 0 && sourceSize <= kMaxDataAreaSize - dataAreaSize;

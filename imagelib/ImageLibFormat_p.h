@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <limits>
 
 class QFile;
 class QIODevice;
@@ -89,6 +90,12 @@ void listImageLibraryEntries(QIODevice* file, const char* headerBytes, qint64 fi
 
 // Entry sizes and their sums are unsigned 32-bit: a data area never reaches 4 GiB.
 constexpr qint64 kMaxDataAreaSize = qint64(0xFFFFFFFFu);
+
+// A slide entry is read with a signed 32-bit length: a larger one is never read back.
+inline qint64 maxEntrySize(unsigned short entryType)
+{
+    return entryType == kImageTypeSlide ? qint64(std::numeric_limits<int32_t>::max()) : kMaxDataAreaSize;
+}
 
 } // namespace imagelib
 } // namespace dz

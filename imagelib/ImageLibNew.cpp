@@ -11,7 +11,6 @@
 #include <QIODevice>
 
 #include <cerrno>
-#include <limits>
 
 namespace dz {
 namespace {
@@ -51,9 +50,7 @@ ChangeStatus writeOneEntryImageLibrary(QIODevice* library, const QString& entryN
         return failedAt(ChangeStatus::Step::WriteNewLibrary, cannotWrite(*library), errno);
 
     DeviceReading reading;
-    // A slide's length is read as a signed 32-bit number; the data area's offsets are 32-bit.
-    reading.limit = entryType == kImageTypeSlide ? qint64(std::numeric_limits<int32_t>::max())
-                                                 : imagelib::kMaxDataAreaSize;
+    reading.limit = imagelib::maxEntrySize(entryType);
     reading.expected = size;
     const DeviceReadResult copied = copyDevice(source, library, reading);
     if (!copied.ok()) {

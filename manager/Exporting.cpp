@@ -15,13 +15,20 @@ constexpr int kMaxOwnSide = 16384;
 
 // The slide's own picture size as drawn: in true shape its height, and its width
 // scaled by the pixel aspect.
-QString ownSize(const LoadedSlide& slide, const DrawSettings& settings, QSize* size)
+QSize ownSize(const LoadedSlide& slide, const DrawSettings& settings)
 {
     const dz::SlideAspect aspect = settings.options(QRect()).aspect;
-    *size = dz::slidePictureSize(slide.record, settings.hostView ? dz::SlideAspect::Square : aspect);
-    if (size->width() > kMaxOwnSide || size->height() > kMaxOwnSide)
-        *size = size->scaled(kMaxOwnSide, kMaxOwnSide, Qt::KeepAspectRatio);
-    return QString();
+    const QSize size = dz::slidePictureSize(slide.record, settings.hostView ? dz::SlideAspect::Square : aspect);
+    if (size.width() > kMaxOwnSide || size.height() > kMaxOwnSide)
+        return size.scaled(kMaxOwnSide, kMaxOwnSide, Qt::KeepAspectRatio);
+    return size;
+}
+
+// The slide of row when it loads and can be drawn; why not otherwise.
+QString loadDrawableSlide(const Document& document, int row, std::shared_ptr<LoadedSlide>* slide)
+{
+    const QString problem = document.loadSlide(row, slide);
+    return problem.isEmpty() ? (*slide)->drawProblem : problem;
 }
 
 // The vector writers take a given background: the host view's sampling becomes it.
@@ -53,13 +60,10 @@ QString exportEntry(const Document& document, int row, const QString& path, cons
         return QString();
     }
     std::shared_ptr<LoadedSlide> slide;
-    QString problem = document.loadSlide(row, &slide);
-    if (problem.isEmpty())
-        problem = slide->drawProblem;
+    QString problem = loadDrawableSlide(document, row, &slide);
     if (!problem.isEmpty())
         return problem;
-    QSize size;
-    ownSize(*slide, settings, &size);
+    const QSize size = ownSize(*slide, settings);
     if (!file.open(QIODevice::WriteOnly))
         return Text::tr("cannot write %1: %2").arg(path, file.errorString());
     if (vector) {
@@ -91,13 +95,10 @@ QString entryMimeData(const Document& document, int row, const DrawSettings& set
         return QString();
     }
     std::shared_ptr<LoadedSlide> slide;
-    QString problem = document.loadSlide(row, &slide);
-    if (problem.isEmpty())
-        problem = slide->drawProblem;
+    QString problem = loadDrawableSlide(document, row, &slide);
     if (!problem.isEmpty())
         return problem;
-    QSize size;
-    ownSize(*slide, settings, &size);
+    const QSize size = ownSize(*slide, settings);
     const QImage image = drawSlideImage(*slide, size, settings);
     if (image.isNull())
         return Text::tr("the slide cannot be drawn");
@@ -121,9 +122,7 @@ QString printEntries(const Document& document, const QList<int>& rows, const Dra
     QStringList problems;
     for (int row : rows) {
         std::shared_ptr<LoadedSlide> slide;
-        QString problem = document.loadSlide(row, &slide);
-        if (problem.isEmpty())
-            problem = slide->drawProblem;
+        const QString problem = loadDrawableSlide(document, row, &slide);
         if (!problem.isEmpty()) {
             problems << Text::tr("%1: %2").arg(document.entries[row].name, problem);
             continue;
