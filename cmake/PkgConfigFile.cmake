@@ -31,4 +31,4 @@ if(qt_core_compile_options AND "-fPIC" IN_LIST qt_core_compile_options)
 endif()
 
 configure_file(${CMAKE_CURRENT_LIST_DIR}/DoZuvoze.pc.in ${CMAKE_CURRENT_BINARY_DIR}/DoZuvoze.pc @ONLY)
-install(FILES ${CMAKE_CURRENT_BINARY_DIR}/DoZuvoze.pc DESTINATION ${DOZUVOZE_PC_INSTALL_DIR})
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/DoZuvoze.pc DESTINATION ${DOZUVOZE_PC_INSTALL_DIR} COMPONENT development)

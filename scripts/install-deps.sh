@@ -7,7 +7,7 @@
 #              and the clang build of CI
 #   --peers    programs that tests and benchmarks compare the results with;
 #              tests that need one are reported as skipped without it
-#   --package  what `cpack -G DEB` needs, and man to read the installed page
+#   --package  what `cpack -G DEB` and lintian need, with --python's, and man
 #   --python   pybind11 and Python 3's headers, for the Python module (python/),
 #              and numpy and pytest for its tests
 #   --desktop  what runs dozuvoze-manager in a real X server for its smoke test
@@ -35,11 +35,14 @@ fuzz_packages=(clang libc++-dev libc++abi-dev)
 # (GNOME's) ask the shared MIME database that shared-mime-info compiles.
 peers_packages=(netpbm librsvg2-bin poppler-utils python3-ezdxf python3-pil librecad
                 python3-pyqt5 xdg-utils libfile-mimeinfo-perl libglib2.0-bin shared-mime-info)
-package_packages=(dpkg-dev file man-db)
 
 # The Python module dozuvoze: built whenever pybind11 and Debian's python3 headers
 # are there; its tests (pytest) view pictures with numpy.
 python_packages=(pybind11-dev python3-dev python3-numpy python3-pytest)
+# The packages: dpkg-shlibdeps, file and lintian; appstreamcli checks the
+# manager's AppStream data; the Python module's packages, so that the packages
+# hold the module.
+package_packages=(dpkg-dev file man-db lintian appstream "${python_packages[@]}")
 
 # The manager's smoke test: an X server of its own (Xvfb), xdotool to find the
 # window and press Ctrl+Q, xwininfo (x11-utils) to wait for the server,
