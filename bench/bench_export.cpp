@@ -1,7 +1,9 @@
 // The tool on a whole library of 1,000 slides: export to 128x96 PNG thumbnails,
 // in slides per second, kept by taskset on 1, 2 and all of the cores this
-// benchmark may use; and the same library as a sheet, PNG and PDF. Each
-// iteration is one run of the tool, its start included.
+// benchmark may use; and the same library as a sheet, PNG and PDF. Export of 300
+// slide files into a fresh folder and into one holding their earlier pictures,
+// which must take the same time. Each iteration is one run of the tool, its
+// start included.
 
 #include "TestWriters.h"
 
@@ -23,6 +25,7 @@ using namespace testwriters;
 namespace {
 
 constexpr int kSlides = 1000;
+constexpr int kSlideFiles = 300;
 
 #ifdef DOZUVOZE_TOOL_PATH
 const char* const kToolPath = DOZUVOZE_TOOL_PATH;
@@ -64,6 +67,7 @@ struct Fixture
 {
     QTemporaryDir dir;
     QString library;
+    QStringList slideFiles;
     bool ready = false;
 };
 
@@ -80,6 +84,10 @@ Fixture& fixture()
         }
         f.library = f.dir.filePath(QStringLiteral("parts.slb"));
         f.ready = writeFile(f.library, slideLibrary(slides));
+        for (int i = 0; i < kSlideFiles && f.ready; ++i) {
+            f.slideFiles << f.dir.filePath(QStringLiteral("part%1.sld").arg(i));
+            f.ready = writeFile(f.slideFiles.last(), slides.at(i).bytes);
+        }
     }
     return f;
 }
@@ -131,6 +139,31 @@ void BM_ExportThumbnails(benchmark::State& state)
     state.counters["cores"] = cores.isEmpty() ? double(all) : double(state.range(0));
 }
 BENCHMARK(BM_ExportThumbnails)->ArgName("cores")->Arg(1)->Arg(2)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Argument: 0 into a fresh folder, 1 into the folder of the earlier run; on all
+// cores. Every output that stands is checked against every input.
+void BM_ExportSlideFiles(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    if (!kToolPath || !f.ready)
+        return state.SkipWithError("no tool or no fixture");
+    const QString out = f.dir.filePath(QStringLiteral("files"));
+    const QStringList arguments = QStringList{"export"} + f.slideFiles + QStringList{"-o", out};
+    QDir(out).removeRecursively();
+    if (state.range(0) && !runTool(QString(), arguments))
+        return state.SkipWithError("export failed");
+    for (auto _ : state) {
+        if (!state.range(0)) {
+            state.PauseTiming();
+            QDir(out).removeRecursively();
+            state.ResumeTiming();
+        }
+        if (!runTool(QString(), arguments))
+            return state.SkipWithError("export failed");
+    }
+    state.SetItemsProcessed(state.iterations() * kSlideFiles);
+}
+BENCHMARK(BM_ExportSlideFiles)->ArgName("over_earlier")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Argument: 0 for a PNG, 1 for a PDF; on all cores.
 void BM_Sheet(benchmark::State& state)

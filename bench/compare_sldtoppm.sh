@@ -11,6 +11,10 @@
 #   real slides            ANNO_STCK, BIG_1 and TICK_TOPO_CUT from the real data
 #                          at their own size: render SLIDE -o out.ppm against
 #                          sldtoppm SLIDE > out.ppm
+#   real slides as PNG     the same slides and every other real slide in true
+#                          shape: render SLIDE -o out.png against
+#                          sldtoppm -adjust SLIDE | pnmtopng > out.png, and the
+#                          bytes of all those PNGs of either
 #
 # on 1 core, 2 cores and all cores (taskset), and the renderer alone per line
 # pixel on one thread (the benchmark).
@@ -87,6 +91,43 @@ for name in ANNO_STCK BIG_1 TICK_TOPO_CUT; do
     echo "$name: not in $realdata"
   fi
 done
+
+# compare_png LABEL CORES SLIDE: medians of both, their ratio and the PNGs' bytes.
+png_bytes_ours=0
+png_bytes_theirs=0
+compare_png() {
+  local label=$1 cores=$2 slide=$3
+  local ours=() theirs=() start middle end
+  for ((i = 0; i < runs; ++i)); do
+    start=$(date +%s%N)
+    taskset -c "$cores" "$tool" render "$slide" -o "$work/out.png" 2>/dev/null
+    middle=$(date +%s%N)
+    taskset -c "$cores" sh -c 'sldtoppm -adjust "$1" 2>/dev/null | pnmtopng >"$2" 2>/dev/null' sh "$slide" "$work/ref.png"
+    end=$(date +%s%N)
+    ours+=("$(ms "$start" "$middle")")
+    theirs+=("$(ms "$middle" "$end")")
+  done
+  local a b sa sb
+  a=$(median "${ours[@]}")
+  b=$(median "${theirs[@]}")
+  sa=$(stat -c %s "$work/out.png")
+  sb=$(stat -c %s "$work/ref.png")
+  png_bytes_ours=$((png_bytes_ours + sa))
+  png_bytes_theirs=$((png_bytes_theirs + sb))
+  printf '%-16s %-12s dozuvoze %6d ms  pnmtopng %6d ms  ratio %5.2f  bytes %7d / %7d\n' "$label" "$cores" \
+    "$a" "$b" "$(awk -v a="$a" -v b="$b" 'BEGIN {print (b > 0 ? a / b : 0)}')" "$sa" "$sb"
+}
+
+if command -v pnmtopng >/dev/null; then
+  echo "as PNG, in true shape, against sldtoppm -adjust | pnmtopng:"
+  for slide in "$realdata"/*.sld; do
+    [ -f "$slide" ] && compare_png "$(basename "$slide" .sld)" "$first" "$slide"
+  done
+  printf 'PNG bytes in all: dozuvoze %d, pnmtopng %d (%.2f)\n' "$png_bytes_ours" "$png_bytes_theirs" \
+    "$(awk -v a="$png_bytes_ours" -v b="$png_bytes_theirs" 'BEGIN {print (b > 0 ? a / b : 0)}')"
+else
+  echo "pnmtopng is not installed: no PNG rows"
+fi
 
 echo "renderer alone, one thread:"
 taskset -c "$first" "$bench" --benchmark_filter='BM_DrawDense/records:1000000/cores:1' \

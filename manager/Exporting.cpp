@@ -1,5 +1,6 @@
 #include "Exporting.h"
 
+#include "DzPictureFile.h"
 #include "DzVector.h"
 
 #include <QBuffer>
@@ -55,7 +56,7 @@ QString exportEntry(const Document& document, int row, const QString& path, cons
         const QString problem = document.loadBitmap(row, &bitmap);
         if (!problem.isEmpty())
             return problem;
-        if (!file.open(QIODevice::WriteOnly) || !bitmap.save(&file, suffix.toLatin1().constData()) || !file.commit())
+        if (!file.open(QIODevice::WriteOnly) || !dz::writePicture(bitmap, &file, suffix.toLatin1()) || !file.commit())
             return Text::tr("cannot write %1: %2").arg(path, file.errorString());
         return QString();
     }
@@ -75,7 +76,7 @@ QString exportEntry(const Document& document, int row, const QString& path, cons
         const QImage image = drawSlideImage(*slide, size, settings);
         if (image.isNull())
             return Text::tr("the slide cannot be drawn");
-        if (!image.save(&file, suffix.toLatin1().constData()))
+        if (!dz::writePicture(image, &file, suffix.toLatin1()))
             return Text::tr("cannot write %1 as %2").arg(path, suffix);
     }
     if (!file.commit())

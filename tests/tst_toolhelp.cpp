@@ -109,7 +109,8 @@ void ToolHelpTest::queriesOfOneCommand_data()
     QTest::addColumn<QStringList>("arguments");
     QTest::newRow("render") << "render"
                             << QStringList{"-h", "--help", "-o OUT", "--output OUT", "--format FORMAT", "--size WxH",
-                                           "--background COLOUR", "--host-view", "--aspect ASPECT", "--search-path DIR"}
+                                           "--background COLOUR", "--host-view", "--aspect ASPECT", "--png-level LEVEL",
+                                           "--search-path DIR"}
                             << QStringList{"SLIDE", "NAME"};
     QTest::newRow("add") << "add" << QStringList{"-h", "--help", "--type TYPE", "--create", "--replace"}
                          << QStringList{"LIBRARY", "NAME", "FILE"};
@@ -117,11 +118,13 @@ void ToolHelpTest::queriesOfOneCommand_data()
     QTest::newRow("list") << "list" << QStringList{"-h", "--help", "--names", "--search-path DIR"} << QStringList{"LIBRARY"};
     QTest::newRow("sheet") << "sheet"
                            << QStringList{"-h", "--help", "-o OUT", "--output OUT", "--format FORMAT", "--columns N",
-                                          "--cell WxH", "--background COLOUR", "--host-view", "--aspect ASPECT", "--search-path DIR"}
+                                          "--cell WxH", "--background COLOUR", "--host-view", "--aspect ASPECT", "--png-level LEVEL",
+                                          "--search-path DIR"}
                            << QStringList{"LIBRARY|SLIDE"};
     QTest::newRow("export") << "export"
                             << QStringList{"-h", "--help", "-o DIR", "--output DIR", "--format FORMAT", "--size WxH",
-                                           "--background COLOUR", "--host-view", "--aspect ASPECT", "--jobs N", "--search-path DIR"}
+                                           "--background COLOUR", "--host-view", "--aspect ASPECT", "--png-level LEVEL", "--jobs N",
+                                           "--search-path DIR"}
                             << QStringList{"LIBRARY|SLIDE"};
 }
 

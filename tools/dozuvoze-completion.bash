@@ -74,6 +74,7 @@ _dozuvoze()
         case $value in
             DIR) _dozuvoze_files "$cur" d ;;
             TYPE) mapfile -t COMPREPLY < <(compgen -W "bitmap metafile slide" -- "$cur") ;;
+            LEVEL) mapfile -t COMPREPLY < <(compgen -W "0 1 2 3 4 5 6 7 8 9" -- "$cur") ;;
             OUT | FILE) _dozuvoze_files "$cur" ;;
         esac
         return 0

@@ -1284,6 +1284,14 @@ a usage error.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>zlib's compression level for PNG: %1 (stored, fastest) to %2 (smallest, slowest), default %3. Other formats do not use it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--png-level %1: not a compression level; give %2 to %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>--aspect %1: --host-view draws slide units as square, as the host application does</source>
         <translation type="unfinished"></translation>
     </message>

@@ -1301,6 +1301,14 @@ bei einem Aufruffehler.</translation>
         <translation>--aspect %1: true oder square angeben</translation>
     </message>
     <message>
+        <source>zlib's compression level for PNG: %1 (stored, fastest) to %2 (smallest, slowest), default %3. Other formats do not use it.</source>
+        <translation>Die Kompressionsstufe von zlib für PNG: %1 (unkomprimiert, am schnellsten) bis %2 (am kleinsten, am langsamsten), Vorgabe %3. Andere Formate verwenden sie nicht.</translation>
+    </message>
+    <message>
+        <source>--png-level %1: not a compression level; give %2 to %3</source>
+        <translation>--png-level %1: keine Kompressionsstufe; geben Sie %2 bis %3 an</translation>
+    </message>
+    <message>
         <source>--aspect %1: --host-view draws slide units as square, as the host application does</source>
         <translation>--aspect %1: --host-view zeichnet Dia-Einheiten als Quadrate, wie die Host-Anwendung</translation>
     </message>

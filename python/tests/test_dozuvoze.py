@@ -62,30 +62,38 @@ def read_ppm(path):
 
 
 def read_png_rgba(path):
-    """8-bit RGBA or RGB PNG, not interlaced: what the tool's PNG writer writes."""
+    """RGBA pixels of a PNG that is not interlaced: 8-bit RGB or RGBA, or a palette
+    of 1 to 8 bits with its transparency, what the tool's PNG writer writes."""
     data = pathlib.Path(path).read_bytes()
     assert data[:8] == b"\x89PNG\r\n\x1a\n"
-    position, idat = 8, b""
+    position, idat, palette, alpha = 8, b"", b"", b""
     while position < len(data):
         length, kind = struct.unpack(">I4s", data[position:position + 8])
         chunk = data[position + 8:position + 8 + length]
         if kind == b"IHDR":
             width, height, depth, colour, _, _, interlace = struct.unpack(">IIBBBBB", chunk)
-            assert depth == 8 and colour in (2, 6) and interlace == 0
+            assert interlace == 0
+            assert (colour in (2, 6) and depth == 8) or (colour == 3 and depth in (1, 2, 4, 8))
+        elif kind == b"PLTE":
+            palette = chunk
+        elif kind == b"tRNS":
+            alpha = chunk
         elif kind == b"IDAT":
             idat += chunk
         position += 12 + length
-    channels = 4 if colour == 6 else 3
+    channels = {2: 3, 3: 1, 6: 4}[colour]
+    # Filters work on whole bytes: one for pixels of less than a byte.
+    unit = max(1, channels * depth // 8)
     raw = zlib.decompress(idat)
-    stride = width * channels
+    stride = (width * channels * depth + 7) // 8
     rows, previous = [], bytearray(stride)
     for y in range(height):
         kind = raw[y * (stride + 1)]
         line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
         for i in range(stride):
-            left = line[i - channels] if i >= channels else 0
+            left = line[i - unit] if i >= unit else 0
             up = previous[i]
-            corner = previous[i - channels] if i >= channels else 0
+            corner = previous[i - unit] if i >= unit else 0
             if kind == 1:
                 line[i] = (line[i] + left) & 255
             elif kind == 2:
@@ -98,6 +106,18 @@ def read_png_rgba(path):
                 line[i] = (line[i] + (left if pa <= pb and pa <= pc else up if pb <= pc else corner)) & 255
         rows.append(bytes(line))
         previous = line
+    if colour == 3:
+        # Each index looked up in the palette, with the alpha tRNS gives it (255 past its end).
+        table = numpy.full((256, 4), 255, numpy.uint8)
+        entries = len(palette) // 3
+        table[:entries, :3] = numpy.frombuffer(palette, numpy.uint8).reshape(entries, 3)
+        table[:len(alpha), 3] = numpy.frombuffer(alpha, numpy.uint8)
+        packed = numpy.frombuffer(b"".join(rows), numpy.uint8).reshape(height, stride)
+        bits = numpy.unpackbits(packed, axis=1).reshape(height, stride * 8 // depth, depth)
+        weights = (1 << numpy.arange(depth - 1, -1, -1)).astype(numpy.uint16)
+        indices = (bits * weights).sum(axis=2)[:, :width]
+        assert indices.max() < entries
+        return table[indices]
     pixels = numpy.frombuffer(b"".join(rows), numpy.uint8).reshape(height, width, channels)
     if channels == 3:
         pixels = numpy.dstack([pixels, numpy.full((height, width), 255, numpy.uint8)])

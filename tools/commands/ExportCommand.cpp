@@ -5,6 +5,7 @@
 #include "DrawingChoice.h"
 #include "ParallelWork.h"
 #include "PictureEntries.h"
+#include "RasterOutput.h"
 #include "SlideRecord.h"
 #include "ToolCommandLine.h"
 #include "ToolOptionValues.h"
@@ -46,28 +47,23 @@ constexpr int kMaxStemBytes = 200;
 // How a slide is written in one export format, drawn at size as the drawing
 // choice says; one row each in kFormats.
 using SlideWriter = QString (*)(const SlideRecord& slide, const QSize& size, const DrawingChoice& drawing,
-                                OutputTarget* target);
+                                int pngLevel, OutputTarget* target);
 
-QString writeRasterSlide(const SlideRecord& slide, const QSize& size, const DrawingChoice& drawing,
-                         OutputTarget* target, const QByteArray& format)
+QString writePngSlide(const SlideRecord& slide, const QSize& size, const DrawingChoice& drawing, int pngLevel,
+                      OutputTarget* target)
 {
     QImage image;
     const QString problem = drawSlideInto(slide, size, drawing, &image);
     if (!problem.isEmpty())
         return problem;
     QString error;
-    if (!saveImage(image, target, format, &error))
+    if (!saveImage(image, target, "png", &error, pngLevel))
         return error;
     return QString();
 }
 
-QString writePngSlide(const SlideRecord& slide, const QSize& size, const DrawingChoice& drawing, OutputTarget* target)
-{
-    return writeRasterSlide(slide, size, drawing, target, "png");
-}
-
 template <const char* format>
-QString writeVectorSlideFile(const SlideRecord& slide, const QSize& size, const DrawingChoice& drawing,
+QString writeVectorSlideFile(const SlideRecord& slide, const QSize& size, const DrawingChoice& drawing, int,
                              OutputTarget* target)
 {
     bool outputFailed = false;
@@ -259,7 +255,9 @@ struct ExportJob
     DrawingChoice drawing;
     bool sizeGiven = false;
     QSize size;
+    int pngLevel = dz::kDefaultPngLevel;
     QStringList sources;
+    QVector<FileIdentity> identities; // of the sources, known once for every output
     MemoryBudget* memory = nullptr; // what the pictures drawn at once may take
 };
 
@@ -285,7 +283,7 @@ Outcome exportEntry(const PictureEntry& entry, const PlannedFile& file, const Ex
                            Text::tr("its type code %1 is none of bitmap, metafile and slide").arg(entry.typeCode));
     const QString& path = file.path;
     OutputTarget target(path, OutputTarget::Content::Remakeable, false);
-    const QString problem = target.problem(job.sources);
+    const QString problem = target.problem(job.sources, job.identities);
     if (!problem.isEmpty())
         return {path, problem};
 
@@ -296,7 +294,7 @@ Outcome exportEntry(const PictureEntry& entry, const PlannedFile& file, const Ex
         const QString loadProblem = loadBitmap(entry, &bitmap);
         if (!loadProblem.isEmpty())
             return readFailure(entry, loadProblem);
-        if (!saveImage(bitmap, &target, "png", &error))
+        if (!saveImage(bitmap, &target, "png", &error, job.pngLevel))
             return {path, error};
         return {};
     }
@@ -333,7 +331,7 @@ Outcome exportEntry(const PictureEntry& entry, const PlannedFile& file, const Ex
     // A picture and the encoder's copy of it; vector formats hold no pixels.
     const bool raster = std::strcmp(job.format->name, "png") == 0;
     const BudgetHold hold(job.memory, raster ? qint64(size.width()) * size.height() * 4 * 2 : 0);
-    const QString writeProblem = job.format->writeSlide(slide, size, job.drawing, &target);
+    const QString writeProblem = job.format->writeSlide(slide, size, job.drawing, job.pngLevel, &target);
     if (!writeProblem.isEmpty())
         return {path, writeProblem};
     return {};
@@ -408,11 +406,12 @@ int exportCommand(const QStringList& arguments)
                                   Text::tr("Entries written at the same time (default: one per core this process may "
                                            "use)."),
                                   QStringLiteral("N"));
+    const QCommandLineOption pngLevel = pngLevelOption();
     const QCommandLineOption searchPath = searchPathOption();
     const DrawingOptions drawingOptions;
     parser.addOptions({output, format, size});
     drawingOptions.addTo(parser);
-    parser.addOptions({jobs, searchPath});
+    parser.addOptions({pngLevel, jobs, searchPath});
     parser.addPositionalArgument(QStringLiteral("LIBRARY|SLIDE"),
                                  Text::tr("Slide libraries, image libraries and slide files."),
                                  QStringLiteral("LIBRARY|SLIDE..."));
@@ -430,7 +429,7 @@ int exportCommand(const QStringList& arguments)
         return usageError(Text::tr("export: --format %1: unknown export format; use one of %2")
                               .arg(parser.value(format), formatNames()));
     QString problem;
-    if (!drawingOptions.read(parser, &job.drawing, &problem))
+    if (!drawingOptions.read(parser, &job.drawing, &problem) || !readPngLevel(parser, pngLevel, &job.pngLevel, &problem))
         return usageError(Text::tr("export: %1").arg(problem));
     if (job.drawing.transparent && !job.format->keepsTransparency)
         return usageError(Text::tr("export: --background transparent: the %1 format has no transparency")
@@ -463,6 +462,7 @@ int exportCommand(const QStringList& arguments)
     if (const int failed = collectPictureEntries(command.positional(), &inputs))
         return failed;
     job.sources = inputs.sources;
+    job.identities = inputs.identities;
 
     const QFileInfo directoryInfo(directoryPath);
     if (directoryInfo.exists() && !directoryInfo.isDir())

@@ -44,11 +44,12 @@ int renderCommand(const QStringList& arguments)
                                       .arg(kMaxImageSide)
                                       .arg(kMaxImagePixels),
                                   QStringLiteral("WxH"));
+    const QCommandLineOption pngLevel = pngLevelOption();
     const QCommandLineOption searchPath = searchPathOption();
     const DrawingOptions drawingOptions;
     parser.addOptions({output, format, size});
     drawingOptions.addTo(parser);
-    parser.addOption(searchPath);
+    parser.addOptions({pngLevel, searchPath});
     parser.addPositionalArgument(QStringLiteral("SLIDE"), Text::tr("A slide file, or a library."));
     parser.addPositionalArgument(QStringLiteral("NAME"), Text::tr("The entry of the library to draw."),
                                  QStringLiteral("[NAME]"));
@@ -60,7 +61,8 @@ int renderCommand(const QStringList& arguments)
 
     RasterTarget target;
     QString problem;
-    if (!drawingOptions.read(parser, &target.drawing, &problem))
+    if (!drawingOptions.read(parser, &target.drawing, &problem)
+        || !readPngLevel(parser, pngLevel, &target.pngLevel, &problem))
         return usageError(Text::tr("render: %1").arg(problem));
     if (parser.isSet(size)) {
         target.sizeGiven = true;

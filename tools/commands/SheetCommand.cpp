@@ -5,6 +5,7 @@
 #include "DrawingChoice.h"
 #include "ParallelWork.h"
 #include "PictureEntries.h"
+#include "RasterOutput.h"
 #include "SheetThumbnail.h"
 #include "SlideRecord.h"
 #include "ToolApplication.h"
@@ -42,9 +43,6 @@ constexpr int kPdfThumbnailScale = 2;
 constexpr int kMaxColumns = 256;
 constexpr int kMinCellSide = 16;
 constexpr int kMaxCellSide = 4096;
-// A sheet is a large picture: zlib's level 4 instead of 6 halves the time a PNG
-// takes to write, for a file some 6% larger.
-constexpr int kPictureQuality = 50;
 // Thumbnails drawn ahead of the sheet that takes them up.
 constexpr qint64 kThumbnailMemory = qint64(256) << 20;
 
@@ -205,6 +203,7 @@ struct SheetJob
     QByteArray format; // an image format, or "pdf"
     SheetLayout layout;
     DrawingChoice drawing;
+    int pngLevel = dz::kDefaultPngLevel;
     const PictureInputs* inputs = nullptr;
 };
 
@@ -260,7 +259,7 @@ int writePicture(const SheetJob& job)
     drawCells(job, job.layout.cell, [&](int index, const Cell& cell) { cells.draw(index, index, cell); });
     painter.end();
     QString error;
-    if (!saveImage(sheet, job.output, job.format, &error, job.format == "png" ? kPictureQuality : -1))
+    if (!saveImage(sheet, job.output, job.format, &error, job.pngLevel))
         return fail(job.outputPath, error);
     return 0;
 }
@@ -376,11 +375,12 @@ int sheetCommand(const QStringList& arguments)
                                       .arg(kMinCellSide)
                                       .arg(kMaxCellSide),
                                   QStringLiteral("WxH"), QStringLiteral("160x120"));
+    const QCommandLineOption pngLevel = pngLevelOption();
     const QCommandLineOption searchPath = searchPathOption();
     const DrawingOptions drawingOptions;
     parser.addOptions({output, format, columns, cell});
     drawingOptions.addTo(parser);
-    parser.addOption(searchPath);
+    parser.addOptions({pngLevel, searchPath});
     parser.addPositionalArgument(QStringLiteral("LIBRARY|SLIDE"),
                                  Text::tr("Slide libraries, image libraries and slide files, in sheet order."),
                                  QStringLiteral("LIBRARY|SLIDE..."));
@@ -392,7 +392,7 @@ int sheetCommand(const QStringList& arguments)
 
     SheetJob job;
     QString problem;
-    if (!drawingOptions.read(parser, &job.drawing, &problem))
+    if (!drawingOptions.read(parser, &job.drawing, &problem) || !readPngLevel(parser, pngLevel, &job.pngLevel, &problem))
         return usageError(Text::tr("sheet: %1").arg(problem));
     if (job.drawing.transparent)
         return usageError(Text::tr("sheet: --background %1: a sheet is drawn on white; give the colour the "

@@ -14,7 +14,6 @@
 
 #include <QBuffer>
 #include <QFileInfo>
-#include <QImageWriter>
 
 #include <algorithm>
 
@@ -54,9 +53,9 @@ int writeThumbnail(const QImage& image, const QString& path, OutputTarget* targe
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "png");
-    if (!writer.write(image))
-        return fail(path, Text::tr("cannot write the image: %1").arg(writer.errorString()));
+    QString writerError;
+    if (!dz::writePicture(image, &buffer, "png", dz::kDefaultPngLevel, &writerError))
+        return fail(path, Text::tr("cannot write the image: %1").arg(writerError));
     SystemErrorFile file;
     file.setFileName(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))

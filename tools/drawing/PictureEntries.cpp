@@ -95,6 +95,7 @@ int collectPictureEntries(const QStringList& inputs, PictureInputs* collected)
         if (regularFileSize(file->file) < 0)
             return fail(resolved, Text::tr("not a regular file; libraries and slides are read from files"));
         collected->sources << resolved;
+        collected->identities << identityOf(file->file.handle());
         const dz::LibraryDirectory directory = dz::readLibraryDirectory(&file->file);
         if (directory.kind != dz::LibraryKind::Neither) {
             addLibraryEntries(resolved, file, directory, collected);

@@ -15,6 +15,7 @@
 
 #include "DzLibraries.h"
 #include "DzReading.h"
+#include "ToolOutputTarget.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -56,6 +57,7 @@ struct PictureInputs
 {
     QVector<PictureEntry> entries;
     QStringList sources;    // every file read, for the refusal of outputs that are inputs
+    QVector<FileIdentity> identities; // of each source's open file, so that no output looks them up again
 };
 
 // The entries of the inputs, in the order given and each library's directory

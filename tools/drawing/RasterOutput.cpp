@@ -9,6 +9,7 @@
 #include "DzDrawing.h"
 
 #include <QBuffer>
+#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QImage>
 #include <QImageWriter>
@@ -48,7 +49,7 @@ QImage canvas(const RenderSource& source, const QSize& size, bool alpha, int* ex
 int save(const QImage& image, const RasterTarget& target)
 {
     QString error;
-    if (!saveImage(image, target.output, target.format, &error))
+    if (!saveImage(image, target.output, target.format, &error, target.pngLevel))
         return fail(target.output->path(), error);
     return 0;
 }
@@ -155,6 +156,36 @@ QString formatsKeepingAlpha()
             names << QString::fromLatin1(format);
     }
     return names.join(QLatin1String(", "));
+}
+
+QCommandLineOption pngLevelOption()
+{
+    return QCommandLineOption(QStringLiteral("png-level"),
+                              Text::tr("zlib's compression level for PNG: %1 (stored, fastest) to %2 (smallest, "
+                                       "slowest), default %3. Other formats do not use it.")
+                                  .arg(dz::kMinPngLevel)
+                                  .arg(dz::kMaxPngLevel)
+                                  .arg(dz::kDefaultPngLevel),
+                              QStringLiteral("LEVEL"));
+}
+
+bool readPngLevel(const QCommandLineParser& parser, const QCommandLineOption& option, int* level, QString* problem)
+{
+    *level = dz::kDefaultPngLevel;
+    if (!parser.isSet(option))
+        return true;
+    const QString text = parser.value(option);
+    bool ok = false;
+    const int value = text.toInt(&ok);
+    if (!ok || value < dz::kMinPngLevel || value > dz::kMaxPngLevel) {
+        *problem = Text::tr("--png-level %1: not a compression level; give %2 to %3")
+                       .arg(text)
+                       .arg(dz::kMinPngLevel)
+                       .arg(dz::kMaxPngLevel);
+        return false;
+    }
+    *level = value;
+    return true;
 }
 
 int renderRaster(const RenderSource& source, const RasterTarget& target)

@@ -7,10 +7,14 @@
 // fdatasync: a picture can be made again.
 
 #include "DrawingChoice.h"
+#include "DzPictureFile.h"
 
 #include <QByteArray>
+#include <QCommandLineOption>
 #include <QSize>
 #include <QString>
+
+class QCommandLineParser;
 
 namespace dztool {
 
@@ -24,7 +28,14 @@ struct RasterTarget
     bool sizeGiven = false;
     QSize size;              // when given
     DrawingChoice drawing;
+    int pngLevel = dz::kDefaultPngLevel;
 };
+
+// --png-level LEVEL of the commands that write pictures: zlib's level for PNG.
+QCommandLineOption pngLevelOption();
+// The level given, or the default; false with problem ("--png-level 12: ...")
+// for a value that is no level.
+bool readPngLevel(const QCommandLineParser& parser, const QCommandLineOption& option, int* level, QString* problem);
 
 // True when the image format keeps the alpha channel of what it writes, as the
 // written bytes read back show.

@@ -10,7 +10,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
-#include <QImageWriter>
 
 #include <algorithm>
 #include <cstdlib>
@@ -437,18 +436,17 @@ QString busyReason()
     return dz::changeStatus(dz::ChangeResult::Busy, QString()).reason;
 }
 
-bool saveImage(const QImage& image, OutputTarget* target, const QByteArray& format, QString* error, int quality)
+bool saveImage(const QImage& image, OutputTarget* target, const QByteArray& format, QString* error, int pngLevel)
 {
     QIODevice* device = target->open(error);
     if (!device)
         return false;
     WriteFailureLatch latch(device);
-    QImageWriter writer(&latch, format);
-    writer.setQuality(quality);
-    const bool written = writer.write(image);
+    QString writerError;
+    const bool written = dz::writePicture(image, &latch, format, pngLevel, &writerError);
     if (latch.failed() || !written) {
         *error = latch.failed() ? Text::tr("cannot write: %1").arg(latch.failure())
-                                            : Text::tr("cannot write the image: %1").arg(writer.errorString());
+                                            : Text::tr("cannot write the image: %1").arg(writerError);
         target->cancel();
         return false;
     }

@@ -4,6 +4,7 @@
 // Where a command writes, and the safe writing of output files.
 
 #include "DzFileReplacement.h"
+#include "DzPictureFile.h"
 
 #include <QByteArray>
 #include <QString>
@@ -128,8 +129,9 @@ QString busyReason();
 
 // A picture or bytes written to an output target; error receives the reason,
 // for a failed write the system's ("cannot write: No space left on device").
-// quality is QImageWriter's (-1: the format's default).
-bool saveImage(const QImage& image, OutputTarget* target, const QByteArray& format, QString* error, int quality = -1);
+// A PNG goes with a palette where it can, at zlib level pngLevel (DzPictureFile.h).
+bool saveImage(const QImage& image, OutputTarget* target, const QByteArray& format, QString* error,
+               int pngLevel = dz::kDefaultPngLevel);
 bool saveBytes(const QByteArray& bytes, OutputTarget* target, QString* error);
 // Copies length bytes from offset of source into target in bounded chunks;
 // targetFailed tells whether the failure was the target's (a write) or the source's.
