@@ -52,5 +52,13 @@ bool ReaderNameMatcher::matchesDecoded(const char* field, int fieldSize) const
     return matchesName(CKtString::fromEightBit(field, int(qstrnlen(field, size_t(fieldSize)))));
 }
 
+bool alikeOnlyByLossyDecoding(const QByteArray& chosen, const QByteArray& other)
+{
+    const auto decodesExactly = [](const QByteArray& bytes) {
+        return CKtString::toEightBit(CKtString::fromEightBit(bytes.constData(), bytes.size())) == bytes;
+    };
+    return chosen != other && (!decodesExactly(chosen) || !decodesExactly(other));
+}
+
 } // namespace internal
 } // namespace dz

@@ -53,6 +53,12 @@ private:
     bool m_ascii = false;
 };
 
+// Two stored names that a change's rule both matches, told apart only by bytes
+// that the 8-bit encoding loses (both read as U+FFFD, say): the change cannot know
+// which one is meant. Names that decode exactly, such as "Door" and "DOOR" for a
+// match ignoring case, are no such pair: the rule itself chose the first.
+bool alikeOnlyByLossyDecoding(const QByteArray& chosen, const QByteArray& other);
+
 inline bool readerNamesMatch(const QString& storedName, const QString& wanted)
 {
     return ReaderNameMatcher(wanted).matchesName(storedName);

@@ -4,6 +4,7 @@
 #include "imagelib/ImageLibBackup_p.h"
 #include "imagelib/ImageLibFormat_p.h"
 #include "DzSlideLibraryWriter.h"
+#include "host/EntryNames_p.h"
 
 #include <QCoreApplication>
 #include <cstring>
@@ -150,6 +151,47 @@ QString nameIgnoringCase(QFile& library, const QString& name)
 {
     EntryMatch match;
     return findEntry(&library, name, &match) && match.found ? readerName(match.entry) : QString();
+}
+
+QString ambiguousNameReason(const QString& name)
+{
+    return Reason::tr("the name %1 is ambiguous: more than one entry's stored name reads as it, since bytes that are "
+                      "no text in the system's encoding read alike; nothing was changed")
+        .arg(name);
+}
+
+bool refuseAmbiguousName(QFile& library, const QString& name, ChangeStatus* failure)
+{
+    char head[kImageLibHeaderSize];
+    bool ambiguous = false;
+    if (library.seek(0) && library.read(head, kImageLibHeaderSize) == kImageLibHeaderSize) {
+        ImageLibHeader header;
+        decodeHeader(head, &header);
+        QByteArray first;
+        bool found = false;
+        char record[kImageLibEntrySize];
+        // A count larger than the file ends with the file.
+        for (int32_t i = 0; i < header.count && !ambiguous; ++i) {
+            if (library.read(record, kImageLibEntrySize) != kImageLibEntrySize)
+                break;
+            ImageLibEntry entry;
+            decodeEntry(record, &entry);
+            if (!storedNameEquals(entry, name))
+                continue;
+            if (!found) {
+                found = true;
+                first = storedNameBytes(entry);
+            } else {
+                ambiguous = internal::alikeOnlyByLossyDecoding(first, storedNameBytes(entry));
+            }
+        }
+    }
+    library.seek(0);
+    if (!ambiguous)
+        return false;
+    failure->reason = ambiguousNameReason(name);
+    failAt(failure, Step::Arguments, 0);
+    return true;
 }
 
 QString noSuchSlideReason(const QString& name)

@@ -67,6 +67,8 @@ dz::ChangeStatus dz::deleteImageLibEntry(const QString& libraryPath, const QStri
         return refuseArguments(argumentsReason(libraryPath, entryName, true, false), subject);
     LibraryChange change;
     ChangeResult result = change.openLibrary(libraryPath, waitMilliseconds);
+    if (result == ChangeResult::Done && refuseAmbiguousName(change.library(), entryName, change.failure()))
+        result = ChangeResult::Failed;
     if (result == ChangeResult::Done) {
         result = rewriteThroughBackup(change, waitMilliseconds,
                                       [&](QIODevice& library, QFile& backup, ChangeResult* refusal) {

@@ -135,6 +135,8 @@ dz::ChangeStatus dz::replaceImageLibEntry(const QString& libraryPath, const QStr
         } else if (sameFile(source, change.library())) {
             failAt(failure, Step::SourceIsLibrary, 0);
             result = ChangeResult::Failed;
+        } else if (refuseAmbiguousName(change.library(), entryName, failure)) {
+            result = ChangeResult::Failed;
         }
     }
     if (result == ChangeResult::Done) {
@@ -162,6 +164,8 @@ dz::ChangeStatus dz::renameImageLibEntry(const QString& libraryPath, const QStri
                                subject);
     LibraryChange change;
     ChangeResult result = change.openLibrary(libraryPath, waitMilliseconds);
+    if (result == ChangeResult::Done && refuseAmbiguousName(change.library(), oldName, change.failure()))
+        result = ChangeResult::Failed;
     if (result == ChangeResult::Done) {
         result = rewriteThroughBackup(change, waitMilliseconds,
                                       [&](QIODevice& library, QFile& backup, ChangeResult* refusal) {

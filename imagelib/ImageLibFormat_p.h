@@ -14,6 +14,7 @@ class QFile;
 class QIODevice;
 
 namespace dz {
+struct ChangeStatus;
 namespace reasons {
 struct Why;
 }
@@ -59,6 +60,13 @@ QByteArray nameFieldBytes(const QString& name);
 bool storedNameIs(const ImageLibEntry& entry, const QByteArray& nameBytes);
 // True when the stored name decodes to exactly name (the delete's match).
 bool storedNameEquals(const ImageLibEntry& entry, const QString& name);
+// The delete's match on the open library: when a later entry's stored name also
+// decodes to exactly name, told apart from the first only by bytes the decoding
+// loses, records that name is ambiguous (Arguments) and returns true. Reads from
+// offset 0 and leaves the file there.
+bool refuseAmbiguousName(QFile& library, const QString& name, ChangeStatus* failure);
+// Why a change refuses a name that more than one entry's stored name reads as.
+QString ambiguousNameReason(const QString& name);
 
 struct EntryMatch
 {

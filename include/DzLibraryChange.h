@@ -123,7 +123,9 @@ struct ChangeStatus : Status<ChangeResult>
     {
         None,
         Arguments,        // an empty path or name, a name of more than 255 characters or
-                          // with a NUL, a type above 2
+                          // with a NUL, a type above 2; a name that two stored names
+                          // read as only because the 8-bit decoding loses their bytes
+                          // (see DzNameCodec.h): the change cannot tell which is meant
         OpenLibrary,      // the library is missing or does not open for reading and writing
         Lock,             // the lock could not be taken (an error; a busy library is Busy)
         LibraryReplaced,  // something that ignores the lock replaced the library meanwhile

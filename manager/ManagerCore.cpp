@@ -66,21 +66,20 @@ bool installTranslations(const QLocale& locale)
     const QStringList dirs{QDir(programDir).filePath(QStringLiteral("../share/DoZuvoze/translations")),
                            QDir(programDir).filePath(QStringLiteral("../translations"))};
     // The library's reasons (why a change was refused, why a file does not read)
-    // come in the words of the "dozuvoze" catalogue, the tool's.
+    // come in the words of the "dozuvoze" catalogue, the tool's. Where the locale
+    // has no translation (C, or a language not translated), the English plural
+    // forms are loaded, so that "%n byte(s)" reads "5 bytes" there too.
+    const auto install = [&](QTranslator* translator, const QString& catalogue) {
+        bool loaded = false;
+        for (const QString& dir : dirs)
+            loaded = loaded || translator->load(locale, catalogue, QStringLiteral("_"), dir);
+        for (const QString& dir : dirs)
+            loaded = loaded || translator->load(catalogue + QStringLiteral("_en"), dir);
+        return loaded && QCoreApplication::installTranslator(translator);
+    };
     static QTranslator library;
-    for (const QString& dir : dirs) {
-        if (library.load(locale, QStringLiteral("dozuvoze"), QStringLiteral("_"), dir)) {
-            QCoreApplication::installTranslator(&library);
-            break;
-        }
-    }
-    for (const QString& dir : dirs) {
-        if (own.load(locale, QStringLiteral("dozuvoze-manager"), QStringLiteral("_"), dir)) {
-            QCoreApplication::installTranslator(&own);
-            return true;
-        }
-    }
-    return false;
+    install(&library, QStringLiteral("dozuvoze"));
+    return install(&own, QStringLiteral("dozuvoze-manager"));
 }
 
 std::shared_ptr<const Document> Document::open(const QString& path)

@@ -1,6 +1,7 @@
 // dozuvoze-manager: browse, view and change slide files, slide libraries and
 // image libraries.
 
+#include "DzNameCodec.h"
 #include "MainWindow.h"
 
 #include <QApplication>
@@ -10,6 +11,9 @@
 
 int main(int argc, char** argv)
 {
+    // Names are bytes: QApplication decodes the arguments, the windows' file and
+    // entry names; every byte of them must reach the library and the file system.
+    dz::installByteExactNameCodec();
     QApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("DoZuvoze"));

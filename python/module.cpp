@@ -17,6 +17,7 @@
 #include "DrawingChoice.h"
 #include "DzDrawing.h"
 #include "DzLibraries.h"
+#include "DzNameCodec.h"
 #include "DzSlide.h"
 #include "DzVector.h"
 #include "ImageLibrary.h"
@@ -44,6 +45,7 @@
 #include <QTemporaryDir>
 
 #include <cstring>
+#include <climits>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -99,6 +101,74 @@ std::string utf8(const QString& text)
 QString fromUtf8(const std::string& text)
 {
     return QString::fromStdString(text);
+}
+
+// Text for Python. Under the byte-exact codec a name's bytes that are not UTF-8
+// are lone surrogates U+DC80..U+DCFF, which Python's surrogateescape reads as
+// those bytes again; surrogatepass keeps them, where UTF-8 would make them '?'.
+py::str pyText(const QString& text)
+{
+    int byteOrder = -1; // little-endian, as QChar arrays are on every platform Qt 5 runs on
+    PyObject* decoded = PyUnicode_DecodeUTF16(reinterpret_cast<const char*>(text.utf16()),
+                                              Py_ssize_t(text.size()) * 2, "surrogatepass", &byteOrder);
+    if (!decoded)
+        throw py::error_already_set();
+    return py::reinterpret_steal<py::str>(decoded);
+}
+
+// A stored name's bytes as Python shows names: os.fsdecode's str, which
+// os.fsencode gives back byte for byte (surrogateescape).
+py::str storedNameText(const QByteArray& bytes)
+{
+    PyObject* decoded = PyUnicode_DecodeFSDefaultAndSize(bytes.constData(), Py_ssize_t(bytes.size()));
+    if (!decoded)
+        throw py::error_already_set();
+    return py::reinterpret_steal<py::str>(decoded);
+}
+
+// An entry name as Python gives it: bytes as they are stored, or a str turned
+// into those bytes as os.fsencode does; then read as the library reads stored names.
+QString nameArgument(const py::handle& name)
+{
+    py::bytes bytes;
+    if (PyBytes_Check(name.ptr())) {
+        bytes = py::reinterpret_borrow<py::bytes>(name);
+    } else if (PyUnicode_Check(name.ptr())) {
+        PyObject* encoded = PyUnicode_EncodeFSDefault(name.ptr());
+        if (!encoded)
+            throw py::error_already_set();
+        bytes = py::reinterpret_steal<py::bytes>(encoded);
+    } else {
+        throw py::type_error("an entry name must be str or bytes");
+    }
+    char* data = nullptr;
+    Py_ssize_t size = 0;
+    PyBytes_AsStringAndSize(bytes.ptr(), &data, &size);
+    if (size > std::numeric_limits<int>::max())
+        raise(QString(), QStringLiteral("the entry name is too long"));
+    return dz::nameFromBytes(QByteArray(data, int(size)));
+}
+
+// A picture's width or height: None, or an int of any size, told as given when
+// it is no size at all.
+struct PictureSide
+{
+    std::optional<qint64> value; // INT64_MIN or INT64_MAX stand for what is beyond
+    QString text;
+};
+
+PictureSide pictureSide(const py::object& value, const char* what)
+{
+    PictureSide side;
+    if (value.is_none())
+        return side;
+    if (!PyLong_Check(value.ptr()))
+        throw py::type_error(std::string(what) + " must be an int or None");
+    int overflow = 0;
+    const long long number = PyLong_AsLongLongAndOverflow(value.ptr(), &overflow);
+    side.value = overflow > 0 ? LLONG_MAX : overflow < 0 ? LLONG_MIN : number;
+    side.text = fromUtf8(py::str(value).cast<std::string>());
+    return side;
 }
 
 // A path as Python gives it (str, bytes or os.PathLike), in the file system's encoding.
@@ -383,14 +453,15 @@ public:
         return texts;
     }
 
-    Image render(std::optional<int> width, std::optional<int> height, const std::string& background,
+    Image render(const py::object& width, const py::object& height, const std::string& background,
                  bool transparent, bool hostView, const std::optional<std::string>& aspect) const
     {
         const dztool::DrawingChoice choice = drawingChoice(background, transparent, hostView, aspect);
+        const PictureSide w = pictureSide(width, "width"), h = pictureSide(height, "height");
         QImage image;
         {
             py::gil_scoped_release released;
-            const QSize size = pictureSize(width, height, choice, true);
+            const QSize size = pictureSize(w, h, choice, true);
             const QString problem = dztool::drawSlideInto(m_data->record, size, choice, &image);
             if (!problem.isEmpty())
                 raise(origin(), problem);
@@ -400,18 +471,19 @@ public:
         return Image(std::move(image));
     }
 
-    py::bytes vector(dz::VectorFormat format, std::optional<int> width, std::optional<int> height,
+    py::bytes vector(dz::VectorFormat format, const py::object& width, const py::object& height,
                      const std::string& background, bool transparent, bool hostView,
                      const std::optional<std::string>& aspect) const
     {
         const dztool::DrawingChoice choice = drawingChoice(background, transparent, hostView, aspect);
+        const PictureSide w = pictureSide(width, "width"), h = pictureSide(height, "height");
         QByteArray written;
         {
             py::gil_scoped_release released;
             const QString refusal = dztool::examineSlide(m_data->record).refusal;
             if (!refusal.isEmpty())
                 raise(origin(), refusal);
-            const QSize page = pictureSize(width, height, choice, false);
+            const QSize page = pictureSize(w, h, choice, false);
             QBuffer buffer(&written);
             buffer.open(QIODevice::WriteOnly);
             const dz::VectorWriteStatus written = dz::writeSlideVector(
@@ -425,18 +497,19 @@ public:
 
 private:
     // The size asked for, or the slide's own: one pixel more than its high X and Y dot.
-    QSize pictureSize(std::optional<int> width, std::optional<int> height, const dztool::DrawingChoice& choice,
+    QSize pictureSize(const PictureSide& width, const PictureSide& height, const dztool::DrawingChoice& choice,
                       bool limitOwnSize) const
     {
-        if (width.has_value() != height.has_value())
+        if (width.value.has_value() != height.value.has_value())
             raise(QString(), QStringLiteral("give both width and height, or neither"));
-        if (width) {
-            const QSize size(*width, *height);
-            if (!dztool::sizeFits(size))
+        if (width.value) {
+            const auto inIntRange = [](qint64 side) { return side >= INT_MIN && side <= INT_MAX; };
+            const bool fits = inIntRange(*width.value) && inIntRange(*height.value);
+            const QSize size = fits ? QSize(int(*width.value), int(*height.value)) : QSize();
+            if (!fits || !dztool::sizeFits(size))
                 raise(QString(), QStringLiteral("%1x%2: not a picture size; give a width and height each 1 to %3, "
                                                 "at most %4 pixels in all")
-                                     .arg(*width)
-                                     .arg(*height)
+                                     .arg(width.text, height.text)
                                      .arg(dztool::kMaxImageSide)
                                      .arg(dztool::kMaxImagePixels));
             return size;
@@ -455,7 +528,7 @@ private:
 
 struct Entry
 {
-    std::string name;
+    py::str name;
     py::bytes storedName;
     std::string type;
     int typeCode = 0;
@@ -566,12 +639,16 @@ public:
 
     py::object path() const { return pathObject(m_path); }
 
-    std::vector<std::string> names() const
+    py::list names() const
     {
-        std::vector<std::string> names;
-        py::gil_scoped_release released;
-        for (const dz::LibraryEntry& entry : directory().entries)
-            names.push_back(utf8(entry.name));
+        dz::LibraryDirectory listed;
+        {
+            py::gil_scoped_release released;
+            listed = directory();
+        }
+        py::list names;
+        for (const dz::LibraryEntry& entry : listed.entries)
+            names.append(storedNameText(entry.storedName));
         return names;
     }
 
@@ -586,23 +663,23 @@ public:
         for (int i = 0; i < listed.entries.size(); ++i) {
             const dz::LibraryEntry& entry = listed.entries.at(i);
             Entry item;
-            item.name = utf8(entry.name);
+            item.name = storedNameText(entry.storedName);
             item.storedName = py::bytes(entry.storedName.constData(), size_t(entry.storedName.size()));
             item.type = utf8(dztool::entryTypeName(entry.type));
             item.typeCode = entry.type;
             item.index = entry.index;
             item.offset = entry.dataOffset;
             item.size = entry.size;
-            item.damage = entry.isSound() ? std::string() : utf8(dz::entryDamageReason(listed, i));
+            item.damage = entry.isSound() ? std::string() : utf8(englishPlurals(dz::entryDamageReason(listed, i)));
             entries.push_back(std::move(item));
         }
         return entries;
     }
 
     // The entry's bytes as the tool's extract writes them.
-    py::bytes readBytes(const std::string& entryName) const
+    py::bytes readBytes(const py::object& entryName) const
     {
-        const QString name = fromUtf8(entryName);
+        const QString name = nameArgument(entryName);
         QByteArray bytes;
         {
             py::gil_scoped_release released;
@@ -612,9 +689,9 @@ public:
     }
 
     // The slide entry, as the tool's info and render read it.
-    Slide slide(const std::string& entryName) const
+    Slide slide(const py::object& entryName) const
     {
-        const QString name = fromUtf8(entryName);
+        const QString name = nameArgument(entryName);
         auto data = std::make_shared<SlideData>();
         {
             py::gil_scoped_release released;
@@ -629,38 +706,38 @@ public:
 
     // Changes go as the tool's add, delete and rename make them, telling the
     // library's kind by content.
-    void add(const std::string& entryName, const py::object& data, const std::optional<std::string>& type)
+    void add(const py::object& entryName, const py::object& data, const std::optional<std::string>& type)
     {
-        changeEntry(false, fromUtf8(entryName), data, type);
+        changeEntry(false, nameArgument(entryName), data, type);
     }
 
-    void remove(const std::string& entryName)
+    void remove(const py::object& entryName)
     {
-        const QString name = fromUtf8(entryName);
+        const QString name = nameArgument(entryName);
         py::gil_scoped_release released;
         change([&] { return dztool::deleteEntry(m_path, name); });
     }
 
-    void rename(const std::string& oldName, const std::string& newName)
+    void rename(const py::object& oldName, const py::object& newName)
     {
-        const QString from = fromUtf8(oldName);
-        const QString to = fromUtf8(newName);
+        const QString from = nameArgument(oldName);
+        const QString to = nameArgument(newName);
         py::gil_scoped_release released;
         change([&] { return dztool::renameEntry(m_path, from, to); });
     }
 
-    void replace(const std::string& entryName, const py::object& data, const std::optional<std::string>& type)
+    void replace(const py::object& entryName, const py::object& data, const std::optional<std::string>& type)
     {
-        changeEntry(true, fromUtf8(entryName), data, type);
+        changeEntry(true, nameArgument(entryName), data, type);
     }
 
-    static Library createImageLibrary(const py::object& path, const std::string& entryName, const py::object& data,
+    static Library createImageLibrary(const py::object& path, const py::object& entryName, const py::object& data,
                                       const std::string& type)
     {
         const QString library = asFilePath(pathArgument(path));
         unsigned short code = 0;
         const QString typeName = typeWord(type, &code);
-        const QString name = fromUtf8(entryName);
+        const QString name = nameArgument(entryName);
         const SourceFile source = sourceFile(data, safeFileName(name));
         {
             py::gil_scoped_release released;
@@ -688,7 +765,7 @@ public:
             const py::object slide = py::reinterpret_borrow<py::object>(item);
             if (py::isinstance<py::tuple>(slide) && py::len(slide) == 2) {
                 const py::tuple pair = slide;
-                const QString name = fromUtf8(pair[0].cast<std::string>());
+                const QString name = nameArgument(pair[0]);
                 if (name.isEmpty() || name.contains(QLatin1Char('/')) || name.contains(QChar(0)))
                     raise(name, QStringLiteral("not a name a slide can be stored under"));
                 held.push_back(sourceFile(pair[1], name + QStringLiteral(".sld")));
@@ -816,6 +893,9 @@ private:
 PYBIND11_MODULE(_dozuvoze, module)
 {
     module.doc() = "Slides, slide libraries and image libraries, drawn and read as the dozuvoze tool does.";
+    // Names and paths are bytes, here as in Python's os module: the library reads
+    // them byte for byte, as os.fsencode gives them.
+    dz::installByteExactNameCodec();
 
     // An OSError with a filename would show "[Errno None] None: 'file'": the message is the tool's line.
     py::dict scope;
@@ -844,12 +924,11 @@ class Error(OSError, ValueError):
         try {
             std::rethrow_exception(pointer);
         } catch (const Failure& failure) {
-            const std::string reason = utf8(englishPlurals(failure.reason));
-            const std::string message =
-                failure.subject.isEmpty() ? reason : utf8(failure.subject) + ": " + reason;
-            py::object error = py::handle(g_errorType)(py::str(message));
+            const QString reason = englishPlurals(failure.reason);
+            const QString message = failure.subject.isEmpty() ? reason : failure.subject + QStringLiteral(": ") + reason;
+            py::object error = py::handle(g_errorType)(pyText(message));
             error.attr("filename") = failure.subject.isEmpty() ? py::object(py::none()) : pathObject(failure.subject);
-            error.attr("reason") = py::str(reason);
+            error.attr("reason") = pyText(reason);
             PyErr_SetObject(g_errorType, error.ptr());
         }
     });
@@ -946,18 +1025,18 @@ class Error(OSError, ValueError):
              (std::string("Draws the slide as dozuvoze render draws it: an Image with the same pixels.\n\n")
               + drawingArguments)
                  .c_str())
-        .def("to_svg", [](const Slide& s, std::optional<int> w, std::optional<int> h, const std::string& b, bool t,
+        .def("to_svg", [](const Slide& s, const py::object& w, const py::object& h, const std::string& b, bool t,
                           bool v, const std::optional<std::string>& a) { return s.vector(dz::VectorFormat::Svg, w, h, b, t, v, a); },
              py::arg("width") = py::none(), py::arg("height") = py::none(), py::arg("background") = "white",
              py::arg("transparent") = false, py::arg("host_view") = false, py::arg("aspect") = py::none(),
              (std::string("The SVG file dozuvoze render writes, as bytes.\n\n") + drawingArguments).c_str())
-        .def("to_pdf", [](const Slide& s, std::optional<int> w, std::optional<int> h, const std::string& b, bool t,
+        .def("to_pdf", [](const Slide& s, const py::object& w, const py::object& h, const std::string& b, bool t,
                           bool v, const std::optional<std::string>& a) { return s.vector(dz::VectorFormat::Pdf, w, h, b, t, v, a); },
              py::arg("width") = py::none(), py::arg("height") = py::none(), py::arg("background") = "white",
              py::arg("transparent") = false, py::arg("host_view") = false, py::arg("aspect") = py::none(),
              (std::string("The PDF file dozuvoze render writes, as bytes.\n\n") + drawingArguments).c_str())
         .def("to_dxf", [](const Slide& s, bool v, const std::optional<std::string>& a) {
-            return s.vector(dz::VectorFormat::Dxf, std::nullopt, std::nullopt, "white", false, v, a);
+            return s.vector(dz::VectorFormat::Dxf, py::none(), py::none(), "white", false, v, a);
         }, py::arg("host_view") = false, py::arg("aspect") = py::none(),
              "The DXF drawing dozuvoze render writes, in slide units, as bytes. host_view: colour 0 does not "
              "erase (no wipeouts).")
@@ -967,7 +1046,8 @@ class Error(OSError, ValueError):
         });
 
     py::class_<Entry>(module, "Entry", "One entry of a library's directory.")
-        .def_readonly("name", &Entry::name)
+        .def_readonly("name", &Entry::name,
+                      "The stored name as os.fsdecode reads bytes: os.fsencode(name) == stored_name.")
         .def_readonly("stored_name", &Entry::storedName, "The name's bytes as stored.")
         .def_readonly("type", &Entry::type, "\"bitmap\", \"metafile\", \"slide\" or \"unknown N\".")
         .def_readonly("type_code", &Entry::typeCode)
@@ -975,18 +1055,22 @@ class Error(OSError, ValueError):
         .def_readonly("offset", &Entry::offset, "The file offset of the entry's first byte.")
         .def_readonly("size", &Entry::size, "Its length in bytes (negative where it cannot be right).")
         .def_readonly("damage", &Entry::damage, "What is wrong with it, as dozuvoze list says; empty when sound.")
-        .def("__repr__", [](const Entry& e) { return "<dozuvoze.Entry " + e.name + " " + e.type + ">"; });
+        .def("__repr__", [](const Entry& e) { return py::str("<dozuvoze.Entry {} {}>").format(e.name, e.type); });
 
     py::class_<Library>(module, "Library",
                         "A slide library or an image library, told by its content.\n\n"
                         "The directory is read afresh by every call, so a Library sees the file as it is now.\n"
+                        "Names are bytes: every name argument takes the stored bytes, or a str that\n"
+                        "os.fsencode turns into them, so the names names() gives find their own entry.\n"
                         "Changes go through the tool's path: a lock on the library, a backup beside it, a new\n"
                         "file renamed into place.")
         .def(py::init<const py::object&>(), py::arg("path"),
              "Opens the library at path (taken as given). Raises Error when it is neither kind.")
         .def_property_readonly("path", &Library::path)
         .def_property_readonly("kind", &Library::kind, "\"slide\" or \"image\".")
-        .def("names", &Library::names, "The entries' names in directory order, as dozuvoze list --names gives them.")
+        .def("names", &Library::names,
+             "The entries' names in directory order, as dozuvoze list --names gives them (os.fsdecode of\n"
+             "the stored bytes).")
         .def("entries", &Library::entries, "The directory's entries (Entry), with their damage.")
         .def("read_bytes", &Library::readBytes, py::arg("name"),
              "The entry's bytes exactly as dozuvoze extract writes them (letter case ignored).")
@@ -1013,7 +1097,7 @@ class Error(OSError, ValueError):
                     "files (stored under the file name without suffix, in upper case) or (name, data)\n"
                     "pairs (stored under name in upper case). Replaces only a slide library. Returns the Library.")
         .def("__repr__", [](const Library& library) {
-            return "<dozuvoze.Library " + library.kind() + " " + py::str(library.path()).cast<std::string>() + ">";
+            return py::str("<dozuvoze.Library {} {}>").format(library.kind(), library.path());
         });
 
     for (const char* name : {"Record", "DataEnd", "Image", "Slide", "Entry", "Library"})

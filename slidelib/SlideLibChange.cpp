@@ -11,6 +11,7 @@
 #include "KtKernel.h"
 #include "host/EntryNames_p.h"
 #include "imagelib/ImageLibBackup_p.h"
+#include "imagelib/ImageLibFormat_p.h"
 #include "slidelib/SlideLibFormat_p.h"
 #include "slidelib/SlideLibWriter_p.h"
 
@@ -75,6 +76,20 @@ int entryNamed(const LibraryDirectory& directory, const QString& name, int excep
             return i;
     }
     return -1;
+}
+
+// Whether a later entry than found, matched by the same rule, is told apart
+// from it only by bytes the decoding loses.
+bool namedAmbiguously(const LibraryDirectory& directory, const QString& name, int found)
+{
+    const internal::ReaderNameMatcher wanted(name);
+    const QByteArray& chosen = directory.entries.at(found).storedName;
+    for (int i = found + 1; i < directory.entries.size(); ++i) {
+        const LibraryEntry& other = directory.entries.at(i);
+        if (wanted.matchesName(other.name) && internal::alikeOnlyByLossyDecoding(chosen, other.storedName))
+            return true;
+    }
+    return false;
 }
 
 // The readers take the directory whole: every slide lies in the file, none
@@ -181,6 +196,11 @@ ChangeResult planChange(const Request& request, const LibraryDirectory& director
     if (request.edit != Edit::Add && found < 0) {
         failure->reason = imagelib::noSuchSlideReason(request.name);
         return ChangeResult::NoSuchEntry;
+    }
+    if (found >= 0 && namedAmbiguously(directory, request.name, found)) {
+        failure->reason = imagelib::ambiguousNameReason(request.name);
+        fail(failure, Step::Arguments);
+        return ChangeResult::Failed;
     }
     const QString& newName = request.edit == Edit::Rename ? request.newName : request.name;
     const int taker = request.edit == Edit::Add || request.edit == Edit::Rename

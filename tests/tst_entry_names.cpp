@@ -1,8 +1,14 @@
 // Entry names are matched by one rule wherever a name is looked up: the slide
 // library and image library lookups, which compare the stored bytes, and the
 // listed directory's find, which compares decoded names, find the same entry.
+// Names are bytes: under the byte-exact codec a change by name, made through the
+// library or the tool, reaches the entry stored with those bytes and no other,
+// and where a lossy decoding makes two stored names alike a change is refused.
 
 #include "DoZuvoze.h"
+#include "DzLibraryChange.h"
+#include "DzNameCodec.h"
+#include "DzSlideLibraryChange.h"
 #include "ProgramRun.h"
 #include "TestWriters.h"
 
@@ -23,6 +29,32 @@ QByteArray slideOf(int i)
     return SlideWriter(uint16_t(100 + i), 50).vector(0, 0, 10, 10).end().bytes();
 }
 
+// Names told apart only by bytes that are no UTF-8: 0xFF, 0xE9, and the Latin-1
+// umlauts of TÄR and TÜR.
+const QList<QByteArray> kNonUtf8Names{"\xff", "\xe9", "T\xc4R", "T\xdcR"};
+
+QList<QByteArray> storedNames(const QString& path)
+{
+    QList<QByteArray> names;
+    for (const dz::LibraryEntry& entry : dz::readLibraryDirectory(path).entries)
+        names << entry.storedName;
+    return names;
+}
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeLibrary(const QString& path, bool slideKind, const QList<QByteArray>& names)
+{
+    QList<NamedBytes> entries;
+    for (int i = 0; i < names.size(); ++i)
+        entries << entry(names.at(i), slideOf(i));
+    return writeFile(path, slideKind ? slideLibrary(entries) : imageLibrary(entries));
+}
+
 } // namespace
 
 class EntryNamesTest : public QObject
@@ -34,6 +66,10 @@ private slots:
     void oneRuleEverywhere();
     void toolTakesTheEntryTheReadersRead_data();
     void toolTakesTheEntryTheReadersRead();
+    void changesReachTheEntryOfTheirBytes_data();
+    void changesReachTheEntryOfTheirBytes();
+    void lossyDecodingNeverChoosesTheEntry_data();
+    void lossyDecodingNeverChoosesTheEntry();
 
 private:
     QTemporaryDir m_dir;
@@ -139,6 +175,149 @@ void EntryNamesTest::toolTakesTheEntryTheReadersRead()
     QCOMPARE(asSecond.rawOut, asFirst.rawOut);
     if (command == QLatin1String("extract"))
         QCOMPARE(asFirst.rawOut, first);
+}
+
+void EntryNamesTest::changesReachTheEntryOfTheirBytes_data()
+{
+    QTest::addColumn<bool>("slideKind");
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("byTool");
+    QTest::addColumn<int>("target");
+    for (const bool slideKind : {true, false}) {
+        for (const char* change : {"delete", "rename"}) {
+            for (const bool byTool : {false, true}) {
+                for (int target = 0; target < kNonUtf8Names.size(); ++target) {
+                    QTest::addRow("%s %s %s %s", slideKind ? "slide library" : "image library", change,
+                                  byTool ? "tool" : "library", kNonUtf8Names.at(target).toHex().constData())
+                        << slideKind << QString::fromLatin1(change) << byTool << target;
+                }
+            }
+        }
+    }
+}
+
+void EntryNamesTest::changesReachTheEntryOfTheirBytes()
+{
+    QFETCH(bool, slideKind);
+    QFETCH(QString, change);
+    QFETCH(bool, byTool);
+    QFETCH(int, target);
+    if (byTool && !testsupport::toolMissing().isEmpty())
+        QSKIP("the tool is not built");
+    QTextCodec* previous = QTextCodec::codecForLocale();
+    QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
+    QVERIFY(dz::installByteExactNameCodec());
+    const QString path = m_dir.filePath(slideKind ? QStringLiteral("bytes.slb") : QStringLiteral("bytes.lib"));
+    QVERIFY(writeLibrary(path, slideKind, kNonUtf8Names));
+    const QString name = dz::nameFromBytes(kNonUtf8Names.at(target));
+    const QByteArray newBytes("N\xd6");
+    const QString newName = dz::nameFromBytes(newBytes);
+    QCOMPARE(dz::nameToBytes(name), kNonUtf8Names.at(target));
+
+    QString problem;
+    if (byTool) {
+        const QStringList arguments = change == QLatin1String("delete") ? QStringList{change, path, name}
+                                                                         : QStringList{change, path, name, newName};
+        const testsupport::ProgramRun run = testsupport::runTool(arguments);
+        problem = run.exitCode == 0 ? QString() : run.err;
+    } else {
+        dz::ChangeStatus status;
+        if (change == QLatin1String("delete"))
+            status = slideKind ? dz::deleteSlideLibraryEntry(path, name) : dz::deleteImageLibEntry(path, name);
+        else
+            status = slideKind ? dz::renameSlideLibraryEntry(path, name, newName)
+                               : dz::renameImageLibEntry(path, name, newName);
+        problem = status.reason;
+    }
+    const QList<QByteArray> left = storedNames(path);
+    QTextCodec::setCodecForLocale(previous);
+
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    QList<QByteArray> expected = kNonUtf8Names;
+    if (change == QLatin1String("delete"))
+        expected.removeAt(target);
+    else
+        expected[target] = newBytes;
+    QCOMPARE(left, expected);
+}
+
+void EntryNamesTest::lossyDecodingNeverChoosesTheEntry_data()
+{
+    QTest::addColumn<bool>("slideKind");
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QList<QByteArray>>("stored");
+    QTest::addColumn<QString>("asked");
+    QTest::addColumn<int>("changed"); // the entry changed, -1: refused
+    const QString replacement(QChar(0xFFFD));
+    const QList<QByteArray> twoLossy{"a", "\xff", "\xe9"};
+    const QList<QByteArray> oneLossy{"\xff", "a"};
+    const QList<QByteArray> lossyAndText{"\xff", "\xef\xbf\xbd"}; // U+FFFD stored as UTF-8
+    const QList<QByteArray> umlauts{"T\xc4R", "T\xdcR"};
+    for (const bool slideKind : {true, false}) {
+        const char* kind = slideKind ? "slide library" : "image library";
+        for (const char* change : {"delete", "rename", "replace"}) {
+            QTest::addRow("%s %s, two read alike", kind, change)
+                << slideKind << QString::fromLatin1(change) << twoLossy << replacement << -1;
+            QTest::addRow("%s %s, one reads so", kind, change)
+                << slideKind << QString::fromLatin1(change) << oneLossy << replacement << 0;
+        }
+        QTest::addRow("%s, lossy and a stored U+FFFD", kind)
+            << slideKind << "delete" << lossyAndText << replacement << -1;
+        QTest::addRow("%s, Latin-1 umlauts", kind)
+            << slideKind << "delete" << umlauts << QString::fromUtf16(u"T\uFFFDR") << -1;
+    }
+    // Letter case is the readers' rule, no lossy decoding: the first is taken.
+    QTest::addRow("slide library, letter case") << true << "delete" << QList<QByteArray>{"Door", "DOOR"}
+                                                << "door" << 0;
+}
+
+// Under plain UTF-8 every byte that is no UTF-8 reads as U+FFFD.
+void EntryNamesTest::lossyDecodingNeverChoosesTheEntry()
+{
+    QFETCH(bool, slideKind);
+    QFETCH(QString, change);
+    QFETCH(QList<QByteArray>, stored);
+    QFETCH(QString, asked);
+    QFETCH(int, changed);
+    const QString path = m_dir.filePath(slideKind ? QStringLiteral("lossy.slb") : QStringLiteral("lossy.lib"));
+    QVERIFY(writeLibrary(path, slideKind, stored));
+    const QString source = m_dir.filePath(QStringLiteral("new.sld"));
+    const QByteArray newSlide = slideOf(7);
+    QVERIFY(writeFile(source, newSlide));
+    const QByteArray before = fileBytes(path);
+
+    QTextCodec* previous = QTextCodec::codecForLocale();
+    QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
+    dz::ChangeStatus status;
+    if (change == QLatin1String("delete"))
+        status = slideKind ? dz::deleteSlideLibraryEntry(path, asked) : dz::deleteImageLibEntry(path, asked);
+    else if (change == QLatin1String("rename"))
+        status = slideKind ? dz::renameSlideLibraryEntry(path, asked, "NEW") : dz::renameImageLibEntry(path, asked, "NEW");
+    else
+        status = slideKind ? dz::replaceSlideLibraryEntry(path, asked, source)
+                           : dz::replaceImageLibEntry(path, asked, source, kImageTypeSlide);
+    const dz::LibraryDirectory after = dz::readLibraryDirectory(path);
+    QTextCodec::setCodecForLocale(previous);
+
+    if (changed < 0) {
+        QCOMPARE(status.code, dz::ChangeResult::Failed);
+        QCOMPARE(status.step, dz::ChangeStatus::Step::Arguments);
+        QVERIFY2(status.reason.contains(QLatin1String("ambiguous")), qPrintable(status.reason));
+        QCOMPARE(fileBytes(path), before);
+        return;
+    }
+    QVERIFY2(status.ok(), qPrintable(status.reason));
+    QList<QByteArray> expected = stored;
+    if (change == QLatin1String("delete"))
+        expected.removeAt(changed);
+    else if (change == QLatin1String("rename"))
+        expected[changed] = "NEW";
+    QList<QByteArray> names;
+    for (const dz::LibraryEntry& entry : after.entries)
+        names << entry.storedName;
+    QCOMPARE(names, expected);
+    if (change == QLatin1String("replace"))
+        QCOMPARE(after.entries.at(changed).size, qint64(newSlide.size()));
 }
 
 QTEST_GUILESS_MAIN(EntryNamesTest)

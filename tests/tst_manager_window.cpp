@@ -4,12 +4,14 @@
 // zoomed, panned and drawn again; image and slide libraries are changed (add,
 // delete, rename, replace) and the changes undone and redone, on copies, undo
 // giving the library back byte for byte; slide files and read-only files refuse
-// changes with their reason; a change made by another program is noticed; and
-// every text has its German translation.
+// changes with their reason; a change made by another program is noticed; names
+// that are not UTF-8 change their own entry and no other; and every text has its
+// German translation, and English plural forms where a locale has none.
 
 #include "DocumentTab.h"
 #include "Exporting.h"
 #include "DzLibraryChange.h"
+#include "DzNameCodec.h"
 #include "LibraryModel.h"
 #include "MainWindow.h"
 #include "SlideView.h"
@@ -150,6 +152,10 @@ private slots:
     void realLibrariesOpenWithTheirDirectory();
     void damagedBytesNeverStopTheWindow();
     void exportsCopiesAndPrints();
+    void namesAreBytes_data();
+    void namesAreBytes();
+    void pluralFormsWithoutATranslation_data();
+    void pluralFormsWithoutATranslation();
     void everyTextIsTranslated();
 
 private:
@@ -169,6 +175,8 @@ void quietPlatform(QtMsgType type, const QMessageLogContext& context, const QStr
 void ManagerWindowTest::initTestCase()
 {
     previousHandler = qInstallMessageHandler(quietPlatform);
+    // As the program's main does.
+    QVERIFY(dz::installByteExactNameCodec());
     // The English plural forms, as the program loads them.
     QVERIFY(dzm::installTranslations(QLocale(QLocale::English)));
     QStandardPaths::setTestModeEnabled(true);
@@ -703,6 +711,87 @@ void ManagerWindowTest::exportsCopiesAndPrints()
     printer.setOutputFileName(dir.filePath("printed.pdf"));
     QCOMPARE(dzm::printEntries(*document, {0}, settings, printer), QString());
     QVERIFY(fileBytes(dir.filePath("printed.pdf")).startsWith("%PDF"));
+}
+
+void ManagerWindowTest::namesAreBytes_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<int>("row");
+    for (const char* file : {"names.slb", "names.lib"}) {
+        for (const char* change : {"delete", "rename"}) {
+            for (int row = 0; row < 4; ++row)
+                QTest::addRow("%s %s %d", file, change, row) << file << change << row;
+        }
+    }
+}
+
+// The entries 0xFF and 0xE9, and TÄR and TÜR in Latin-1: a change of one tile
+// changes that entry, and its undo gives the library back.
+void ManagerWindowTest::namesAreBytes()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, change);
+    QFETCH(int, row);
+    const QList<QByteArray> names{"\xff", "\xe9", "T\xc4R", "T\xdcR"};
+    QList<NamedBytes> entries;
+    for (int i = 0; i < names.size(); ++i)
+        entries << entry(names.at(i), frameSlide(100 + 10 * i, 80, i + 1));
+    QTemporaryDir dir;
+    const bool slideKind = file.endsWith(QLatin1String(".slb"));
+    const QString library = write(dir, file, slideKind ? slideLibrary(entries) : imageLibrary(entries));
+    QVERIFY(!library.isEmpty());
+    const QByteArray original = fileBytes(library);
+    const auto stored = [&]() {
+        QList<QByteArray> bytes;
+        for (const dz::LibraryEntry& listed : dz::readLibraryDirectory(library).entries)
+            bytes << listed.storedName;
+        return bytes;
+    };
+    dzm::MainWindow window;
+    window.show();
+    window.openPaths({library});
+    dzm::DocumentTab* tab = window.currentTab();
+    QCOMPARE(dz::nameToBytes(tab->document()->entries.at(row).name), names.at(row));
+
+    tab->selectRow(row);
+    QList<QByteArray> expected = names;
+    const QByteArray newBytes("N\xd6");
+    if (change == QLatin1String("delete")) {
+        QCOMPARE(tab->deleteSelected(), QString());
+        expected.removeAt(row);
+    } else {
+        QCOMPARE(tab->renameSelected(dz::nameFromBytes(newBytes)), QString());
+        expected[row] = newBytes;
+    }
+    QCOMPARE(stored(), expected);
+    window.action("undo")->trigger();
+    QVERIFY(tab->undoStack()->canRedo());
+    // An image library takes an entry back at its end.
+    if (!slideKind && change == QLatin1String("delete"))
+        QCOMPARE(stored(), expected + QList<QByteArray>{names.at(row)});
+    else
+        QCOMPARE(fileBytes(library), original);
+}
+
+void ManagerWindowTest::pluralFormsWithoutATranslation_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::newRow("C") << QLocale::c();
+    QTest::newRow("untranslated language") << QLocale(QLocale::Finnish);
+}
+
+// The info panel's data size and the library's reasons in plural forms, not "byte(s)".
+void ManagerWindowTest::pluralFormsWithoutATranslation()
+{
+    QFETCH(QLocale, locale);
+    QVERIFY(dzm::installTranslations(locale));
+    const QString panel = dzm::Text::tr("%n byte(s)", nullptr, 5);
+    const QString reason = QCoreApplication::translate("dozuvoze", "has no entries, but %n byte(s) follow its header",
+                                                       nullptr, 1);
+    QVERIFY(dzm::installTranslations(QLocale(QLocale::English)));
+    QCOMPARE(panel, QString("5 bytes"));
+    QCOMPARE(reason, QString("has no entries, but 1 byte follows its header"));
 }
 
 void ManagerWindowTest::everyTextIsTranslated()

@@ -1,9 +1,9 @@
 #include "Commands.h"
-#include "ByteExactCodec.h"
 #include "ToolApplication.h"
 #include "ToolReporting.h"
 
 #include "DzFileReplacement.h"
+#include "DzNameCodec.h"
 
 #include <QStringList>
 
@@ -54,7 +54,7 @@ int main(int argc, char** argv)
     // Ctrl-C, kill and a closed terminal leave no temporary file or backup behind.
     dz::removeRegisteredFilesOnSignals();
     // Names are bytes: arguments, file names and entry names keep every byte.
-    dztool::installByteExactLocaleCodec();
+    dz::installByteExactNameCodec();
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);

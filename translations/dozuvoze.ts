@@ -297,6 +297,10 @@ a usage error.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>the name %1 is ambiguous: more than one entry&apos;s stored name reads as it, since bytes that are no text in the system&apos;s encoding read alike; nothing was changed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>no slide named %1</source>
         <translation type="unfinished"></translation>
     </message>

@@ -303,6 +303,10 @@ bei einem Aufruffehler.</translation>
         <translation>Der Eintrag.</translation>
     </message>
     <message>
+        <source>the name %1 is ambiguous: more than one entry&apos;s stored name reads as it, since bytes that are no text in the system&apos;s encoding read alike; nothing was changed</source>
+        <translation>der Name %1 ist mehrdeutig: mehr als ein gespeicherter Eintragsname liest sich so, da Bytes, die in der Kodierung des Systems kein Text sind, gleich gelesen werden; nichts wurde geändert</translation>
+    </message>
+    <message>
         <source>no slide named %1</source>
         <translation>kein Dia namens %1</translation>
     </message>

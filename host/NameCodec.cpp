@@ -1,17 +1,21 @@
-#include "ByteExactCodec.h"
+#include "DzNameCodec.h"
+
+#include "KtKernel.h"
 
 #include <QTextCodec>
 
-namespace dztool {
+namespace dz {
 namespace {
 
 constexpr ushort kEscapeBase = 0xDC00; // bytes 0x80..0xFF become U+DC80..U+DCFF
+
+constexpr int kByteExactMib = 3018; // a private number: never looked up
 
 class ByteExactUtf8 : public QTextCodec
 {
 public:
     QByteArray name() const override { return QByteArrayLiteral("UTF-8-byte-exact"); }
-    int mibEnum() const override { return 3018; } // a private number: never looked up
+    int mibEnum() const override { return kByteExactMib; }
 
 protected:
     QString convertToUnicode(const char* in, int length, ConverterState*) const override
@@ -107,14 +111,41 @@ protected:
 
 } // namespace
 
-void installByteExactLocaleCodec()
+bool installByteExactNameCodec()
 {
     const QTextCodec* locale = QTextCodec::codecForLocale();
-    if (!locale || locale->mibEnum() != 106)
-        return;
-    // Qt keeps every codec made for the rest of the process.
-    static ByteExactUtf8* codec = new ByteExactUtf8;
-    QTextCodec::setCodecForLocale(codec);
+    if (locale && locale->mibEnum() == 106) {
+        // Qt keeps every codec made for the rest of the process.
+        static ByteExactUtf8* codec = new ByteExactUtf8;
+        QTextCodec::setCodecForLocale(codec);
+    }
+    return namesKeepEveryByte();
 }
 
-} // namespace dztool
+bool namesKeepEveryByte()
+{
+    const QTextCodec* locale = QTextCodec::codecForLocale();
+    if (!locale)
+        return false;
+    if (locale->mibEnum() == kByteExactMib)
+        return true;
+    // A single-byte codec keeps every string when it keeps every byte.
+    for (int byte = 1; byte < 256; ++byte) {
+        const QByteArray one(1, char(byte));
+        if (nameToBytes(nameFromBytes(one)) != one)
+            return false;
+    }
+    return true;
+}
+
+QString nameFromBytes(const QByteArray& bytes)
+{
+    return CKtString::fromEightBit(bytes.constData(), bytes.size());
+}
+
+QByteArray nameToBytes(const QString& name)
+{
+    return CKtString::toEightBit(name);
+}
+
+} // namespace dz
