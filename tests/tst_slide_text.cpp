@@ -15,12 +15,12 @@ Q_DECLARE_METATYPE(Problem)
 
 namespace {
 
-// An old-format header: identification, type, level 1, high X and Y, the aspect
-// as a double, hardware fill and a filler byte, in the given byte order.
+// An old-format header: identification, type 56, level 1, high X and Y, the
+// aspect as a double, hardware fill and a filler byte, in the given byte order.
 QByteArray oldFormatHeader(bool bigEndian)
 {
     QByteArray header("AutoCAD Slide\r\n\x1a\0", 17);
-    header.append(char(86)).append(char(1));
+    header.append(char(56)).append(char(1));
     auto put16 = [&](uint16_t v) {
         header.append(char(bigEndian ? v >> 8 : v & 0xFF)).append(char(bigEndian ? v & 0xFF : v >> 8));
     };
