@@ -1576,7 +1576,7 @@ a usage error.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>line %1 is longer than %2 bytes, longer than any line of a slide as text</source>
+        <source>line %1: longer than %2 bytes, longer than any line of a slide as text</source>
         <translation type="unfinished"></translation>
     </message>
     <message>

@@ -1603,8 +1603,8 @@ bei einem Aufruffehler.</translation>
         <translation>Zeile %1: %2 gehört nicht zum Kopf des angegebenen Formats</translation>
     </message>
     <message>
-        <source>line %1 is longer than %2 bytes, longer than any line of a slide as text</source>
-        <translation>Zeile %1 ist länger als %2 Bytes, länger als jede Zeile eines Dias als Text</translation>
+        <source>line %1: longer than %2 bytes, longer than any line of a slide as text</source>
+        <translation>Zeile %1: länger als %2 Bytes, länger als jede Zeile eines Dias als Text</translation>
     </message>
     <message>
         <source>line %1: byte %2 is a NUL byte: this is not text</source>

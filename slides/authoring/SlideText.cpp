@@ -85,7 +85,7 @@ QString textProblem(const SlideTextResult& result)
             .arg(line, word);
     case Problem::LineTooLong:
         return QCoreApplication::translate("dozuvoze",
-                                           "line %1 is longer than %2 bytes, longer than any line of a slide as text")
+                                           "line %1: longer than %2 bytes, longer than any line of a slide as text")
             .arg(line)
             .arg(kMaxSlideTextLineSize);
     case Problem::NotText:
