@@ -1,5 +1,6 @@
 // Slides as text: the input as a slide goes to text and back unchanged; the input
-// as text either names a line or gives a slide whose text gives it again.
+// as text either names a line or gives a slide the reader takes, whose text gives
+// it again.
 
 #include "FuzzSupport.h"
 
@@ -15,8 +16,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         __builtin_trap();
     const dz::SlideTextResult composed = dz::slideFromText(input);
     if (composed.ok()) {
+        // A composed slide is always one the reader takes.
         const QByteArray again = dz::slideToText(composed.bytes, &ok);
-        if (ok && dz::slideFromText(again).bytes != composed.bytes)
+        if (!ok || dz::slideFromText(again).bytes != composed.bytes)
             __builtin_trap();
     } else if (composed.line < 1 || !composed.bytes.isEmpty()) {
         __builtin_trap();

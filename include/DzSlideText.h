@@ -29,15 +29,22 @@
 //   colour N                      K 255: colour number 0..255
 //   bytes N ...                   bytes that are no whole record: what follows an
 //                                 end record, a record cut by the end of the data,
-//                                 a stray last byte; 0..255 each
+//                                 a stray last byte; 1 to 8192 numbers, 0..255 each
 //
 // Numbers are decimal. A # begins a comment to the end of its line (outside a
-// quoted identification); blank lines are ignored. Header lines come in any order
-// before "records", each once. slideToText writes exactly this layout with a few
-// comments; slideFromText reads any text of this shape and writes its bytes, so
-// that slideFromText(slideToText(s)) == s for every slide the reader accepts
-// (a level-2 slide with its test number, or an old-format slide as
-// decodeSlideHeader in DzSlide.h tells it), whatever its records hold.
+// quoted identification); blank lines are ignored. A line holds at most
+// kMaxSlideTextLineSize bytes before its end; no NUL byte and nothing that is not
+// UTF-8. A UTF-8 byte-order mark before the first line is skipped. Header lines
+// come in any order before "records", each once. slideToText writes exactly this
+// layout with a few comments; slideFromText reads any text of this shape and
+// writes its bytes, so that slideFromText(slideToText(s)) == s for every slide
+// the reader accepts (a level-2 slide with its test number, or an old-format
+// slide as decodeSlideHeader in DzSlide.h tells it), whatever its records hold,
+// up to kMaxSlideFromTextSize bytes. Text whose bytes the reader would refuse
+// (format 1 header bytes that are no slide header, say) makes no slide.
+//
+// slideFromText reads a device line by line: memory holds one line and the slide
+// made so far, whatever the text's size, and reading stops at the first mistake.
 //
 // Records are split by the record table of the slide format (see DzSlide.h):
 // the high byte K of each record word gives its length. Nothing throws, prints or
@@ -48,7 +55,16 @@
 
 #include <QByteArray>
 
+class QIODevice;
+
 namespace dz {
+
+// The longest line of slide text, its end (LF or CR LF) not counted: room for a
+// line of 8192 bytes with a comment. A longer line is refused once this much of
+// it has been read.
+constexpr int kMaxSlideTextLineSize = 65536;
+// The largest slide made from text; a slide the text would make larger is refused.
+constexpr qint64 kMaxSlideFromTextSize = qint64(1) << 30;
 
 // The text of a slide file's bytes; false in *ok (and empty text) when the bytes
 // are no slide the reader accepts. An old-format slide is written as format 1,
@@ -74,14 +90,21 @@ enum class SlideTextProblem
     RecordTooEarly, // a record before "records"
     Missing,       // the header lacks the field word (line: where it was needed)
     WrongFormat,   // word does not belong to the format given (header-bytes in format 2, ...)
+    LineTooLong,   // the line is longer than kMaxSlideTextLineSize bytes
+    NotText,       // a NUL byte or a byte that is no UTF-8 at column: binary data, not text
+    ReadFailed,    // the device failed before the line could be read (its error in reason)
+    TooLarge,      // the slide would be larger than kMaxSlideFromTextSize (maximum) bytes
+    NotASlide,     // the slide made is none that readSlide (DzSlide.h) takes: the header
+                   // lines give no slide header; reason ends with the reader's reason
 };
 
 // The slide, or the mistake with its line and words; reason names them in one
-// line ("line 4: vector takes 4 numbers"). systemError stays 0: text in memory.
+// line ("line 4: vector takes 4 numbers"). systemError stays 0: a device tells
+// its error only as text.
 struct SlideTextResult : Status<SlideTextProblem>
 {
     using Problem = SlideTextProblem;
-    int line = 0;          // 1-based line of the mistake
+    qint64 line = 0;       // 1-based line of the mistake
     QByteArray keyword;    // the line's first word
     QByteArray word;       // the word at fault
     qint64 minimum = 0;
@@ -89,12 +112,17 @@ struct SlideTextResult : Status<SlideTextProblem>
     int minFields = 0;
     int maxFields = 0;
     QByteArray bytes;      // the slide, when code is None
+    qint64 column = 0;     // NotText: the 1-based byte of the line at fault
 };
 
+// The slide of the text read from the device's position to its end; a sequential
+// device that has nothing yet is waited for up to kDeviceWaitMilliseconds
+// (DzDeviceReading.h). Nothing past the first mistake is read.
+DOZUVOZE_EXPORT SlideTextResult slideFromText(QIODevice* text);
 DOZUVOZE_EXPORT SlideTextResult slideFromText(const QByteArray& text);
 
 // True when bytes begin like slide text: the first word that is no comment is
-// "slide-text".
+// "slide-text" (after a UTF-8 byte-order mark).
 DOZUVOZE_EXPORT bool looksLikeSlideText(const QByteArray& bytes);
 
 } // namespace dz

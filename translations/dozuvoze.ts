@@ -1588,6 +1588,30 @@ a usage error.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>line %1: longer than %2 bytes, longer than any line of a slide as text</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>line %1: byte %2 is a NUL byte: this is not text</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>line %1: byte %2 (0x%3) is not UTF-8: this is not text</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>line %1: cannot read the text: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>line %1: the slide would pass %2 bytes, the most a slide made from text holds</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>line %1: the header makes no slide that readers take: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>cannot start the drawing of an SVG drawing</source>
         <translation type="unfinished"></translation>
     </message>

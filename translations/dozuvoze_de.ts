@@ -1615,6 +1615,30 @@ bei einem Aufruffehler.</translation>
         <translation>Zeile %1: %2 gehört nicht zum Kopf des angegebenen Formats</translation>
     </message>
     <message>
+        <source>line %1: longer than %2 bytes, longer than any line of a slide as text</source>
+        <translation>Zeile %1: länger als %2 Bytes, länger als jede Zeile eines Dias als Text</translation>
+    </message>
+    <message>
+        <source>line %1: byte %2 is a NUL byte: this is not text</source>
+        <translation>Zeile %1: Byte %2 ist ein NUL-Byte: das ist kein Text</translation>
+    </message>
+    <message>
+        <source>line %1: byte %2 (0x%3) is not UTF-8: this is not text</source>
+        <translation>Zeile %1: Byte %2 (0x%3) ist kein UTF-8: das ist kein Text</translation>
+    </message>
+    <message>
+        <source>line %1: cannot read the text: %2</source>
+        <translation>Zeile %1: der Text kann nicht gelesen werden: %2</translation>
+    </message>
+    <message>
+        <source>line %1: the slide would pass %2 bytes, the most a slide made from text holds</source>
+        <translation>Zeile %1: das Dia würde größer als %2 Bytes, die Höchstgröße eines Dias aus Text</translation>
+    </message>
+    <message>
+        <source>line %1: the header makes no slide that readers take: %2</source>
+        <translation>Zeile %1: der Kopf ergibt kein Dia, das Leser annehmen: %2</translation>
+    </message>
+    <message>
         <source>cannot start the drawing of an SVG drawing</source>
         <translation>das Zeichnen einer SVG-Zeichnung kann nicht gestartet werden</translation>
     </message>

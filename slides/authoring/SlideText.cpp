@@ -1,11 +1,17 @@
 #include "DzSlideText.h"
 
+#include "DzDeviceReading.h"
+#include "DzReading.h"
 #include "DzSlide.h"
 #include "slides/format/SlideFormat_p.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
+#include <QFileDevice>
 #include <QHash>
 #include <QList>
+
+#include <cstring>
 
 namespace dz {
 namespace {
@@ -17,6 +23,9 @@ using Problem = SlideTextResult::Problem;
 constexpr char kVersionWord[] = "slide-text";
 constexpr int kOldFormatHeaderSize = 34;
 constexpr int kBytesPerLine = 32;
+constexpr int kMaxBytesFields = 8192;
+constexpr int kReadChunkSize = 64 * 1024;
+constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
 
 // The texts of a mistake are in the "dozuvoze" context, which the programs that
 // show them translate.
@@ -74,6 +83,31 @@ QString textProblem(const SlideTextResult& result)
     case Problem::WrongFormat:
         return QCoreApplication::translate("dozuvoze", "line %1: %2 does not belong to the header of the format given")
             .arg(line, word);
+    case Problem::LineTooLong:
+        return QCoreApplication::translate("dozuvoze",
+                                           "line %1: longer than %2 bytes, longer than any line of a slide as text")
+            .arg(line)
+            .arg(kMaxSlideTextLineSize);
+    case Problem::NotText:
+        if (result.word == QByteArray(1, '\0'))
+            return QCoreApplication::translate("dozuvoze", "line %1: byte %2 is a NUL byte: this is not text")
+                .arg(line)
+                .arg(result.column);
+        return QCoreApplication::translate("dozuvoze", "line %1: byte %2 (0x%3) is not UTF-8: this is not text")
+            .arg(line)
+            .arg(result.column)
+            .arg(QString::fromLatin1(result.word.toHex()));
+    case Problem::ReadFailed:
+        return QCoreApplication::translate("dozuvoze", "line %1: cannot read the text: %2")
+            .arg(line, QString::fromUtf8(result.word));
+    case Problem::TooLarge:
+        return QCoreApplication::translate("dozuvoze", "line %1: the slide would pass %2 bytes, the most a slide "
+                                                       "made from text holds")
+            .arg(line)
+            .arg(result.maximum);
+    case Problem::NotASlide:
+        return QCoreApplication::translate("dozuvoze", "line %1: the header makes no slide that readers take: %2")
+            .arg(line, QString::fromUtf8(result.word));
     case Problem::None:
         break;
     }
@@ -217,7 +251,7 @@ void writeOpening(TextWriter& out, int format, bool bigEndian)
 
 struct Line
 {
-    int number = 0;
+    qint64 number = 0;
     QByteArray keyword;
     QList<QByteArray> fields;
     QByteArray identification; // the decoded quoted text of an identification line
@@ -328,7 +362,7 @@ const Syntax kSyntax[] = {
     {"fill", 2, 3, {-32768, -32768, 0}, {32767, 32767, 255}, false},
     {"endpoint", 2, 2, {-128, -128}, {127, 127}, false},
     {"colour", 1, 1, {0}, {255}, false},
-    {"bytes", 1, 1 << 20, {0, 0, 0, 0}, {255, 255, 255, 255}, false},
+    {"bytes", 1, kMaxBytesFields, {0, 0, 0, 0}, {255, 255, 255, 255}, false},
 };
 
 const Syntax* syntaxOf(const QByteArray& keyword)
@@ -340,13 +374,134 @@ const Syntax* syntaxOf(const QByteArray& keyword)
     return nullptr;
 }
 
+// The 0-based index of the first byte that breaks UTF-8 (an overlong form, a
+// surrogate, past U+10FFFF, a stray continuation), or -1. With cutEnd a sequence
+// cut by the end of the bytes is taken as whole: the bytes are a line's start.
+int firstNonUtf8(const QByteArray& bytes, bool cutEnd)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData());
+    const int size = bytes.size();
+    int i = 0;
+    while (i < size) {
+        const unsigned char lead = p[i];
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        }
+        int length = 0;
+        unsigned char low = 0x80; // the range of the second byte
+        unsigned char high = 0xBF;
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+            if (lead == 0xE0)
+                low = 0xA0;
+            else if (lead == 0xED)
+                high = 0x9F;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            if (lead == 0xF0)
+                low = 0x90;
+            else if (lead == 0xF4)
+                high = 0x8F;
+        } else {
+            return i;
+        }
+        for (int k = 1; k < length; ++k) {
+            if (i + k >= size)
+                return cutEnd ? -1 : i;
+            const unsigned char next = p[i + k];
+            if (k == 1 ? (next < low || next > high) : (next < 0x80 || next > 0xBF))
+                return i;
+        }
+        i += length;
+    }
+    return -1;
+}
+
+// The lines of a device, one at a time, without their LF or CR LF: at most one
+// chunk and one line in memory, and a line longer than a line may be is not read
+// further.
+class TextLines
+{
+public:
+    enum class Next { Line, End, TooLong, Failed };
+
+    explicit TextLines(QIODevice* device) : m_device(device) {}
+
+    // With TooLong the line holds its first kMaxSlideTextLineSize + 1 bytes.
+    Next next(QByteArray* line)
+    {
+        line->clear();
+        bool any = false;
+        for (;;) {
+            if (m_at == m_chunk.size()) {
+                if (!fill())
+                    return m_failed ? Next::Failed : any ? Next::Line : Next::End;
+            }
+            any = true;
+            const char* begin = m_chunk.constData() + m_at;
+            const int available = m_chunk.size() - m_at;
+            const auto* lineFeed = static_cast<const char*>(std::memchr(begin, '\n', size_t(available)));
+            const int take = lineFeed ? int(lineFeed - begin) : available;
+            const int room = kMaxSlideTextLineSize + 1 - line->size(); // + 1: a CR before the LF
+            if (take > room) {
+                line->append(begin, room);
+                m_at += room;
+                return Next::TooLong;
+            }
+            line->append(begin, take);
+            m_at += take;
+            if (lineFeed) {
+                ++m_at;
+                break;
+            }
+        }
+        if (line->endsWith('\r'))
+            line->chop(1);
+        return line->size() > kMaxSlideTextLineSize ? Next::TooLong : Next::Line;
+    }
+
+    QString errorString() const { return m_device->errorString(); }
+
+private:
+    bool fill()
+    {
+        m_chunk.resize(kReadChunkSize);
+        m_at = 0;
+        for (;;) {
+            const qint64 got = m_device->read(m_chunk.data(), kReadChunkSize);
+            if (got > 0) {
+                m_chunk.resize(int(got));
+                return true;
+            }
+            const auto* file = qobject_cast<QFileDevice*>(m_device);
+            if (file && file->error() != QFileDevice::NoError) {
+                m_failed = true;
+                break;
+            }
+            // A random-access device, or one that ends or stays empty, has no more.
+            if (got < 0 || !m_device->isSequential() || !m_device->waitForReadyRead(kDeviceWaitMilliseconds))
+                break;
+        }
+        m_chunk.clear();
+        return false;
+    }
+
+    QIODevice* m_device;
+    QByteArray m_chunk;
+    int m_at = 0;
+    bool m_failed = false;
+};
+
 class Composer
 {
 public:
-    SlideTextResult run(const QByteArray& text);
+    SlideTextResult run(QIODevice* text);
 
 private:
-    bool fail(Problem problem, int line, const QByteArray& keyword, const QByteArray& word = QByteArray())
+    bool fail(Problem problem, qint64 line, const QByteArray& keyword, const QByteArray& word = QByteArray())
     {
         m_result.code = problem;
         m_result.line = line;
@@ -354,9 +509,12 @@ private:
         m_result.word = word.isEmpty() ? keyword : word;
         return false;
     }
+    bool notText(qint64 line, const QByteArray& raw, bool cutEnd);
+    bool readLine(qint64 number, const QByteArray& raw);
     bool header(const Line& line);
-    bool startRecords(int lineNumber);
+    bool startRecords(qint64 lineNumber);
     bool record(const Line& line, const QVector<qint64>& values);
+    bool readable();
     void put16(qint64 value)
     {
         const uint16_t v = uint16_t(value);
@@ -373,8 +531,24 @@ private:
     QHash<QByteArray, QVector<qint64>> m_values;
     bool m_bigEndian = false;
     bool m_inRecords = false;
+    bool m_versionSeen = false;
+    qint64 m_lastLine = 0;    // the last line that is not blank
+    qint64 m_headerLine = 0;  // the line whose fields make the header: records, or header-bytes
     QByteArray m_bytes;
 };
+
+// True, with the mistake, when the line holds a NUL byte or is no UTF-8.
+bool Composer::notText(qint64 line, const QByteArray& raw, bool cutEnd)
+{
+    int at = raw.indexOf('\0');
+    if (at < 0)
+        at = firstNonUtf8(raw, cutEnd);
+    if (at < 0)
+        return false;
+    fail(Problem::NotText, line, QByteArray(), raw.mid(at, 1));
+    m_result.column = at + 1;
+    return true;
+}
 
 bool Composer::header(const Line& line)
 {
@@ -386,7 +560,7 @@ bool Composer::header(const Line& line)
     return true;
 }
 
-bool Composer::startRecords(int lineNumber)
+bool Composer::startRecords(qint64 lineNumber)
 {
     if (m_inRecords)
         return fail(Problem::Repeated, lineNumber, "records");
@@ -405,6 +579,7 @@ bool Composer::startRecords(int lineNumber)
         }
         if (!need("header-bytes"))
             return false;
+        m_headerLine = m_header.value("header-bytes").number;
         for (qint64 byte : m_values.value("header-bytes"))
             m_bytes.append(char(byte));
     } else {
@@ -414,6 +589,7 @@ bool Composer::startRecords(int lineNumber)
             if (!need(field))
                 return false;
         }
+        m_headerLine = lineNumber;
         m_bytes = m_header.value("identification").identification;
         m_bytes.append(char(m_values.value("type").value(0)));
         m_bytes.append(char(m_values.value("level").value(0)));
@@ -458,106 +634,133 @@ bool Composer::record(const Line& line, const QVector<qint64>& v)
         for (qint64 value : v)
             m_bytes.append(char(value));
     }
+    if (m_bytes.size() > kMaxSlideFromTextSize) {
+        m_result.maximum = kMaxSlideFromTextSize;
+        return fail(Problem::TooLarge, line.number, line.keyword);
+    }
     return true;
 }
 
-SlideTextResult Composer::run(const QByteArray& text)
+// The slide as the reader that render and info use takes it: a header it decodes.
+bool Composer::readable()
 {
-    const QList<QByteArray> lines = text.split('\n');
-    bool versionSeen = false;
-    int lastLine = 0;
-    for (int index = 0; index < lines.size(); ++index) {
-        Line line;
-        line.number = index + 1;
-        QByteArray raw = lines.at(index);
-        if (raw.endsWith('\r'))
-            raw.chop(1);
-        const QByteArray content = withoutComment(raw).simplified();
-        if (content.isEmpty())
-            continue;
-        lastLine = line.number;
-        const int space = content.indexOf(' ');
-        line.keyword = space < 0 ? content : content.left(space);
-        if (!versionSeen) {
-            if (content != QByteArray(kVersionWord) + " 1") {
-                fail(Problem::NoVersion, line.number, line.keyword);
-                return m_result;
-            }
-            versionSeen = true;
-            continue;
+    SlideStruct record;
+    if (borrowSlideFile(m_bytes, &record))
+        return true;
+    fail(Problem::NotASlide, m_headerLine, QByteArray(),
+         slideHeaderReason(m_bytes.left(kMaxSlideHeaderSize)).toUtf8());
+    return false;
+}
+
+bool Composer::readLine(qint64 number, const QByteArray& raw)
+{
+    Line line;
+    line.number = number;
+    const QByteArray content = withoutComment(raw).simplified();
+    if (content.isEmpty())
+        return true;
+    m_lastLine = line.number;
+    const int space = content.indexOf(' ');
+    line.keyword = space < 0 ? content : content.left(space);
+    if (!m_versionSeen) {
+        if (content != QByteArray(kVersionWord) + " 1") {
+            fail(Problem::NoVersion, line.number, line.keyword);
+            return false;
         }
-        if (line.keyword == "identification") {
-            // The quoted text may hold spaces and #: it is read from the raw line.
-            const int start = raw.indexOf("identification") + int(sizeof "identification") - 1;
-            if (!parseQuoted(raw.mid(start), &line.identification) || line.identification.size() != kIdentificationSize) {
-                fail(Problem::Identification, line.number, line.keyword);
-                return m_result;
-            }
-            if (!header(line))
-                return m_result;
-            continue;
-        }
-        line.fields = space < 0 ? QList<QByteArray>() : content.mid(space + 1).split(' ');
-        if (line.keyword == "records") {
-            if (!line.fields.isEmpty()) {
-                m_result.minFields = m_result.maxFields = 0;
-                fail(Problem::FieldCount, line.number, line.keyword);
-                return m_result;
-            }
-            if (!startRecords(line.number))
-                return m_result;
-            continue;
-        }
-        if (line.keyword == "order") {
-            if (line.fields.size() != 1 || (line.fields.at(0) != "little" && line.fields.at(0) != "big")) {
-                fail(Problem::Number, line.number, line.keyword, line.fields.value(0, line.keyword));
-                m_result.minimum = m_result.maximum = -1; // the words little and big
-                return m_result;
-            }
-            if (!header(line))
-                return m_result;
-            continue;
-        }
-        const Syntax* syntax = syntaxOf(line.keyword);
-        if (!syntax) {
-            fail(Problem::UnknownWord, line.number, line.keyword);
-            return m_result;
-        }
-        if (line.fields.size() < syntax->minFields || line.fields.size() > syntax->maxFields) {
-            m_result.minFields = syntax->minFields;
-            m_result.maxFields = syntax->maxFields;
-            fail(Problem::FieldCount, line.number, line.keyword);
-            return m_result;
-        }
-        QVector<qint64> values;
-        values.reserve(line.fields.size());
-        for (int i = 0; i < line.fields.size(); ++i) {
-            const int range = qMin(i, 3);
-            qint64 value = 0;
-            if (!parseNumber(line.fields.at(i), syntax->minimum[range], syntax->maximum[range], &value)) {
-                m_result.minimum = syntax->minimum[range];
-                m_result.maximum = syntax->maximum[range];
-                fail(Problem::Number, line.number, line.keyword, line.fields.at(i));
-                return m_result;
-            }
-            values.append(value);
-        }
-        if (syntax->header) {
-            if (!header(line))
-                return m_result;
-            m_values.insert(line.keyword, values);
-        } else if (!record(line, values)) {
-            return m_result;
-        }
+        m_versionSeen = true;
+        return true;
     }
-    if (!versionSeen) {
-        fail(Problem::NoVersion, qMax(lastLine, 1), QByteArray());
+    if (line.keyword == "identification") {
+        // The quoted text may hold spaces and #: it is read from the raw line.
+        const int start = raw.indexOf("identification") + int(sizeof "identification") - 1;
+        if (!parseQuoted(raw.mid(start), &line.identification) || line.identification.size() != kIdentificationSize) {
+            fail(Problem::Identification, line.number, line.keyword);
+            return false;
+        }
+        return header(line);
+    }
+    line.fields = space < 0 ? QList<QByteArray>() : content.mid(space + 1).split(' ');
+    if (line.keyword == "records") {
+        if (!line.fields.isEmpty()) {
+            m_result.minFields = m_result.maxFields = 0;
+            fail(Problem::FieldCount, line.number, line.keyword);
+            return false;
+        }
+        return startRecords(line.number);
+    }
+    if (line.keyword == "order") {
+        if (line.fields.size() != 1 || (line.fields.at(0) != "little" && line.fields.at(0) != "big")) {
+            fail(Problem::Number, line.number, line.keyword, line.fields.value(0, line.keyword));
+            m_result.minimum = m_result.maximum = -1; // the words little and big
+            return false;
+        }
+        return header(line);
+    }
+    const Syntax* syntax = syntaxOf(line.keyword);
+    if (!syntax) {
+        fail(Problem::UnknownWord, line.number, line.keyword);
+        return false;
+    }
+    if (line.fields.size() < syntax->minFields || line.fields.size() > syntax->maxFields) {
+        m_result.minFields = syntax->minFields;
+        m_result.maxFields = syntax->maxFields;
+        fail(Problem::FieldCount, line.number, line.keyword);
+        return false;
+    }
+    QVector<qint64> values;
+    values.reserve(line.fields.size());
+    for (int i = 0; i < line.fields.size(); ++i) {
+        const int range = qMin(i, 3);
+        qint64 value = 0;
+        if (!parseNumber(line.fields.at(i), syntax->minimum[range], syntax->maximum[range], &value)) {
+            m_result.minimum = syntax->minimum[range];
+            m_result.maximum = syntax->maximum[range];
+            fail(Problem::Number, line.number, line.keyword, line.fields.at(i));
+            return false;
+        }
+        values.append(value);
+    }
+    if (syntax->header) {
+        if (!header(line))
+            return false;
+        m_values.insert(line.keyword, values);
+        return true;
+    }
+    return record(line, values);
+}
+
+SlideTextResult Composer::run(QIODevice* text)
+{
+    TextLines lines(text);
+    QByteArray raw;
+    for (qint64 number = 1;; ++number) {
+        const TextLines::Next next = lines.next(&raw);
+        if (number == 1 && raw.startsWith(kByteOrderMark))
+            raw.remove(0, int(sizeof kByteOrderMark) - 1);
+        if (next == TextLines::Next::End)
+            break;
+        if (next == TextLines::Next::Failed) {
+            fail(Problem::ReadFailed, number, QByteArray(), lines.errorString().toUtf8());
+            return m_result;
+        }
+        if (next == TextLines::Next::TooLong) {
+            if (!notText(number, raw, true))
+                fail(Problem::LineTooLong, number, QByteArray());
+            return m_result;
+        }
+        if (notText(number, raw, false) || !readLine(number, raw))
+            return m_result;
+    }
+    if (!m_versionSeen) {
+        fail(Problem::NoVersion, qMax<qint64>(m_lastLine, 1), QByteArray());
         return m_result;
     }
     if (!m_inRecords) {
-        fail(Problem::Missing, lastLine + 1, QByteArray(), "records");
+        fail(Problem::Missing, m_lastLine + 1, QByteArray(), "records");
         return m_result;
     }
+    if (!readable())
+        return m_result;
     m_result.bytes = m_bytes;
     return m_result;
 }
@@ -604,17 +807,33 @@ QByteArray oldFormatSlideToText(const QByteArray& slideFile, bool bigEndian, boo
     return out.text();
 }
 
-SlideTextResult slideFromText(const QByteArray& text)
+SlideTextResult slideFromText(QIODevice* text)
 {
-    SlideTextResult result = Composer().run(text);
+    SlideTextResult result;
+    if (!text || !text->isReadable()) {
+        result.code = Problem::ReadFailed;
+        result.line = 1;
+        result.word = text ? text->errorString().toUtf8() : QByteArray();
+    } else {
+        result = Composer().run(text);
+    }
     if (!result.ok())
         result.reason = textProblem(result);
     return result;
 }
 
+SlideTextResult slideFromText(const QByteArray& text)
+{
+    QBuffer buffer;
+    buffer.setData(text);
+    buffer.open(QIODevice::ReadOnly);
+    return slideFromText(&buffer);
+}
+
 bool looksLikeSlideText(const QByteArray& bytes)
 {
-    for (const QByteArray& line : bytes.left(4096).split('\n')) {
+    const QByteArray start = bytes.startsWith(kByteOrderMark) ? bytes.mid(int(sizeof kByteOrderMark) - 1) : bytes;
+    for (const QByteArray& line : start.left(4096).split('\n')) {
         const QByteArray content = withoutComment(line).simplified();
         if (!content.isEmpty())
             return content.startsWith(kVersionWord);

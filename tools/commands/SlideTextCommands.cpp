@@ -199,17 +199,19 @@ int composeCommand(const QStringList& arguments)
     QFile file(input);
     if (!file.open(QIODevice::ReadOnly))
         return fail(input, readProblem(input));
-    const QByteArray text = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return fail(input, Text::tr("cannot read: %1").arg(file.errorString()));
+    // Told by its start; text is read line by line, never whole.
+    const QByteArray start = file.peek(4096);
     QString error;
     QByteArray slide;
-    if (!dz::looksLikeSlideText(text) && looksLikeSvg(text)) {
+    if (!dz::looksLikeSlideText(start) && looksLikeSvg(start)) {
+        const QByteArray text = file.readAll();
+        if (file.error() != QFileDevice::NoError)
+            return fail(input, Text::tr("cannot read: %1").arg(file.errorString()));
         slide = slideFromSvg(text, size, &error);
         if (slide.isEmpty())
             return fail(input, error);
     } else {
-        const dz::SlideTextResult composed = dz::slideFromText(text);
+        const dz::SlideTextResult composed = dz::slideFromText(&file);
         if (!composed.ok())
             return fail(input, composed.reason);
         slide = composed.bytes;
