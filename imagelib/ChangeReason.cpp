@@ -1,6 +1,7 @@
 // The reasons of library changes, in words: one home for the texts that the tool,
 // the manager and the Python module show after a library's or a source's name.
 
+#include "imagelib/EntryGuard_p.h"
 #include "imagelib/ImageLibBackup_p.h"
 #include "imagelib/ImageLibFormat_p.h"
 #include "DzSlideLibraryWriter.h"
@@ -75,6 +76,8 @@ QString failedReason(const ChangeStatus& status, const ChangeSubject& subject)
         return Reason::tr("cannot put the new library in place: %1; nothing was changed").arg(cause);
     case Step::NotASlide:
         return Reason::tr("not a slide: it does not begin with a slide header");
+    case Step::KeepOldData:
+        return Reason::tr("cannot keep the entry's former bytes: %1; nothing was changed").arg(cause);
     case Step::Arguments:
     case Step::None:
         break;
@@ -107,6 +110,9 @@ QString resultReason(ChangeResult result, const ChangeStatus& status, const Chan
         // Told where the directory was read; these only stand in.
         return result == ChangeResult::NameTaken ? Reason::tr("the name is taken by another entry")
                                                  : Reason::tr("no entry carries the name");
+    case ChangeResult::EntryChanged:
+        // Told where the entry was read; this only stands in.
+        return Reason::tr("the entry is no longer as expected: another program changed it; nothing was changed");
     case ChangeResult::Failed:
     case ChangeResult::Done:
         break;
@@ -242,6 +248,21 @@ QString argumentsReason(const QString& libraryPath, const QString& name, bool na
     if (entryType > kImageTypeSlide)
         return Reason::tr("the entry type %1 is none of bitmap (0), metafile (1) and slide (2)").arg(entryType);
     return QString();
+}
+
+QString entryChangedReason(const QString& name)
+{
+    return Reason::tr("the entry %1 is no longer as expected: another program changed it; nothing was changed").arg(name);
+}
+
+QString entryGoneReason(const QString& name)
+{
+    return Reason::tr("the entry %1 is gone: another program removed or renamed it; nothing was changed").arg(name);
+}
+
+QString nameGivenReason(const QString& name)
+{
+    return Reason::tr("another program gave an entry the name %1; nothing was changed").arg(name);
 }
 
 } // namespace imagelib

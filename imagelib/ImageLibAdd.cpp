@@ -1,6 +1,7 @@
 #include "CDoZuvoze.h"
 #include "DzDeviceReading.h"
 #include "ImageLibrary.h"
+#include "imagelib/EntryGuard_p.h"
 #include "imagelib/ImageLibChange_p.h"
 
 #include <QFile>
@@ -144,7 +145,7 @@ bool rewriteWithNewEntry(QIODevice& library, QFile& backup, QIODevice& source, q
 
 dz::ChangeResult addThroughChange(LibraryChange& change, const QString& entryName, QIODevice* source,
                                   unsigned short entryType, dz::TakenNames takenNames, const QString& libraryPath,
-                                  int waitMilliseconds)
+                                  dz::EntryGuard* guard, int waitMilliseconds)
 {
     using dz::ChangeResult;
     ChangeStatus* failure = change.failure();
@@ -178,7 +179,7 @@ dz::ChangeResult addThroughChange(LibraryChange& change, const QString& entryNam
         bool nameTaken = false;
         if (rewriteWithNewEntry(library, backup, *source, sourceSize, nameFieldBytes(entryName), entryType,
                                 &nameTaken, failure))
-            return true;
+            return !guard || readLeftEntry(library, -1, &guard->left, failure);
         if (nameTaken)
             *refusal = ChangeResult::NameTaken;
         return false;
@@ -192,10 +193,9 @@ QString argumentsProblem(const QString& libraryPath, const QString& entryName, u
     return argumentsReason(libraryPath, entryName, entryName.length() <= kMaxEntryNameLength, false, entryType);
 }
 
-} // namespace
-
-dz::ChangeStatus dz::addImageLibEntry(const QString& libraryPath, const QString& entryName, QIODevice* source,
-                                      unsigned short entryType, TakenNames takenNames, int waitMilliseconds)
+ChangeStatus addEntry(const QString& libraryPath, const QString& entryName, QIODevice* source,
+                      unsigned short entryType, dz::TakenNames takenNames, dz::EntryGuard* guard,
+                      int waitMilliseconds)
 {
     const auto* file = qobject_cast<QFileDevice*>(source);
     const ChangeSubject subject{libraryPath, file ? file->fileName() : QString(), false};
@@ -203,14 +203,14 @@ dz::ChangeStatus dz::addImageLibEntry(const QString& libraryPath, const QString&
     if (!problem.isEmpty() || !source || !source->isReadable())
         return refuseArguments(problem, subject);
     LibraryChange change;
-    const ChangeResult result = addThroughChange(change, entryName, source, entryType, takenNames, libraryPath,
-                                                 waitMilliseconds);
+    const dz::ChangeResult result = addThroughChange(change, entryName, source, entryType, takenNames, libraryPath,
+                                                     guard, waitMilliseconds);
     return finishStatus(result, *change.failure(), subject);
 }
 
-dz::ChangeStatus dz::addImageLibEntry(const QString& libraryPath, const QString& entryName,
-                                      const QString& sourcePath, unsigned short entryType,
-                                      TakenNames takenNames, int waitMilliseconds)
+ChangeStatus addEntry(const QString& libraryPath, const QString& entryName, const QString& sourcePath,
+                      unsigned short entryType, dz::TakenNames takenNames, dz::EntryGuard* guard,
+                      int waitMilliseconds)
 {
     const ChangeSubject subject{libraryPath, sourcePath, false};
     const QString problem = argumentsProblem(libraryPath, entryName, entryType);
@@ -224,9 +224,33 @@ dz::ChangeStatus dz::addImageLibEntry(const QString& libraryPath, const QString&
         const int openError = errno;
         ChangeStatus status;
         failAt(&status, Step::OpenSource, openError);
-        return finishStatus(ChangeResult::Failed, status, subject);
+        return finishStatus(dz::ChangeResult::Failed, status, subject);
     }
-    return addImageLibEntry(libraryPath, entryName, &source, entryType, takenNames, waitMilliseconds);
+    return addEntry(libraryPath, entryName, &source, entryType, takenNames, guard, waitMilliseconds);
+}
+
+} // namespace
+
+dz::ChangeStatus dz::addImageLibEntry(const QString& libraryPath, const QString& entryName, QIODevice* source,
+                                      unsigned short entryType, TakenNames takenNames, int waitMilliseconds)
+{
+    return addEntry(libraryPath, entryName, source, entryType, takenNames, nullptr, waitMilliseconds);
+}
+
+dz::ChangeStatus dz::addImageLibEntry(const QString& libraryPath, const QString& entryName,
+                                      const QString& sourcePath, unsigned short entryType,
+                                      TakenNames takenNames, int waitMilliseconds)
+{
+    return addEntry(libraryPath, entryName, sourcePath, entryType, takenNames, nullptr, waitMilliseconds);
+}
+
+dz::ChangeStatus dz::addImageLibEntry(const QString& libraryPath, const QString& entryName,
+                                      const QString& sourcePath, unsigned short entryType, TakenNames takenNames,
+                                      EntryGuard& guard, int waitMilliseconds)
+{
+    guard.found = guard.left = EntryState();
+    return guardedStatus(addEntry(libraryPath, entryName, sourcePath, entryType, takenNames, &guard, waitMilliseconds),
+                         guard, entryName, entryName);
 }
 
 int CDoZuvoze::KTLB_AddImageLib(const QString& libraryPath, const QString& entryName,

@@ -1,5 +1,6 @@
 #include "CDoZuvoze.h"
 #include "ImageLibrary.h"
+#include "imagelib/EntryGuard_p.h"
 #include "imagelib/ImageLibChange_p.h"
 
 #include <QFile>
@@ -60,8 +61,12 @@ bool rewriteWithoutEntry(QIODevice& library, QFile& backup, const QString& entry
 
 } // namespace
 
-dz::ChangeStatus dz::deleteImageLibEntry(const QString& libraryPath, const QString& entryName, int waitMilliseconds)
+namespace {
+
+ChangeStatus deleteEntry(const QString& libraryPath, const QString& entryName, dz::EntryGuard* guard,
+                         int waitMilliseconds)
 {
+    using dz::ChangeResult;
     const ChangeSubject subject{libraryPath, QString(), false};
     if (libraryPath.isEmpty() || entryName.isEmpty())
         return refuseArguments(argumentsReason(libraryPath, entryName, true, false), subject);
@@ -69,6 +74,8 @@ dz::ChangeStatus dz::deleteImageLibEntry(const QString& libraryPath, const QStri
     ChangeResult result = change.openLibrary(libraryPath, waitMilliseconds);
     if (result == ChangeResult::Done && refuseAmbiguousName(change.library(), entryName, change.failure()))
         result = ChangeResult::Failed;
+    if (result == ChangeResult::Done && guard)
+        result = guardImageLibEntry(change, entryName, *guard, true);
     if (result == ChangeResult::Done) {
         result = rewriteThroughBackup(change, waitMilliseconds,
                                       [&](QIODevice& library, QFile& backup, ChangeResult* refusal) {
@@ -81,6 +88,20 @@ dz::ChangeStatus dz::deleteImageLibEntry(const QString& libraryPath, const QStri
         });
     }
     return finishStatus(result, *change.failure(), subject);
+}
+
+} // namespace
+
+dz::ChangeStatus dz::deleteImageLibEntry(const QString& libraryPath, const QString& entryName, int waitMilliseconds)
+{
+    return deleteEntry(libraryPath, entryName, nullptr, waitMilliseconds);
+}
+
+dz::ChangeStatus dz::deleteImageLibEntry(const QString& libraryPath, const QString& entryName, EntryGuard& guard,
+                                         int waitMilliseconds)
+{
+    guard.found = guard.left = EntryState();
+    return guardedStatus(deleteEntry(libraryPath, entryName, &guard, waitMilliseconds), guard, entryName, entryName);
 }
 
 int CDoZuvoze::KTLB_DelImageLib(const QString& libraryPath, const QString& entryName)

@@ -3,6 +3,7 @@
 #include "ImageLibrary.h"
 #include "KtKernel.h"
 #include "host/EntryNames_p.h"
+#include "imagelib/EntryGuard_p.h"
 #include "imagelib/ImageLibChange_p.h"
 
 #include <QFile>
@@ -115,11 +116,11 @@ bool sameFile(const QFile& a, const QFile& b)
     return dz::isSameOpenFile(a.handle(), b.handle());
 }
 
-} // namespace
 
-dz::ChangeStatus dz::replaceImageLibEntry(const QString& libraryPath, const QString& entryName,
-                                          const QString& sourcePath, unsigned short entryType, int waitMilliseconds)
+ChangeStatus replaceEntry(const QString& libraryPath, const QString& entryName, const QString& sourcePath,
+                          unsigned short entryType, dz::EntryGuard* guard, int waitMilliseconds)
 {
+    using dz::ChangeResult;
     const ChangeSubject subject{libraryPath, sourcePath, false};
     if (libraryPath.isEmpty() || entryName.isEmpty() || sourcePath.isEmpty() || entryType > kImageTypeSlide)
         return refuseArguments(argumentsReason(libraryPath, entryName, true, false, entryType), subject);
@@ -139,6 +140,8 @@ dz::ChangeStatus dz::replaceImageLibEntry(const QString& libraryPath, const QStr
             result = ChangeResult::Failed;
         }
     }
+    if (result == ChangeResult::Done && guard)
+        result = guardImageLibEntry(change, entryName, *guard, true);
     if (result == ChangeResult::Done) {
         result = rewriteThroughBackup(change, waitMilliseconds,
                                       [&](QIODevice& library, QFile& backup, ChangeResult* refusal) {
@@ -147,15 +150,16 @@ dz::ChangeStatus dz::replaceImageLibEntry(const QString& libraryPath, const QStr
             source.close();
             if (*refusal == ChangeResult::NoSuchEntry)
                 refuseNoSuchEntry(change, entryName);
-            return rewritten;
+            return rewritten && (!guard || readLeftEntry(library, guard->found.position, &guard->left, failure));
         });
     }
     return finishStatus(result, *failure, subject);
 }
 
-dz::ChangeStatus dz::renameImageLibEntry(const QString& libraryPath, const QString& oldName, const QString& newName,
-                                         TakenNames takenNames, int waitMilliseconds)
+ChangeStatus renameEntry(const QString& libraryPath, const QString& oldName, const QString& newName,
+                         dz::TakenNames takenNames, dz::EntryGuard* guard, int waitMilliseconds)
 {
+    using dz::ChangeResult;
     const ChangeSubject subject{libraryPath, QString(), false};
     if (libraryPath.isEmpty() || oldName.isEmpty() || newName.isEmpty() || newName.length() > kMaxEntryNameLength
         || newName.contains(QChar(0)))
@@ -166,15 +170,48 @@ dz::ChangeStatus dz::renameImageLibEntry(const QString& libraryPath, const QStri
     ChangeResult result = change.openLibrary(libraryPath, waitMilliseconds);
     if (result == ChangeResult::Done && refuseAmbiguousName(change.library(), oldName, change.failure()))
         result = ChangeResult::Failed;
+    if (result == ChangeResult::Done && guard)
+        result = guardImageLibEntry(change, oldName, *guard, false);
     if (result == ChangeResult::Done) {
         result = rewriteThroughBackup(change, waitMilliseconds,
                                       [&](QIODevice& library, QFile& backup, ChangeResult* refusal) {
             if (rewriteWithNewName(library, backup, oldName, newName, takenNames, refusal, change.failure()))
-                return true;
+                return !guard || readLeftEntry(library, guard->found.position, &guard->left, change.failure());
             if (*refusal == ChangeResult::NoSuchEntry)
                 refuseNoSuchEntry(change, oldName);
             return false;
         });
     }
     return finishStatus(result, *change.failure(), subject);
+}
+
+} // namespace
+
+dz::ChangeStatus dz::replaceImageLibEntry(const QString& libraryPath, const QString& entryName,
+                                          const QString& sourcePath, unsigned short entryType, int waitMilliseconds)
+{
+    return replaceEntry(libraryPath, entryName, sourcePath, entryType, nullptr, waitMilliseconds);
+}
+
+dz::ChangeStatus dz::replaceImageLibEntry(const QString& libraryPath, const QString& entryName,
+                                          const QString& sourcePath, unsigned short entryType, EntryGuard& guard,
+                                          int waitMilliseconds)
+{
+    guard.found = guard.left = EntryState();
+    return guardedStatus(replaceEntry(libraryPath, entryName, sourcePath, entryType, &guard, waitMilliseconds), guard,
+                         entryName, entryName);
+}
+
+dz::ChangeStatus dz::renameImageLibEntry(const QString& libraryPath, const QString& oldName, const QString& newName,
+                                         TakenNames takenNames, int waitMilliseconds)
+{
+    return renameEntry(libraryPath, oldName, newName, takenNames, nullptr, waitMilliseconds);
+}
+
+dz::ChangeStatus dz::renameImageLibEntry(const QString& libraryPath, const QString& oldName, const QString& newName,
+                                         TakenNames takenNames, EntryGuard& guard, int waitMilliseconds)
+{
+    guard.found = guard.left = EntryState();
+    return guardedStatus(renameEntry(libraryPath, oldName, newName, takenNames, &guard, waitMilliseconds), guard,
+                         oldName, newName);
 }

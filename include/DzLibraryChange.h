@@ -35,7 +35,10 @@
 #include "DoZuvozeExport.h"
 #include "DzStatus.h"
 
+#include <QByteArray>
 #include <QString>
+#include <cstdint>
+#include <optional>
 
 class QIODevice;
 
@@ -98,6 +101,8 @@ enum class ChangeResult
     Failed,       // anything else; the library is as it was and no backup is left
     BackupInUse,  // the backup name was held for the whole wait by a running change of
                   // another library whose backup has the same name (pics.lib, pics.img)
+    EntryChanged, // a change given an expectation (EntryGuard): the entry is no longer
+                  // as expected, or its name is taken; nothing was changed
 };
 
 // Which existing names make an add refuse.
@@ -145,6 +150,7 @@ struct ChangeStatus : Status<ChangeResult>
         RemoveBackup,     // the backup could not be removed
         PutInPlace,       // the new library could not be renamed over the old one
         NotASlide,        // a slide library's input does not begin with a slide header
+        KeepOldData,      // an entry's old bytes could not be written to EntryGuard::oldData
     };
     Step step = Step::None;
     QString file;
@@ -203,6 +209,72 @@ DOZUVOZE_EXPORT ChangeStatus renameImageLibEntry(const QString& libraryPath, con
 // say. Failed with the step and the reason otherwise; file stays empty.
 DOZUVOZE_EXPORT ChangeStatus writeOneEntryImageLibrary(QIODevice* library, const QString& entryName,
                                                        QIODevice* source, unsigned short entryType);
+
+// ---- Changes on a condition, for an undo that never undoes another program's change
+//
+// A program that offers undo keeps what its change found and left, as read under
+// that change's own lock, and makes its undo (and redo) on the condition that the
+// entry is still what it left: when another program changed the entry meanwhile,
+// the undo is refused and the library left as it is. The guarded forms of the
+// changes (below, and in DzSlideLibraryChange.h) take an EntryGuard.
+
+// One entry as a change found or left it.
+struct EntryState
+{
+    bool present = false;  // false: no entry carried the name (or the entry went)
+    QByteArray storedName; // the name as stored, byte for byte
+    uint16_t type = 0;     // image library: as stored; slide library: kEntryTypeSlide
+    qint64 size = 0;       // its bytes, as the readers take them
+    QByteArray sha256;     // the SHA-256 digest of those bytes
+    int position = -1;     // in directory order, 0 the first
+};
+
+// Whether two states tell the same entry: both absent, or the same stored name,
+// type, size and digest. The position is not compared: an entry that other
+// changes moved is still the same one.
+inline bool sameEntry(const EntryState& a, const EntryState& b)
+{
+    if (a.present != b.present)
+        return false;
+    return !a.present
+        || (a.storedName == b.storedName && a.type == b.type && a.size == b.size && a.sha256 == b.sha256);
+}
+
+// What a guarded change is to check, and what it tells back.
+struct EntryGuard
+{
+    // When set, the change is made only while the entry it changes (the one its
+    // name finds, matched as the change matches) is still as expected; for an add,
+    // only while no entry carries the name, whatever the expectation holds. With
+    // an expectation, a name the change needs that another entry carries (add,
+    // rename) and an entry that is gone are refused the same way: EntryChanged,
+    // its reason naming the entry; nothing is changed.
+    std::optional<EntryState> expected;
+    // Delete and replace: the entry's bytes as they were, copied here (open for
+    // writing) under the change's lock. They count only when the change was made.
+    QIODevice* oldData = nullptr;
+    // Set by the change: the entry it found (absent for an add) and the entry as
+    // it left it (absent after a delete), both read under its lock.
+    EntryState found;
+    EntryState left;
+};
+
+// The guarded forms of addImageLibEntry, deleteImageLibEntry, replaceImageLibEntry
+// and renameImageLibEntry: the same changes, on guard's condition.
+DOZUVOZE_EXPORT ChangeStatus addImageLibEntry(const QString& libraryPath, const QString& entryName,
+                                              const QString& sourcePath, unsigned short entryType,
+                                              TakenNames takenNames, EntryGuard& guard,
+                                              int waitMilliseconds = kLibraryLockWaitMilliseconds);
+DOZUVOZE_EXPORT ChangeStatus deleteImageLibEntry(const QString& libraryPath, const QString& entryName,
+                                                 EntryGuard& guard,
+                                                 int waitMilliseconds = kLibraryLockWaitMilliseconds);
+DOZUVOZE_EXPORT ChangeStatus replaceImageLibEntry(const QString& libraryPath, const QString& entryName,
+                                                  const QString& sourcePath, unsigned short entryType,
+                                                  EntryGuard& guard,
+                                                  int waitMilliseconds = kLibraryLockWaitMilliseconds);
+DOZUVOZE_EXPORT ChangeStatus renameImageLibEntry(const QString& libraryPath, const QString& oldName,
+                                                 const QString& newName, TakenNames takenNames, EntryGuard& guard,
+                                                 int waitMilliseconds = kLibraryLockWaitMilliseconds);
 
 } // namespace dz
 

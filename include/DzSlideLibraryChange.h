@@ -80,6 +80,24 @@ DOZUVOZE_EXPORT QByteArray newSlideLibraryHead(const QByteArray& name);
 // 1 to 31 bytes without NUL and decodes to the name again; empty otherwise.
 DOZUVOZE_EXPORT QByteArray slideLibraryStoredName(const QString& name);
 
+// The guarded forms of the changes above (EntryGuard, DzLibraryChange.h): the same
+// changes, on guard's condition. A move's entry is left at its new position.
+DOZUVOZE_EXPORT ChangeStatus addSlideLibraryEntry(const QString& libraryPath, const QString& entryName,
+                                                  const QString& slidePath, EntryGuard& guard,
+                                                  int waitMilliseconds = kLibraryLockWaitMilliseconds);
+DOZUVOZE_EXPORT ChangeStatus replaceSlideLibraryEntry(const QString& libraryPath, const QString& entryName,
+                                                      const QString& slidePath, EntryGuard& guard,
+                                                      int waitMilliseconds = kLibraryLockWaitMilliseconds);
+DOZUVOZE_EXPORT ChangeStatus deleteSlideLibraryEntry(const QString& libraryPath, const QString& entryName,
+                                                     EntryGuard& guard,
+                                                     int waitMilliseconds = kLibraryLockWaitMilliseconds);
+DOZUVOZE_EXPORT ChangeStatus renameSlideLibraryEntry(const QString& libraryPath, const QString& oldName,
+                                                     const QString& newName, EntryGuard& guard,
+                                                     int waitMilliseconds = kLibraryLockWaitMilliseconds);
+DOZUVOZE_EXPORT ChangeStatus moveSlideLibraryEntry(const QString& libraryPath, const QString& entryName,
+                                                   int position, EntryGuard& guard,
+                                                   int waitMilliseconds = kLibraryLockWaitMilliseconds);
+
 } // namespace dz
 
 #endif

@@ -465,39 +465,23 @@ QString DocumentTab::deleteSelected()
     QStringList problems;
     auto report = [this](const QString& text) { emit problem(text); };
     auto done = [this]() { reload(); };
-    // Every entry's bytes are taken before the first change moves the others.
-    struct Doomed
-    {
-        QString name;
-        unsigned short type;
-        QByteArray bytes;
-        int row;
-    };
-    QVector<Doomed> doomed;
-    for (int row : rows) {
-        const Entry& entry = document->entries[row];
-        QByteArray bytes;
-        const QString why = document->entryBytes(row, &bytes);
-        if (why.isEmpty())
-            doomed.append({entry.name, static_cast<unsigned short>(entry.typeCode), bytes, row});
-        else
-            problems << Text::tr("%1: %2").arg(entry.name, why);
-    }
-    m_undo->beginMacro(Text::tr("Delete %n entry(s)", nullptr, doomed.size()));
-    int gone = 0; // entries before this one deleted already: its place is row - gone
-    for (const Doomed& entry : doomed) {
-        auto* command = new DeleteEntryCommand(library, m_path, entry.name, entry.type, entry.bytes,
-                                               entry.row - gone, report, done);
+    // The names are taken before the first change reloads the document. Each
+    // delete keeps the bytes it removed, read by the library under its lock: the
+    // document may already be older than the file.
+    QStringList names;
+    for (int row : rows)
+        names << document->entries[row].name;
+    m_undo->beginMacro(Text::tr("Delete %n entry(s)", nullptr, names.size()));
+    for (const QString& name : names) {
+        auto* command = new DeleteEntryCommand(library, m_path, name, report, done);
         QString why;
         if (!command->saved())
             why = Text::tr("its content could not be kept for undo");
-        else if (command->apply(&why)) {
+        else if (command->apply(&why))
             m_undo->push(command);
-            ++gone;
-        }
         if (!why.isEmpty()) {
             delete command;
-            problems << Text::tr("%1: %2").arg(entry.name, why);
+            problems << Text::tr("%1: %2").arg(name, why);
         }
     }
     m_undo->endMacro();
@@ -524,19 +508,12 @@ QString DocumentTab::replaceSelected(const QString& source)
     const QString name = selectedName(&why);
     if (name.isEmpty())
         return why;
-    const std::shared_ptr<const Document> document = m_model->document();
-    const int row = selectedRows().first();
-    const LibraryType library = libraryType(*document);
+    const LibraryType library = libraryType(*m_model->document());
     unsigned short type = dz::kEntryTypeSlide;
     if (library == LibraryType::Image && !entryTypeOfFile(source, &type, &why))
         return Text::tr("%1: %2").arg(QFileInfo(source).fileName(), why);
-    // The old bytes are kept for the undo.
-    QByteArray old;
-    why = document->entryBytes(row, &old);
-    if (!why.isEmpty())
-        return Text::tr("%1: %2").arg(name, why);
-    auto* command = new ReplaceEntryCommand(library, m_path, name, QFileInfo(source).absoluteFilePath(), type, old,
-                                            static_cast<unsigned short>(document->entries[row].typeCode),
+    // The old bytes are kept for the undo as the library reads them under its lock.
+    auto* command = new ReplaceEntryCommand(library, m_path, name, QFileInfo(source).absoluteFilePath(), type,
                                             [this](const QString& text) { emit problem(text); },
                                             [this]() { reload(); });
     if (!command->saved())

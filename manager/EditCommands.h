@@ -7,14 +7,22 @@
 // so a change that fails never reaches the undo stack; QUndoStack's first redo()
 // then does nothing. A later undo or redo that fails makes the command obsolete
 // and says why through the reporter.
+//
+// Every undo and redo is a guarded change (EntryGuard): it is made only while the
+// entry is still what this command left, as the library reads it under the
+// change's lock, so a change another program made meanwhile is never undone or
+// overwritten; the library refuses and names the entry. The bytes an undo stores
+// again are the ones the change itself removed, read under its lock.
 
 #include "DzLibraryChange.h"
 #include "ManagerCore.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <QUndoCommand>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace dzm {
 
@@ -41,31 +49,40 @@ protected:
     LibraryCommand(const QString& libraryPath, const QString& text, ChangeReporter report, ChangeDone done);
     virtual QString forward() = 0;  // empty when made
     virtual QString backward() = 0;
+    // Says something about a change that was made all the same.
+    void tell(const QString& text);
     QString m_libraryPath;
 
 private:
-    void run(QString (LibraryCommand::*change)());
+    void run(QString (LibraryCommand::*change)(), const QString& refused);
     ChangeReporter m_report;
     ChangeDone m_done;
     bool m_applied = false;
+    bool m_failed = false; // a change that failed leaves the command inert
 };
 
 // Which change API a command calls.
 enum class LibraryType { Image, Slide };
 
-// Keeps bytes in a temporary file of their own, for an undo that stores them again.
+// Keeps bytes in a temporary file of its own, for an undo or redo that stores them
+// again: the library writes them into device() while it changes the library.
 class KeptBytes
 {
 public:
-    explicit KeptBytes(const QByteArray& bytes);
-    QString path() const { return m_path; } // empty when they could not be kept
+    KeptBytes();
+    QIODevice* device() { return m_file.isOpen() ? &m_file : nullptr; } // null when none could be made
+    // Closes the file; true when all the bytes reached it.
+    bool close();
+    QString path() const { return m_whole ? m_file.fileName() : QString(); } // empty until closed whole
 
 private:
     QTemporaryDir m_dir;
-    QString m_path;
+    QFile m_file;
+    bool m_whole = false;
 };
 
-// Adds a file as a new, last entry; undone by deleting it.
+// Adds a file as a new, last entry; undone by deleting it (while it holds what
+// was added), redone by adding the bytes the undo removed.
 class AddEntryCommand : public LibraryCommand
 {
 public:
@@ -81,18 +98,19 @@ private:
     QString m_name;
     QString m_source;
     unsigned short m_type;
+    dz::EntryState m_added;
+    std::unique_ptr<KeptBytes> m_kept; // after an undo
 };
 
-// Deletes an entry, keeping its bytes; undone by adding them again. A slide
-// library's entry is then moved back to position (its place when it went); an
-// image library's stays at the end (that change API adds only there).
+// Deletes an entry, keeping the bytes the delete removed; undone by adding them
+// again. A slide library's entry is then moved back to its place when it went;
+// an image library's stays at the end (that change API adds only there).
 class DeleteEntryCommand : public LibraryCommand
 {
 public:
     DeleteEntryCommand(LibraryType library, const QString& libraryPath, const QString& entryName,
-                       unsigned short type, const QByteArray& bytes, int position, ChangeReporter report,
-                       ChangeDone done);
-    bool saved() const { return !m_kept.path().isEmpty(); }
+                       ChangeReporter report, ChangeDone done);
+    bool saved() const { return m_canKeep; }
 
 protected:
     QString forward() override;
@@ -101,33 +119,34 @@ protected:
 private:
     LibraryType m_library;
     QString m_name;
-    unsigned short m_type;
-    int m_position;
     KeptBytes m_kept;
+    bool m_canKeep;
+    dz::EntryState m_deleted;
+    std::optional<dz::EntryState> m_restored; // as the last undo left it
 };
 
-// Puts a file's bytes in place of an entry's, keeping the old bytes; undone by
-// putting them back.
+// Puts a file's bytes in place of an entry's, keeping the bytes it replaced;
+// undone by putting them back, redone by putting back the ones the undo replaced.
 class ReplaceEntryCommand : public LibraryCommand
 {
 public:
     ReplaceEntryCommand(LibraryType library, const QString& libraryPath, const QString& entryName,
-                        const QString& sourcePath, unsigned short newType, const QByteArray& oldBytes,
-                        unsigned short oldType, ChangeReporter report, ChangeDone done);
-    bool saved() const { return !m_kept.path().isEmpty(); }
+                        const QString& sourcePath, unsigned short newType, ChangeReporter report, ChangeDone done);
+    bool saved() const { return m_old->device() != nullptr; }
 
 protected:
     QString forward() override;
     QString backward() override;
 
 private:
-    QString replace(const QString& source, unsigned short type);
     LibraryType m_library;
     QString m_name;
     QString m_source;
     unsigned short m_newType;
-    unsigned short m_oldType;
-    KeptBytes m_kept;
+    std::unique_ptr<KeptBytes> m_old;
+    std::unique_ptr<KeptBytes> m_new; // after the first undo
+    dz::EntryState m_oldState;        // the entry with its old bytes, as last found or left
+    dz::EntryState m_newState;        // with the new ones, as last left
 };
 
 // Renames an entry; undone by renaming it back.
@@ -142,10 +161,12 @@ protected:
     QString backward() override;
 
 private:
-    QString rename(const QString& from, const QString& to);
+    QString rename(const QString& from, const QString& to, dz::EntryGuard& guard);
     LibraryType m_library;
     QString m_old;
     QString m_new;
+    dz::EntryState m_renamed;                  // as the rename left it
+    std::optional<dz::EntryState> m_renamedBack; // as the last undo left it
 };
 
 } // namespace dzm

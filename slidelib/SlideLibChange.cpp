@@ -10,6 +10,7 @@
 #include "DzSlideLibraryWriter.h"
 #include "KtKernel.h"
 #include "host/EntryNames_p.h"
+#include "imagelib/EntryGuard_p.h"
 #include "imagelib/ImageLibBackup_p.h"
 #include "imagelib/ImageLibFormat_p.h"
 #include "slidelib/SlideLibFormat_p.h"
@@ -244,7 +245,25 @@ ChangeResult planChange(const Request& request, const LibraryDirectory& director
     return ChangeResult::Done;
 }
 
-ChangeResult runChange(LibraryChange& change, const Request& request, const QString& libraryPath, int wait)
+// Where the entry a change touches is after it: -1 when it went.
+int leftPosition(const Request& request, int found, int entries)
+{
+    switch (request.edit) {
+    case Edit::Add:
+        return entries - 1;
+    case Edit::Move:
+        return qBound(0, request.position, entries - 1);
+    case Edit::Delete:
+        return -1;
+    case Edit::Replace:
+    case Edit::Rename:
+        break;
+    }
+    return found;
+}
+
+ChangeResult runChange(LibraryChange& change, const Request& request, const QString& libraryPath, EntryGuard* guard,
+                       int wait)
 {
     ChangeStatus* failure = change.failure();
     const ChangeResult opened = change.openLibrary(libraryPath, wait);
@@ -265,6 +284,16 @@ ChangeResult runChange(LibraryChange& change, const Request& request, const QStr
     const ChangeResult planned = planChange(request, directory, 0, &plan, failure);
     if (planned != ChangeResult::Done)
         return planned;
+    const int found = request.edit == Edit::Add ? -1 : directory.find(request.name, Qt::CaseInsensitive);
+    if (guard) {
+        const bool keepsOld = request.edit == Edit::Delete || request.edit == Edit::Replace;
+        if (!imagelib::readEntryState(library, directory, found, &guard->found, keepsOld ? guard->oldData : nullptr,
+                                      failure))
+            return ChangeResult::Failed;
+        // An add's condition is a free name, which the plan checked.
+        if (request.edit != Edit::Add && !imagelib::meetsExpectation(*guard, guard->found, request.name, failure))
+            return ChangeResult::EntryChanged;
+    }
     if (takesSlide) {
         if (!openSlide(request.slidePath, library, &source, &sourceSize, failure))
             return ChangeResult::Failed;
@@ -274,10 +303,14 @@ ChangeResult runChange(LibraryChange& change, const Request& request, const QStr
     }
     if (!change.createReplacement() || !writePlanned(plan, library, source, change.replacement(), failure))
         return change.abandon(ChangeResult::Failed);
+    const int left = leftPosition(request, found, plan.size());
+    if (guard && left >= 0 && !imagelib::readLeftEntry(change.replacement(), left, &guard->left, failure))
+        return change.abandon(ChangeResult::Failed);
     return change.finish();
 }
 
-ChangeStatus changeSlideLibrary(const QString& libraryPath, const Request& request, int wait)
+ChangeStatus changeSlideLibrary(const QString& libraryPath, const Request& request, int wait,
+                                EntryGuard* guard = nullptr)
 {
     const bool namesNew = request.edit == Edit::Add || request.edit == Edit::Rename;
     const QString& newName = request.edit == Edit::Rename ? request.newName : request.name;
@@ -292,7 +325,7 @@ ChangeStatus changeSlideLibrary(const QString& libraryPath, const Request& reque
         fail(failure, Step::Arguments);
         return imagelib::finishStatus(ChangeResult::Failed, *failure, subject);
     }
-    const ChangeResult result = runChange(change, request, libraryPath, wait);
+    const ChangeResult result = runChange(change, request, libraryPath, guard, wait);
     return imagelib::finishStatus(result, *failure, subject);
 }
 
@@ -338,6 +371,53 @@ ChangeStatus moveSlideLibraryEntry(const QString& libraryPath, const QString& en
 {
     return changeSlideLibrary(libraryPath, Request{Edit::Move, entryName, QString(), QString(), position},
                               waitMilliseconds);
+}
+
+namespace {
+
+ChangeStatus changeGuarded(const QString& libraryPath, const Request& request, EntryGuard& guard, int wait)
+{
+    guard.found = guard.left = EntryState();
+    const QString& newName = request.edit == Edit::Rename ? request.newName : request.name;
+    return imagelib::guardedStatus(changeSlideLibrary(libraryPath, request, wait, &guard), guard, request.name,
+                                   newName);
+}
+
+} // namespace
+
+ChangeStatus addSlideLibraryEntry(const QString& libraryPath, const QString& entryName, const QString& slidePath,
+                                  EntryGuard& guard, int waitMilliseconds)
+{
+    return changeGuarded(libraryPath, Request{Edit::Add, entryName, QString(), slidePath, 0}, guard,
+                         waitMilliseconds);
+}
+
+ChangeStatus replaceSlideLibraryEntry(const QString& libraryPath, const QString& entryName,
+                                      const QString& slidePath, EntryGuard& guard, int waitMilliseconds)
+{
+    return changeGuarded(libraryPath, Request{Edit::Replace, entryName, QString(), slidePath, 0}, guard,
+                         waitMilliseconds);
+}
+
+ChangeStatus deleteSlideLibraryEntry(const QString& libraryPath, const QString& entryName, EntryGuard& guard,
+                                     int waitMilliseconds)
+{
+    return changeGuarded(libraryPath, Request{Edit::Delete, entryName, QString(), QString(), 0}, guard,
+                         waitMilliseconds);
+}
+
+ChangeStatus renameSlideLibraryEntry(const QString& libraryPath, const QString& oldName, const QString& newName,
+                                     EntryGuard& guard, int waitMilliseconds)
+{
+    return changeGuarded(libraryPath, Request{Edit::Rename, oldName, newName, QString(), 0}, guard,
+                         waitMilliseconds);
+}
+
+ChangeStatus moveSlideLibraryEntry(const QString& libraryPath, const QString& entryName, int position,
+                                   EntryGuard& guard, int waitMilliseconds)
+{
+    return changeGuarded(libraryPath, Request{Edit::Move, entryName, QString(), QString(), position}, guard,
+                         waitMilliseconds);
 }
 
 } // namespace dz

@@ -4,14 +4,17 @@
 // zoomed, panned and drawn again; image and slide libraries are changed (add,
 // delete, rename, replace) and the changes undone and redone, on copies, undo
 // giving the library back byte for byte; slide files and read-only files refuse
-// changes with their reason; a change made by another program is noticed; names
-// that are not UTF-8 change their own entry and no other; and every text has its
-// German translation, and English plural forms where a locale has none.
+// changes with their reason; a change made by another program is noticed, and
+// never undone or overwritten by an undo or redo, which then leaves the file as it
+// is and names the entry; names that are not UTF-8 change their own entry and no
+// other; and every text has its German translation, and English plural forms
+// where a locale has none.
 
 #include "DocumentTab.h"
 #include "Exporting.h"
 #include "DzLibraryChange.h"
 #include "DzNameCodec.h"
+#include "DzSlideLibraryChange.h"
 #include "LibraryModel.h"
 #include "MainWindow.h"
 #include "SlideView.h"
@@ -29,6 +32,7 @@
 #include <QMimeData>
 #include <QPrinter>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QUndoStack>
@@ -122,6 +126,34 @@ void selectRows(dzm::DocumentTab* tab, const QList<int>& rows)
         selection->select(tab->tileView()->model()->index(row, 0), QItemSelectionModel::Select);
 }
 
+// Another program's change of the library at path, through the library's own
+// change functions: replace, add or delete the entry name, or rename it to "other".
+bool changeElsewhere(const QString& path, bool slideLibrary, const QString& how, const QString& name,
+                     const QString& slide)
+{
+    dz::ChangeStatus status;
+    if (how == "replace")
+        status = slideLibrary ? dz::replaceSlideLibraryEntry(path, name, slide) : dz::replaceImageLibEntry(path, name, slide, 2);
+    else if (how == "add")
+        status = slideLibrary ? dz::addSlideLibraryEntry(path, name, slide) : dz::addImageLibEntry(path, name, slide, 2);
+    else if (how == "delete")
+        status = slideLibrary ? dz::deleteSlideLibraryEntry(path, name) : dz::deleteImageLibEntry(path, name);
+    else
+        status = slideLibrary ? dz::renameSlideLibraryEntry(path, name, "other") : dz::renameImageLibEntry(path, name, "other");
+    return status.ok();
+}
+
+// The data of the entry name as the file holds it.
+QByteArray entryData(const QString& path, const QString& name)
+{
+    const dz::LibraryDirectory directory = dz::readLibraryDirectory(path);
+    const int found = directory.find(name);
+    if (found < 0)
+        return QByteArray();
+    const dz::LibraryEntry& entry = directory.entries.at(found);
+    return fileBytes(path).mid(int(entry.dataOffset), int(entry.size));
+}
+
 QStringList entryNames(const dzm::DocumentTab* tab)
 {
     QStringList names;
@@ -149,6 +181,12 @@ private slots:
     void slideLibraryEditAndUndo();
     void slideFilesAndReadOnlyFilesRefuseChanges();
     void changeByAnotherProgramIsNoticed();
+    void undoAndRedoRoundTrip_data();
+    void undoAndRedoRoundTrip();
+    void undoAndRedoLeaveAnotherProgramsChange_data();
+    void undoAndRedoLeaveAnotherProgramsChange();
+    void deleteRightAfterAnotherProgramsChange_data();
+    void deleteRightAfterAnotherProgramsChange();
     void realLibrariesOpenWithTheirDirectory();
     void damagedBytesNeverStopTheWindow();
     void exportsCopiesAndPrints();
@@ -629,6 +667,180 @@ void ManagerWindowTest::changeByAnotherProgramIsNoticed()
     QCOMPARE(dz::deleteImageLibEntry(library, "door"), dz::ChangeResult::Done);
     QTRY_COMPARE(tab->model()->rowCount(), 3);
     QCOMPARE(tab->document()->entries.first().name, QString("logo"));
+}
+
+namespace {
+
+// Makes the command on the second entry (or adds window.sld); the reason when not made.
+QString makeCommand(dzm::DocumentTab* tab, const QString& command, const QString& added, const QString& replacement)
+{
+    if (command == "add")
+        return tab->addFiles({added});
+    tab->selectRow(1);
+    if (command == "delete")
+        return tab->deleteSelected();
+    if (command == "replace")
+        return tab->replaceSelected(replacement);
+    return tab->renameSelected("emblem");
+}
+
+} // namespace
+
+void ManagerWindowTest::undoAndRedoRoundTrip_data()
+{
+    QTest::addColumn<bool>("slideLibrary");
+    QTest::addColumn<QString>("command");
+    for (bool slideLibrary : {false, true}) {
+        for (const char* command : {"add", "delete", "replace", "rename"})
+            QTest::addRow("%s %s", slideLibrary ? "slide library" : "image library", command) << slideLibrary << command;
+    }
+}
+
+// Undo, redo and undo again give the file back byte for byte each time.
+void ManagerWindowTest::undoAndRedoRoundTrip()
+{
+    QFETCH(bool, slideLibrary);
+    QFETCH(QString, command);
+    QTemporaryDir dir;
+    const QString library = dir.filePath(slideLibrary ? "copy.slb" : "copy.lib");
+    QVERIFY(QFile::copy(slideLibrary ? m_slideLibrary : m_imageLibrary, library));
+    QFile::setPermissions(library, QFile::ReadOwner | QFile::WriteOwner);
+    const QByteArray original = fileBytes(library);
+    const QString added = write(dir, "window.sld", frameSlide(300, 200, 4));
+    const QString replacement = write(dir, "other.sld", frameSlide(60, 40, 2));
+    dzm::MainWindow window;
+    window.show();
+    window.openPaths({library});
+    dzm::DocumentTab* tab = window.currentTab();
+    QSignalSpy problems(tab, &dzm::DocumentTab::problem);
+
+    QCOMPARE(makeCommand(tab, command, added, replacement), QString());
+    const QByteArray changed = fileBytes(library);
+    QVERIFY(changed != original);
+    window.action("undo")->trigger();
+    const QByteArray undone = fileBytes(library);
+    // An image library takes a deleted entry back at its end only.
+    if (slideLibrary || command != "delete")
+        QCOMPARE(undone, original);
+    window.action("redo")->trigger();
+    QCOMPARE(fileBytes(library), changed);
+    window.action("undo")->trigger();
+    QCOMPARE(fileBytes(library), undone);
+    QCOMPARE(problems.count(), 0);
+    QVERIFY(!tab->undoStack()->canUndo());
+}
+
+void ManagerWindowTest::undoAndRedoLeaveAnotherProgramsChange_data()
+{
+    QTest::addColumn<bool>("slideLibrary");
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<bool>("redo"); // undone first, and then redone
+    QTest::addColumn<QString>("other"); // what another program does meanwhile
+    QTest::addColumn<QString>("entry"); // to the entry named so (image library's names)
+    struct Row
+    {
+        const char* command;
+        bool redo;
+        const char* other;
+        const char* entry;
+    };
+    const Row rows[] = {
+        {"add", false, "replace", "window"}, {"add", false, "delete", "window"},   {"add", true, "add", "window"},
+        {"delete", false, "add", "logo"},    {"delete", true, "replace", "logo"},   {"replace", false, "replace", "logo"},
+        {"replace", false, "delete", "logo"}, {"replace", true, "replace", "logo"}, {"rename", false, "replace", "emblem"},
+        {"rename", false, "rename", "emblem"}, {"rename", true, "replace", "logo"}, {"rename", true, "add", "emblem"},
+    };
+    for (bool slideLibrary : {false, true}) {
+        for (const Row& row : rows) {
+            // The slide library's second entry is WIDE.
+            const QString entry = slideLibrary && QString(row.entry) == "logo" ? QString("WIDE") : QString(row.entry);
+            QTest::addRow("%s: %s, %s %s by another program, %s", slideLibrary ? "slide library" : "image library",
+                          row.command, row.other, qPrintable(entry), row.redo ? "redo" : "undo")
+                << slideLibrary << row.command << row.redo << row.other << entry;
+        }
+    }
+}
+
+// An undo or redo after another program changed the entry is refused: the file
+// stays as the other program left it, and the reason names the entry. The model
+// is not read again first: a change on a network share gives no signal.
+void ManagerWindowTest::undoAndRedoLeaveAnotherProgramsChange()
+{
+    QFETCH(bool, slideLibrary);
+    QFETCH(QString, command);
+    QFETCH(bool, redo);
+    QFETCH(QString, other);
+    QFETCH(QString, entry);
+    QTemporaryDir dir;
+    const QString library = dir.filePath(slideLibrary ? "copy.slb" : "copy.lib");
+    QVERIFY(QFile::copy(slideLibrary ? m_slideLibrary : m_imageLibrary, library));
+    QFile::setPermissions(library, QFile::ReadOwner | QFile::WriteOwner);
+    const QString added = write(dir, "window.sld", frameSlide(300, 200, 4));
+    const QString replacement = write(dir, "mine.sld", frameSlide(60, 40, 2));
+    const QString theirs = write(dir, "theirs.sld", frameSlide(70, 90, 6));
+    dzm::MainWindow window;
+    window.show();
+    window.openPaths({library});
+    dzm::DocumentTab* tab = window.currentTab();
+    QSignalSpy problems(tab, &dzm::DocumentTab::problem);
+    QCOMPARE(makeCommand(tab, command, added, replacement), QString());
+    if (redo)
+        window.action("undo")->trigger();
+    QCOMPARE(problems.count(), 0);
+
+    QVERIFY(changeElsewhere(library, slideLibrary, other, entry, theirs));
+    const QByteArray theirBytes = fileBytes(library);
+    window.action(redo ? "redo" : "undo")->trigger();
+    QCOMPARE(fileBytes(library), theirBytes);
+    QCOMPARE(problems.count(), 1);
+    const QString reason = problems.first().first().toString();
+    QVERIFY2(reason.contains(entry) && reason.contains("another program"), qPrintable(reason));
+    // No backup or temporary file is left beside the library.
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 4);
+}
+
+void ManagerWindowTest::deleteRightAfterAnotherProgramsChange_data()
+{
+    QTest::addColumn<bool>("slideLibrary");
+    QTest::newRow("image library") << false;
+    QTest::newRow("slide library") << true;
+}
+
+// Another program makes the first entry longer and gives the second other bytes;
+// a delete of the second before the window read the file again keeps the bytes
+// the file holds, not those at the offsets the window knew: its undo stores
+// exactly them.
+void ManagerWindowTest::deleteRightAfterAnotherProgramsChange()
+{
+    QFETCH(bool, slideLibrary);
+    QTemporaryDir dir;
+    const QString library = dir.filePath(slideLibrary ? "copy.slb" : "copy.lib");
+    QVERIFY(QFile::copy(slideLibrary ? m_slideLibrary : m_imageLibrary, library));
+    QFile::setPermissions(library, QFile::ReadOwner | QFile::WriteOwner);
+    const QStringList names = slideLibrary ? QStringList{"FRAME", "WIDE"} : QStringList{"door", "logo"};
+    SlideWriter longer{500, 500};
+    for (int i = 0; i < 200; ++i)
+        longer.vector(i, 0, 500 - i, 500);
+    longer.end();
+    const QString first = write(dir, "longer.sld", longer.bytes());
+    const QString second = write(dir, "second.sld", frameSlide(123, 45, 3));
+    dzm::MainWindow window;
+    window.show();
+    window.openPaths({library});
+    dzm::DocumentTab* tab = window.currentTab();
+    QSignalSpy problems(tab, &dzm::DocumentTab::problem);
+
+    QVERIFY(changeElsewhere(library, slideLibrary, "replace", names[0], first));
+    QVERIFY(changeElsewhere(library, slideLibrary, "replace", names[1], second));
+    const QByteArray theirs = fileBytes(library);
+    tab->selectRow(1);
+    QCOMPARE(tab->deleteSelected(), QString());
+    QVERIFY(dz::readLibraryDirectory(library).find(names[1]) < 0);
+    window.action("undo")->trigger();
+    QCOMPARE(problems.count(), 0);
+    QCOMPARE(entryData(library, names[1]), fileBytes(second));
+    if (slideLibrary)
+        QCOMPARE(fileBytes(library), theirs);
 }
 
 // Every real library shows its directory, and every entry can be selected.

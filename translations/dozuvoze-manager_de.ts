@@ -135,6 +135,14 @@
         <translation>%1 ist wieder da, aber am Ende der Bibliothek: %2</translation>
     </message>
     <message>
+        <source>%1 was not undone: %2</source>
+        <translation>%1 wurde nicht rückgängig gemacht: %2</translation>
+    </message>
+    <message>
+        <source>%1 was not redone: %2</source>
+        <translation>%1 wurde nicht wiederhergestellt: %2</translation>
+    </message>
+    <message>
         <source>Replace %1</source>
         <translation>%1 ersetzen</translation>
     </message>

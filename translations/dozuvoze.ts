@@ -1700,6 +1700,26 @@ a usage error.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>cannot keep the entry&apos;s former bytes: %1; nothing was changed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the entry is no longer as expected: another program changed it; nothing was changed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the entry %1 is no longer as expected: another program changed it; nothing was changed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the entry %1 is gone: another program removed or renamed it; nothing was changed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>another program gave an entry the name %1; nothing was changed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>the name is taken by another entry</source>
         <translation type="unfinished"></translation>
     </message>

@@ -1719,6 +1719,26 @@ bei einem Aufruffehler.</translation>
         <translation>kein Dia: sie beginnt nicht mit einem Diakopf</translation>
     </message>
     <message>
+        <source>cannot keep the entry&apos;s former bytes: %1; nothing was changed</source>
+        <translation>die bisherigen Bytes des Eintrags können nicht aufbewahrt werden: %1; nichts wurde geändert</translation>
+    </message>
+    <message>
+        <source>the entry is no longer as expected: another program changed it; nothing was changed</source>
+        <translation>der Eintrag ist nicht mehr wie erwartet: ein anderes Programm hat ihn geändert; nichts wurde geändert</translation>
+    </message>
+    <message>
+        <source>the entry %1 is no longer as expected: another program changed it; nothing was changed</source>
+        <translation>der Eintrag %1 ist nicht mehr wie erwartet: ein anderes Programm hat ihn geändert; nichts wurde geändert</translation>
+    </message>
+    <message>
+        <source>the entry %1 is gone: another program removed or renamed it; nothing was changed</source>
+        <translation>der Eintrag %1 ist nicht mehr da: ein anderes Programm hat ihn entfernt oder umbenannt; nichts wurde geändert</translation>
+    </message>
+    <message>
+        <source>another program gave an entry the name %1; nothing was changed</source>
+        <translation>ein anderes Programm hat einem Eintrag den Namen %1 gegeben; nichts wurde geändert</translation>
+    </message>
+    <message>
         <source>the name is taken by another entry</source>
         <translation>der Name gehört schon einem anderen Eintrag</translation>
     </message>
