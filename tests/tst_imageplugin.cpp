@@ -356,12 +356,11 @@ void ImagePluginTest::background_data()
     QTest::addColumn<QColor>("background");
     QTest::addColumn<QRgb>("sheet");  // what colour 0 leaves, as ARGB
     QTest::addColumn<QRgb>("letter"); // what colour 7 shows
-    // Colour 7 on white is made visible as the grey that reaches 3:1.
-    QTest::newRow("white") << QColor(Qt::white) << qRgb(255, 255, 255) << qRgb(0x94, 0x94, 0x94);
+    // Colour 7, the foreground, is black on white, white on black.
+    QTest::newRow("white") << QColor(Qt::white) << qRgb(255, 255, 255) << qRgb(0, 0, 0);
     QTest::newRow("black") << QColor(Qt::black) << qRgb(0, 0, 0) << qRgb(255, 255, 255);
-    QTest::newRow("grey") << QColor(128, 128, 128) << qRgb(128, 128, 128) << qRgb(255, 255, 255);
-    QTest::newRow("transparent, seen on white") << QColor(255, 255, 255, 0) << qRgba(0, 0, 0, 0)
-                                                << qRgb(0x94, 0x94, 0x94);
+    QTest::newRow("grey") << QColor(128, 128, 128) << qRgb(128, 128, 128) << qRgb(0, 0, 0);
+    QTest::newRow("transparent, seen on white") << QColor(255, 255, 255, 0) << qRgba(0, 0, 0, 0) << qRgb(0, 0, 0);
     QTest::newRow("transparent, seen on black") << QColor(Qt::transparent) << qRgba(0, 0, 0, 0)
                                                 << qRgb(255, 255, 255);
     QTest::newRow("half transparent counts as opaque") << QColor(0, 0, 0, 128) << qRgb(0, 0, 0)
