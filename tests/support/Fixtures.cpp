@@ -29,6 +29,13 @@ qint64 TrickleDevice::bytesAvailable() const
     return m_bytes.size() - m_delivered + QIODevice::bytesAvailable();
 }
 
+void TrickleDevice::bufferFirst(int count)
+{
+    // Each peek past the buffer reads one more piece.
+    while (peek(count).size() < count && m_delivered < m_bytes.size()) {
+    }
+}
+
 qint64 TrickleDevice::readData(char* data, qint64 maxSize)
 {
     const qint64 count = std::min<qint64>({maxSize, 7, m_bytes.size() - m_delivered});

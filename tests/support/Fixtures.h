@@ -24,6 +24,10 @@ public:
     explicit TrickleDevice(const QByteArray& bytes);
     bool isSequential() const override { return true; }
     qint64 bytesAvailable() const override;
+    // Brings the first count bytes into QIODevice's buffer, as the event loop does
+    // with what reaches a socket or a process: all that a format probe, which
+    // never reads, can see.
+    void bufferFirst(int count);
 
 protected:
     qint64 readData(char* data, qint64 maxSize) override;
