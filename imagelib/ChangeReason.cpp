@@ -15,8 +15,10 @@ namespace imagelib {
 
 namespace {
 
-// The tool's context: its translation holds these texts with its own.
-class Reason
+// The tool's context: its translation holds these texts with its own. The class
+// bears the context's name, so that lupdate files the texts under it whether or
+// not it resolves the class.
+class dozuvoze
 {
     Q_DECLARE_TR_FUNCTIONS(dozuvoze)
 };
@@ -24,7 +26,7 @@ class Reason
 QString causeText(int systemError)
 {
     return systemError != 0 ? QString::fromLocal8Bit(std::strerror(systemError))
-                            : Reason::tr("the system gave no reason");
+                            : dozuvoze::tr("the system gave no reason");
 }
 
 bool isAboutSource(Step step)
@@ -38,81 +40,81 @@ QString failedReason(const ChangeStatus& status, const ChangeSubject& subject)
     const QString cause = causeText(status.systemError);
     switch (status.step) {
     case Step::OpenLibrary:
-        return Reason::tr("cannot open it for reading and writing: %1").arg(cause);
+        return dozuvoze::tr("cannot open it for reading and writing: %1").arg(cause);
     case Step::Lock:
-        return Reason::tr("cannot lock it for the change: %1").arg(cause);
+        return dozuvoze::tr("cannot lock it for the change: %1").arg(cause);
     case Step::LibraryReplaced:
-        return Reason::tr("another program replaced it during the change; nothing was changed, try again");
+        return dozuvoze::tr("another program replaced it during the change; nothing was changed, try again");
     case Step::OpenSource:
-        return Reason::tr("cannot open: %1").arg(cause);
+        return dozuvoze::tr("cannot open: %1").arg(cause);
     case Step::SourceIsLibrary:
-        return Reason::tr("is the library itself; a library cannot hold itself");
+        return dozuvoze::tr("is the library itself; a library cannot hold itself");
     case Step::TooLarge:
         if (subject.slideLibrary)
-            return Reason::tr("the library would reach 4 GiB; nothing was changed");
+            return dozuvoze::tr("the library would reach 4 GiB; nothing was changed");
         if (subject.source.isEmpty())
-            return Reason::tr("the new entry would make its data reach 4 GiB; nothing was changed");
-        return Reason::tr("adding %1 would make its data reach 4 GiB; nothing was changed").arg(subject.source);
+            return dozuvoze::tr("the new entry would make its data reach 4 GiB; nothing was changed");
+        return dozuvoze::tr("adding %1 would make its data reach 4 GiB; nothing was changed").arg(subject.source);
     case Step::WriteBackup:
-        return Reason::tr("cannot write the backup file %1: %2; nothing was changed").arg(backupPathFor(subject.library), cause);
+        return dozuvoze::tr("cannot write the backup file %1: %2; nothing was changed").arg(backupPathFor(subject.library), cause);
     case Step::ReadLibrary:
-        return status.systemError != 0 ? Reason::tr("cannot read it: %1; nothing was changed").arg(cause)
-                                       : Reason::tr("it ended early while it was being read; nothing was changed");
+        return status.systemError != 0 ? dozuvoze::tr("cannot read it: %1; nothing was changed").arg(cause)
+                                       : dozuvoze::tr("it ended early while it was being read; nothing was changed");
     case Step::NotChangeable:
-        return subject.slideLibrary ? Reason::tr("its directory is not one that can be changed")
-                                    : Reason::tr("its header is not one that the writers change");
+        return subject.slideLibrary ? dozuvoze::tr("its directory is not one that can be changed")
+                                    : dozuvoze::tr("its header is not one that the writers change");
     case Step::ReadSource:
-        return status.systemError != 0 ? Reason::tr("cannot read: %1; the library was not changed").arg(cause)
-                                       : Reason::tr("changed while it was being stored; the library was not changed");
+        return status.systemError != 0 ? dozuvoze::tr("cannot read: %1; the library was not changed").arg(cause)
+                                       : dozuvoze::tr("changed while it was being stored; the library was not changed");
     case Step::CreateNewLibrary:
-        return Reason::tr("cannot make the new library beside it: %1; nothing was changed").arg(cause);
+        return dozuvoze::tr("cannot make the new library beside it: %1; nothing was changed").arg(cause);
     case Step::WriteNewLibrary:
-        return Reason::tr("cannot write the new library: %1; nothing was changed").arg(cause);
+        return dozuvoze::tr("cannot write the new library: %1; nothing was changed").arg(cause);
     case Step::KeepOwnerAndMode:
-        return Reason::tr("cannot give the new library the old one's mode: %1; nothing was changed").arg(cause);
+        return dozuvoze::tr("cannot give the new library the old one's mode: %1; nothing was changed").arg(cause);
     case Step::RemoveBackup:
-        return Reason::tr("cannot remove the backup file %1: %2; nothing was changed").arg(backupPathFor(subject.library), cause);
+        return dozuvoze::tr("cannot remove the backup file %1: %2; nothing was changed").arg(backupPathFor(subject.library), cause);
     case Step::PutInPlace:
-        return Reason::tr("cannot put the new library in place: %1; nothing was changed").arg(cause);
+        return dozuvoze::tr("cannot put the new library in place: %1; nothing was changed").arg(cause);
     case Step::NotASlide:
-        return Reason::tr("not a slide: it does not begin with a slide header");
+        return dozuvoze::tr("not a slide: it does not begin with a slide header");
     case Step::KeepOldData:
-        return Reason::tr("cannot keep the entry's former bytes: %1; nothing was changed").arg(cause);
+        return dozuvoze::tr("cannot keep the entry's former bytes: %1; nothing was changed").arg(cause);
     case Step::Arguments:
     case Step::None:
         break;
     }
-    return Reason::tr("the change was refused; nothing was changed");
+    return dozuvoze::tr("the change was refused; nothing was changed");
 }
 
 QString resultReason(ChangeResult result, const ChangeStatus& status, const ChangeSubject& subject)
 {
     switch (result) {
     case ChangeResult::Busy:
-        return Reason::tr("another process kept it locked for %1 seconds while changing it; nothing was changed, try again")
+        return dozuvoze::tr("another process kept it locked for %1 seconds while changing it; nothing was changed, try again")
             .arg(kLibraryLockWaitMilliseconds / 1000);
     case ChangeResult::BackupStands:
-        return Reason::tr("a backup file %1 stands that no running change holds and that is not a copy of this library: "
+        return dozuvoze::tr("a backup file %1 stands that no running change holds and that is not a copy of this library: "
                   "kept by hand, or left by an interrupted change of another library whose backup has the same "
                   "name; check it and remove it")
             .arg(backupPathFor(subject.library));
     case ChangeResult::BackupInUse:
-        return Reason::tr("its backup file %1 was in use for %2 seconds by a change of another library whose backup "
+        return dozuvoze::tr("its backup file %1 was in use for %2 seconds by a change of another library whose backup "
                   "has the same name; nothing was changed, try again")
             .arg(backupPathFor(subject.library))
             .arg(kLibraryLockWaitMilliseconds / 1000);
     case ChangeResult::BackupKept:
-        return Reason::tr("the change failed and the library was replaced meanwhile by something else; its former "
+        return dozuvoze::tr("the change failed and the library was replaced meanwhile by something else; its former "
                   "content is kept in %1")
             .arg(backupPathFor(subject.library));
     case ChangeResult::NameTaken:
     case ChangeResult::NoSuchEntry:
         // Told where the directory was read; these only stand in.
-        return result == ChangeResult::NameTaken ? Reason::tr("the name is taken by another entry")
-                                                 : Reason::tr("no entry carries the name");
+        return result == ChangeResult::NameTaken ? dozuvoze::tr("the name is taken by another entry")
+                                                 : dozuvoze::tr("no entry carries the name");
     case ChangeResult::EntryChanged:
         // Told where the entry was read; this only stands in.
-        return Reason::tr("the entry is no longer as expected: another program changed it; nothing was changed");
+        return dozuvoze::tr("the entry is no longer as expected: another program changed it; nothing was changed");
     case ChangeResult::Failed:
     case ChangeResult::Done:
         break;
@@ -141,16 +143,16 @@ ChangeStatus finishStatus(ChangeResult result, ChangeStatus status, const Change
 QString nameTakenReason(const QString& existing, const QString& asked)
 {
     if (existing.isEmpty() || existing == asked)
-        return Reason::tr("an entry named %1 exists already").arg(asked);
-    return Reason::tr("an entry named %1 exists already; names are found ignoring letter case, so %2 could never be read back")
+        return dozuvoze::tr("an entry named %1 exists already").arg(asked);
+    return dozuvoze::tr("an entry named %1 exists already; names are found ignoring letter case, so %2 could never be read back")
         .arg(existing, asked);
 }
 
 QString noSuchEntryReason(const QString& name, const QString& nearly)
 {
     if (nearly.isEmpty())
-        return Reason::tr("no entry named %1").arg(name);
-    return Reason::tr("no entry named exactly %1 (letter case counts; there is %2)").arg(name, nearly);
+        return dozuvoze::tr("no entry named %1").arg(name);
+    return dozuvoze::tr("no entry named exactly %1 (letter case counts; there is %2)").arg(name, nearly);
 }
 
 QString nameIgnoringCase(QFile& library, const QString& name)
@@ -161,7 +163,7 @@ QString nameIgnoringCase(QFile& library, const QString& name)
 
 QString ambiguousNameReason(const QString& name)
 {
-    return Reason::tr("the name %1 is ambiguous: more than one entry's stored name reads as it, since bytes that are "
+    return dozuvoze::tr("the name %1 is ambiguous: more than one entry's stored name reads as it, since bytes that are "
                       "no text in the system's encoding read alike; nothing was changed")
         .arg(name);
 }
@@ -202,7 +204,7 @@ bool refuseAmbiguousName(QFile& library, const QString& name, ChangeStatus* fail
 
 QString noSuchSlideReason(const QString& name)
 {
-    return Reason::tr("no slide named %1").arg(name);
+    return dozuvoze::tr("no slide named %1").arg(name);
 }
 
 namespace {
@@ -210,14 +212,14 @@ namespace {
 QString imageLibHeaderReason(const ImageLibHeader& header)
 {
     if (std::memcmp(header.signature, kSignature, sizeof kSignature) != 0)
-        return Reason::tr("its header does not begin with exactly \"IMGLIB \"; such a library is only read, never changed");
+        return dozuvoze::tr("its header does not begin with exactly \"IMGLIB \"; such a library is only read, never changed");
     if (header.version != kVersion)
-        return Reason::tr("its header gives version %1; the writers change version 1 only").arg(header.version);
+        return dozuvoze::tr("its header gives version %1; the writers change version 1 only").arg(header.version);
     if (header.count == 0)
-        return Reason::tr("has no entries");
+        return dozuvoze::tr("has no entries");
     if (header.count < 0)
-        return Reason::tr("its header gives a negative number of entries (%1)").arg(header.count);
-    return Reason::tr("its header is not one that the writers change");
+        return dozuvoze::tr("its header gives a negative number of entries (%1)").arg(header.count);
+    return dozuvoze::tr("its header is not one that the writers change");
 }
 
 } // namespace
@@ -233,36 +235,36 @@ QString argumentsReason(const QString& libraryPath, const QString& name, bool na
                         unsigned short entryType)
 {
     if (libraryPath.isEmpty())
-        return Reason::tr("no library was given");
+        return dozuvoze::tr("no library was given");
     if (name.isEmpty())
-        return Reason::tr("the entry name is empty");
+        return dozuvoze::tr("the entry name is empty");
     if (name.contains(QChar(0)))
-        return Reason::tr("the entry name holds a NUL character");
+        return dozuvoze::tr("the entry name holds a NUL character");
     if (!nameStorable)
-        return slideLibrary ? Reason::tr("the entry name %1 cannot be stored: a slide library's names are 1 to %2 bytes of "
+        return slideLibrary ? dozuvoze::tr("the entry name %1 cannot be stored: a slide library's names are 1 to %2 bytes of "
                                  "its 8-bit encoding")
                                   .arg(name)
                                   .arg(kMaxSlideEntryNameBytes)
-                            : Reason::tr("the entry name cannot be stored: it is longer than %1 characters")
+                            : dozuvoze::tr("the entry name cannot be stored: it is longer than %1 characters")
                                   .arg(kMaxEntryNameLength);
     if (entryType > kImageTypeSlide)
-        return Reason::tr("the entry type %1 is none of bitmap (0), metafile (1) and slide (2)").arg(entryType);
+        return dozuvoze::tr("the entry type %1 is none of bitmap (0), metafile (1) and slide (2)").arg(entryType);
     return QString();
 }
 
 QString entryChangedReason(const QString& name)
 {
-    return Reason::tr("the entry %1 is no longer as expected: another program changed it; nothing was changed").arg(name);
+    return dozuvoze::tr("the entry %1 is no longer as expected: another program changed it; nothing was changed").arg(name);
 }
 
 QString entryGoneReason(const QString& name)
 {
-    return Reason::tr("the entry %1 is gone: another program removed or renamed it; nothing was changed").arg(name);
+    return dozuvoze::tr("the entry %1 is gone: another program removed or renamed it; nothing was changed").arg(name);
 }
 
 QString nameGivenReason(const QString& name)
 {
-    return Reason::tr("another program gave an entry the name %1; nothing was changed").arg(name);
+    return dozuvoze::tr("another program gave an entry the name %1; nothing was changed").arg(name);
 }
 
 } // namespace imagelib

@@ -52,8 +52,12 @@
 //   ComplementEqual: a colour exactly equal to the background is drawn in its
 //                complement (255 - r, 255 - g, 255 - b); the black in force before
 //                the first colour record is never compared (what the host draws).
-//   KeepVisible: a colour whose contrast against the background is below
-//                kMinimumContrast is replaced by the colour of the same hue whose
+//   KeepVisible: white (colour 7, the foreground colour, and any other number
+//                the table makes white) is drawn black or white, whichever has
+//                the higher contrast against the background (black on a tie): on
+//                paper colour 7 is black. Any other colour whose contrast against
+//                the background is below kMinimumContrast (the hue rule) is
+//                replaced by the colour of the same hue whose
 //                lightness lies further from the background's, just far enough
 //                for the contrast to reach kReplacementContrast (3:1), with as
 //                much of its own chroma as the sRGB gamut holds at that lightness.
@@ -62,19 +66,20 @@
 //                same colour: a yellow line stays a yellow line. The lightness
 //                moves away from the background's (darker for a colour darker
 //                than the background, lighter for a lighter one), or the other way
-//                where even black or white would not reach 3:1 (white on
-//                #ffff80). A grey (equal channels, white too) becomes the nearest
-//                grey that reaches the target. Contrast
-//                is the ratio (L1 + 0.05) / (L2 + 0.05) of relative luminances
+//                where even black or white would not reach 3:1. A grey (equal
+//                channels) becomes the nearest grey that reaches the target.
+//                Contrast is the ratio (L1 + 0.05) / (L2 + 0.05) of relative luminances
 //                (sRGB, L = 0.2126 R + 0.7152 G + 0.0722 B of the linearised
 //                channels), 1 for equal colours, 21 for black on white. The black
 //                before the first colour record follows the rule too. Colours at
 //                or above kMinimumContrast keep their exact value. For example:
 //                  on white:   yellow #ffff00 -> #9a9a00, cyan #00ffff -> #00a6a5,
-//                              white -> #949494; green #00ff00 (1.37) stays;
-//                  on black:   dark grey 250 #3f3f3f (2.0) and blue (2.44) stay,
-//                              black -> #5a5a5a, colour 18 #260700 -> #775042;
-//                  on #ffff80: white -> #909090, yellow -> #959500,
+//                              white -> black; green #00ff00 (1.37) stays;
+//                  on black:   white stays, dark grey 250 #3f3f3f (2.0) and
+//                              blue (2.44) stay, black -> #5a5a5a, colour 18
+//                              #260700 -> #775042;
+//                  on #808080: white -> black, grey 252 -> #e1e1e1;
+//                  on #ffff80: white -> black, yellow -> #959500,
 //                              green #00ff00 (1.298) -> #00a800.
 //                The rule is computed, not looked up, and gives the same colour
 //                for the same colour and background every time.

@@ -87,20 +87,25 @@ bool sizeFits(const QSize& size)
 
 SlideImageHandler::SlideImageHandler() : m_background(Qt::white) {}
 
+qint64 SlideImageHandler::bufferedBytes(const QIODevice* device)
+{
+    // QIODevice's own count is its buffer alone on a sequential device; subclasses
+    // add what the system holds, which only a read could fetch.
+    return device->QIODevice::bytesAvailable();
+}
+
 SlideContent SlideImageHandler::detect(QIODevice* device)
 {
     if (!device || !device->isReadable())
         return SlideContent::None;
-    // A pipe may hand over what it holds in pieces: peek again while that brings
-    // more, but never wait for bytes that have not arrived.
-    QByteArray head = device->peek(kDetectionBytes);
-    while (device->isSequential() && head.size() < kDetectionBytes) {
-        const QByteArray more = device->peek(kDetectionBytes);
-        if (more.size() <= head.size())
-            break;
-        head = more;
-    }
-    return contentOf(head);
+    if (!device->isSequential())
+        return contentOf(device->peek(kDetectionBytes));
+    // Peeking beyond the buffer calls readData, which on a QFile over a pipe or
+    // FIFO blocks in read(2) until the writer sends: look at the buffer only.
+    const qint64 buffered = bufferedBytes(device);
+    if (buffered <= 0)
+        return SlideContent::None;
+    return contentOf(device->peek(std::min<qint64>(buffered, kDetectionBytes)));
 }
 
 SlideContent SlideImageHandler::probe() const

@@ -60,8 +60,12 @@ public:
     SlideImageHandler();
 
     // What the device holds from its current position, without consuming it and
-    // without waiting: only the bytes that are there already count.
+    // without waiting: only the bytes that are there already count, on a
+    // sequential device those in QIODevice's buffer (whatever the device's class,
+    // never a read of the device itself).
     static SlideContent detect(QIODevice* device);
+    // The bytes QIODevice holds in its buffer for a sequential device.
+    static qint64 bufferedBytes(const QIODevice* device);
     // Why the file could not be read (empty while it could): a library whose
     // bytes after the signature make no directory, one whose slides all lie
     // outside the file, a slide cut short. QImageReader::text("Error") gives it.

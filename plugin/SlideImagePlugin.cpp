@@ -20,7 +20,7 @@ QImageIOPlugin::Capabilities SlideImagePlugin::capabilities(QIODevice* device, c
         return {};
     if (SlideImageHandler::detect(device) != SlideContent::None)
         return CanRead;
-    if (ours && device->isSequential() && device->bytesAvailable() == 0)
+    if (ours && device->isSequential() && SlideImageHandler::bufferedBytes(device) == 0)
         return CanRead;
     return {};
 }

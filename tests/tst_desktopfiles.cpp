@@ -2,9 +2,11 @@
 // fresh prefix: the image plugin in Qt's plugin folder, loadable from there; the
 // thumbnailer entry, whose command line works with the installed tool as a
 // thumbnailer runs it; the KImageIO service files and the shared MIME package,
-// naming the formats and types the plugin really has.
+// naming the formats and types the plugin really has, and the types Qt's
+// QMimeDatabase gives files by the installed package.
 
 #include "CDoZuvoze.h"
+#include "Fixtures.h"
 #include "PluginSupport.h"
 #include "TestRequirements.h"
 #include "TestWriters.h"
@@ -15,6 +17,7 @@
 #include <QImageIOPlugin>
 #include <QImageReader>
 #include <QJsonArray>
+#include <QMimeDatabase>
 #include <QPluginLoader>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -79,6 +82,8 @@ private slots:
     void thumbnailer();
     void serviceFiles();
     void mimePackage();
+    void typesByContent_data();
+    void typesByContent();
 
 private:
     QString installed(const QString& relative) const { return m_prefix + QLatin1Char('/') + relative; }
@@ -95,6 +100,8 @@ void DesktopFilesTest::initTestCase()
     const QString failed = testsupport::installBuildTree(m_prefix);
     QVERIFY2(failed.isEmpty(), qPrintable(failed));
     testsupport::usePluginFromBuildTree();
+    // Before the first QMimeDatabase: the installed package among the system's.
+    qputenv("XDG_DATA_HOME", QFile::encodeName(installed(QStringLiteral("share"))));
 }
 
 QString DesktopFilesTest::pluginFile() const
@@ -157,7 +164,7 @@ void DesktopFilesTest::thumbnailer()
         desktopEntry(installed(QStringLiteral("share/thumbnailers/dozuvoze.thumbnailer")), QStringLiteral("Thumbnailer Entry"));
     QCOMPARE(entry.value(QStringLiteral("TryExec")), QStringLiteral("dozuvoze"));
     QCOMPARE(listOf(entry.value(QStringLiteral("MimeType"))),
-             QStringList({"image/vnd.sld", "application/x-slide-library"}));
+             QStringList({"image/vnd.sld", "application/x-slide-library", "application/x-image-library"}));
 
     const QByteArray wide = SlideWriter(199, 99).colour(1).vector(0, 0, 199, 99).end().bytes();
     const QString input = m_work.filePath(library ? QStringLiteral("pair.slb") : QStringLiteral("wide.sld"));
@@ -234,8 +241,9 @@ void DesktopFilesTest::serviceFiles()
     QCOMPARE(formats, QStringList({"slb", "sld"}));
 }
 
-// The manager's desktop entry starts the installed program on slides and slide
-// libraries, types the MIME package declares, and names its installed icon.
+// The manager's desktop entry starts the installed program on slides, slide
+// libraries and image libraries, types the MIME package declares, and names its
+// installed icon.
 void DesktopFilesTest::managerDesktopEntry()
 {
 #ifdef DOZUVOZE_MANAGER_BUILT
@@ -248,7 +256,7 @@ void DesktopFilesTest::managerDesktopEntry()
                                 + entry.value(QStringLiteral("Icon")) + QStringLiteral(".svg")))
                 .isFile());
     const QStringList claimed = listOf(entry.value(QStringLiteral("MimeType")));
-    QCOMPARE(claimed, QStringList({"image/vnd.sld", "application/x-slide-library"}));
+    QCOMPARE(claimed, QStringList({"image/vnd.sld", "application/x-slide-library", "application/x-image-library"}));
     const QStringList declared = declaredTypes(installed(QStringLiteral("share/mime/packages/dozuvoze.xml")));
     for (const QString& type : claimed)
         QVERIFY2(declared.contains(type), qPrintable(type));
@@ -275,6 +283,36 @@ void DesktopFilesTest::mimePackage()
     }
     for (const char* alias : {"image/x-sld", "application/x-sld"})
         QVERIFY(declared.contains(QLatin1String(alias)));
+}
+
+// What Qt programs and KDE take a file for, by name and content, with the
+// installed package.
+void DesktopFilesTest::typesByContent_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("type");
+    for (const testsupport::MimeSample& file : testsupport::mimeSamples()) {
+        // Qt goes by a single glob that matches.
+        if (!file.byContentAgainstAGlob)
+            QTest::newRow(qPrintable(file.name)) << file.name << file.bytes << file.type;
+    }
+}
+
+void DesktopFilesTest::typesByContent()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, type);
+    const QString path = m_work.filePath(QStringLiteral("typed/") + name);
+    QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+    QVERIFY(writeFile(path, bytes));
+    const QMimeDatabase types;
+    QCOMPARE(types.mimeTypeForFile(path).name(), type);
+    // The bytes alone: a style descriptor may be only XML, its parent type.
+    const QString byContent = types.mimeTypeForData(bytes).name();
+    QVERIFY2(byContent == type || types.mimeTypeForName(type).inherits(byContent), qPrintable(byContent));
+    QCOMPARE(types.mimeTypeForFileNameAndData(name, bytes).name(), type);
 }
 
 #ifdef DOZUVOZE_TOOL_PATH

@@ -179,15 +179,15 @@ void DrawingOptionsTest::colourZeroAsBackground_data()
 
     const QRgb black = qRgb(0, 0, 0);
     const QRgb white = qRgb(255, 255, 255);
-    // White letters made visible on light grounds: the grey that reaches 3:1.
-    const QRgb onWhite = qRgb(0x94, 0x94, 0x94);
+    // Colour 7, white on the dark screen, is black on light grounds.
+    const QRgb onWhite = black;
     const int rgb32 = QImage::Format_RGB32;
     QTest::newRow("black") << QColor(Qt::black) << false << rgb32 << black << white;
     QTest::newRow("white") << QColor(Qt::white) << false << rgb32 << white << onWhite;
-    QTest::newRow("grey") << QColor(128, 128, 128) << false << rgb32 << qRgb(128, 128, 128) << white;
+    QTest::newRow("grey") << QColor(128, 128, 128) << false << rgb32 << qRgb(128, 128, 128) << black;
+    QTest::newRow("dark blue") << QColor(0, 0, 128) << false << rgb32 << qRgb(0, 0, 128) << white;
     QTest::newRow("#fefefe") << QColor(0xfe, 0xfe, 0xfe) << false << rgb32 << qRgb(0xfe, 0xfe, 0xfe) << onWhite;
-    QTest::newRow("#ffff80") << QColor(0xff, 0xff, 0x80) << false << rgb32 << qRgb(0xff, 0xff, 0x80)
-                             << qRgb(0x90, 0x90, 0x90);
+    QTest::newRow("#ffff80") << QColor(0xff, 0xff, 0x80) << false << rgb32 << qRgb(0xff, 0xff, 0x80) << black;
     QTest::newRow("transparent, seen on black") << QColor(Qt::black) << true << int(QImage::Format_ARGB32_Premultiplied)
                                                 << QRgb(0) << white;
     QTest::newRow("transparent, seen on white") << QColor(Qt::white) << true << int(QImage::Format_ARGB32) << QRgb(0)
@@ -229,7 +229,8 @@ void DrawingOptionsTest::hostRulesPaintTheSheet()
 
 // Every colour number on the backgrounds that hide some of them: a colour below
 // the trigger is replaced by one that reaches 3:1 in its own hue (OKLCh, computed
-// here independently of the library); one at or above it is kept exactly.
+// here independently of the library); one at or above it is kept exactly. White,
+// the foreground, is black or white, whichever stands out more.
 void DrawingOptionsTest::keepVisibleKeepsHueAndReachesTarget_data()
 {
     QTest::addColumn<int>("number");
@@ -259,6 +260,13 @@ void DrawingOptionsTest::keepVisibleKeepsHueAndReachesTarget()
     const QString what = QStringLiteral("#%1 drawn as #%2")
                              .arg(table & RGB_MASK, 6, 16, QLatin1Char('0'))
                              .arg(resolved & RGB_MASK, 6, 16, QLatin1Char('0'));
+    const QRgb black = qRgb(0, 0, 0);
+    const QRgb white = qRgb(255, 255, 255);
+    if (table == white) {
+        const QRgb clearer = dz::contrastRatio(black, background) >= dz::contrastRatio(white, background) ? black : white;
+        QVERIFY2(resolved == clearer, qPrintable(what));
+        return;
+    }
     if (dz::contrastRatio(table, background) >= dz::kMinimumContrast) {
         QVERIFY2(resolved == table, qPrintable(what));
         return;
@@ -294,7 +302,12 @@ void DrawingOptionsTest::colourRules_data()
     QTest::newRow("host: 0 on black is white") << complement << asColour << 0 << blackRgb << white << false;
     QTest::newRow("host: white on #fefefe stays") << complement << asColour << 7 << qRgb(254, 254, 254) << white << false;
     // The examples of DzDrawing.h.
-    QTest::newRow("keep: white on white is grey") << keep << asColour << 7 << white << qRgb(0x94, 0x94, 0x94) << false;
+    QTest::newRow("keep: 7 on white is black") << keep << asColour << 7 << white << blackRgb << false;
+    QTest::newRow("keep: 7 on black stays white") << keep << asColour << 7 << blackRgb << white << false;
+    QTest::newRow("keep: 7 on #c0c0c0 is black") << keep << asColour << 7 << qRgb(192, 192, 192) << blackRgb << false;
+    QTest::newRow("keep: 7 on #808080 is black") << keep << asColour << 7 << qRgb(128, 128, 128) << blackRgb << false;
+    QTest::newRow("keep: 7 on #606060 stays white") << keep << asColour << 7 << qRgb(96, 96, 96) << white << false;
+    QTest::newRow("keep: 255, white too, on white is black") << keep << asColour << 255 << white << blackRgb << false;
     QTest::newRow("keep: yellow on white is dark yellow") << keep << asColour << 2 << white << qRgb(0x9a, 0x9a, 0) << false;
     QTest::newRow("keep: cyan on white is dark cyan") << keep << asColour << 4 << white << qRgb(0, 0xa6, 0xa5)
                                                       << false;
@@ -306,14 +319,12 @@ void DrawingOptionsTest::colourRules_data()
                                                   << false;
     QTest::newRow("keep: 18 on black is lighter") << keep << asColour << 18 << blackRgb << qRgb(0x77, 0x50, 0x42)
                                                   << false;
-    QTest::newRow("keep: white on #ffff80 is grey") << keep << asColour << 7 << qRgb(255, 255, 128)
-                                                    << qRgb(0x90, 0x90, 0x90) << false;
+    QTest::newRow("keep: 7 on #ffff80 is black") << keep << asColour << 7 << qRgb(255, 255, 128) << blackRgb << false;
     QTest::newRow("keep: yellow on #ffff80 is dark yellow") << keep << asColour << 2 << qRgb(255, 255, 128)
                                                       << qRgb(0x95, 0x95, 0) << false;
     QTest::newRow("keep: green on #ffff80 is darker") << keep << asColour << 3 << qRgb(255, 255, 128)
                                                       << qRgb(0, 0xa8, 0) << false;
-    QTest::newRow("keep: white on #fefefe is grey") << keep << asColour << 7 << qRgb(254, 254, 254)
-                                                    << qRgb(0x94, 0x94, 0x94) << false;
+    QTest::newRow("keep: 7 on #fefefe is black") << keep << asColour << 7 << qRgb(254, 254, 254) << blackRgb << false;
     QTest::newRow("keep: grey 8 on itself goes where there is more room") << keep << asColour << 8
                                                                           << qRgb(102, 102, 102)
                                                                           << qRgb(0xbc, 0xbc, 0xbc) << false;
@@ -607,7 +618,7 @@ void DrawingOptionsTest::painterTargets()
     QPainter replayer(&replayed);
     replayer.drawPicture(0, 0, picture);
     replayer.end();
-    QCOMPARE(replayed, letterImage(qRgb(255, 255, 255), qRgb(0x94, 0x94, 0x94), QImage::Format_RGB32));
+    QCOMPARE(replayed, letterImage(qRgb(255, 255, 255), qRgb(0, 0, 0), QImage::Format_RGB32));
 
     SlideOnBytes cut(SlideWriter(9, 9).colour(7).vector(0, 0, 9, 9).word(0xFB01).bytes());
     const QImage start = filled(QSize(10, 10), QImage::Format_RGB32, qRgb(9, 9, 9));
@@ -662,7 +673,7 @@ void DrawingOptionsTest::visitorCutShortAndSampling()
     PrimitiveLog log;
     QCOMPARE(dz::visitSlideDrawing(cut.record, dz::SlideDrawOptions::readable(kLetterRect, Qt::white), log),
              dz::SlideDrawResult::CutShort);
-    QCOMPARE(log.lines, QStringList{"L@2 0,9 9,0 #949494"}); // handed out before the cut
+    QCOMPARE(log.lines, QStringList{"L@2 0,9 9,0 #000000"}); // handed out before the cut
     PrimitiveLog none;
     QCOMPARE(dz::visitSlideDrawing(cut.record, dz::SlideDrawOptions::host(kLetterRect), none),
              dz::SlideDrawResult::BackgroundUnknown);

@@ -221,7 +221,7 @@ RunResult runUnderShim(const Operation& op, const QString& dir, const QString& l
                        int value, const QString& mode, const QString& only = QString())
 {
     QFile::remove(logPath);
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment env = testsupport::localeEnvironment();
     env.insert("LD_PRELOAD", kShim);
     env.insert("FAULT_DIR", dir);
     env.insert("FAULT_LOG", logPath);
@@ -277,6 +277,7 @@ bool toolIsReal()
     if (kTool.isEmpty() || !QFileInfo(kTool).isExecutable())
         return false;
     QProcess process;
+    process.setProcessEnvironment(testsupport::localeEnvironment());
     process.start(kTool, {"--help"});
     return process.waitForFinished(30000) && process.exitCode() == 0
         && process.readAllStandardOutput().contains("add");
@@ -363,6 +364,7 @@ bool FaultsTest::setUpScenario(const QString& scenario, Operation* op, FileState
             QStringList arguments = op->arguments;
             arguments.removeOne(input);
             QProcess process;
+            process.setProcessEnvironment(testsupport::localeEnvironment());
             process.start(op->program, arguments);
             if (!process.waitForFinished(60000) || process.exitCode() != 0)
                 return false;
@@ -493,6 +495,7 @@ void FaultsTest::keepsOldContentWhenKilled()
         // written in place: the next change recognises it, removes it and goes on.
         ++backupsLeft;
         QProcess tool;
+        tool.setProcessEnvironment(testsupport::localeEnvironment());
         tool.start(kTool, {"delete", op.library, "PLAN"});
         if (!tool.waitForFinished(60000) || (tool.exitCode() != 0 && tool.exitCode() != 1)) {
             violations << where + "the tool did not end after a change left a backup";

@@ -16,6 +16,13 @@
 #include <QTemporaryDir>
 #include <QProcess>
 #include <QtTest>
+#include <chrono>
+#include <future>
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 using namespace testwriters;
 using testsupport::letterSlide;
@@ -108,6 +115,8 @@ private slots:
     void badInput_data();
     void badInput();
     void silentPipe();
+    void silentFifoOpenedAsFile_data();
+    void silentFifoOpenedAsFile();
     void libraryDirectoryChecked_data();
     void libraryDirectoryChecked();
 
@@ -199,8 +208,8 @@ void ImagePluginTest::detection()
     }
 }
 
-// Detection peeks and reading works forwards only: a slide or a library from a
-// pipe gives the same as from a file.
+// Detection looks at what a pipe has buffered and reading works forwards only: a
+// slide or a library from a pipe gives the same as from a file.
 void ImagePluginTest::sequentialDevice_data()
 {
     QTest::addColumn<QByteArray>("bytes");
@@ -215,6 +224,7 @@ void ImagePluginTest::sequentialDevice()
     const QString path = put(QStringLiteral("file"), bytes);
 
     TrickleDevice pipe(bytes);
+    pipe.bufferFirst(64);
     QImageReader fromPipe(&pipe);
     QVERIFY(fromPipe.canRead());
     QVERIFY(fromPipe.canRead());
@@ -258,6 +268,67 @@ void ImagePluginTest::silentPipe()
         writer.kill();
         writer.waitForFinished();
     }
+}
+
+// A FIFO opened as a QFile is sequential, and peeking it would block in read(2)
+// until the writer sends: the probe looks at QIODevice's buffer only and answers
+// at once. Reading, asked for by name, then waits for the slide.
+void ImagePluginTest::silentFifoOpenedAsFile_data()
+{
+    QTest::addColumn<QByteArray>("format");
+    QTest::newRow("sld") << QByteArray("sld");
+    QTest::newRow("slb") << QByteArray("slb");
+}
+
+void ImagePluginTest::silentFifoOpenedAsFile()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("needs a FIFO");
+#else
+    QFETCH(QByteArray, format);
+    const QByteArray fifo = QFile::encodeName(m_dir.filePath(QStringLiteral("silent-%1.fifo").arg(QString::fromLatin1(format))));
+    QCOMPARE(::mkfifo(fifo.constData(), 0600), 0);
+    // A reader first, so that opening the writer does not wait, then the writer, so
+    // that opening the QFile does not.
+    const int keeper = ::open(fifo.constData(), O_RDONLY | O_NONBLOCK);
+    QVERIFY(keeper >= 0);
+    int writer = ::open(fifo.constData(), O_WRONLY);
+    QVERIFY(writer >= 0);
+    QFile file(QFile::decodeName(fifo));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    ::close(keeper);
+    QVERIFY(file.isSequential());
+
+    QImageReader reader(&file, format);
+    std::future<bool> probe = std::async(std::launch::async, [&reader] { return reader.canRead(); });
+    // Hang guard: a probe that reads is set free by the writer's end.
+    const bool answered = probe.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+    if (!answered) {
+        ::close(writer);
+        probe.wait();
+        QFAIL("the probe waited for the writer");
+    }
+    QVERIFY(!probe.get());
+
+    const QByteArray bytes = format == "sld" ? planSlide() : threeSlideLibrary();
+    QCOMPARE(::write(writer, bytes.constData(), size_t(bytes.size())), ssize_t(bytes.size()));
+    ::close(writer);
+    writer = -1;
+    const QImage image = reader.read();
+    QVERIFY2(!image.isNull(), qPrintable(reader.errorString()));
+    QVERIFY(testsupport::samePixels(image, drawingOf(planSlide())));
+
+    // Once the bytes are in the QFile's buffer, the probe sees them.
+    QFile again(QFile::decodeName(fifo));
+    writer = ::open(fifo.constData(), O_RDWR);
+    QVERIFY(writer >= 0);
+    QVERIFY(again.open(QIODevice::ReadOnly));
+    QCOMPARE(::write(writer, bytes.constData(), size_t(bytes.size())), ssize_t(bytes.size()));
+    ::close(writer);
+    QCOMPARE(again.peek(bytes.size()), bytes);
+    QImageReader buffered(&again, format);
+    QVERIFY(buffered.canRead());
+#endif
 }
 
 // Bytes after a slide library's signature that make no directory are refused
@@ -356,12 +427,11 @@ void ImagePluginTest::background_data()
     QTest::addColumn<QColor>("background");
     QTest::addColumn<QRgb>("sheet");  // what colour 0 leaves, as ARGB
     QTest::addColumn<QRgb>("letter"); // what colour 7 shows
-    // Colour 7 on white is made visible as the grey that reaches 3:1.
-    QTest::newRow("white") << QColor(Qt::white) << qRgb(255, 255, 255) << qRgb(0x94, 0x94, 0x94);
+    // Colour 7, the foreground, is black on white, white on black.
+    QTest::newRow("white") << QColor(Qt::white) << qRgb(255, 255, 255) << qRgb(0, 0, 0);
     QTest::newRow("black") << QColor(Qt::black) << qRgb(0, 0, 0) << qRgb(255, 255, 255);
-    QTest::newRow("grey") << QColor(128, 128, 128) << qRgb(128, 128, 128) << qRgb(255, 255, 255);
-    QTest::newRow("transparent, seen on white") << QColor(255, 255, 255, 0) << qRgba(0, 0, 0, 0)
-                                                << qRgb(0x94, 0x94, 0x94);
+    QTest::newRow("grey") << QColor(128, 128, 128) << qRgb(128, 128, 128) << qRgb(0, 0, 0);
+    QTest::newRow("transparent, seen on white") << QColor(255, 255, 255, 0) << qRgba(0, 0, 0, 0) << qRgb(0, 0, 0);
     QTest::newRow("transparent, seen on black") << QColor(Qt::transparent) << qRgba(0, 0, 0, 0)
                                                 << qRgb(255, 255, 255);
     QTest::newRow("half transparent counts as opaque") << QColor(0, 0, 0, 128) << qRgb(0, 0, 0)
@@ -461,6 +531,7 @@ void ImagePluginTest::oldFormat()
             QCOMPARE(reader.size(), expected.size());
             QVERIFY(testsupport::samePixels(reader.read(), expected));
             TrickleDevice pipe(asOldFormat(level2, bigEndian));
+            pipe.bufferFirst(64);
             QImageReader fromPipe(&pipe);
             QVERIFY(testsupport::samePixels(fromPipe.read(), expected));
         }
@@ -516,6 +587,7 @@ void ImagePluginTest::badInput()
     const QString path = put(QStringLiteral("bad"), bytes);
 
     TrickleDevice pipe(bytes);
+    pipe.bufferFirst(64);
     QImageReader fromPipe(&pipe);
     QImageReader fromFile(path);
     for (QImageReader* reader : {&fromFile, &fromPipe}) {

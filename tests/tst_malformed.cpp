@@ -9,6 +9,7 @@
 // functions.
 
 #include "DoZuvoze.h"
+#include "ProgramRun.h"
 #include "TestRequirements.h"
 #include "TestWriters.h"
 
@@ -176,6 +177,7 @@ void MalformedTest::initTestCase()
 #endif
 #ifdef DOZUVOZE_TOOL_PATH
     QProcess probe;
+    probe.setProcessEnvironment(testsupport::localeEnvironment());
     probe.start(QStringLiteral(DOZUVOZE_TOOL_PATH), {"--help"});
     if (probe.waitForFinished(30000) && probe.exitCode() == 0 && probe.readAllStandardOutput().contains("list"))
         m_tool = QStringLiteral(DOZUVOZE_TOOL_PATH);
@@ -800,6 +802,7 @@ void MalformedTest::tool()
         argument.replace(QLatin1String("%S"), source);
     }
     QProcess process;
+    process.setProcessEnvironment(testsupport::localeEnvironment());
     process.start(m_tool, arguments);
     QVERIFY(process.waitForFinished(60000));
     const QByteArray standardError = process.readAllStandardError();

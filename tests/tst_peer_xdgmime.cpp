@@ -2,9 +2,10 @@
 // compiled with update-mime-database, and asked through xdg-mime with
 // XDG_DATA_HOME at the prefix, once with the generic backend (File::MimeInfo's
 // mimetype) and once with GNOME's (gio) where it is installed. Slides and slide
-// libraries are told by content whatever their names; an OGC style descriptor
-// named .sld is not taken for a slide.
+// libraries, of both header formats, and image libraries are told by content
+// whatever their names; an OGC style descriptor named .sld is not taken for a slide.
 
+#include "Fixtures.h"
 #include "PluginSupport.h"
 #include "TestRequirements.h"
 #include "TestWriters.h"
@@ -30,19 +31,6 @@ QString requirementsMissing()
     if (!testsupport::programMissing(QStringLiteral("mimetype")).isEmpty())
         return QStringLiteral("mimetype is not installed (Debian package libfile-mimeinfo-perl)");
     return QString();
-}
-
-QByteArray slide(bool bigEndian = false)
-{
-    return SlideWriter(99, 49, bigEndian).colour(2).vector(0, 0, 99, 49).end().bytes();
-}
-
-QByteArray ogcStyle(const QByteArray& prefix)
-{
-    const QByteArray element = prefix.isEmpty() ? QByteArray("StyledLayerDescriptor") : prefix + ":StyledLayerDescriptor";
-    const QByteArray xmlns = prefix.isEmpty() ? QByteArray("xmlns") : "xmlns:" + prefix;
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<" + element + " version=\"1.0.0\" " + xmlns
-        + "=\"http://www.opengis.net/sld\">\n  <NamedLayer><Name>roads</Name></NamedLayer>\n</" + element + ">\n";
 }
 
 } // namespace
@@ -87,32 +75,13 @@ void PeerXdgMimeTest::filetype_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("type");
 
-    const QList<NamedBytes> slides = {{"DOOR", slide()}, {"DOOR-BE", slide(true)}};
-    const struct
-    {
-        const char* name;
-        QByteArray bytes;
-        const char* type;
-        bool genericOnly; // content against another type's glob: gio goes by a single glob
-    } files[] = {
-        {"door.sld", slide(), "image/vnd.sld", false},
-        {"door.dat", slide(), "image/vnd.sld", false},
-        {"door-be.dat", slide(true), "image/vnd.sld", false},
-        {"door", slide(), "image/vnd.sld", false},
-        {"plans.slb", slideLibrary(slides), "application/x-slide-library", false},
-        {"PLANS.SLB", slideLibrary(slides), "application/x-slide-library", false},
-        {"plans.bin", slideLibrary(slides), "application/x-slide-library", false},
-        {"door.txt", slide(), "image/vnd.sld", true},
-        {"plans.png", slideLibrary(slides), "application/x-slide-library", true},
-        {"roads.sld", ogcStyle(""), "application/vnd.ogc.sld+xml", false},
-        {"roads-prefixed.sld", ogcStyle("sld"), "application/vnd.ogc.sld+xml", false},
-    };
     for (const QString& desktop : {QString(), QStringLiteral("GNOME")}) {
-        for (const auto& file : files) {
-            if (file.genericOnly && !desktop.isEmpty())
+        for (const testsupport::MimeSample& file : testsupport::mimeSamples()) {
+            // gio goes by a single glob that matches
+            if (file.byContentAgainstAGlob && !desktop.isEmpty())
                 continue;
-            QTest::addRow("%s: %s", desktop.isEmpty() ? "generic" : qPrintable(desktop), file.name)
-                << desktop << QString::fromLatin1(file.name) << file.bytes << QString::fromLatin1(file.type);
+            QTest::addRow("%s: %s", desktop.isEmpty() ? "generic" : qPrintable(desktop), qPrintable(file.name))
+                << desktop << file.name << file.bytes << file.type;
         }
     }
 }

@@ -113,9 +113,9 @@ void RealDataToolTest::infoCountsAndRenderSize()
 }
 
 // A slide of colours 0 and 7 only lights on white exactly the pixels it lights on
-// black: colour 0 takes the background, colour 7 is kept visible against it (white
-// on black, on white the grey that reaches 3:1), and so is the black before the
-// first colour record (grey on black, black on white).
+// black: colour 0 takes the background, colour 7 is the foreground against it (white
+// on black, black on white), and the black before the first colour record is kept
+// visible (grey on black, black on white).
 void RealDataToolTest::zeroAndSevenLightTheSamePixelsOnBlackAndWhite()
 {
     QTemporaryDir work;
@@ -130,7 +130,7 @@ void RealDataToolTest::zeroAndSevenLightTheSamePixelsOnBlackAndWhite()
         const QImage onBlack = rendered({file.absoluteFilePath(), "--background", "black"}, work.filePath("black.png"));
         const QImage onWhite = rendered({file.absoluteFilePath(), "--background", "white"}, work.filePath("white.png"));
         QVERIFY2(!onBlack.isNull() && onBlack.size() == onWhite.size(), qPrintable(file.fileName()));
-        const QHash<QRgb, QRgb> whiteOf{{0x000000, 0xFFFFFF}, {0xFFFFFF, 0x949494}, {0x5A5A5A, 0x000000}};
+        const QHash<QRgb, QRgb> whiteOf{{0x000000, 0xFFFFFF}, {0xFFFFFF, 0x000000}, {0x5A5A5A, 0x000000}};
         for (int y = 0; y < onBlack.height(); ++y) {
             for (int x = 0; x < onBlack.width(); ++x) {
                 const QRgb black = onBlack.pixel(x, y) & 0xFFFFFF;

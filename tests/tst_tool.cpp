@@ -419,7 +419,7 @@ void ToolTest::renderReadmeExample()
     QVERIFY2(run.exitCode == 0, qPrintable(run.err));
     const QImage image(out);
     QCOMPARE(image.size(), QSize(800, 600));
-    QCOMPARE(image.pixelColor(200, 554), QColor(0x94, 0x94, 0x94)); // outer wall, colour 7 on white
+    QCOMPARE(image.pixelColor(200, 554), QColor(Qt::black));        // outer wall, colour 7 on white
     QCOMPARE(image.pixelColor(350, 150), QColor(Qt::white));        // bedroom floor
     QCOMPARE(image.pixelColor(170, 510), QColor(255, 127, 0));      // the sofa, colour 30
 }

@@ -291,6 +291,7 @@ void ToolInterruptTest::exportAndSheetShowTheEntriesNamed()
 
     QVERIFY(writeFile(path("lib.lib"), library));
     QProcess process;
+    process.setProcessEnvironment(testsupport::localeEnvironment());
     process.setWorkingDirectory(m_dir->path());
     process.start(kTool, QStringList{command, "lib.lib"} + output);
     QVERIFY(process.waitForStarted());
@@ -367,6 +368,7 @@ void ToolInterruptTest::backupsOfLibrariesSharingAStem()
         QVERIFY(held >= 0 && ::flock(held, LOCK_EX) == 0);
     }
     QProcess process;
+    process.setProcessEnvironment(testsupport::localeEnvironment());
     process.setWorkingDirectory(m_dir->path());
     process.start(kTool, {"add", "pics.lib", "door", "door.sld", "--type", "slide"});
     QVERIFY(process.waitForStarted());
@@ -393,6 +395,7 @@ void ToolInterruptTest::parallelChangesOfLibrariesSharingAStem()
     std::vector<std::unique_ptr<QProcess>> runs;
     for (int i = 0; i < 12; ++i) {
         auto process = std::make_unique<QProcess>();
+        process->setProcessEnvironment(testsupport::localeEnvironment());
         process->setWorkingDirectory(m_dir->path());
         process->start(kTool, {"add", i % 2 ? "pics.img" : "pics.lib", QStringLiteral("n%1").arg(i), "door.sld",
                                "--type", "slide"});
@@ -424,6 +427,7 @@ void ToolInterruptTest::failedStandardOutputIsAnError()
         QSKIP("needs /dev/full");
     QFETCH(QStringList, arguments);
     QProcess process;
+    process.setProcessEnvironment(testsupport::localeEnvironment());
     process.setWorkingDirectory(m_dir->path());
     process.setStandardOutputFile("/dev/full");
     process.start(kTool, arguments);
@@ -540,6 +544,7 @@ void ToolInterruptTest::parallelExportFitsTheMemoryLimit()
     QVERIFY(writeFile(path("lib.lib"), imageLibrary({entry("a", slideNumbered(1)), entry("b", slideNumbered(2)),
                                                      entry("c", slideNumbered(3))})));
     QProcess process;
+    process.setProcessEnvironment(testsupport::localeEnvironment());
     process.setWorkingDirectory(m_dir->path());
     process.start("sh", {"-c", "ulimit -v 2500000 && exec \"$0\" export lib.lib -o out --size 16384x16384 --jobs 4",
                          kTool});
@@ -599,7 +604,7 @@ void ToolInterruptTest::signalsLeaveNoDebris()
         const QByteArray oldLibrary = library.isEmpty() ? QByteArray() : readFile(path(library));
         QProcess process;
         process.setWorkingDirectory(m_dir->path());
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        QProcessEnvironment environment = testsupport::localeEnvironment();
         environment.insert(QStringLiteral("TMPDIR"), path("tmp"));
         process.setProcessEnvironment(environment);
         process.start(kTool, arguments);

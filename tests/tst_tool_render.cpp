@@ -46,8 +46,8 @@ QByteArray letterSlide()
 const QPoint kSheet(3, 26);
 const QPoint kLetter(12, 21);
 const QPoint kHole(20, 14);
-// Colour 7 drawn on white: kept visible as the grey that reaches 3:1.
-const QRgb kSevenOnWhite = qRgb(0x94, 0x94, 0x94);
+// Colour 7, the foreground, drawn on white: black, as on paper.
+const QRgb kSevenOnWhite = qRgb(0, 0, 0);
 
 // 100 x 100 at its own size: a border along the whole extent, 0 to 99.
 QByteArray borderedSlide()
@@ -85,6 +85,8 @@ private slots:
 
     void readableColours_data();
     void readableColours();
+    void blackStrokesOfADrawingStayBlack_data();
+    void blackStrokesOfADrawingStayBlack();
     void hostViewIsTheHostFunctions_data();
     void hostViewIsTheHostFunctions();
     void wholeExtentAtAnySize_data();
@@ -130,8 +132,48 @@ QImage ToolRenderTest::render(const QStringList& arguments, const QString& out, 
     return result.exitCode == 0 ? QImage(out) : QImage();
 }
 
-// Colour 0 takes the background and colour 7 stays visible, whatever the
-// background; transparent where colour 0 erases.
+// A drawing's black strokes become colour 7 in the slide compose makes: rendered,
+// they are black again on white, and white on black.
+void ToolRenderTest::blackStrokesOfADrawingStayBlack_data()
+{
+    QTest::addColumn<QString>("background");
+    QTest::addColumn<QRgb>("ground");
+    QTest::addColumn<QRgb>("stroke");
+    QTest::newRow("white") << "white" << qRgb(255, 255, 255) << qRgb(0, 0, 0);
+    QTest::newRow("black") << "black" << qRgb(0, 0, 0) << qRgb(255, 255, 255);
+}
+
+void ToolRenderTest::blackStrokesOfADrawingStayBlack()
+{
+    QFETCH(QString, background);
+    QFETCH(QRgb, ground);
+    QFETCH(QRgb, stroke);
+    QVERIFY(writeFile(path("border.svg"), "<svg xmlns='http://www.w3.org/2000/svg' width='40' height='30'>"
+                                           "<rect x='5.5' y='5.5' width='29' height='19' fill='none' stroke='#000000' "
+                                           "stroke-width='1'/></svg>"));
+    const ProgramRun composed = runTool({"compose", path("border.svg"), "-o", path("border.sld")});
+    if (composed.exitCode != 0 && composed.err.contains("without Qt Svg"))
+        QSKIP("the dozuvoze tool is built without Qt Svg");
+    QVERIFY2(composed.exitCode == 0, qPrintable(composed.err));
+    const QImage image = render({path("border.sld"), "--background", background}, path("border.png"));
+    QVERIFY(!image.isNull());
+    QCOMPARE(image.size(), QSize(40, 30));
+    QCOMPARE(image.pixel(20, 20), ground);
+    int strokePixels = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb pixel = image.pixel(x, y) & RGB_MASK;
+            QVERIFY2(pixel == (ground & RGB_MASK) || pixel == (stroke & RGB_MASK),
+                     qPrintable(QStringLiteral("#%1 at (%2, %3)").arg(pixel, 6, 16, QLatin1Char('0')).arg(x).arg(y)));
+            strokePixels += pixel == (stroke & RGB_MASK);
+        }
+    }
+    // The four sides, one pixel wide.
+    QVERIFY2(strokePixels >= 90, qPrintable(QString::number(strokePixels)));
+}
+
+// Colour 0 takes the background and colour 7 is black or white, whichever stands
+// out; transparent where colour 0 erases.
 void ToolRenderTest::readableColours_data()
 {
     QTest::addColumn<QString>("background");
@@ -139,9 +181,9 @@ void ToolRenderTest::readableColours_data()
     QTest::addColumn<QRgb>("letter");
     QTest::newRow("black") << "black" << qRgb(0, 0, 0) << qRgb(255, 255, 255);
     QTest::newRow("white (the default)") << QString() << qRgb(255, 255, 255) << kSevenOnWhite;
-    QTest::newRow("grey") << "#808080" << qRgb(128, 128, 128) << qRgb(255, 255, 255);
-    // White on light yellow is as invisible as white on white.
-    QTest::newRow("light yellow") << "#ffff80" << qRgb(255, 255, 128) << qRgb(0x90, 0x90, 0x90);
+    QTest::newRow("grey") << "#808080" << qRgb(128, 128, 128) << qRgb(0, 0, 0);
+    QTest::newRow("dark grey") << "#404040" << qRgb(64, 64, 64) << qRgb(255, 255, 255);
+    QTest::newRow("light yellow") << "#ffff80" << qRgb(255, 255, 128) << qRgb(0, 0, 0);
     QTest::newRow("transparent") << "transparent" << qRgba(0, 0, 0, 0) << kSevenOnWhite;
 }
 

@@ -8,6 +8,7 @@
 #include "TestWriters.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QHash>
 #include <QProcess>
@@ -79,6 +80,23 @@ Catalogue readCatalogue(const QString& path)
     return catalogue;
 }
 
+// The folders whose texts the tool's translation holds.
+const QStringList kTranslatedFolders = {QStringLiteral(DOZUVOZE_SOURCE_DIR "/slides"), QStringLiteral(DOZUVOZE_SOURCE_DIR "/slidelib"),
+                                        QStringLiteral(DOZUVOZE_SOURCE_DIR "/imagelib"), QStringLiteral(DOZUVOZE_SOURCE_DIR "/host"),
+                                        QStringLiteral(DOZUVOZE_SOURCE_DIR "/tools")};
+
+// What lupdate finds in sources (folders or files), written to ts and read back.
+bool extract(const QStringList& sources, const QString& ts, Catalogue* found)
+{
+    QProcess lupdate;
+    lupdate.start(QString::fromLocal8Bit(kLupdatePath),
+                  sources + QStringList{"-ts", ts, "-no-obsolete", "-locations", "none", "-silent"});
+    if (!lupdate.waitForFinished(120000) || lupdate.exitCode() != 0)
+        return false;
+    *found = readCatalogue(ts);
+    return found->read;
+}
+
 } // namespace
 
 class ToolTranslationTest : public QObject
@@ -92,6 +110,7 @@ private slots:
     void englishPluralForms();
     void hiddenQueriesDoNotChange();
     void everyTextIsTranslated();
+    void contextsNeedNoHeaders();
 
 private:
     ProgramRun run(const QStringList& arguments, const QString& language)
@@ -212,15 +231,8 @@ void ToolTranslationTest::everyTextIsTranslated()
     if (!kLupdatePath)
         QSKIP("lupdate is not installed");
     QTemporaryDir work;
-    const QString fromSources = work.filePath("sources.ts");
-    QProcess lupdate;
-    lupdate.start(QString::fromLocal8Bit(kLupdatePath),
-                  {QStringLiteral(DOZUVOZE_SOURCE_DIR "/slides"), QStringLiteral(DOZUVOZE_SOURCE_DIR "/slidelib"),
-                   QStringLiteral(DOZUVOZE_SOURCE_DIR "/imagelib"), QStringLiteral(DOZUVOZE_SOURCE_DIR "/host"),
-                   QStringLiteral(DOZUVOZE_SOURCE_DIR "/tools"),
-                   "-ts", fromSources, "-no-obsolete", "-locations", "none", "-silent"});
-    QVERIFY(lupdate.waitForFinished(120000) && lupdate.exitCode() == 0);
-    const Catalogue sources = readCatalogue(fromSources);
+    Catalogue sources;
+    QVERIFY(extract(kTranslatedFolders, work.filePath("sources.ts"), &sources));
     const Catalogue german = readCatalogue(QStringLiteral(DOZUVOZE_SOURCE_DIR "/translations/dozuvoze_de.ts"));
     const Catalogue english = readCatalogue(QStringLiteral(DOZUVOZE_SOURCE_DIR "/translations/dozuvoze_en.ts"));
     QVERIFY(sources.read && german.read && english.read);
@@ -234,6 +246,38 @@ void ToolTranslationTest::everyTextIsTranslated()
             untranslated << "en: " + text;
     }
     QVERIFY2(untranslated.isEmpty(), qPrintable(untranslated.join(QLatin1Char('\n'))));
+}
+
+// An lupdate that resolves no class of a qualified tr() (as some releases do
+// not, where a header declares the class in a namespace) files the text under the
+// qualifier as written. Each file alone, without the headers of its neighbours,
+// must give the contexts the whole tree gives.
+void ToolTranslationTest::contextsNeedNoHeaders()
+{
+    if (!kLupdatePath)
+        QSKIP("lupdate is not installed");
+    QTemporaryDir work;
+    Catalogue whole;
+    QVERIFY(extract(kTranslatedFolders, work.filePath("whole.ts"), &whole));
+    QStringList elsewhere;
+    int files = 0;
+    for (const QString& folder : kTranslatedFolders) {
+        QDirIterator it(folder, {"*.cpp", "*.h"}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString source = it.next();
+            // Outside the tree, so that lupdate finds no neighbouring header either.
+            const QString alone = work.filePath(QStringLiteral("alone-%1-%2").arg(++files).arg(it.fileName()));
+            QVERIFY(QFile::copy(source, alone));
+            Catalogue found;
+            QVERIFY(extract({alone}, work.filePath(QStringLiteral("alone-%1.ts").arg(files)), &found));
+            for (auto text = found.translations.constBegin(); text != found.translations.constEnd(); ++text) {
+                if (!whole.translations.contains(text.key()))
+                    elsewhere << QFileInfo(source).fileName() + ": " + QString(text.key()).replace(QLatin1Char('\x1f'), QLatin1String(": "));
+            }
+        }
+    }
+    QVERIFY(files > 50);
+    QVERIFY2(elsewhere.isEmpty(), qPrintable(elsewhere.join(QLatin1Char('\n'))));
 }
 
 DOZUVOZE_TEST_MAIN_REQUIRING(ToolTranslationTest, testsupport::toolMissing())

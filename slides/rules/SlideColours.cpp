@@ -122,8 +122,19 @@ QRgb gamutColour(double lightness, double chroma, double hueCos, double hueSin)
     return qRgb(channelByte(linear[0]), channelByte(linear[1]), channelByte(linear[2]));
 }
 
+// White in the table is colour 7, the foreground: white on the dark screens slides
+// were made on, black on paper. It takes whichever of the two stands out more.
+QRgb foreground(QRgb background)
+{
+    const QRgb black = qRgb(0, 0, 0);
+    const QRgb white = qRgb(255, 255, 255);
+    return contrastRatio(black, background) >= contrastRatio(white, background) ? black : white;
+}
+
 QRgb keptVisible(QRgb colour, QRgb background)
 {
+    if (colour == qRgb(255, 255, 255))
+        return foreground(background);
     if (contrastRatio(colour, background) >= kMinimumContrast)
         return colour;
     // Away from the background's luminance, unless the target cannot be reached that

@@ -2,12 +2,13 @@
 #define DOZUVOZE_FIXTURES_H
 
 // Fixtures that several test files build alike: the letter slide of a dark
-// screen, a device that delivers its bytes a few at a time, and the real data
-// files of a kind.
+// screen, a device that delivers its bytes a few at a time, files with the MIME
+// types the desktop must give them, and the real data files of a kind.
 
 #include <QByteArray>
 #include <QIODevice>
 #include <QStringList>
+#include <QVector>
 
 namespace testsupport {
 
@@ -24,6 +25,10 @@ public:
     explicit TrickleDevice(const QByteArray& bytes);
     bool isSequential() const override { return true; }
     qint64 bytesAvailable() const override;
+    // Brings the first count bytes into QIODevice's buffer, as the event loop does
+    // with what reaches a socket or a process: all that a format probe, which
+    // never reads, can see.
+    void bufferFirst(int count);
 
 protected:
     qint64 readData(char* data, qint64 maxSize) override;
@@ -33,6 +38,19 @@ private:
     QByteArray m_bytes;
     qint64 m_delivered = 0;
 };
+
+// A file as a file manager meets it: its name, its bytes and the MIME type the
+// shared MIME package must give it. Slides of both header formats, slide
+// libraries and image libraries are told by content whatever their names; an
+// OGC style descriptor named .sld stays XML.
+struct MimeSample
+{
+    QString name;
+    QByteArray bytes;
+    QString type;
+    bool byContentAgainstAGlob; // another type's glob matches the name
+};
+QVector<MimeSample> mimeSamples();
 
 // The absolute paths of the files in realDataDir() whose suffix is one of
 // suffixes (lower case; the files' suffixes in any letter case), by name.

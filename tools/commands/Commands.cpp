@@ -37,15 +37,15 @@ const Command kCommands[] = {
 
 QString toolHelp()
 {
-    QStringList lines{Text::tr("Usage: dozuvoze COMMAND [options] [arguments]"),
-                      Text::tr("Draws AutoCAD slides and works with slide libraries and image libraries."), QString(),
-                      Text::tr("Commands:")};
+    QStringList lines{dozuvoze::tr("Usage: dozuvoze COMMAND [options] [arguments]"),
+                      dozuvoze::tr("Draws AutoCAD slides and works with slide libraries and image libraries."), QString(),
+                      dozuvoze::tr("Commands:")};
     for (const Command& command : kCommands)
-        lines << QStringLiteral("  %1%2").arg(QLatin1String(command.name), -10).arg(Text::tr(command.summary));
-    lines << QString() << Text::tr("Options:")
-          << QStringLiteral("  -h, --help     %1").arg(Text::tr("Show this help; 'dozuvoze COMMAND --help' shows a command's."))
-          << QStringLiteral("  -v, --version  %1").arg(Text::tr("Show the version.")) << QString()
-          << Text::tr("Errors are reported on one line; the exit code is 1 for a failure and 2 for\n"
+        lines << QStringLiteral("  %1%2").arg(QLatin1String(command.name), -10).arg(dozuvoze::tr(command.summary));
+    lines << QString() << dozuvoze::tr("Options:")
+          << QStringLiteral("  -h, --help     %1").arg(dozuvoze::tr("Show this help; 'dozuvoze COMMAND --help' shows a command's."))
+          << QStringLiteral("  -v, --version  %1").arg(dozuvoze::tr("Show the version.")) << QString()
+          << dozuvoze::tr("Errors are reported on one line; the exit code is 1 for a failure and 2 for\n"
                       "a usage error.");
     return lines.join(QLatin1Char('\n'));
 }
@@ -65,7 +65,7 @@ int runTool(const QStringList& arguments)
 {
     loadTranslations();
     if (arguments.isEmpty())
-        return usageError(Text::tr("no command given (see dozuvoze --help)"));
+        return usageError(dozuvoze::tr("no command given (see dozuvoze --help)"));
     const QString& first = arguments.first();
     if (first == QLatin1String("-h") || first == QLatin1String("--help") || first == QLatin1String("help")) {
         printLine(toolHelp());
@@ -84,7 +84,7 @@ int runTool(const QStringList& arguments)
     }
     const Command* command = findCommand(first);
     if (!command)
-        return usageError(Text::tr("unknown command '%1' (see dozuvoze --help)").arg(first));
+        return usageError(dozuvoze::tr("unknown command '%1' (see dozuvoze --help)").arg(first));
     return command->run(arguments.mid(1));
 }
 

@@ -182,8 +182,8 @@ struct PlannedFile
 
 QString describe(const PictureEntry& entry)
 {
-    return entry.wholeFile ? Text::tr("the slide %1").arg(printableName(entry.name))
-                           : Text::tr("the entry %1").arg(printableName(entry.name));
+    return entry.wholeFile ? dozuvoze::tr("the slide %1").arg(printableName(entry.name))
+                           : dozuvoze::tr("the entry %1").arg(printableName(entry.name));
 }
 
 // Gives every entry its file name and warns about each that is not the entry's own
@@ -219,7 +219,7 @@ int planFileNames(const QVector<PictureEntry>& entries, const ExportFormat& form
             taken.insert(wantedKey, i);
             if (file.stem != entry.name) {
                 ++renamed;
-                warn(entry.source, Text::tr("%1 is written as %2, a safe file name").arg(describe(entry), wanted));
+                warn(entry.source, dozuvoze::tr("%1 is written as %2, a safe file name").arg(describe(entry), wanted));
             }
             continue;
         }
@@ -236,7 +236,7 @@ int planFileNames(const QVector<PictureEntry>& entries, const ExportFormat& form
         }
         ++renamed;
         const PictureEntry& first = entries.at(earlier);
-        warn(entry.source, Text::tr("%1 would be written as %2, like %3 of %4; it is written as %5")
+        warn(entry.source, dozuvoze::tr("%1 would be written as %2, like %3 of %4; it is written as %5")
                                .arg(describe(entry), wanted, describe(first), first.source,
                                     (*plan)[size_t(i)].fileName));
     }
@@ -271,7 +271,7 @@ Outcome readFailure(const PictureEntry& entry, const QString& reason)
 {
     if (entry.wholeFile)
         return {entry.source, reason};
-    return {entry.source, Text::tr("the entry %1: %2").arg(printableName(entry.name), reason)};
+    return {entry.source, dozuvoze::tr("the entry %1: %2").arg(printableName(entry.name), reason)};
 }
 
 Outcome exportEntry(const PictureEntry& entry, const PlannedFile& file, const ExportJob& job)
@@ -280,7 +280,7 @@ Outcome exportEntry(const PictureEntry& entry, const PlannedFile& file, const Ex
         return readFailure(entry, entry.damage);
     if (entry.kind == PictureKind::Unknown)
         return readFailure(entry,
-                           Text::tr("its type code %1 is none of bitmap, metafile and slide").arg(entry.typeCode));
+                           dozuvoze::tr("its type code %1 is none of bitmap, metafile and slide").arg(entry.typeCode));
     const QString& path = file.path;
     OutputTarget target(path, OutputTarget::Content::Remakeable, false);
     const QString problem = target.problem(job.sources, job.identities);
@@ -383,7 +383,7 @@ int exportCommand(const QStringList& arguments)
 {
     CommandParser command(QStringLiteral("export"),
                           QStringLiteral("export LIBRARY|SLIDE... -o DIR [--format FORMAT] [--size WxH]"),
-                          Text::tr("Writes every entry of slide libraries and image libraries, and the slide files "
+                          dozuvoze::tr("Writes every entry of slide libraries and image libraries, and the slide files "
                                    "given, into a file of its own in DIR, named after the entry. Slides are drawn in "
                                    "the format asked for, bitmaps are written as PNG with their own pixels, metafiles "
                                    "as their bytes (.wmf). Names are made safe as file names, and an entry whose file "
@@ -393,17 +393,17 @@ int exportCommand(const QStringList& arguments)
                               .arg(DrawingOptions::colourRuleText() + QLatin1Char(' ') + DrawingOptions::aspectText()));
     QCommandLineParser& parser = command.parser();
     const QCommandLineOption output({QStringLiteral("o"), QStringLiteral("output")},
-                                    Text::tr("The directory to write into; made when it does not exist."),
+                                    dozuvoze::tr("The directory to write into; made when it does not exist."),
                                     QStringLiteral("DIR"));
     const QCommandLineOption format(QStringLiteral("format"),
-                                    Text::tr("What slides are written as: %1 (default png).").arg(formatNames()),
+                                    dozuvoze::tr("What slides are written as: %1 (default png).").arg(formatNames()),
                                     QStringLiteral("FORMAT"), QStringLiteral("png"));
     const QCommandLineOption size(QStringLiteral("size"),
-                                  Text::tr("Picture size WIDTHxHEIGHT of every slide, fitted with its proportions kept "
+                                  dozuvoze::tr("Picture size WIDTHxHEIGHT of every slide, fitted with its proportions kept "
                                            "(default: each slide's high X and Y dot plus one)."),
                                   QStringLiteral("WxH"));
     const QCommandLineOption jobs(QStringLiteral("jobs"),
-                                  Text::tr("Entries written at the same time (default: one per core this process may "
+                                  dozuvoze::tr("Entries written at the same time (default: one per core this process may "
                                            "use)."),
                                   QStringLiteral("N"));
     const QCommandLineOption pngLevel = pngLevelOption();
@@ -413,31 +413,31 @@ int exportCommand(const QStringList& arguments)
     drawingOptions.addTo(parser);
     parser.addOptions({pngLevel, jobs, searchPath});
     parser.addPositionalArgument(QStringLiteral("LIBRARY|SLIDE"),
-                                 Text::tr("Slide libraries, image libraries and slide files."),
+                                 dozuvoze::tr("Slide libraries, image libraries and slide files."),
                                  QStringLiteral("LIBRARY|SLIDE..."));
     const int parsed = command.parse(arguments, 1, -1);
     if (parsed >= 0)
         return parsed;
     if (!parser.isSet(output))
-        return usageError(Text::tr("export: missing -o DIR (see dozuvoze export --help)"));
+        return usageError(dozuvoze::tr("export: missing -o DIR (see dozuvoze export --help)"));
 
     ExportJob job;
     MemoryBudget memory;
     job.memory = &memory;
     job.format = findFormat(parser.value(format).toLower());
     if (!job.format)
-        return usageError(Text::tr("export: --format %1: unknown export format; use one of %2")
+        return usageError(dozuvoze::tr("export: --format %1: unknown export format; use one of %2")
                               .arg(parser.value(format), formatNames()));
     QString problem;
     if (!drawingOptions.read(parser, &job.drawing, &problem) || !readPngLevel(parser, pngLevel, &job.pngLevel, &problem))
-        return usageError(Text::tr("export: %1").arg(problem));
+        return usageError(dozuvoze::tr("export: %1").arg(problem));
     if (job.drawing.transparent && !job.format->keepsTransparency)
-        return usageError(Text::tr("export: --background transparent: the %1 format has no transparency")
+        return usageError(dozuvoze::tr("export: --background transparent: the %1 format has no transparency")
                               .arg(QLatin1String(job.format->name)));
     if (parser.isSet(size)) {
         job.sizeGiven = true;
         if (!parseSize(parser.value(size), &job.size))
-            return usageError(Text::tr("export: --size %1: not a picture size; give WIDTHxHEIGHT, each 1 to %2, at "
+            return usageError(dozuvoze::tr("export: --size %1: not a picture size; give WIDTHxHEIGHT, each 1 to %2, at "
                                        "most %3 pixels in all")
                                   .arg(parser.value(size))
                                   .arg(kMaxImageSide)
@@ -448,14 +448,14 @@ int exportCommand(const QStringList& arguments)
         bool ok = false;
         threads = parser.value(jobs).toInt(&ok);
         if (!ok || threads < 1 || threads > kMaxJobs)
-            return usageError(Text::tr("export: --jobs %1: not a number of jobs; give 1 to %2")
+            return usageError(dozuvoze::tr("export: --jobs %1: not a number of jobs; give 1 to %2")
                                   .arg(parser.value(jobs))
                                   .arg(kMaxJobs));
     }
 
     const QString directoryPath = parser.value(output);
     if (directoryPath == QLatin1String("-"))
-        return usageError(Text::tr("export: -o -: export writes files into a directory; standard output cannot "
+        return usageError(dozuvoze::tr("export: -o -: export writes files into a directory; standard output cannot "
                                    "hold them"));
     applySearchPath(parser.values(searchPath));
     PictureInputs inputs;
@@ -466,7 +466,7 @@ int exportCommand(const QStringList& arguments)
 
     const QFileInfo directoryInfo(directoryPath);
     if (directoryInfo.exists() && !directoryInfo.isDir())
-        return fail(directoryPath, Text::tr("is not a directory"));
+        return fail(directoryPath, dozuvoze::tr("is not a directory"));
     if (!directoryInfo.exists() && !QDir().mkpath(directoryPath)) {
         // QDir says no more than that it failed: the first directory that is
         // missing is made once more to learn why.
@@ -478,8 +478,8 @@ int exportCommand(const QStringList& arguments)
         const int error = errno;
         if (made == 0)
             ::rmdir(QFile::encodeName(missing).constData());
-        return fail(directoryPath, error != 0 ? Text::tr("cannot make the directory: %1").arg(systemErrorText(error))
-                                              : Text::tr("cannot make the directory"));
+        return fail(directoryPath, error != 0 ? dozuvoze::tr("cannot make the directory: %1").arg(systemErrorText(error))
+                                              : dozuvoze::tr("cannot make the directory"));
     }
     const QString notWritable = notWritableReason(directoryPath);
     if (!notWritable.isEmpty())
@@ -508,7 +508,7 @@ int exportCommand(const QStringList& arguments)
                 bar.show(index + 1, entries.at(index).name);
             });
     }
-    printLine(Text::tr("%1 of %2 entries written to %3 (%4 renamed, %5 failed)")
+    printLine(dozuvoze::tr("%1 of %2 entries written to %3 (%4 renamed, %5 failed)")
                   .arg(written)
                   .arg(entries.size())
                   .arg(directoryPath)

@@ -62,7 +62,7 @@ QString contentProblem(QFile& file, unsigned short type)
         const bool placeable = key.size() == 4
             && (uint32_t(b[0]) | (uint32_t(b[1]) << 8) | (uint32_t(b[2]) << 16) | (uint32_t(b[3]) << 24)) == kAldusKey;
         return placeable ? QString()
-                         : Text::tr("not an Aldus placeable metafile (its first four bytes are not the key 0x9AC6CDD7)");
+                         : dozuvoze::tr("not an Aldus placeable metafile (its first four bytes are not the key 0x9AC6CDD7)");
     }
     // The image reader peeks at the format; what it read of a file is given back.
     const qint64 start = file.pos();
@@ -72,7 +72,7 @@ QString contentProblem(QFile& file, unsigned short type)
     const bool bitmap = reader.canRead() && reader.format() != "sld" && reader.format() != "slb";
     if (!file.isSequential())
         file.seek(start);
-    return bitmap ? QString() : Text::tr("not an image file that can be read as a bitmap");
+    return bitmap ? QString() : dozuvoze::tr("not an image file that can be read as a bitmap");
 }
 
 // The library never changes a library while a backup stands beside it: that
@@ -85,9 +85,9 @@ QString standingBackupProblem(const QString& library)
     const QString backup = backupPathFor(library);
     const QFileInfo info(library);
     if (info.exists() && backup == info.canonicalFilePath())
-        return Text::tr("a library whose suffix is bak cannot be changed: its backup file would be the library itself");
+        return dozuvoze::tr("a library whose suffix is bak cannot be changed: its backup file would be the library itself");
     if (!info.exists() && QFileInfo::exists(backup))
-        return Text::tr("no such file, but a backup file %1 is left from an interrupted change; it may hold the "
+        return dozuvoze::tr("no such file, but a backup file %1 is left from an interrupted change; it may hold the "
                         "library: check it, then restore or remove it")
             .arg(backup);
     return QString();
@@ -102,9 +102,9 @@ QString notAnImageLibraryReason(const QString& library, bool opened, const dz::L
     if (!opened)
         return readProblem(library);
     if (directory.kind == dz::LibraryKind::SlideLibrary)
-        return Text::tr("is a slide library; entries are added to and deleted from image libraries only");
+        return dozuvoze::tr("is a slide library; entries are added to and deleted from image libraries only");
     if (directory.kind == dz::LibraryKind::Neither)
-        return Text::tr("not an image library");
+        return dozuvoze::tr("not an image library");
     if (emptiedIsFine && dz::isEmptiedImageLibrary(directory))
         return QString();
     const QString problem = dz::imageLibraryReason(directory);
@@ -139,7 +139,7 @@ dz::ChangeStatus writeOneEntryLibrary(const QString& library, const QString& nam
     const qint64 size = regularFileSize(input);
     // A stream's length is written into the entry at its end, which a device cannot take back.
     if (size < 0 && !output.replacesFile())
-        return refusal(source, Text::tr("not a regular file; a library written into a device is made from files only"));
+        return refusal(source, dozuvoze::tr("not a regular file; a library written into a device is made from files only"));
     QIODevice* target = output.open(&error);
     if (!target)
         return refusal(library, error);
@@ -189,11 +189,11 @@ dz::ChangeStatus addToImageLibrary(const EntryAdd& add, bool exists, bool opened
     const QString& name = add.name;
     const QString& source = add.source;
     if (name.isEmpty())
-        return refusal(library, Text::tr("the entry name is empty"));
+        return refusal(library, dozuvoze::tr("the entry name is empty"));
     if (name.contains(QChar(0)))
-        return refusal(library, Text::tr("the entry name holds a NUL character"));
+        return refusal(library, dozuvoze::tr("the entry name holds a NUL character"));
     if (CKtString::toEightBit(name).size() > kImageLibMaxNameBytes)
-        return refusal(library, Text::tr("the entry name is longer than %1 bytes").arg(kImageLibMaxNameBytes));
+        return refusal(library, dozuvoze::tr("the entry name is longer than %1 bytes").arg(kImageLibMaxNameBytes));
     // Opened once and read once, whatever it is: a file, a pipe, a FIFO, "-".
     QFile input;
     const QString sourceProblem = openInput(source, &input);
@@ -202,15 +202,15 @@ dz::ChangeStatus addToImageLibrary(const EntryAdd& add, bool exists, bool opened
     const qint64 sourceSize = regularFileSize(input);
     // The replacement is read by path, after this look at its first bytes.
     if (add.replace && sourceSize < 0)
-        return refusal(source, Text::tr("not a regular file; --replace reads the new data from a file"));
+        return refusal(source, dozuvoze::tr("not a regular file; --replace reads the new data from a file"));
     if (sourceSize >= kMaxDataArea)
-        return refusal(source, Text::tr("4 GiB or more; an entry holds less than 4 GiB"));
+        return refusal(source, dozuvoze::tr("4 GiB or more; an entry holds less than 4 GiB"));
     if (add.type == kImageTypeSlide && sourceSize > kMaxSlideBytes)
-        return refusal(source, Text::tr("too large to be a slide (%1 bytes); a slide is read with a length below 2 GiB")
+        return refusal(source, dozuvoze::tr("too large to be a slide (%1 bytes); a slide is read with a length below 2 GiB")
                                    .arg(sourceSize));
     const QString mismatch = contentProblem(input, add.type);
     if (!mismatch.isEmpty())
-        return refusal(source, Text::tr("%1 (--type %2)").arg(mismatch, add.typeWord));
+        return refusal(source, dozuvoze::tr("%1 (--type %2)").arg(mismatch, add.typeWord));
 
     const QString foreignLink = foreignLinkProblem(library);
     if (!foreignLink.isEmpty())
@@ -221,14 +221,14 @@ dz::ChangeStatus addToImageLibrary(const EntryAdd& add, bool exists, bool opened
     if (!exists) {
         dz::LibraryLock lock;
         const dz::ChangeStatus locked = lockForNewLibrary(
-            library, add.replace, add.create, Text::tr("no such file; give --create to make a new image library"),
+            library, add.replace, add.create, dozuvoze::tr("no such file; give --create to make a new image library"),
             &lock);
         if (!locked.ok())
             return locked;
         if (lock.isDirectoryLock()) {
             const dz::ChangeStatus written = writeOneEntryLibrary(library, name, input, source, add.type);
             if (written.ok())
-                *made = Text::tr("%1: a new image library holding the %2 entry %3")
+                *made = dozuvoze::tr("%1: a new image library holding the %2 entry %3")
                             .arg(library, entryTypeName(add.type), name);
             return written;
         }
@@ -239,7 +239,7 @@ dz::ChangeStatus addToImageLibrary(const EntryAdd& add, bool exists, bool opened
     if (!libraryProblem.isEmpty())
         return refusal(library, libraryProblem);
     if (identityOf(input.handle()) == identityOfPath(library))
-        return refusal(source, Text::tr("is the library itself; a library cannot hold itself"));
+        return refusal(source, dozuvoze::tr("is the library itself; a library cannot hold itself"));
     if (add.replace)
         return replaceInImageLibrary(library, name, source, add.type);
     if (dz::isEmptiedImageLibrary(directory)) {
@@ -265,7 +265,7 @@ dz::ChangeStatus addEntry(const EntryAdd& add, QString* made)
     QString unreadable;
     if (addsToSlideLibrary(library, exists, opened, directory, &unreadable)) {
         if (!add.typeWord.isEmpty() && add.type != kImageTypeSlide)
-            return refusal(library, Text::tr("is a slide library; it holds slides only (--type %1)").arg(add.typeWord));
+            return refusal(library, dozuvoze::tr("is a slide library; it holds slides only (--type %1)").arg(add.typeWord));
         const QString foreignLink = foreignLinkProblem(library);
         if (!foreignLink.isEmpty())
             return refusal(library, foreignLink);
@@ -280,7 +280,7 @@ dz::ChangeStatus addEntry(const EntryAdd& add, QString* made)
     if (add.typeWord.isEmpty()) {
         if (!unreadable.isEmpty())
             return refusal(library, unreadable);
-        return usageRefusal(Text::tr("add: missing --type bitmap|metafile|slide (see dozuvoze add --help)"));
+        return usageRefusal(dozuvoze::tr("add: missing --type bitmap|metafile|slide (see dozuvoze add --help)"));
     }
     return addToImageLibrary(add, exists, opened, directory, made);
 }
@@ -289,32 +289,32 @@ int addCommand(const QStringList& arguments)
 {
     CommandParser command(QStringLiteral("add"),
                           QStringLiteral("add LIBRARY NAME FILE [--type bitmap|metafile|slide] [--create] [--replace]"),
-                          Text::tr("Adds FILE, unchanged, as the entry NAME at the end of an image library or a "
+                          dozuvoze::tr("Adds FILE, unchanged, as the entry NAME at the end of an image library or a "
                                    "slide library (told by content). An image library needs --type and is changed "
                                    "through a backup file beside it; a slide library holds slides only, with names "
                                    "of 1 to 31 bytes. LIBRARY is taken as given, never looked for on a search "
                                    "path: a change goes to the file named."));
     QCommandLineParser& parser = command.parser();
-    const QCommandLineOption type(QStringLiteral("type"), Text::tr("What FILE is: bitmap, metafile or slide."),
+    const QCommandLineOption type(QStringLiteral("type"), dozuvoze::tr("What FILE is: bitmap, metafile or slide."),
                                   QStringLiteral("TYPE"));
     const QCommandLineOption create(QStringLiteral("create"),
-                                    Text::tr("Make a new library holding this entry when LIBRARY does not exist: a "
+                                    dozuvoze::tr("Make a new library holding this entry when LIBRARY does not exist: a "
                                              "slide library when LIBRARY ends in .slb, an image library otherwise."));
     const QCommandLineOption replace(QStringLiteral("replace"),
-                                     Text::tr("Put FILE in place of the data of the entry NAME, which keeps its name "
+                                     dozuvoze::tr("Put FILE in place of the data of the entry NAME, which keeps its name "
                                               "and place."));
     parser.addOptions({type, create, replace});
-    parser.addPositionalArgument(QStringLiteral("LIBRARY"), Text::tr("The image library or slide library."));
+    parser.addPositionalArgument(QStringLiteral("LIBRARY"), dozuvoze::tr("The image library or slide library."));
     parser.addPositionalArgument(QStringLiteral("NAME"),
-                                 Text::tr("The new entry's name, 1 to 255 bytes (1 to 31 in a slide library)."));
+                                 dozuvoze::tr("The new entry's name, 1 to 255 bytes (1 to 31 in a slide library)."));
     parser.addPositionalArgument(QStringLiteral("FILE"),
-                                 Text::tr("The bitmap, metafile or slide file to store; - reads standard input."));
+                                 dozuvoze::tr("The bitmap, metafile or slide file to store; - reads standard input."));
     const int parsed = command.parse(arguments, 3, 3);
     if (parsed >= 0)
         return parsed;
     EntryAdd add;
     if (parser.isSet(type) && !entryTypeFromName(parser.value(type), &add.type))
-        return usageError(Text::tr("add: --type %1: give bitmap, metafile or slide").arg(parser.value(type)));
+        return usageError(dozuvoze::tr("add: --type %1: give bitmap, metafile or slide").arg(parser.value(type)));
     add.typeWord = parser.isSet(type) ? parser.value(type) : QString();
     add.library = command.positional().at(0);
     add.name = command.positional().at(1);
@@ -331,7 +331,7 @@ int addCommand(const QStringList& arguments)
 dz::ChangeStatus deleteEntry(const QString& library, const QString& name)
 {
     if (name.isEmpty())
-        return refusal(library, Text::tr("the entry name is empty"));
+        return refusal(library, dozuvoze::tr("the entry name is empty"));
     const QString foreignLink = foreignLinkProblem(library);
     if (!foreignLink.isEmpty())
         return refusal(library, foreignLink);
@@ -347,12 +347,12 @@ dz::ChangeStatus deleteEntry(const QString& library, const QString& name)
 int deleteCommand(const QStringList& arguments)
 {
     CommandParser command(QStringLiteral("delete"), QStringLiteral("delete LIBRARY NAME"),
-                          Text::tr("Removes the entry NAME and its data from an image library (letter case "
+                          dozuvoze::tr("Removes the entry NAME and its data from an image library (letter case "
                                    "counts), through a backup file beside it, or from a slide library (letter case "
                                    "ignored). LIBRARY is taken as given, never looked for on a search path: a "
                                    "change goes to the file named."));
-    command.parser().addPositionalArgument(QStringLiteral("LIBRARY"), Text::tr("The image library or slide library."));
-    command.parser().addPositionalArgument(QStringLiteral("NAME"), Text::tr("The entry to remove."));
+    command.parser().addPositionalArgument(QStringLiteral("LIBRARY"), dozuvoze::tr("The image library or slide library."));
+    command.parser().addPositionalArgument(QStringLiteral("NAME"), dozuvoze::tr("The entry to remove."));
     const int parsed = command.parse(arguments, 2, 2);
     if (parsed >= 0)
         return parsed;
@@ -371,11 +371,11 @@ dz::ChangeStatus renameInImageLibrary(const QString& library, const QString& old
                                       const dz::LibraryDirectory& directory)
 {
     if (oldName.isEmpty() || newName.isEmpty())
-        return refusal(library, Text::tr("the entry name is empty"));
+        return refusal(library, dozuvoze::tr("the entry name is empty"));
     if (newName.contains(QChar(0)))
-        return refusal(library, Text::tr("the entry name holds a NUL character"));
+        return refusal(library, dozuvoze::tr("the entry name holds a NUL character"));
     if (CKtString::toEightBit(newName).size() > kImageLibMaxNameBytes)
-        return refusal(library, Text::tr("the entry name is longer than %1 bytes").arg(kImageLibMaxNameBytes));
+        return refusal(library, dozuvoze::tr("the entry name is longer than %1 bytes").arg(kImageLibMaxNameBytes));
     const QString problem = imageLibraryChangeProblem(library, true, directory, false);
     if (!problem.isEmpty())
         return refusal(library, problem);
@@ -385,12 +385,12 @@ dz::ChangeStatus renameInImageLibrary(const QString& library, const QString& old
 int typeCommand(const QStringList& arguments)
 {
     CommandParser command(QStringLiteral("type"), QStringLiteral("type LIBRARY NAME"),
-                          Text::tr("Prints bitmap, metafile or slide: the type of the entry NAME of an image "
+                          dozuvoze::tr("Prints bitmap, metafile or slide: the type of the entry NAME of an image "
                                    "library or slide library."));
     const QCommandLineOption searchPath = searchPathOption();
     command.parser().addOption(searchPath);
-    command.parser().addPositionalArgument(QStringLiteral("LIBRARY"), Text::tr("An image library or slide library."));
-    command.parser().addPositionalArgument(QStringLiteral("NAME"), Text::tr("The entry."));
+    command.parser().addPositionalArgument(QStringLiteral("LIBRARY"), dozuvoze::tr("An image library or slide library."));
+    command.parser().addPositionalArgument(QStringLiteral("NAME"), dozuvoze::tr("The entry."));
     const int parsed = command.parse(arguments, 2, 2);
     if (parsed >= 0)
         return parsed;
@@ -401,7 +401,7 @@ int typeCommand(const QStringList& arguments)
     if (library.isEmpty())
         return fail(given, libraryNotFoundReason(given));
     if (name.isEmpty())
-        return fail(library, Text::tr("the entry name is empty"));
+        return fail(library, dozuvoze::tr("the entry name is empty"));
     QFile file(library);
     if (!file.open(QIODevice::ReadOnly))
         return fail(library, readProblem(library));
@@ -412,7 +412,7 @@ int typeCommand(const QStringList& arguments)
         // Every entry of a slide library is a slide, so the library answers for any
         // name; the tool says so only for one that is there.
         if (directory.find(name, Qt::CaseInsensitive) < 0)
-            return fail(library, Text::tr("no slide named %1").arg(name));
+            return fail(library, dozuvoze::tr("no slide named %1").arg(name));
         printLine(entryTypeName(kImageTypeSlide));
         return 0;
     case dz::LibraryKind::ImageLibrary:
@@ -430,7 +430,7 @@ int typeCommand(const QStringList& arguments)
     SlideRecord slide;
     const dz::ReadStatus read = dz::loadLibrarySlide(library, name, slide.get(), dz::EntryTypes::SlideOnly);
     const QString problem = isStoredEntry(read) ? storedEntryDamage(read, directory, name) : read.reason;
-    return fail(library, problem.isEmpty() ? Text::tr("cannot tell the type of the entry %1").arg(name) : problem);
+    return fail(library, problem.isEmpty() ? dozuvoze::tr("cannot tell the type of the entry %1").arg(name) : problem);
 }
 
 } // namespace dztool

@@ -71,17 +71,17 @@ struct RecordCounts : dz::SlideRecordVisitor
 int valueColumn()
 {
     static const int column = [] {
-        const QStringList labels = {Text::tr("file"), Text::tr("format"), Text::tr("byte order"),
-                                    Text::tr("high X dot"), Text::tr("high Y dot"), Text::tr("size"),
-                                    Text::tr("aspect ratio"), Text::tr("pixel aspect"), Text::tr("hardware fill"),
-                                    Text::tr("data length"),
-                                    Text::tr("vectors"), Text::tr("offset vectors"),
-                                    Text::tr("common-endpoint vectors"), Text::tr("fill polygons"),
-                                    Text::tr("colour records"), Text::tr("skipped"), Text::tr("colours"),
-                                    Text::tr("end"), Text::tr("notes")};
+        const QStringList labels = {dozuvoze::tr("file"), dozuvoze::tr("format"), dozuvoze::tr("byte order"),
+                                    dozuvoze::tr("high X dot"), dozuvoze::tr("high Y dot"), dozuvoze::tr("size"),
+                                    dozuvoze::tr("aspect ratio"), dozuvoze::tr("pixel aspect"), dozuvoze::tr("hardware fill"),
+                                    dozuvoze::tr("data length"),
+                                    dozuvoze::tr("vectors"), dozuvoze::tr("offset vectors"),
+                                    dozuvoze::tr("common-endpoint vectors"), dozuvoze::tr("fill polygons"),
+                                    dozuvoze::tr("colour records"), dozuvoze::tr("skipped"), dozuvoze::tr("colours"),
+                                    dozuvoze::tr("end"), dozuvoze::tr("notes")};
         int widest = 0;
         for (const QString& label : labels)
-            widest = qMax(widest, displayWidth(Text::tr("%1:").arg(label)));
+            widest = qMax(widest, displayWidth(dozuvoze::tr("%1:").arg(label)));
         return qMax(26, widest + 2);
     }();
     return column;
@@ -89,7 +89,7 @@ int valueColumn()
 
 QString field(const QString& label, const QString& value)
 {
-    const QString labelled = Text::tr("%1:").arg(label);
+    const QString labelled = dozuvoze::tr("%1:").arg(label);
     return labelled + QString(qMax(1, valueColumn() - displayWidth(labelled)), QLatin1Char(' ')) + value;
 }
 
@@ -108,7 +108,7 @@ QString identificationText(const QByteArray& identification)
 QString colourList(const QVector<int>& colours)
 {
     if (colours.isEmpty())
-        return Text::tr("none (black)");
+        return dozuvoze::tr("none (black)");
     QStringList parts;
     for (int colour : colours) {
         const unsigned int rgb = KTDR_ColorRef(short(colour));
@@ -123,15 +123,15 @@ QString endDescription(const dz::SlideDataEnd& end, int headerSize)
     switch (end.how) {
     case dz::SlideDataEnd::How::EndRecord:
         return end.bytesAfterEnd > 0
-            ? Text::tr("end record at byte %1, %n byte(s) after it", nullptr, end.bytesAfterEnd).arg(fileOffset)
-            : Text::tr("end record at byte %1").arg(fileOffset);
+            ? dozuvoze::tr("end record at byte %1, %n byte(s) after it", nullptr, end.bytesAfterEnd).arg(fileOffset)
+            : dozuvoze::tr("end record at byte %1").arg(fileOffset);
     case dz::SlideDataEnd::How::CutShort:
-        return Text::tr("the record at byte %1 runs past the data; the slide cannot be drawn").arg(fileOffset);
+        return dozuvoze::tr("the record at byte %1 runs past the data; the slide cannot be drawn").arg(fileOffset);
     case dz::SlideDataEnd::How::EndOfData:
     case dz::SlideDataEnd::How::NotWalked:
         break;
     }
-    return Text::tr("no end record; the data simply end");
+    return dozuvoze::tr("no end record; the data simply end");
 }
 
 // The header and the record counts of a whole slide, whose header is a slide's.
@@ -141,54 +141,54 @@ void printSlideInfo(const QByteArray& slideBytes)
     RecordCounts counts;
     dz::walkSlideFile(slideBytes, counts);
     const dz::SlideDataEnd& end = counts.dataEnd;
-    const QString format = Text::tr("\"%1\", type %2, level %3")
+    const QString format = dozuvoze::tr("\"%1\", type %2, level %3")
                                .arg(identificationText(header.identification))
                                .arg(header.typeIndicator)
                                .arg(header.levelIndicator);
-    printLine(field(Text::tr("format"),
-                    header.oldFormat ? Text::tr("%1: the old format, a 34-byte header without a test number").arg(format)
+    printLine(field(dozuvoze::tr("format"),
+                    header.oldFormat ? dozuvoze::tr("%1: the old format, a 34-byte header without a test number").arg(format)
                                      : format));
-    const QString order = header.bigEndian() ? Text::tr("big-endian") : Text::tr("little-endian");
-    printLine(field(Text::tr("byte order"),
-                    header.oldFormat ? Text::tr("%1, told from the header's values").arg(order) : order));
-    printLine(field(Text::tr("high X dot"), QString::number(header.highX)));
-    printLine(field(Text::tr("high Y dot"), QString::number(header.highY)));
-    printLine(field(Text::tr("size"), QStringLiteral("%1x%2").arg(header.highX + 1).arg(header.highY + 1)));
-    printLine(field(Text::tr("aspect ratio"), QString::number(header.aspectRatio(), 'f', 4)));
+    const QString order = header.bigEndian() ? dozuvoze::tr("big-endian") : dozuvoze::tr("little-endian");
+    printLine(field(dozuvoze::tr("byte order"),
+                    header.oldFormat ? dozuvoze::tr("%1, told from the header's values").arg(order) : order));
+    printLine(field(dozuvoze::tr("high X dot"), QString::number(header.highX)));
+    printLine(field(dozuvoze::tr("high Y dot"), QString::number(header.highY)));
+    printLine(field(dozuvoze::tr("size"), QStringLiteral("%1x%2").arg(header.highX + 1).arg(header.highY + 1)));
+    printLine(field(dozuvoze::tr("aspect ratio"), QString::number(header.aspectRatio(), 'f', 4)));
     SlideStruct record;
     const QSize trueSize =
         dz::borrowSlideFile(slideBytes, &record) ? dz::slidePictureSize(record, dz::SlideAspect::Header) : QSize();
     if (header.pixelAspectUsable())
-        printLine(field(Text::tr("pixel aspect"), Text::tr("%1 (slide units %1 times as wide as high), drawn "
+        printLine(field(dozuvoze::tr("pixel aspect"), dozuvoze::tr("%1 (slide units %1 times as wide as high), drawn "
                                                            "%2x%3 in true shape")
                                                       .arg(QString::number(header.pixelAspect(), 'f', 4))
                                                       .arg(trueSize.width())
                                                       .arg(trueSize.height())));
     else
-        printLine(field(Text::tr("pixel aspect"),
-                        Text::tr("%1 makes no sense; drawn with square units").arg(header.pixelAspect())));
-    printLine(field(Text::tr("hardware fill"), QString::number(header.hardwareFill)));
-    printLine(field(Text::tr("data length"),
-                    Text::tr("%n byte(s)", nullptr, slideBytes.size() - header.headerSize)));
-    printLine(field(Text::tr("vectors"), QString::number(counts.vectors)));
-    printLine(field(Text::tr("offset vectors"), QString::number(counts.offsetVectors)));
-    printLine(field(Text::tr("common-endpoint vectors"), QString::number(counts.commonEndpointVectors)));
-    printLine(field(Text::tr("fill polygons"), QString::number(counts.fillPolygons)));
-    printLine(field(Text::tr("colour records"), QString::number(counts.colourRecords)));
-    printLine(field(Text::tr("skipped"), QString::number(counts.skippedWords)));
-    printLine(field(Text::tr("colours"), colourList(counts.colours())));
-    printLine(field(Text::tr("end"), endDescription(end, header.headerSize)));
+        printLine(field(dozuvoze::tr("pixel aspect"),
+                        dozuvoze::tr("%1 makes no sense; drawn with square units").arg(header.pixelAspect())));
+    printLine(field(dozuvoze::tr("hardware fill"), QString::number(header.hardwareFill)));
+    printLine(field(dozuvoze::tr("data length"),
+                    dozuvoze::tr("%n byte(s)", nullptr, slideBytes.size() - header.headerSize)));
+    printLine(field(dozuvoze::tr("vectors"), QString::number(counts.vectors)));
+    printLine(field(dozuvoze::tr("offset vectors"), QString::number(counts.offsetVectors)));
+    printLine(field(dozuvoze::tr("common-endpoint vectors"), QString::number(counts.commonEndpointVectors)));
+    printLine(field(dozuvoze::tr("fill polygons"), QString::number(counts.fillPolygons)));
+    printLine(field(dozuvoze::tr("colour records"), QString::number(counts.colourRecords)));
+    printLine(field(dozuvoze::tr("skipped"), QString::number(counts.skippedWords)));
+    printLine(field(dozuvoze::tr("colours"), colourList(counts.colours())));
+    printLine(field(dozuvoze::tr("end"), endDescription(end, header.headerSize)));
     QStringList notes;
     if (!header.isWritersLevel2Header() && !header.oldFormat)
-        notes << Text::tr("the header is not the level-2 header that slide writers write");
+        notes << dozuvoze::tr("the header is not the level-2 header that slide writers write");
     if (end.lastRecordCut)
-        notes << Text::tr("the last record is cut short");
+        notes << dozuvoze::tr("the last record is cut short");
     if (end.strayTrailingByte)
-        notes << Text::tr("one stray byte after the last record");
+        notes << dozuvoze::tr("one stray byte after the last record");
     if (end.unfinishedFill)
-        notes << Text::tr("a fill polygon is never closed");
+        notes << dozuvoze::tr("a fill polygon is never closed");
     if (!notes.isEmpty())
-        printLine(field(Text::tr("notes"), notes.join(Text::tr("; "))));
+        printLine(field(dozuvoze::tr("notes"), notes.join(dozuvoze::tr("; "))));
 }
 
 int infoOfSlideFile(const QString& given)
@@ -204,14 +204,14 @@ int infoOfSlideFile(const QString& given)
     if (!file.open(QIODevice::ReadOnly))
         return fail(path, readProblem(path));
     if (file.size() > std::numeric_limits<int32_t>::max())
-        return fail(path, Text::tr("too large to be a slide (%1 bytes)").arg(file.size()));
+        return fail(path, dozuvoze::tr("too large to be a slide (%1 bytes)").arg(file.size()));
     const QByteArray bytes = file.readAll();
     if (bytes.size() != file.size())
-        return fail(path, Text::tr("cannot read: %1").arg(file.errorString()));
+        return fail(path, dozuvoze::tr("cannot read: %1").arg(file.errorString()));
     const QString problem = dz::slideFileReason(bytes);
     if (!problem.isEmpty())
         return fail(path, problem);
-    printLine(field(Text::tr("file"), shownPath(path)));
+    printLine(field(dozuvoze::tr("file"), shownPath(path)));
     printSlideInfo(bytes);
     return 0;
 }
@@ -226,7 +226,7 @@ int infoOfLibrarySlide(const QString& library, const QString& name)
     const dz::ReadStatus read = dz::loadLibrarySlide(resolved, name, slide.get(), dz::EntryTypes::SlideOnly);
     if (!read.ok())
         return fail(resolved, read.reason);
-    printLine(field(Text::tr("file"), Text::tr("%1, slide %2").arg(shownPath(resolved), name)));
+    printLine(field(dozuvoze::tr("file"), dozuvoze::tr("%1, slide %2").arg(shownPath(resolved), name)));
     printSlideInfo(slide.bytes());
     return 0;
 }
@@ -248,14 +248,14 @@ int listLibrary(const QString& path, const dz::LibraryDirectory& directory, bool
         for (const dz::LibraryEntry& entry : entries)
             printLine(entryName(entry));
     } else {
-        printLine(slideLibrary ? Text::tr("slide library, %n slide(s)", nullptr, entries.size())
-                               : Text::tr("image library, %n entry(ies)", nullptr, entries.size()));
+        printLine(slideLibrary ? dozuvoze::tr("slide library, %n slide(s)", nullptr, entries.size())
+                               : dozuvoze::tr("image library, %n entry(ies)", nullptr, entries.size()));
         using Align = TextTable::Align;
         TextTable table(slideLibrary ? QVector<Align>{Align::Left, Align::Right, Align::Right}
                                      : QVector<Align>{Align::Left, Align::Left, Align::Right});
         if (!entries.isEmpty())
-            table.addRow(slideLibrary ? QStringList{Text::tr("NAME"), Text::tr("OFFSET"), Text::tr("LENGTH")}
-                                      : QStringList{Text::tr("NAME"), Text::tr("TYPE"), Text::tr("SIZE")});
+            table.addRow(slideLibrary ? QStringList{dozuvoze::tr("NAME"), dozuvoze::tr("OFFSET"), dozuvoze::tr("LENGTH")}
+                                      : QStringList{dozuvoze::tr("NAME"), dozuvoze::tr("TYPE"), dozuvoze::tr("SIZE")});
         for (int i = 0; i < entries.size(); ++i) {
             const dz::LibraryEntry& entry = entries.at(i);
             // A length that cannot be right is not shown as a number; the remark says why.
@@ -264,7 +264,7 @@ int listLibrary(const QString& path, const dz::LibraryDirectory& directory, bool
                             slideLibrary ? QString::number(entry.dataOffset) : entryTypeName(entry.type),
                             lengthKnown ? QString::number(entry.size) : QStringLiteral("-")};
             if (!entry.isSound())
-                row << Text::tr("corrupt: %1").arg(dz::entryDamageReason(directory, i));
+                row << dozuvoze::tr("corrupt: %1").arg(dz::entryDamageReason(directory, i));
             table.addRow(row);
         }
         for (const QString& line : table.lines())
@@ -276,7 +276,7 @@ int listLibrary(const QString& path, const dz::LibraryDirectory& directory, bool
             return fail(path, problem);
     }
     if (damaged > 0)
-        return fail(path, Text::tr("%n entry(ies) damaged, marked corrupt", nullptr, damaged));
+        return fail(path, dozuvoze::tr("%n entry(ies) damaged, marked corrupt", nullptr, damaged));
     return 0;
 }
 
@@ -285,13 +285,13 @@ int listLibrary(const QString& path, const dz::LibraryDirectory& directory, bool
 int infoCommand(const QStringList& arguments)
 {
     CommandParser command(QStringLiteral("info"), QStringLiteral("info SLIDE\n       dozuvoze info LIBRARY NAME"),
-                          Text::tr("Shows a slide's header and counts its records: vectors, offset vectors, "
+                          dozuvoze::tr("Shows a slide's header and counts its records: vectors, offset vectors, "
                                    "common-endpoint vectors, fill polygons, colour records and skipped "
                                    "words, and the colours it uses."));
     const QCommandLineOption searchPath = searchPathOption();
     command.parser().addOption(searchPath);
-    command.parser().addPositionalArgument(QStringLiteral("SLIDE"), Text::tr("A slide file, or a library."));
-    command.parser().addPositionalArgument(QStringLiteral("NAME"), Text::tr("A slide of the library."),
+    command.parser().addPositionalArgument(QStringLiteral("SLIDE"), dozuvoze::tr("A slide file, or a library."));
+    command.parser().addPositionalArgument(QStringLiteral("NAME"), dozuvoze::tr("A slide of the library."),
                                            QStringLiteral("[NAME]"));
     const int parsed = command.parse(arguments, 1, 2);
     if (parsed >= 0)
@@ -307,14 +307,14 @@ int infoCommand(const QStringList& arguments)
 int listCommand(const QStringList& arguments)
 {
     CommandParser command(QStringLiteral("list"), QStringLiteral("list [--names] LIBRARY"),
-                          Text::tr("Lists the entries of a slide library (name, offset, length) or of an image "
+                          dozuvoze::tr("Lists the entries of a slide library (name, offset, length) or of an image "
                                    "library (name, type, size), one line each: control characters in names are "
                                    "shown as escapes such as \\n. The kind is told by the content. Entries whose "
                                    "lengths cannot be right are marked corrupt, and the exit code is then 1."));
-    const QCommandLineOption names(QStringLiteral("names"), Text::tr("Print only the entry names, one per line."));
+    const QCommandLineOption names(QStringLiteral("names"), dozuvoze::tr("Print only the entry names, one per line."));
     const QCommandLineOption searchPath = searchPathOption();
     command.parser().addOptions({names, searchPath});
-    command.parser().addPositionalArgument(QStringLiteral("LIBRARY"), Text::tr("A slide library or image library."));
+    command.parser().addPositionalArgument(QStringLiteral("LIBRARY"), dozuvoze::tr("A slide library or image library."));
     const int parsed = command.parse(arguments, 1, 1);
     if (parsed >= 0)
         return parsed;

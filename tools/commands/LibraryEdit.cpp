@@ -34,7 +34,7 @@ dz::ChangeStatus lockForNewLibrary(const QString& library, bool replace, bool cr
                                    dz::LibraryLock* lock)
 {
     if (replace)
-        return refusal(library, Text::tr("no such file; --replace changes an entry of a library that exists"));
+        return refusal(library, dozuvoze::tr("no such file; --replace changes an entry of a library that exists"));
     if (!create)
         return refusal(library, notCreated);
     const QString notLocked = lockForChange(lock, library);

@@ -22,7 +22,7 @@ int renderCommand(const QStringList& arguments)
     CommandParser command(QStringLiteral("render"),
                           QStringLiteral("render SLIDE -o OUT [options]\n"
                                          "       dozuvoze render LIBRARY NAME -o OUT [options]"),
-                          Text::tr("Draws a slide file, or the slide or bitmap entry NAME of a slide library or "
+                          dozuvoze::tr("Draws a slide file, or the slide or bitmap entry NAME of a slide library or "
                                    "image library, into an image file. The slide's whole extent, 0 to high X and 0 "
                                    "to high Y, is fitted into the picture with its proportions kept and centred. %1 "
                                    "A slide whose data end inside a record or without an end record, or whose header "
@@ -30,15 +30,15 @@ int renderCommand(const QStringList& arguments)
                               .arg(DrawingOptions::colourRuleText() + QLatin1Char(' ') + DrawingOptions::aspectText()));
     QCommandLineParser& parser = command.parser();
     const QCommandLineOption output({QStringLiteral("o"), QStringLiteral("output")},
-                                    Text::tr("The file to write; its suffix names the format (png, ppm, bmp, "
+                                    dozuvoze::tr("The file to write; its suffix names the format (png, ppm, bmp, "
                                              "jpg, ..., or svg, pdf, dxf for vectors). - writes standard output."),
                                     QStringLiteral("OUT"));
     const QCommandLineOption format(QStringLiteral("format"),
-                                    Text::tr("The image format, where OUT's suffix does not name it (default png for "
+                                    dozuvoze::tr("The image format, where OUT's suffix does not name it (default png for "
                                              "-o -)."),
                                     QStringLiteral("FORMAT"));
     const QCommandLineOption size(QStringLiteral("size"),
-                                  Text::tr("Picture size WIDTHxHEIGHT, each 1 to %1 and at most %2 pixels in all "
+                                  dozuvoze::tr("Picture size WIDTHxHEIGHT, each 1 to %1 and at most %2 pixels in all "
                                            "(default: the slide's high X and Y dot plus one; a bitmap's own size, "
                                            "scaled to fit when given).")
                                       .arg(kMaxImageSide)
@@ -50,24 +50,24 @@ int renderCommand(const QStringList& arguments)
     parser.addOptions({output, format, size});
     drawingOptions.addTo(parser);
     parser.addOptions({pngLevel, searchPath});
-    parser.addPositionalArgument(QStringLiteral("SLIDE"), Text::tr("A slide file, or a library."));
-    parser.addPositionalArgument(QStringLiteral("NAME"), Text::tr("The entry of the library to draw."),
+    parser.addPositionalArgument(QStringLiteral("SLIDE"), dozuvoze::tr("A slide file, or a library."));
+    parser.addPositionalArgument(QStringLiteral("NAME"), dozuvoze::tr("The entry of the library to draw."),
                                  QStringLiteral("[NAME]"));
     const int parsed = command.parse(arguments, 1, 2);
     if (parsed >= 0)
         return parsed;
     if (!parser.isSet(output))
-        return usageError(Text::tr("render: missing -o OUT (see dozuvoze render --help)"));
+        return usageError(dozuvoze::tr("render: missing -o OUT (see dozuvoze render --help)"));
 
     RasterTarget target;
     QString problem;
     if (!drawingOptions.read(parser, &target.drawing, &problem)
         || !readPngLevel(parser, pngLevel, &target.pngLevel, &problem))
-        return usageError(Text::tr("render: %1").arg(problem));
+        return usageError(dozuvoze::tr("render: %1").arg(problem));
     if (parser.isSet(size)) {
         target.sizeGiven = true;
         if (!parseSize(parser.value(size), &target.size))
-            return usageError(Text::tr("render: --size %1: not a picture size; give WIDTHxHEIGHT, each 1 to %2, at "
+            return usageError(dozuvoze::tr("render: --size %1: not a picture size; give WIDTHxHEIGHT, each 1 to %2, at "
                                        "most %3 pixels in all")
                                   .arg(parser.value(size))
                                   .arg(kMaxImageSide)
@@ -80,16 +80,16 @@ int renderCommand(const QStringList& arguments)
     if (parser.isSet(format)) {
         target.format = parser.value(format).toLower().toLatin1();
         if (!isVectorFormat(target.format) && !imageFormatWritable(target.format))
-            return fail(parser.value(format), Text::tr("unknown image format; use one of %1").arg(renderFormatNames()));
+            return fail(parser.value(format), dozuvoze::tr("unknown image format; use one of %1").arg(renderFormatNames()));
     } else {
         target.format = outputTarget.isStandardOutput() ? QByteArray("png") : renderFormatFor(outputPath);
     }
     if (target.format.isEmpty())
-        return fail(outputPath, Text::tr("unknown image format '%1'; use one of %2, or give --format")
+        return fail(outputPath, dozuvoze::tr("unknown image format '%1'; use one of %2, or give --format")
                                     .arg(QFileInfo(outputPath).suffix(), renderFormatNames()));
     const bool vector = isVectorFormat(target.format);
     if (target.drawing.transparent && !vector && !formatKeepsAlpha(target.format))
-        return usageError(Text::tr("render: --background transparent: the %1 format has no alpha channel; write one "
+        return usageError(dozuvoze::tr("render: --background transparent: the %1 format has no alpha channel; write one "
                                    "that has: %2")
                               .arg(QString::fromLatin1(target.format), formatsKeepingAlpha()));
 

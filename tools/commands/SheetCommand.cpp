@@ -112,21 +112,21 @@ Cell makeCell(const PictureEntry& entry, const QSize& size, const DrawingChoice&
         return cell;
     };
     if (!entry.damage.isEmpty())
-        return placeholder(Text::tr("damaged"), entry.damage);
+        return placeholder(dozuvoze::tr("damaged"), entry.damage);
     switch (entry.kind) {
     case PictureKind::Metafile:
-        return placeholder(Text::tr("metafile"), QString());
+        return placeholder(dozuvoze::tr("metafile"), QString());
     case PictureKind::Unknown:
-        return placeholder(Text::tr("unknown type %1").arg(entry.typeCode),
-                           Text::tr("its type code %1 is none of bitmap, metafile and slide").arg(entry.typeCode));
+        return placeholder(dozuvoze::tr("unknown type %1").arg(entry.typeCode),
+                           dozuvoze::tr("its type code %1 is none of bitmap, metafile and slide").arg(entry.typeCode));
     case PictureKind::Bitmap: {
         QImage bitmap;
         const QString problem = loadBitmap(entry, &bitmap);
         if (!problem.isEmpty())
-            return placeholder(Text::tr("not an image"), problem);
+            return placeholder(dozuvoze::tr("not an image"), problem);
         cell.thumbnail = bitmapThumbnail(bitmap, size, drawing.background);
         if (cell.thumbnail.isNull())
-            return placeholder(Text::tr("too large"), Text::tr("cannot allocate its thumbnail"));
+            return placeholder(dozuvoze::tr("too large"), dozuvoze::tr("cannot allocate its thumbnail"));
         return cell;
     }
     case PictureKind::Slide:
@@ -135,11 +135,11 @@ Cell makeCell(const PictureEntry& entry, const QSize& size, const DrawingChoice&
     SlideRecord slide;
     QString problem = loadSlide(entry, &slide);
     if (!problem.isEmpty())
-        return placeholder(Text::tr("not a slide"), problem);
+        return placeholder(dozuvoze::tr("not a slide"), problem);
     problem = drawSlideInto(slide, size, drawing, &cell.thumbnail);
     if (!problem.isEmpty()) {
         cell.thumbnail = QImage();
-        return placeholder(Text::tr("cannot be drawn"), problem);
+        return placeholder(dozuvoze::tr("cannot be drawn"), problem);
     }
     return cell;
 }
@@ -223,9 +223,9 @@ void drawCells(const SheetJob& job, const QSize& thumbnailSize, const std::funct
             const PictureEntry& entry = entries.at(index);
             if (!cell.warning.isEmpty()) {
                 if (entry.wholeFile)
-                    warn(entry.source, Text::tr("%1; shown as a placeholder").arg(cell.warning));
+                    warn(entry.source, dozuvoze::tr("%1; shown as a placeholder").arg(cell.warning));
                 else
-                    warn(entry.source, Text::tr("the entry %1: %2; shown as a placeholder")
+                    warn(entry.source, dozuvoze::tr("the entry %1: %2; shown as a placeholder")
                                            .arg(printableName(entry.name), cell.warning));
             }
             place(index, cell);
@@ -240,7 +240,7 @@ int writePicture(const SheetJob& job)
                      int(std::min<qint64>(job.layout.height(rows), kMaxImageSide + 1)));
     if (!sizeFits(size))
         return fail(job.outputPath,
-                    Text::tr("a sheet of %1 entries in %2 columns would be %3x%4 pixels, more than a picture may be "
+                    dozuvoze::tr("a sheet of %1 entries in %2 columns would be %3x%4 pixels, more than a picture may be "
                              "(%5 pixels on a side, %6 in all); write a PDF, which takes one page per screenful, or "
                              "give a smaller --cell or other --columns")
                         .arg(count)
@@ -251,7 +251,7 @@ int writePicture(const SheetJob& job)
                         .arg(kMaxImagePixels));
     QImage sheet(size, QImage::Format_RGB32);
     if (sheet.isNull())
-        return fail(job.outputPath, Text::tr("cannot allocate a %1x%2 picture").arg(size.width()).arg(size.height()));
+        return fail(job.outputPath, dozuvoze::tr("cannot allocate a %1x%2 picture").arg(size.width()).arg(size.height()));
     sheet.fill(Qt::white);
     QPainter painter(&sheet);
     SheetPainter cells(job.layout, job.inputs->entries);
@@ -271,7 +271,7 @@ int writePdf(const SheetJob& job)
     const qint64 width = job.layout.width();
     const qint64 height = job.layout.height(rows);
     if (width > kMaxPdfPagePoints || height > kMaxPdfPagePoints)
-        return fail(job.outputPath, Text::tr("a page of %1 columns would be %2x%3 points, more than a PDF page may be "
+        return fail(job.outputPath, dozuvoze::tr("a page of %1 columns would be %2x%3 points, more than a PDF page may be "
                                              "(%4 on a side); give a smaller --cell or fewer --columns")
                                         .arg(job.layout.columns)
                                         .arg(width)
@@ -291,7 +291,7 @@ int writePdf(const SheetJob& job)
     QPainter painter;
     if (!painter.begin(&writer)) {
         job.output->cancel();
-        return fail(job.outputPath, Text::tr("cannot write a PDF"));
+        return fail(job.outputPath, dozuvoze::tr("cannot write a PDF"));
     }
     SheetPainter cells(job.layout, job.inputs->entries);
     cells.begin(&painter);
@@ -303,7 +303,7 @@ int writePdf(const SheetJob& job)
     });
     if (!painter.end()) {
         job.output->cancel();
-        return fail(job.outputPath, Text::tr("cannot write a PDF"));
+        return fail(job.outputPath, dozuvoze::tr("cannot write a PDF"));
     }
     if (!job.output->commit(&error))
         return fail(job.outputPath, error);
@@ -350,7 +350,7 @@ int sheetCommand(const QStringList& arguments)
 {
     CommandParser command(QStringLiteral("sheet"),
                           QStringLiteral("sheet LIBRARY|SLIDE... -o OUT [--columns N] [--cell WxH]"),
-                          Text::tr("Draws every slide of slide libraries, every bitmap and slide of image libraries, "
+                          dozuvoze::tr("Draws every slide of slide libraries, every bitmap and slide of image libraries, "
                                    "and the slide files given, as thumbnails in a grid with each name underneath. "
                                    "A PNG (or other image) holds the whole grid in one picture; a PDF gets one page "
                                    "per screenful, so that a library of any size fits. Slides are drawn whole, "
@@ -360,18 +360,18 @@ int sheetCommand(const QStringList& arguments)
                               .arg(DrawingOptions::colourRuleText() + QLatin1Char(' ') + DrawingOptions::aspectText()));
     QCommandLineParser& parser = command.parser();
     const QCommandLineOption output({QStringLiteral("o"), QStringLiteral("output")},
-                                    Text::tr("The sheet to write: a .pdf, or an image whose suffix names its format "
+                                    dozuvoze::tr("The sheet to write: a .pdf, or an image whose suffix names its format "
                                              "(png, ...). - writes a PNG to standard output."),
                                     QStringLiteral("OUT"));
     const QCommandLineOption format(QStringLiteral("format"),
-                                    Text::tr("The sheet's format, pdf or an image format, where OUT's suffix does not "
+                                    dozuvoze::tr("The sheet's format, pdf or an image format, where OUT's suffix does not "
                                              "name it (default png for -o -)."),
                                     QStringLiteral("FORMAT"));
     const QCommandLineOption columns(QStringLiteral("columns"),
-                                     Text::tr("Thumbnails in a row, 1 to %1 (default 6).").arg(kMaxColumns),
+                                     dozuvoze::tr("Thumbnails in a row, 1 to %1 (default 6).").arg(kMaxColumns),
                                      QStringLiteral("N"), QStringLiteral("6"));
     const QCommandLineOption cell(QStringLiteral("cell"),
-                                  Text::tr("Thumbnail size WIDTHxHEIGHT, each %1 to %2 (default 160x120).")
+                                  dozuvoze::tr("Thumbnail size WIDTHxHEIGHT, each %1 to %2 (default 160x120).")
                                       .arg(kMinCellSide)
                                       .arg(kMaxCellSide),
                                   QStringLiteral("WxH"), QStringLiteral("160x120"));
@@ -382,32 +382,32 @@ int sheetCommand(const QStringList& arguments)
     drawingOptions.addTo(parser);
     parser.addOptions({pngLevel, searchPath});
     parser.addPositionalArgument(QStringLiteral("LIBRARY|SLIDE"),
-                                 Text::tr("Slide libraries, image libraries and slide files, in sheet order."),
+                                 dozuvoze::tr("Slide libraries, image libraries and slide files, in sheet order."),
                                  QStringLiteral("LIBRARY|SLIDE..."));
     const int parsed = command.parse(arguments, 1, -1);
     if (parsed >= 0)
         return parsed;
     if (!parser.isSet(output))
-        return usageError(Text::tr("sheet: missing -o OUT (see dozuvoze sheet --help)"));
+        return usageError(dozuvoze::tr("sheet: missing -o OUT (see dozuvoze sheet --help)"));
 
     SheetJob job;
     QString problem;
     if (!drawingOptions.read(parser, &job.drawing, &problem) || !readPngLevel(parser, pngLevel, &job.pngLevel, &problem))
-        return usageError(Text::tr("sheet: %1").arg(problem));
+        return usageError(dozuvoze::tr("sheet: %1").arg(problem));
     if (job.drawing.transparent)
-        return usageError(Text::tr("sheet: --background %1: a sheet is drawn on white; give the colour the "
+        return usageError(dozuvoze::tr("sheet: --background %1: a sheet is drawn on white; give the colour the "
                                    "thumbnails are drawn on")
                               .arg(parser.value(QStringLiteral("background"))));
     bool columnsOk = false;
     job.layout.columns = parser.value(columns).toInt(&columnsOk);
     if (!columnsOk || job.layout.columns < 1 || job.layout.columns > kMaxColumns)
-        return usageError(Text::tr("sheet: --columns %1: not a number of columns; give 1 to %2")
+        return usageError(dozuvoze::tr("sheet: --columns %1: not a number of columns; give 1 to %2")
                               .arg(parser.value(columns))
                               .arg(kMaxColumns));
     if (!parseSize(parser.value(cell), &job.layout.cell) || job.layout.cell.width() < kMinCellSide
         || job.layout.cell.height() < kMinCellSide || job.layout.cell.width() > kMaxCellSide
         || job.layout.cell.height() > kMaxCellSide)
-        return usageError(Text::tr("sheet: --cell %1: not a thumbnail size; give WIDTHxHEIGHT, each %2 to %3")
+        return usageError(dozuvoze::tr("sheet: --cell %1: not a thumbnail size; give WIDTHxHEIGHT, each %2 to %3")
                               .arg(parser.value(cell))
                               .arg(kMinCellSide)
                               .arg(kMaxCellSide));
@@ -418,7 +418,7 @@ int sheetCommand(const QStringList& arguments)
     if (parser.isSet(format)) {
         job.format = parser.value(format).toLower().toLatin1();
         if (job.format != "pdf" && !imageFormatWritable(job.format))
-            return usageError(Text::tr("sheet: --format %1: unknown sheet format; use pdf or one of %2")
+            return usageError(dozuvoze::tr("sheet: --format %1: unknown sheet format; use pdf or one of %2")
                                   .arg(parser.value(format), supportedImageSuffixes()));
     } else if (target.isStandardOutput()) {
         job.format = "png";
@@ -428,7 +428,7 @@ int sheetCommand(const QStringList& arguments)
         job.format = imageFormatFor(job.outputPath);
     }
     if (job.format.isEmpty())
-        return fail(job.outputPath, Text::tr("unknown sheet format '%1'; use pdf or one of %2, or give --format")
+        return fail(job.outputPath, dozuvoze::tr("unknown sheet format '%1'; use pdf or one of %2, or give --format")
                                         .arg(QFileInfo(job.outputPath).suffix(), supportedImageSuffixes()));
 
     applySearchPath(parser.values(searchPath));
@@ -436,15 +436,15 @@ int sheetCommand(const QStringList& arguments)
     if (const int failed = collectPictureEntries(command.positional(), &inputs))
         return failed;
     if (inputs.entries.isEmpty())
-        return fail(job.outputPath, Text::tr("nothing to show: the inputs hold no entries"));
+        return fail(job.outputPath, dozuvoze::tr("nothing to show: the inputs hold no entries"));
     problem = target.problem(inputs.sources);
     if (!problem.isEmpty())
         return fail(job.outputPath, problem);
     // The names need fonts, and fonts a QGuiApplication.
     if (!requireGuiApplication())
-        return fail(job.outputPath, Text::tr("cannot start the drawing of text"));
+        return fail(job.outputPath, dozuvoze::tr("cannot start the drawing of text"));
     if (QFontDatabase().families().isEmpty())
-        warn(job.outputPath, Text::tr("no font is installed, so the names are not shown; install one (such as "
+        warn(job.outputPath, dozuvoze::tr("no font is installed, so the names are not shown; install one (such as "
                                       "DejaVu Sans)"));
 
     job.inputs = &inputs;

@@ -124,14 +124,14 @@ QString existingTargetProblem(const QString& path)
     if (kind == kLibraryKindSlide)
         return QString();
     if (kind == kLibraryKindImage)
-        return Text::tr("is an image library; create replaces slide libraries only");
+        return dozuvoze::tr("is an image library; create replaces slide libraries only");
     SlideRecord slide;
     if (dz::readSlideFile(path, slide.get()))
-        return Text::tr("is a slide, not a slide library; give the library to write first");
+        return dozuvoze::tr("is a slide, not a slide library; give the library to write first");
     const qint64 size = QFileInfo(path).size();
     if (size == 0)
-        return Text::tr("is an empty file, not a slide library; create replaces slide libraries only");
-    return Text::tr("is a file of %n byte(s) that is neither a slide library, an image library nor a slide; "
+        return dozuvoze::tr("is an empty file, not a slide library; create replaces slide libraries only");
+    return dozuvoze::tr("is a file of %n byte(s) that is neither a slide library, an image library nor a slide; "
                     "create replaces slide libraries only", nullptr, int(qMin<qint64>(size, INT_MAX)));
 }
 
@@ -146,9 +146,9 @@ QString inputContentProblem(const QByteArray& firstBytes)
     buffer.open(QIODevice::ReadOnly);
     switch (dz::readLibraryDirectory(&buffer).kind) {
     case dz::LibraryKind::SlideLibrary:
-        return Text::tr("is a slide library, not a slide; a slide library holds slide files");
+        return dozuvoze::tr("is a slide library, not a slide; a slide library holds slide files");
     case dz::LibraryKind::ImageLibrary:
-        return Text::tr("is an image library, not a slide; a slide library holds slide files");
+        return dozuvoze::tr("is an image library, not a slide; a slide library holds slide files");
     case dz::LibraryKind::Neither:
         break;
     }
@@ -159,13 +159,13 @@ QString inputContentProblem(const QByteArray& firstBytes)
 QString openProblem(const QString& path, int error)
 {
     if (error == ENOENT)
-        return Text::tr("no such file");
+        return dozuvoze::tr("no such file");
     if (error == EISDIR)
-        return Text::tr("is a directory");
+        return dozuvoze::tr("is a directory");
     if (error != 0)
-        return Text::tr("cannot open: %1").arg(systemErrorText(error));
+        return dozuvoze::tr("cannot open: %1").arg(systemErrorText(error));
     const QString problem = readProblem(path);
-    return problem.isEmpty() ? Text::tr("cannot open it") : problem;
+    return problem.isEmpty() ? dozuvoze::tr("cannot open it") : problem;
 }
 
 // A slide is read with a signed 32-bit length.
@@ -202,7 +202,7 @@ dz::ChangeStatus readCreationInput(const QString& path, CreationInputs* all, qin
     if (::fstat(descriptor, &status) != 0) {
         const int error = errno;
         ::close(descriptor);
-        return refusal(path, Text::tr("cannot read: %1").arg(systemErrorText(error)));
+        return refusal(path, dozuvoze::tr("cannot read: %1").arg(systemErrorText(error)));
     }
     dz::SlideLibraryInput input;
     input.path = path;
@@ -212,11 +212,11 @@ dz::ChangeStatus readCreationInput(const QString& path, CreationInputs* all, qin
     const bool regular = S_ISREG(status.st_mode);
     if (S_ISDIR(status.st_mode)) {
         ::close(descriptor);
-        return refusal(path, Text::tr("is a directory"));
+        return refusal(path, dozuvoze::tr("is a directory"));
     }
     if (regular && status.st_size > kMaxSlideBytes) {
         ::close(descriptor);
-        return refusal(path, Text::tr("too large to be a slide (%1 bytes)").arg(status.st_size));
+        return refusal(path, dozuvoze::tr("too large to be a slide (%1 bytes)").arg(status.st_size));
     }
     // The descriptor as a device; it is read unbuffered, as the writer reads it.
     auto file = std::make_unique<QFile>();
@@ -245,11 +245,11 @@ dz::ChangeStatus readCreationInput(const QString& path, CreationInputs* all, qin
         if (error == 0)
             error = readError(read);
         if (error != 0)
-            return refusal(path, Text::tr("cannot read: %1").arg(systemErrorText(error)));
+            return refusal(path, dozuvoze::tr("cannot read: %1").arg(systemErrorText(error)));
         if (regular && (read.code == dz::DeviceReadCode::LimitPassed || bytes.size() != status.st_size))
-            return refusal(path, Text::tr("changed while it was being read"));
+            return refusal(path, dozuvoze::tr("changed while it was being read"));
         if (read.code == dz::DeviceReadCode::LimitPassed)
-            return refusal(path, Text::tr("too large to be a slide: more than %1 bytes").arg(kMaxSlideBytes));
+            return refusal(path, dozuvoze::tr("too large to be a slide: more than %1 bytes").arg(kMaxSlideBytes));
         input.size = bytes.size();
         input.held = true;
         input.content = bytes;
@@ -264,7 +264,7 @@ dz::ChangeStatus readCreationInput(const QString& path, CreationInputs* all, qin
         if (error == 0 && !file->seek(0))
             error = errno ? errno : EIO;
         if (error != 0)
-            return refusal(path, Text::tr("cannot read: %1").arg(systemErrorText(error)));
+            return refusal(path, dozuvoze::tr("cannot read: %1").arg(systemErrorText(error)));
         if (int(all->openFiles.size()) < kOpenInputLimit) {
             input.device = file.get();
             all->openFiles.push_back(std::move(file));
@@ -318,7 +318,7 @@ int copyStoredEntry(const QString& library, const QString& name, OutputTarget* o
     const dz::LibraryDirectory dir = dz::readLibraryDirectory(&file);
     const int found = dir.find(name, Qt::CaseInsensitive);
     if (found < 0)
-        return fail(library, Text::tr("no entry named %1").arg(name));
+        return fail(library, dozuvoze::tr("no entry named %1").arg(name));
     const QString damage = read ? storedEntryDamage(*read, dir, name) : QString();
     if (!damage.isEmpty())
         return fail(library, damage);
@@ -405,7 +405,7 @@ dz::ChangeStatus SlideLibraryCreation::finish(const dz::SlideLibraryWriteResult&
 {
     State& state = *m_state;
     if (!state.device)
-        return refusal(state.library, Text::tr("cannot open it"));
+        return refusal(state.library, dozuvoze::tr("cannot open it"));
     state.device = nullptr;
     if (!written.ok()) {
         const dz::ChangeStatus failed = writeFailure(written, state.all, state.library);
@@ -421,12 +421,12 @@ dz::ChangeStatus SlideLibraryCreation::finish(const dz::SlideLibraryWriteResult&
 int createCommand(const QStringList& arguments)
 {
     CommandParser command(QStringLiteral("create"), QStringLiteral("create LIBRARY.slb SLIDE..."),
-                          Text::tr("Builds a slide library from slide files. Each slide is stored unchanged "
+                          dozuvoze::tr("Builds a slide library from slide files. Each slide is stored unchanged "
                                    "under its file name without the suffix, in upper case."));
     command.parser().addPositionalArgument(QStringLiteral("LIBRARY"),
-                                           Text::tr("The slide library to write: a new file, an existing slide "
+                                           dozuvoze::tr("The slide library to write: a new file, an existing slide "
                                                     "library to replace, a device, or - for standard output."));
-    command.parser().addPositionalArgument(QStringLiteral("SLIDE"), Text::tr("The slide files, in library order."),
+    command.parser().addPositionalArgument(QStringLiteral("SLIDE"), dozuvoze::tr("The slide files, in library order."),
                                            QStringLiteral("SLIDE..."));
     const int parsed = command.parse(arguments, 2, -1);
     if (parsed >= 0)
@@ -449,7 +449,7 @@ int createCommand(const QStringList& arguments)
         return fail(finished.file, finished.reason);
     if (creation.toStandardOutput())
         return 0; // the library itself went there
-    printLine(Text::tr("%1: %n slide(s), %2 bytes", nullptr, creation.inputs().size())
+    printLine(dozuvoze::tr("%1: %n slide(s), %2 bytes", nullptr, creation.inputs().size())
                   .arg(libraryPath)
                   .arg(written.librarySize));
     return 0;
@@ -458,20 +458,20 @@ int createCommand(const QStringList& arguments)
 int extractCommand(const QStringList& arguments)
 {
     CommandParser command(QStringLiteral("extract"), QStringLiteral("extract LIBRARY NAME -o OUT"),
-                          Text::tr("Writes the entry NAME of a slide library or image library to OUT exactly as "
+                          dozuvoze::tr("Writes the entry NAME of a slide library or image library to OUT exactly as "
                                    "it is stored: a slide with its header, a bitmap or metafile as its file."));
     QCommandLineParser& parser = command.parser();
     const QCommandLineOption output({QStringLiteral("o"), QStringLiteral("output")},
-                                    Text::tr("The file to write; - writes standard output."), QStringLiteral("OUT"));
+                                    dozuvoze::tr("The file to write; - writes standard output."), QStringLiteral("OUT"));
     const QCommandLineOption searchPath = searchPathOption();
     parser.addOptions({output, searchPath});
-    parser.addPositionalArgument(QStringLiteral("LIBRARY"), Text::tr("A slide library or image library."));
-    parser.addPositionalArgument(QStringLiteral("NAME"), Text::tr("The entry to write out."));
+    parser.addPositionalArgument(QStringLiteral("LIBRARY"), dozuvoze::tr("A slide library or image library."));
+    parser.addPositionalArgument(QStringLiteral("NAME"), dozuvoze::tr("The entry to write out."));
     const int parsed = command.parse(arguments, 2, 2);
     if (parsed >= 0)
         return parsed;
     if (!parser.isSet(output))
-        return usageError(Text::tr("extract: missing -o OUT (see dozuvoze extract --help)"));
+        return usageError(dozuvoze::tr("extract: missing -o OUT (see dozuvoze extract --help)"));
     const QString library = command.positional().at(0);
     const QString name = command.positional().at(1);
     const QString outputPath = parser.value(output);
@@ -491,7 +491,7 @@ int extractCommand(const QStringList& arguments)
     if (isStoredEntry(read))
         return copyStoredEntry(resolved, name, &target, &read);
     if (!read.ok())
-        return fail(resolved, read.reason.isEmpty() ? Text::tr("the entry %1 is not a readable slide").arg(name)
+        return fail(resolved, read.reason.isEmpty() ? dozuvoze::tr("the entry %1 is not a readable slide").arg(name)
                                                     : read.reason);
     // An old-format slide's record holds the level-2 form of its header.
     if (dz::decodeSlideHeader(slide.record()).oldFormat)

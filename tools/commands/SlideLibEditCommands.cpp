@@ -27,14 +27,14 @@ namespace {
 QString slideNameProblem(const QString& name)
 {
     if (name.isEmpty())
-        return Text::tr("the entry name is empty");
+        return dozuvoze::tr("the entry name is empty");
     if (name.contains(QChar(0)))
-        return Text::tr("the entry name holds a NUL character");
+        return dozuvoze::tr("the entry name holds a NUL character");
     const QByteArray bytes = CKtString::toEightBit(name);
     if (CKtString::fromEightBit(bytes.constData(), bytes.size()) != name)
-        return Text::tr("the entry name %1 holds characters that a library name cannot hold").arg(name);
+        return dozuvoze::tr("the entry name %1 holds characters that a library name cannot hold").arg(name);
     if (dz::slideLibraryStoredName(name).isEmpty())
-        return Text::tr("the entry name %1 is longer than %2 bytes; a slide library's names are 1 to %2 bytes")
+        return dozuvoze::tr("the entry name %1 is longer than %2 bytes; a slide library's names are 1 to %2 bytes")
             .arg(name)
             .arg(dz::kMaxSlideEntryNameBytes);
     return QString();
@@ -51,7 +51,7 @@ dz::ChangeStatus writeOneSlideLibrary(const QString& library, const QString& nam
     if (!headerProblem.isEmpty())
         return refusal(source, headerProblem);
     if (input.size() + dz::newSlideLibraryHead(dz::slideLibraryStoredName(name)).size() > qint64(UINT32_MAX))
-        return refusal(library, Text::tr("the library would reach 4 GiB; nothing was changed"));
+        return refusal(library, dozuvoze::tr("the library would reach 4 GiB; nothing was changed"));
     OutputTarget output(library, OutputTarget::Content::Library, false);
     QString error = output.problem({source});
     if (!error.isEmpty())
@@ -67,7 +67,7 @@ dz::ChangeStatus writeOneSlideLibrary(const QString& library, const QString& nam
     slide.device = &input;
     if (!input.seek(0)) {
         output.cancel();
-        return refusal(source, Text::tr("cannot read: %1").arg(input.errorString()));
+        return refusal(source, dozuvoze::tr("cannot read: %1").arg(input.errorString()));
     }
     const dz::SlideLibraryWriteResult written = dz::writeSlideLibrary({slide}, target);
     if (!written.ok()) {
@@ -99,11 +99,11 @@ bool addsToSlideLibrary(const QString& library, bool exists, bool opened, const 
         if (!opened) {
             QFile file(library);
             file.open(QIODevice::ReadOnly);
-            *kindProblem = Text::tr("cannot open: %1").arg(file.errorString());
+            *kindProblem = dozuvoze::tr("cannot open: %1").arg(file.errorString());
             return false;
         }
         if (directory.kind == dz::LibraryKind::Neither)
-            *kindProblem = Text::tr("neither a slide library nor an image library could be read in it");
+            *kindProblem = dozuvoze::tr("neither a slide library nor an image library could be read in it");
         return directory.kind == dz::LibraryKind::SlideLibrary;
     }
     return QFileInfo(library).suffix().compare(QLatin1String("slb"), Qt::CaseInsensitive) == 0;
@@ -117,7 +117,7 @@ dz::ChangeStatus addToSlideLibrary(const QString& library, const QString& name, 
         if (!nameProblem.isEmpty())
             return refusal(library, nameProblem);
     } else if (name.isEmpty()) {
-        return refusal(library, Text::tr("the entry name is empty"));
+        return refusal(library, dozuvoze::tr("the entry name is empty"));
     }
     const QString sourceProblem = readProblem(source);
     if (!sourceProblem.isEmpty())
@@ -125,23 +125,23 @@ dz::ChangeStatus addToSlideLibrary(const QString& library, const QString& name, 
     if (!QFileInfo::exists(library)) {
         dz::LibraryLock lock;
         const dz::ChangeStatus locked = lockForNewLibrary(
-            library, replace, create, Text::tr("no such file; give --create to make a new slide library"), &lock);
+            library, replace, create, dozuvoze::tr("no such file; give --create to make a new slide library"), &lock);
         if (!locked.ok())
             return locked;
         if (lock.isDirectoryLock()) {
             const dz::ChangeStatus written = writeOneSlideLibrary(library, name, source);
             if (written.ok())
-                *made = Text::tr("%1: a new slide library holding the slide %2").arg(library, name);
+                *made = dozuvoze::tr("%1: a new slide library holding the slide %2").arg(library, name);
             return written;
         }
         if (!QFileInfo(library).isFile() || directoryOf(library).kind != dz::LibraryKind::SlideLibrary)
-            return refusal(library, Text::tr("another program made this file meanwhile, and it is not a slide library"));
+            return refusal(library, dozuvoze::tr("another program made this file meanwhile, and it is not a slide library"));
     }
     const QString libraryProblem = existingLibraryProblem(library);
     if (!libraryProblem.isEmpty())
         return refusal(library, libraryProblem);
     if (isSameFile(source, library))
-        return refusal(source, Text::tr("is the library itself; a library cannot hold itself"));
+        return refusal(source, dozuvoze::tr("is the library itself; a library cannot hold itself"));
     return replace ? dz::replaceSlideLibraryEntry(library, name, source)
                    : dz::addSlideLibraryEntry(library, name, source);
 }
@@ -156,7 +156,7 @@ dz::ChangeStatus deleteFromSlideLibrary(const QString& library, const QString& n
 
 dz::ChangeStatus renameInSlideLibrary(const QString& library, const QString& oldName, const QString& newName)
 {
-    QString problem = oldName.isEmpty() ? Text::tr("the entry name is empty") : slideNameProblem(newName);
+    QString problem = oldName.isEmpty() ? dozuvoze::tr("the entry name is empty") : slideNameProblem(newName);
     if (problem.isEmpty())
         problem = existingLibraryProblem(library);
     return problem.isEmpty() ? dz::renameSlideLibraryEntry(library, oldName, newName) : refusal(library, problem);
@@ -184,15 +184,15 @@ dz::ChangeStatus renameEntry(const QString& library, const QString& oldName, con
 int renameCommand(const QStringList& arguments)
 {
     CommandParser command(QStringLiteral("rename"), QStringLiteral("rename LIBRARY OLD NEW"),
-                          Text::tr("Gives the entry OLD of a slide library or image library the name NEW; its "
+                          dozuvoze::tr("Gives the entry OLD of a slide library or image library the name NEW; its "
                                    "data and place stay. A slide library finds OLD ignoring letter case, an image "
                                    "library only as spelt. NEW must differ, ignoring letter case, from every other "
                                    "entry's name. LIBRARY is taken as given, never looked for on a search path."));
     QCommandLineParser& parser = command.parser();
-    parser.addPositionalArgument(QStringLiteral("LIBRARY"), Text::tr("The slide library or image library."));
-    parser.addPositionalArgument(QStringLiteral("OLD"), Text::tr("The entry to rename."));
+    parser.addPositionalArgument(QStringLiteral("LIBRARY"), dozuvoze::tr("The slide library or image library."));
+    parser.addPositionalArgument(QStringLiteral("OLD"), dozuvoze::tr("The entry to rename."));
     parser.addPositionalArgument(QStringLiteral("NEW"),
-                                 Text::tr("Its new name: 1 to 31 bytes in a slide library, 1 to 255 in an image library."));
+                                 dozuvoze::tr("Its new name: 1 to 31 bytes in a slide library, 1 to 255 in an image library."));
     const int parsed = command.parse(arguments, 3, 3);
     if (parsed >= 0)
         return parsed;

@@ -37,12 +37,12 @@ QByteArray slideFromSvg(const QByteArray& svg, const QSize& requested, QString* 
 {
 #ifdef DOZUVOZE_TOOL_SVG
     if (!requireGuiApplication()) {
-        *error = Text::tr("cannot start the drawing of an SVG drawing");
+        *error = dozuvoze::tr("cannot start the drawing of an SVG drawing");
         return QByteArray();
     }
     QSvgRenderer renderer(svg);
     if (!renderer.isValid()) {
-        *error = Text::tr("not an SVG drawing that Qt Svg can read");
+        *error = dozuvoze::tr("not an SVG drawing that Qt Svg can read");
         return QByteArray();
     }
     QSize size = requested;
@@ -50,7 +50,7 @@ QByteArray slideFromSvg(const QByteArray& svg, const QSize& requested, QString* 
         size = renderer.defaultSize();
     if (size.isEmpty() || size.width() > dz::SlidePaintDevice::kMaxSide || size.height() > dz::SlidePaintDevice::kMaxSide
         || size.width() < 2 || size.height() < 2) {
-        *error = Text::tr("the drawing is %1x%2; a slide is 2 to %3 on a side (give --size)")
+        *error = dozuvoze::tr("the drawing is %1x%2; a slide is 2 to %3 on a side (give --size)")
                      .arg(size.width())
                      .arg(size.height())
                      .arg(dz::SlidePaintDevice::kMaxSide);
@@ -64,7 +64,7 @@ QByteArray slideFromSvg(const QByteArray& svg, const QSize& requested, QString* 
 #else
     Q_UNUSED(svg)
     Q_UNUSED(requested)
-    *error = Text::tr("this dozuvoze was built without Qt Svg, so it cannot draw SVG drawings");
+    *error = dozuvoze::tr("this dozuvoze was built without Qt Svg, so it cannot draw SVG drawings");
     return QByteArray();
 #endif
 }
@@ -118,18 +118,18 @@ QByteArray storedSlideBytes(const RenderSource& source)
 int dumpCommand(const QStringList& arguments)
 {
     CommandParser command(QStringLiteral("dump"), QStringLiteral("dump SLIDE | LIBRARY NAME [-o OUT]"),
-                          Text::tr("Writes a slide as text: the header's fields, then every record on a line of "
+                          dozuvoze::tr("Writes a slide as text: the header's fields, then every record on a line of "
                                    "its own, in keywords and decimal numbers, so that slides can be compared "
                                    "with diff and edited. dozuvoze compose makes the text the same slide again, "
                                    "byte for byte."));
     QCommandLineParser& parser = command.parser();
     const QCommandLineOption output({QStringLiteral("o"), QStringLiteral("output")},
-                                    Text::tr("The text file to write; - (the default) writes standard output."),
+                                    dozuvoze::tr("The text file to write; - (the default) writes standard output."),
                                     QStringLiteral("OUT"));
     const QCommandLineOption searchPath = searchPathOption();
     parser.addOptions({output, searchPath});
-    parser.addPositionalArgument(QStringLiteral("SLIDE"), Text::tr("A slide file, or a library with NAME."));
-    parser.addPositionalArgument(QStringLiteral("NAME"), Text::tr("The slide of the library to write."));
+    parser.addPositionalArgument(QStringLiteral("SLIDE"), dozuvoze::tr("A slide file, or a library with NAME."));
+    parser.addPositionalArgument(QStringLiteral("NAME"), dozuvoze::tr("The slide of the library to write."));
     const int parsed = command.parse(arguments, 1, 2);
     if (parsed >= 0)
         return parsed;
@@ -143,7 +143,7 @@ int dumpCommand(const QStringList& arguments)
     bool ok = false;
     const QByteArray text = dz::slideToText(storedSlideBytes(source), &ok);
     if (!ok)
-        return fail(source.subject, source.about(Text::tr("not a slide: its byte-order test number is wrong")));
+        return fail(source.subject, source.about(dozuvoze::tr("not a slide: its byte-order test number is wrong")));
     QString error;
     if (!saveBytes(text, &target, &error))
         return fail(outputPath, error);
@@ -153,27 +153,27 @@ int dumpCommand(const QStringList& arguments)
 int composeCommand(const QStringList& arguments)
 {
     CommandParser command(QStringLiteral("compose"), QStringLiteral("compose TEXT|DRAWING.svg -o OUT [--size WxH]"),
-                          Text::tr("Makes a slide from its text as dozuvoze dump writes it, or from an SVG "
+                          dozuvoze::tr("Makes a slide from its text as dozuvoze dump writes it, or from an SVG "
                                    "drawing (told by content): lines and curves become vectors, filled shapes "
                                    "and wide strokes fill records, colours the nearest of the slide colours 1 to "
                                    "255. A mistake in the text is reported with its line number, and nothing is "
                                    "written."));
     QCommandLineParser& parser = command.parser();
     const QCommandLineOption output({QStringLiteral("o"), QStringLiteral("output")},
-                                    Text::tr("The slide file to write; - writes standard output."),
+                                    dozuvoze::tr("The slide file to write; - writes standard output."),
                                     QStringLiteral("OUT"));
     const QCommandLineOption sizeOption(QStringLiteral("size"),
-                                        Text::tr("The slide's size for an SVG drawing, WIDTHxHEIGHT, each 2 to %1 "
+                                        dozuvoze::tr("The slide's size for an SVG drawing, WIDTHxHEIGHT, each 2 to %1 "
                                                  "(default: the drawing's own size).")
                                             .arg(dz::SlidePaintDevice::kMaxSide),
                                         QStringLiteral("WxH"));
     parser.addOptions({output, sizeOption});
-    parser.addPositionalArgument(QStringLiteral("TEXT"), Text::tr("The slide as text, or an SVG drawing."));
+    parser.addPositionalArgument(QStringLiteral("TEXT"), dozuvoze::tr("The slide as text, or an SVG drawing."));
     const int parsed = command.parse(arguments, 1, 1);
     if (parsed >= 0)
         return parsed;
     if (!parser.isSet(output))
-        return usageError(Text::tr("compose: missing -o OUT (see dozuvoze compose --help)"));
+        return usageError(dozuvoze::tr("compose: missing -o OUT (see dozuvoze compose --help)"));
     QSize size;
     if (parser.isSet(sizeOption)) {
         const QStringList parts = parser.value(sizeOption).split(QLatin1Char('x'));
@@ -183,7 +183,7 @@ int composeCommand(const QStringList& arguments)
             size = QSize(parts.at(0).toInt(&wide), parts.at(1).toInt(&high));
         if (!wide || !high || size.width() < 2 || size.height() < 2 || size.width() > dz::SlidePaintDevice::kMaxSide
             || size.height() > dz::SlidePaintDevice::kMaxSide)
-            return usageError(Text::tr("compose: --size %1: give WIDTHxHEIGHT, each 2 to %2")
+            return usageError(dozuvoze::tr("compose: --size %1: give WIDTHxHEIGHT, each 2 to %2")
                                   .arg(parser.value(sizeOption))
                                   .arg(dz::SlidePaintDevice::kMaxSide));
     }
@@ -206,7 +206,7 @@ int composeCommand(const QStringList& arguments)
     if (!dz::looksLikeSlideText(start) && looksLikeSvg(start)) {
         const QByteArray text = file.readAll();
         if (file.error() != QFileDevice::NoError)
-            return fail(input, Text::tr("cannot read: %1").arg(file.errorString()));
+            return fail(input, dozuvoze::tr("cannot read: %1").arg(file.errorString()));
         slide = slideFromSvg(text, size, &error);
         if (slide.isEmpty())
             return fail(input, error);

@@ -55,13 +55,13 @@ int writeThumbnail(const QImage& image, const QString& path, OutputTarget* targe
     buffer.open(QIODevice::WriteOnly);
     QString writerError;
     if (!dz::writePicture(image, &buffer, "png", dz::kDefaultPngLevel, &writerError))
-        return fail(path, Text::tr("cannot write the image: %1").arg(writerError));
+        return fail(path, dozuvoze::tr("cannot write the image: %1").arg(writerError));
     SystemErrorFile file;
     file.setFileName(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return fail(path, Text::tr("cannot open: %1").arg(file.errorString()));
+        return fail(path, dozuvoze::tr("cannot open: %1").arg(file.errorString()));
     if (file.write(png) != png.size() || !file.flush())
-        return fail(path, Text::tr("cannot write: %1").arg(file.errorString()));
+        return fail(path, dozuvoze::tr("cannot write: %1").arg(file.errorString()));
     file.close();
     return 0;
 }
@@ -71,7 +71,7 @@ int writeThumbnail(const QImage& image, const QString& path, OutputTarget* targe
 int thumbnailCommand(const QStringList& arguments)
 {
     CommandParser command(QStringLiteral("thumbnail"), QStringLiteral("thumbnail LIBRARY|SLIDE OUT SIZE"),
-                          Text::tr("Draws the thumbnail a file manager shows, as a PNG whose longer side is SIZE "
+                          dozuvoze::tr("Draws the thumbnail a file manager shows, as a PNG whose longer side is SIZE "
                                    "pixels: a slide whole, with its proportions kept; a slide library or image "
                                    "library as a small sheet of its first entries. The picture is drawn at that "
                                    "size, so that thin lines stay sharp. An existing OUT is written into, not "
@@ -80,10 +80,10 @@ int thumbnailCommand(const QStringList& arguments)
     QCommandLineParser& parser = command.parser();
     const QCommandLineOption searchPath = searchPathOption();
     parser.addOption(searchPath);
-    parser.addPositionalArgument(QStringLiteral("LIBRARY|SLIDE"), Text::tr("The slide file or library to show."));
-    parser.addPositionalArgument(QStringLiteral("OUT"), Text::tr("The PNG file to write; - writes standard output."));
+    parser.addPositionalArgument(QStringLiteral("LIBRARY|SLIDE"), dozuvoze::tr("The slide file or library to show."));
+    parser.addPositionalArgument(QStringLiteral("OUT"), dozuvoze::tr("The PNG file to write; - writes standard output."));
     parser.addPositionalArgument(QStringLiteral("SIZE"),
-                                 Text::tr("The thumbnail's longer side in pixels, 1 to %1.").arg(kMaxThumbnailSide));
+                                 dozuvoze::tr("The thumbnail's longer side in pixels, 1 to %1.").arg(kMaxThumbnailSide));
     const int parsed = command.parse(arguments, 3, 3);
     if (parsed >= 0)
         return parsed;
@@ -91,7 +91,7 @@ int thumbnailCommand(const QStringList& arguments)
     bool sideOk = false;
     const int side = positional.at(2).toInt(&sideOk);
     if (!sideOk || side < 1 || side > kMaxThumbnailSide)
-        return usageError(Text::tr("thumbnail: %1: not a thumbnail size; give 1 to %2")
+        return usageError(dozuvoze::tr("thumbnail: %1: not a thumbnail size; give 1 to %2")
                               .arg(positional.at(2))
                               .arg(kMaxThumbnailSide));
 
@@ -101,7 +101,7 @@ int thumbnailCommand(const QStringList& arguments)
         return failed;
     const QString outputPath = positional.at(1);
     if (inputs.entries.isEmpty())
-        return fail(outputPath, Text::tr("nothing to show: the inputs hold no entries"));
+        return fail(outputPath, dozuvoze::tr("nothing to show: the inputs hold no entries"));
     OutputTarget target(outputPath, OutputTarget::Content::Remakeable);
     const QString problem = target.problem(inputs.sources);
     if (!problem.isEmpty())
@@ -117,7 +117,7 @@ int thumbnailCommand(const QStringList& arguments)
     } else {
         image = drawSheetThumbnail(inputs.entries, side, drawing);
         if (image.isNull())
-            return fail(outputPath, Text::tr("cannot allocate a %1x%2 picture").arg(side).arg(side));
+            return fail(outputPath, dozuvoze::tr("cannot allocate a %1x%2 picture").arg(side).arg(side));
     }
     return writeThumbnail(image, outputPath, &target);
 }

@@ -40,14 +40,14 @@ QColor DrawingChoice::canvasColour() const
 
 DrawingOptions::DrawingOptions()
     : m_background(QStringLiteral("background"),
-                   Text::tr("What the picture is seen on: a colour name or #rrggbb (default white), or transparent "
+                   dozuvoze::tr("What the picture is seen on: a colour name or #rrggbb (default white), or transparent "
                             "(kept by PNG and other formats with alpha; colours are then kept visible as on white)."),
                    QStringLiteral("COLOUR"), QStringLiteral("white")),
       m_hostView(QStringLiteral("host-view"),
-                 Text::tr("Draw exactly what the host application's functions draw: their fitting, colour 0 as "
+                 dozuvoze::tr("Draw exactly what the host application's functions draw: their fitting, colour 0 as "
                           "black, and only a colour equal to the background in its complement.")),
       m_aspect(QStringLiteral("aspect"),
-               Text::tr("true (default): the slide's true shape, from the aspect ratio in its header; square: "
+               dozuvoze::tr("true (default): the slide's true shape, from the aspect ratio in its header; square: "
                         "slide units as square, as the host application draws them."),
                QStringLiteral("ASPECT"), QLatin1String(kAspectTrue))
 {
@@ -68,17 +68,17 @@ bool DrawingOptions::read(const QCommandLineParser& parser, DrawingChoice* choic
     if (aspect.compare(QLatin1String(kAspectSquare), Qt::CaseInsensitive) == 0) {
         choice->aspect = dz::SlideAspect::Square;
     } else if (aspect.compare(QLatin1String(kAspectTrue), Qt::CaseInsensitive) != 0) {
-        *problem = Text::tr("--aspect %1: give true or square").arg(aspect);
+        *problem = dozuvoze::tr("--aspect %1: give true or square").arg(aspect);
         return false;
     } else if (choice->hostView && parser.isSet(m_aspect)) {
-        *problem = Text::tr("--aspect %1: --host-view draws slide units as square, as the host application does")
+        *problem = dozuvoze::tr("--aspect %1: --host-view draws slide units as square, as the host application does")
                        .arg(aspect);
         return false;
     }
     const QString background = parser.value(m_background);
     if (background.compare(QLatin1String(kTransparent), Qt::CaseInsensitive) == 0) {
         if (choice->hostView) {
-            *problem = Text::tr("--background %1: --host-view draws over a background and samples it, as the host "
+            *problem = dozuvoze::tr("--background %1: --host-view draws over a background and samples it, as the host "
                                 "application does; it cannot be transparent")
                            .arg(background);
             return false;
@@ -87,7 +87,7 @@ bool DrawingOptions::read(const QCommandLineParser& parser, DrawingChoice* choic
         return true;
     }
     if (!parseColour(background, &choice->background) || choice->background.alpha() != 255) {
-        *problem = Text::tr("--background %1: not a colour; give a name such as white, #rrggbb, or transparent")
+        *problem = dozuvoze::tr("--background %1: not a colour; give a name such as white, #rrggbb, or transparent")
                        .arg(background);
         return false;
     }
@@ -96,7 +96,7 @@ bool DrawingOptions::read(const QCommandLineParser& parser, DrawingChoice* choic
 
 QString DrawingOptions::colourRuleText()
 {
-    return Text::tr("Colour 0 is the background: slides made on a dark screen erase with colour 0, painting the "
+    return dozuvoze::tr("Colour 0 is the background: slides made on a dark screen erase with colour 0, painting the "
                     "sheet and the holes of letters with it, so these take the background's colour, or become "
                     "transparent. Every other colour is kept visible by the contrast rule: one whose contrast ratio "
                     "against the background is below %1 (white on white or on #ffff80, yellow on white) is drawn "
@@ -111,7 +111,7 @@ QString DrawingOptions::colourRuleText()
 
 QString DrawingOptions::aspectText()
 {
-    return Text::tr("Slides keep their true shape: the aspect ratio in a slide's header is the width by the height "
+    return dozuvoze::tr("Slides keep their true shape: the aspect ratio in a slide's header is the width by the height "
                     "of the screen area it was made on, so one slide unit is aspect x high Y / high X as wide as "
                     "it is high (1 on square pixels; 1.0977 for a slide of 573 by 413 made at 1.523). The slide's "
                     "own size keeps its height, high Y + 1, and scales its width to round(high X x that) + 1, as "

@@ -54,14 +54,14 @@ void addLibraryEntries(const QString& library, const std::shared_ptr<OpenInput>&
                        const dz::LibraryDirectory& directory, PictureInputs* collected)
 {
     if (directory.kind == dz::LibraryKind::SlideLibrary && !directory.endEntryPresent)
-        warn(library, Text::tr("the directory has no end entry; the %1 whole entries before the end of the file are "
+        warn(library, dozuvoze::tr("the directory has no end entry; the %1 whole entries before the end of the file are "
                                "taken").arg(directory.entries.size()));
     if (directory.kind == dz::LibraryKind::ImageLibrary) {
         const QString problem = dz::imageLibraryReason(directory);
         if (!problem.isEmpty())
             warn(library, problem);
     } else if (directory.entries.isEmpty()) {
-        warn(library, Text::tr("the slide library holds no slides"));
+        warn(library, dozuvoze::tr("the slide library holds no slides"));
     }
     for (const dz::LibraryEntry& libraryEntry : directory.entries) {
         PictureEntry entry;
@@ -74,7 +74,7 @@ void addLibraryEntries(const QString& library, const std::shared_ptr<OpenInput>&
 
 QString emptyAreaText(const SlideRecord& slide)
 {
-    return Text::tr("the slide's drawing area is empty (high X dot %1, high Y dot %2)")
+    return dozuvoze::tr("the slide's drawing area is empty (high X dot %1, high Y dot %2)")
         .arg(slide.highX())
         .arg(slide.highY());
 }
@@ -93,7 +93,7 @@ int collectPictureEntries(const QStringList& inputs, PictureInputs* collected)
             return fail(resolved, openProblem);
         // Entries are read by their offsets after the directory: a pipe would be empty by then.
         if (regularFileSize(file->file) < 0)
-            return fail(resolved, Text::tr("not a regular file; libraries and slides are read from files"));
+            return fail(resolved, dozuvoze::tr("not a regular file; libraries and slides are read from files"));
         collected->sources << resolved;
         collected->identities << identityOf(file->file.handle());
         const dz::LibraryDirectory directory = dz::readLibraryDirectory(&file->file);
@@ -107,10 +107,10 @@ int collectPictureEntries(const QStringList& inputs, PictureInputs* collected)
         int error = 0;
         readAt(*file, 0, dz::kMaxSlideHeaderSize, &header, &error);
         if (error != 0)
-            return fail(input, Text::tr("cannot read: %1").arg(systemErrorText(error)));
+            return fail(input, dozuvoze::tr("cannot read: %1").arg(systemErrorText(error)));
         const QString headerProblem = dz::slideHeaderReason(header);
         if (!headerProblem.isEmpty())
-            return fail(input, Text::tr("neither a library nor a slide (%1)").arg(headerProblem));
+            return fail(input, dozuvoze::tr("neither a library nor a slide (%1)").arg(headerProblem));
         PictureEntry entry;
         entry.source = input;
         entry.file = file;
@@ -125,12 +125,12 @@ int collectPictureEntries(const QStringList& inputs, PictureInputs* collected)
 QString loadSlide(const PictureEntry& entry, SlideRecord* slide)
 {
     if (entry.size > std::numeric_limits<int32_t>::max())
-        return Text::tr("too large to be a slide (%1 bytes)").arg(entry.size);
+        return dozuvoze::tr("too large to be a slide (%1 bytes)").arg(entry.size);
     {
         QMutexLocker locked(&entry.file->mutex);
         QFile& file = entry.file->file;
         if (!file.seek(entry.offset))
-            return Text::tr("cannot read: %1").arg(file.errorString());
+            return dozuvoze::tr("cannot read: %1").arg(file.errorString());
         // The reader takes the slide's length from the record, as the lookups set it;
         // it reads slides of either format.
         slide->get()->dataSize = int32_t(entry.size);
@@ -141,12 +141,12 @@ QString loadSlide(const PictureEntry& entry, SlideRecord* slide)
 QString loadBitmap(const PictureEntry& entry, QImage* image)
 {
     if (entry.size > std::numeric_limits<int>::max() / 2)
-        return Text::tr("too large for a bitmap the tool can decode (%1 bytes)").arg(entry.size);
+        return dozuvoze::tr("too large for a bitmap the tool can decode (%1 bytes)").arg(entry.size);
     QByteArray bytes;
     int error = 0;
     if (!readAt(*entry.file, entry.offset, entry.size, &bytes, &error))
-        return error != 0 ? Text::tr("cannot read: %1").arg(systemErrorText(error))
-                          : Text::tr("its data run past the end of the file");
+        return error != 0 ? dozuvoze::tr("cannot read: %1").arg(systemErrorText(error))
+                          : dozuvoze::tr("its data run past the end of the file");
     // As the library hands bitmap entries to QPixmap: the format told by the bytes.
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
@@ -154,13 +154,13 @@ QString loadBitmap(const PictureEntry& entry, QImage* image)
     // A few bytes may claim a picture of gigabytes.
     const QSize size = reader.size();
     if (size.isValid() && !sizeFits(size))
-        return Text::tr("the bitmap claims %1x%2 pixels, more than the tool draws (%3 on a side, %4 in all)")
+        return dozuvoze::tr("the bitmap claims %1x%2 pixels, more than the tool draws (%3 on a side, %4 in all)")
             .arg(size.width())
             .arg(size.height())
             .arg(kMaxImageSide)
             .arg(kMaxImagePixels);
     if (!reader.read(image) || image->isNull())
-        return Text::tr("the bitmap does not decode as an image");
+        return dozuvoze::tr("the bitmap does not decode as an image");
     return QString();
 }
 
@@ -172,12 +172,12 @@ bool copyEntryBytes(const PictureEntry& entry, QIODevice* target, QString* error
         QByteArray chunk;
         int readError = 0;
         if (!readAt(*entry.file, entry.offset + done, std::min(kChunk, entry.size - done), &chunk, &readError)) {
-            *error = readError != 0 ? Text::tr("cannot read: %1").arg(systemErrorText(readError))
-                                    : Text::tr("the data run past the end of the file");
+            *error = readError != 0 ? dozuvoze::tr("cannot read: %1").arg(systemErrorText(readError))
+                                    : dozuvoze::tr("the data run past the end of the file");
             return false;
         }
         if (target->write(chunk) != chunk.size()) {
-            *error = Text::tr("cannot write: %1").arg(target->errorString());
+            *error = dozuvoze::tr("cannot write: %1").arg(target->errorString());
             *targetFailed = true;
             return false;
         }
@@ -199,7 +199,7 @@ QString ownSlideSize(const SlideRecord& slide, const DrawingChoice& drawing, QSi
         return emptyAreaText(slide);
     *size = drawing.pictureSize(slide.record());
     if (!sizeFits(*size))
-        return Text::tr("the slide's own size %1x%2 is too large; give a smaller --size")
+        return dozuvoze::tr("the slide's own size %1x%2 is too large; give a smaller --size")
             .arg(size->width())
             .arg(size->height());
     return QString();
@@ -210,7 +210,7 @@ QString drawSlideInto(const SlideRecord& slide, const QSize& size, const Drawing
     // Transparency is painted premultiplied, the raster engine's fast format.
     *image = QImage(size, drawing.transparent ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
     if (image->isNull())
-        return Text::tr("cannot allocate a %1x%2 picture").arg(size.width()).arg(size.height());
+        return dozuvoze::tr("cannot allocate a %1x%2 picture").arg(size.width()).arg(size.height());
     const dz::SlideDrawOptions options = drawing.options(QRect(QPoint(0, 0), size));
     // The host's functions draw over what the pixmap holds and sample it.
     if (!options.fillTarget)
@@ -223,19 +223,19 @@ QString drawSlideInto(const SlideRecord& slide, const QSize& size, const Drawing
         return QString();
     case dz::SlideDrawResult::EmptyArea:
         if (drawing.hostView)
-            return Text::tr("at %1x%2 the host application's fitting leaves the slide no pixels")
+            return dozuvoze::tr("at %1x%2 the host application's fitting leaves the slide no pixels")
                 .arg(size.width())
                 .arg(size.height());
         return emptyAreaText(slide);
     case dz::SlideDrawResult::CutShort:
         return examineSlide(slide).refusal;
     case dz::SlideDrawResult::NoSlide:
-        return Text::tr("not a slide");
+        return dozuvoze::tr("not a slide");
     case dz::SlideDrawResult::UnusableTarget:
     case dz::SlideDrawResult::BackgroundUnknown:
         break;
     }
-    return Text::tr("the slide cannot be drawn");
+    return dozuvoze::tr("the slide cannot be drawn");
 }
 
 QString printableName(const QString& name)

@@ -39,7 +39,7 @@ QImage canvas(const RenderSource& source, const QSize& size, bool alpha, int* ex
     // Transparency is painted premultiplied, the raster engine's fast format.
     QImage image(size, alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
     if (image.isNull())
-        *exitCode = fail(source.subject, Text::tr("cannot allocate a %1x%2 picture (%3)")
+        *exitCode = fail(source.subject, dozuvoze::tr("cannot allocate a %1x%2 picture (%3)")
                                              .arg(size.width())
                                              .arg(size.height())
                                              .arg(memoryText(qint64(size.width()) * size.height() * 4)));
@@ -57,17 +57,17 @@ int save(const QImage& image, const RasterTarget& target)
 QString emptyAreaReason(const QSize& size, const DrawingChoice& drawing)
 {
     if (drawing.hostView)
-        return Text::tr("at %1x%2 the host application's fitting leaves the slide no pixels; give a larger --size")
+        return dozuvoze::tr("at %1x%2 the host application's fitting leaves the slide no pixels; give a larger --size")
             .arg(size.width())
             .arg(size.height());
-    return Text::tr("the slide's drawing area is empty");
+    return dozuvoze::tr("the slide's drawing area is empty");
 }
 
 int renderSlide(const RenderSource& source, const RasterTarget& target)
 {
     const QSize size = target.sizeGiven ? target.size : source.slideSize(target.drawing);
     if (!sizeFits(size))
-        return fail(source.subject, source.about(Text::tr("the slide's own size %1x%2 is too large; give a smaller --size")
+        return fail(source.subject, source.about(dozuvoze::tr("the slide's own size %1x%2 is too large; give a smaller --size")
                                                      .arg(size.width())
                                                      .arg(size.height())));
     const DrawingChoice& drawing = target.drawing;
@@ -87,10 +87,10 @@ int renderSlide(const RenderSource& source, const RasterTarget& target)
     case dz::SlideDrawResult::CutShort:
         return fail(source.subject, source.about(examineSlide(source.slide).refusal));
     case dz::SlideDrawResult::NoSlide:
-        return fail(source.subject, source.about(Text::tr("not a slide")));
+        return fail(source.subject, source.about(dozuvoze::tr("not a slide")));
     case dz::SlideDrawResult::UnusableTarget:
     case dz::SlideDrawResult::BackgroundUnknown:
-        return fail(source.subject, source.about(Text::tr("cannot draw into a %1x%2 picture")
+        return fail(source.subject, source.about(dozuvoze::tr("cannot draw into a %1x%2 picture")
                                                      .arg(size.width())
                                                      .arg(size.height())));
     }
@@ -112,7 +112,7 @@ int renderBitmap(const RenderSource& source, const RasterTarget& target)
 {
     const QSize size = target.sizeGiven ? target.size : source.bitmap.size();
     if (!sizeFits(size))
-        return fail(source.subject, source.about(Text::tr("the bitmap's size %1x%2 is too large; give a smaller --size")
+        return fail(source.subject, source.about(dozuvoze::tr("the bitmap's size %1x%2 is too large; give a smaller --size")
                                                      .arg(size.width())
                                                      .arg(size.height())));
     int exitCode = 0;
@@ -161,7 +161,7 @@ QString formatsKeepingAlpha()
 QCommandLineOption pngLevelOption()
 {
     return QCommandLineOption(QStringLiteral("png-level"),
-                              Text::tr("zlib's compression level for PNG: %1 (stored, fastest) to %2 (smallest, "
+                              dozuvoze::tr("zlib's compression level for PNG: %1 (stored, fastest) to %2 (smallest, "
                                        "slowest), default %3. Other formats do not use it.")
                                   .arg(dz::kMinPngLevel)
                                   .arg(dz::kMaxPngLevel)
@@ -178,7 +178,7 @@ bool readPngLevel(const QCommandLineParser& parser, const QCommandLineOption& op
     bool ok = false;
     const int value = text.toInt(&ok);
     if (!ok || value < dz::kMinPngLevel || value > dz::kMaxPngLevel) {
-        *problem = Text::tr("--png-level %1: not a compression level; give %2 to %3")
+        *problem = dozuvoze::tr("--png-level %1: not a compression level; give %2 to %3")
                        .arg(text)
                        .arg(dz::kMinPngLevel)
                        .arg(dz::kMaxPngLevel);

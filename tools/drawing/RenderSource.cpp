@@ -61,23 +61,23 @@ int loadLibraryEntry(const QString& library, const QString& name, BitmapEntries 
     if (read.ok())
         return -1;
     if (read.code == dz::ReadProblem::NotASlide && read.kind == dz::LibraryKind::ImageLibrary)
-        return fail(library, Text::tr("%1: %2", "an entry's name, then what is wrong with it")
+        return fail(library, dozuvoze::tr("%1: %2", "an entry's name, then what is wrong with it")
                                  .arg(read.entryName, read.headerReason));
     if (read.code != dz::ReadProblem::WrongType || dz::entryKind(read.entryType) == dz::EntryKind::Unknown)
         return fail(library, read.reason);
     if (read.entryType == kImageTypeMetafile)
-        return fail(library, source->about(Text::tr("metafile entries cannot be drawn")));
+        return fail(library, source->about(dozuvoze::tr("metafile entries cannot be drawn")));
     if (bitmaps == BitmapEntries::Refused)
-        return fail(library, source->about(Text::tr("is a bitmap entry; only slides can be drawn this way")));
+        return fail(library, source->about(dozuvoze::tr("is a bitmap entry; only slides can be drawn this way")));
     // The library loads bitmaps into a QPixmap only.
     if (!requireGuiApplication())
-        return fail(library, source->about(Text::tr("cannot start the drawing of bitmaps")));
+        return fail(library, source->about(dozuvoze::tr("cannot start the drawing of bitmaps")));
     QPixmap bitmap;
     const dz::ReadStatus bitmapRead = dz::loadBitmapEntry(library, name, &bitmap);
     if (!bitmapRead.ok())
         return fail(library, bitmapRead.reason);
     if (bitmap.isNull())
-        return fail(library, Text::tr("the bitmap entry %1 does not decode as an image").arg(name));
+        return fail(library, dozuvoze::tr("the bitmap entry %1 does not decode as an image").arg(name));
     source->isBitmap = true;
     source->bitmap = bitmap.toImage();
     return -1;
@@ -103,7 +103,7 @@ QString RenderSource::about(const QString& text) const
 {
     if (entry.isEmpty())
         return text;
-    return Text::tr("%1: %2", "an entry's name, then what is wrong with it").arg(entry, text);
+    return dozuvoze::tr("%1: %2", "an entry's name, then what is wrong with it").arg(entry, text);
 }
 
 QSize RenderSource::slideSize(const DrawingChoice& drawing) const
@@ -133,7 +133,7 @@ SlideFindings examineSlide(const SlideRecord& slide, dz::SlideAspect aspect)
     SlideFindings findings;
     const dz::SlideHeader header = dz::decodeSlideHeader(slide.record());
     if (header.highX == 0 || header.highY == 0) {
-        findings.refusal = Text::tr("the slide's drawing area is empty (high X dot %1, high Y dot %2)")
+        findings.refusal = dozuvoze::tr("the slide's drawing area is empty (high X dot %1, high Y dot %2)")
                                .arg(header.highX)
                                .arg(header.highY);
         return findings;
@@ -144,37 +144,37 @@ SlideFindings examineSlide(const SlideRecord& slide, dz::SlideAspect aspect)
     // Offsets as in the slide's file: the header comes first.
     const qint64 endByte = qint64(end.offset) + header.headerSize;
     if (end.how == dz::SlideDataEnd::How::CutShort) {
-        findings.refusal = Text::tr("the slide cannot be drawn: its data stop at the offset or common-endpoint "
+        findings.refusal = dozuvoze::tr("the slide cannot be drawn: its data stop at the offset or common-endpoint "
                                     "vector at byte %1 (cut inside it, or ending with it without an end record)")
                                .arg(endByte);
         return findings;
     }
     if (end.how == dz::SlideDataEnd::How::NotWalked) {
-        findings.refusal = Text::tr("not a slide: its byte-order test number is wrong");
+        findings.refusal = dozuvoze::tr("not a slide: its byte-order test number is wrong");
         return findings;
     }
 
     if (aspect == dz::SlideAspect::Header && !header.pixelAspectUsable())
-        findings.warnings << Text::tr("the header's aspect ratio %1 makes no sense (slide units %2 times as wide "
+        findings.warnings << dozuvoze::tr("the header's aspect ratio %1 makes no sense (slide units %2 times as wide "
                                       "as high); drawn with square units")
                                  .arg(header.aspectRatio())
                                  .arg(header.pixelAspect());
     if (!header.isWritersLevel2Header() && !header.oldFormat)
-        findings.warnings << Text::tr("the header is not a level-2 slide header as slide writers write it: "
+        findings.warnings << dozuvoze::tr("the header is not a level-2 slide header as slide writers write it: "
                                       "\"%1\", type %2, level %3 instead of \"AutoCAD Slide\\r\\n^Z\\0\", type 86, "
                                       "level 2; drawn as its data say")
                                  .arg(identificationText(header.identification))
                                  .arg(header.typeIndicator)
                                  .arg(header.levelIndicator);
     if (end.lastRecordCut)
-        findings.warnings << Text::tr("the slide is cut short: its %1 bytes end inside a record, whose missing "
+        findings.warnings << dozuvoze::tr("the slide is cut short: its %1 bytes end inside a record, whose missing "
                                       "fields were taken as 0")
                                  .arg(endByte);
     else if (end.strayTrailingByte)
-        findings.warnings << Text::tr("the slide is cut short: its %1 bytes end one byte into a record")
+        findings.warnings << dozuvoze::tr("the slide is cut short: its %1 bytes end one byte into a record")
                                  .arg(endByte);
     else if (end.how == dz::SlideDataEnd::How::EndOfData)
-        findings.warnings << Text::tr("the slide may be cut short: its %1 bytes end without an end record")
+        findings.warnings << dozuvoze::tr("the slide may be cut short: its %1 bytes end without an end record")
                                  .arg(endByte);
     return findings;
 }

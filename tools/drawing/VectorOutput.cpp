@@ -49,12 +49,12 @@ QByteArray renderFormatFor(const QString& path)
 
 QString renderFormatNames()
 {
-    return Text::tr("%1, and the vector formats svg, pdf, dxf").arg(supportedImageSuffixes());
+    return dozuvoze::tr("%1, and the vector formats svg, pdf, dxf").arg(supportedImageSuffixes());
 }
 
 QString bitmapAsVectorReason(const QByteArray& format)
 {
-    return Text::tr("a bitmap entry holds no vectors to write as %1; write it as an image such as png")
+    return dozuvoze::tr("a bitmap entry holds no vectors to write as %1; write it as an image such as png")
         .arg(formatName(format));
 }
 
@@ -62,7 +62,7 @@ int writeVectorSlide(const QString& subject, const SlideStruct& slide, const QSi
                      OutputTarget* target, const QByteArray& format)
 {
     if (format == "dxf" && !page.isEmpty())
-        warn(target->path(), Text::tr("--size does not apply to DXF, which is drawn in slide units"));
+        warn(target->path(), dozuvoze::tr("--size does not apply to DXF, which is drawn in slide units"));
     bool outputFailed = false;
     const QString problem = writeVectorFile(slide, page, drawing, target, format, &outputFailed);
     if (!problem.isEmpty())
@@ -87,9 +87,9 @@ QString writeVectorFile(const SlideStruct& slide, const QSize& page, const Drawi
         const QString deviceError = device->errorString();
         target->cancel();
         if (result == dz::VectorWriteResult::WriteFailed)
-            return Text::tr("cannot write the %1 file: %2").arg(formatName(format), deviceError);
+            return dozuvoze::tr("cannot write the %1 file: %2").arg(formatName(format), deviceError);
         *outputFailed = false;
-        return Text::tr("the slide cannot be written as %1").arg(formatName(format));
+        return dozuvoze::tr("the slide cannot be written as %1").arg(formatName(format));
     }
     if (!target->commit(&error))
         return error;

@@ -16,7 +16,7 @@ QString storedEntryDamage(const dz::ReadStatus& read, const dz::LibraryDirectory
 {
     const int found = directory.find(name, Qt::CaseInsensitive);
     const QString damage = found >= 0 ? dz::entryDamageReason(directory, found) : QString();
-    return damage.isEmpty() ? QString() : Text::tr("the entry %1 is damaged: %2").arg(read.entryName, damage);
+    return damage.isEmpty() ? QString() : dozuvoze::tr("the entry %1 is damaged: %2").arg(read.entryName, damage);
 }
 
 QString entryTypeName(unsigned int type)
@@ -29,7 +29,7 @@ QString entryTypeName(unsigned int type)
     case dz::kEntryTypeSlide:
         return QStringLiteral("slide");
     default:
-        return Text::tr("unknown %1").arg(type);
+        return dozuvoze::tr("unknown %1").arg(type);
     }
 }
 

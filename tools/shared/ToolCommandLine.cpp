@@ -56,13 +56,13 @@ QString commandHelp(const QCommandLineParser& parser, const QString& synopsis)
     const QString qtArguments = parserText("Arguments:");
     for (QString& line : lines) {
         if (line == qtOptions)
-            line = Text::tr("Options:");
+            line = dozuvoze::tr("Options:");
         else if (line == qtArguments)
-            line = Text::tr("Arguments:");
+            line = dozuvoze::tr("Arguments:");
     }
     if (!synopsis.isEmpty() && !lines.isEmpty())
-        lines.first() = Text::tr("Usage: dozuvoze %1")
-                            .arg(QString(synopsis).replace(QLatin1String("[options]"), Text::tr("[options]")));
+        lines.first() = dozuvoze::tr("Usage: dozuvoze %1")
+                            .arg(QString(synopsis).replace(QLatin1String("[options]"), dozuvoze::tr("[options]")));
     return lines.join(QLatin1Char('\n'));
 }
 
@@ -93,7 +93,7 @@ QStringList helpSectionNames(const QString& help, const QString& heading)
 QStringList optionSpellings(const QString& help)
 {
     QStringList lines;
-    for (const QString& names : helpSectionNames(help, Text::tr("Options:"))) {
+    for (const QString& names : helpSectionNames(help, dozuvoze::tr("Options:"))) {
         QString value;
         QString spellings = names;
         const int valueStart = names.indexOf(QLatin1String(" <"));
@@ -115,7 +115,7 @@ CommandParser::CommandParser(const QString& command, const QString& synopsis, co
     m_parser.setApplicationDescription(wrapped(description));
     // Not addHelpOption(): that would also offer Qt's own options, which the
     // tool does not take.
-    m_parser.addOption(QCommandLineOption({QStringLiteral("h"), QStringLiteral("help")}, Text::tr("Show this help.")));
+    m_parser.addOption(QCommandLineOption({QStringLiteral("h"), QStringLiteral("help")}, dozuvoze::tr("Show this help.")));
 }
 
 int CommandParser::parse(const QStringList& arguments, int minPositional, int maxPositional)
@@ -128,14 +128,14 @@ int CommandParser::parse(const QStringList& arguments, int minPositional, int ma
         return 0;
     }
     if (arguments == QStringList{QStringLiteral("--arguments")}) {
-        for (const QString& name : helpSectionNames(commandHelp(m_parser, QString()), Text::tr("Arguments:")))
+        for (const QString& name : helpSectionNames(commandHelp(m_parser, QString()), dozuvoze::tr("Arguments:")))
             printLine(name);
         return 0;
     }
     const QStringList withProgram = QStringList{QStringLiteral("dozuvoze")} + arguments;
     m_arguments = arguments;
     if (!m_parser.parse(withProgram))
-        return usageError(Text::tr("%1: %2 (see dozuvoze %1 --help)").arg(m_command, parseErrorText()));
+        return usageError(dozuvoze::tr("%1: %2 (see dozuvoze %1 --help)").arg(m_command, parseErrorText()));
     if (m_parser.isSet(QStringLiteral("help"))) {
         errno = 0;
         standardOutput() << commandHelp(m_parser, m_synopsis);
@@ -151,13 +151,13 @@ int CommandParser::parse(const QStringList& arguments, int minPositional, int ma
     });
     if (outputGiven && m_parser.helpText().contains(QLatin1String("--output")) && m_parser.isSet(output)
         && m_parser.value(output).isEmpty())
-        return usageError(Text::tr("%1: -o needs a file name, not an empty one (see dozuvoze %1 --help)")
+        return usageError(dozuvoze::tr("%1: -o needs a file name, not an empty one (see dozuvoze %1 --help)")
                               .arg(m_command));
     const int count = m_parser.positionalArguments().size();
     if (count < minPositional)
-        return usageError(Text::tr("%1: missing arguments (see dozuvoze %1 --help)").arg(m_command));
+        return usageError(dozuvoze::tr("%1: missing arguments (see dozuvoze %1 --help)").arg(m_command));
     if (maxPositional >= 0 && count > maxPositional)
-        return usageError(Text::tr("%1: too many arguments (see dozuvoze %1 --help)").arg(m_command));
+        return usageError(dozuvoze::tr("%1: too many arguments (see dozuvoze %1 --help)").arg(m_command));
     return -1;
 }
 
@@ -169,15 +169,15 @@ QString CommandParser::parseErrorText() const
         for (const QString& argument : m_arguments) {
             if (argument.size() > 2 && argument.startsWith(QLatin1Char('-')) && !argument.startsWith(QLatin1String("--"))
                 && argument.mid(1).startsWith(unknown.first())) {
-                return Text::tr("unknown option %1 (a file whose name starts with a dash can be given as ./%1)")
+                return dozuvoze::tr("unknown option %1 (a file whose name starts with a dash can be given as ./%1)")
                     .arg(argument);
             }
         }
     }
     if (unknown.size() == 1)
-        return Text::tr("unknown option %1").arg(unknown.first());
+        return dozuvoze::tr("unknown option %1").arg(unknown.first());
     if (!unknown.isEmpty())
-        return Text::tr("unknown options %1").arg(unknown.join(QLatin1String(", ")));
+        return dozuvoze::tr("unknown options %1").arg(unknown.join(QLatin1String(", ")));
     // The other errors name one option in a sentence of Qt's: its name is taken
     // out of that sentence and put into one of the tool's.
     const QString error = m_parser.errorText();
@@ -190,7 +190,7 @@ QString CommandParser::parseErrorText() const
         if (around.size() == 2 && error.startsWith(around.at(0)) && error.endsWith(around.at(1))
             && error.size() > around.at(0).size() + around.at(1).size()) {
             const QString option = error.mid(around.at(0).size(), error.size() - around.at(0).size() - around.at(1).size());
-            return Text::tr(sentence.toolText).arg(option);
+            return dozuvoze::tr(sentence.toolText).arg(option);
         }
     }
     return error;

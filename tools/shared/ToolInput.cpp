@@ -32,12 +32,12 @@ QString readProblem(const QString& path)
 {
     const QFileInfo info(path);
     if (!info.exists())
-        return Text::tr("no such file");
+        return dozuvoze::tr("no such file");
     if (info.isDir())
-        return Text::tr("is a directory");
+        return dozuvoze::tr("is a directory");
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return Text::tr("cannot open: %1").arg(file.errorString());
+        return dozuvoze::tr("cannot open: %1").arg(file.errorString());
     return QString();
 }
 
@@ -45,20 +45,20 @@ QString openInput(const QString& path, QFile* file)
 {
     if (path == QLatin1String("-")) {
         if (!file->open(STDIN_FILENO, QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
-            return Text::tr("cannot read standard input: %1").arg(file->errorString());
+            return dozuvoze::tr("cannot read standard input: %1").arg(file->errorString());
         return QString();
     }
     const QFileInfo info(path);
     if (path.isEmpty())
-        return Text::tr("no file name given");
+        return dozuvoze::tr("no file name given");
     if (!info.exists())
-        return Text::tr("no such file");
+        return dozuvoze::tr("no such file");
     if (info.isDir())
-        return Text::tr("is a directory");
+        return dozuvoze::tr("is a directory");
     file->setFileName(path);
     errno = 0;
     if (!file->open(QIODevice::ReadOnly))
-        return Text::tr("cannot open: %1").arg(errno != 0 ? systemErrorText(errno) : file->errorString());
+        return dozuvoze::tr("cannot open: %1").arg(errno != 0 ? systemErrorText(errno) : file->errorString());
     return QString();
 }
 
@@ -142,7 +142,7 @@ QString readablePath(const QString& path, QString* error)
                 input.slot = dz::registerRemovableFile(input.file->fileName());
         }
         if (!input.file->isOpen()) {
-            input.error = Text::tr("cannot keep a copy of it: %1").arg(input.file->errorString());
+            input.error = dozuvoze::tr("cannot keep a copy of it: %1").arg(input.file->errorString());
         } else {
             // The first bytes tell how far it is read.
             QByteArray head;
@@ -156,9 +156,9 @@ QString readablePath(const QString& path, QString* error)
                 || (head.size() < limit && !copyStream(&source, -1, limit - head.size(), input.file.get(), &copied,
                                                        &input.error, &targetFailed))) {
                 if (input.error.isEmpty() || targetFailed)
-                    input.error = Text::tr("cannot keep a copy of it: %1").arg(input.file->errorString());
+                    input.error = dozuvoze::tr("cannot keep a copy of it: %1").arg(input.file->errorString());
             } else if (!input.file->flush()) {
-                input.error = Text::tr("cannot keep a copy of it: %1").arg(input.file->errorString());
+                input.error = dozuvoze::tr("cannot keep a copy of it: %1").arg(input.file->errorString());
             }
             input.copy = input.file->fileName();
         }

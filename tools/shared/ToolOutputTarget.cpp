@@ -93,11 +93,11 @@ QString directoryProblem(const QString& directory)
 {
     struct stat status;
     if (!statOf(directory, &status))
-        return Text::tr("its directory %1 does not exist").arg(directory);
+        return dozuvoze::tr("its directory %1 does not exist").arg(directory);
     if (!S_ISDIR(status.st_mode))
-        return Text::tr("%1 is not a directory").arg(directory);
+        return dozuvoze::tr("%1 is not a directory").arg(directory);
     if (::faccessat(AT_FDCWD, encoded(directory).constData(), W_OK | X_OK, AT_EACCESS) != 0)
-        return Text::tr("no file can be made in its directory %1: %2").arg(directory, errnoText());
+        return dozuvoze::tr("no file can be made in its directory %1: %2").arg(directory, errnoText());
     return QString();
 }
 
@@ -167,7 +167,7 @@ QString OutputTarget::problemWith(const QStringList& inputs, const QVector<FileI
         if (::fstat(STDOUT_FILENO, &status) == 0 && S_ISREG(status.st_mode)) {
             const QString input = inputThatIs(status, inputs, identities);
             if (!input.isEmpty())
-                return Text::tr("standard output is the input %1 itself").arg(input);
+                return dozuvoze::tr("standard output is the input %1 itself").arg(input);
         }
         return QString();
     }
@@ -176,11 +176,11 @@ QString OutputTarget::problemWith(const QStringList& inputs, const QVector<FileI
     m_targetExists = false;
     m_kind = Kind::File;
     if (m_path.isEmpty())
-        return Text::tr("no file name given");
+        return dozuvoze::tr("no file name given");
     struct stat linkStatus;
     if (::lstat(encoded(m_path).constData(), &linkStatus) != 0) {
         if (errno != ENOENT)
-            return Text::tr("cannot look at it: %1").arg(errnoText());
+            return dozuvoze::tr("cannot look at it: %1").arg(errnoText());
         m_finalPath = QFileInfo(m_path).absoluteFilePath();
         return directoryProblem(QFileInfo(m_finalPath).absolutePath());
     }
@@ -191,15 +191,15 @@ QString OutputTarget::problemWith(const QStringList& inputs, const QVector<FileI
             return foreign;
     }
     if (!statOf(m_path, &status))
-        return Text::tr("is a symbolic link to a missing file");
+        return dozuvoze::tr("is a symbolic link to a missing file");
     if (S_ISDIR(status.st_mode))
-        return Text::tr("is a directory");
+        return dozuvoze::tr("is a directory");
     if (S_ISSOCK(status.st_mode))
-        return Text::tr("is a socket, which cannot be written like a file");
+        return dozuvoze::tr("is a socket, which cannot be written like a file");
     const QString input = inputThatIs(status, inputs, identities);
     if (!input.isEmpty())
-        return input == m_path ? Text::tr("is also an input of this command; it is not written over")
-                               : Text::tr("is the same file as the input %1; it is not written over").arg(input);
+        return input == m_path ? dozuvoze::tr("is also an input of this command; it is not written over")
+                               : dozuvoze::tr("is the same file as the input %1; it is not written over").arg(input);
     m_targetExists = true;
     if (!S_ISREG(status.st_mode)) {
         m_kind = Kind::Special;
@@ -223,8 +223,8 @@ bool OutputTarget::createTemporaryBeside(QString* error)
     // is private until it has been given the old file's mode.
     if (m_replacement.open(m_finalPath, m_targetExists))
         return true;
-    *error = errno == EEXIST ? Text::tr("cannot write: no free name for a file beside it")
-                             : Text::tr("cannot write: cannot make a file beside it: %1").arg(errnoText());
+    *error = errno == EEXIST ? dozuvoze::tr("cannot write: no free name for a file beside it")
+                             : dozuvoze::tr("cannot write: cannot make a file beside it: %1").arg(errnoText());
     return false;
 }
 
@@ -233,7 +233,7 @@ bool OutputTarget::openSpecial(QString* error)
     // As a shell redirection opens it; a FIFO waits here for its reader.
     const int descriptor = ::open(encoded(m_path).constData(), O_WRONLY | O_TRUNC | O_NOCTTY | O_CLOEXEC);
     if (descriptor < 0) {
-        *error = Text::tr("cannot write: %1").arg(errnoText());
+        *error = dozuvoze::tr("cannot write: %1").arg(errnoText());
         return false;
     }
     m_file.open(descriptor, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle);
@@ -250,7 +250,7 @@ QIODevice* OutputTarget::open(QString* error)
     case Kind::StandardOutput:
         opened = m_file.open(STDOUT_FILENO, QIODevice::WriteOnly, QFileDevice::DontCloseHandle);
         if (!opened)
-            *error = Text::tr("cannot write to standard output: %1").arg(m_file.errorString());
+            *error = dozuvoze::tr("cannot write to standard output: %1").arg(m_file.errorString());
         break;
     case Kind::Special:
         opened = openSpecial(error);
@@ -277,15 +277,15 @@ bool OutputTarget::commit(QString* error)
             = file.error() != QFileDevice::NoError ? file.errorString() : QString();
         if (m_kind == Kind::File && m_targetExists && !m_replacement.takeOverOwnerAndMode(m_finalPath)) {
             *error = errno == ENOENT
-                ? Text::tr("cannot write: it went away: %1").arg(errnoText())
-                : Text::tr("cannot write: cannot give the new file the old one's mode: %1").arg(errnoText());
+                ? dozuvoze::tr("cannot write: it went away: %1").arg(errnoText())
+                : dozuvoze::tr("cannot write: cannot give the new file the old one's mode: %1").arg(errnoText());
             return finishCommit(false, error);
         }
         errno = 0;
         // What reached the file, not what the buffer took; a library is synced.
         if (!m_replacement.finishWriting(m_kind == Kind::File && m_content == Content::Library)) {
             const int failure = errno;
-            *error = Text::tr("cannot write: %1")
+            *error = dozuvoze::tr("cannot write: %1")
                          .arg(failure != 0 ? systemErrorText(failure)
                                            : earlierFailure.isEmpty() ? file.errorString() : earlierFailure);
             return finishCommit(false, error);
@@ -296,14 +296,14 @@ bool OutputTarget::commit(QString* error)
     errno = 0;
     bool ok = m_file.flush();
     if (!ok)
-        *error = Text::tr("cannot write: %1").arg(fileErrorText(m_file, errno));
+        *error = dozuvoze::tr("cannot write: %1").arg(fileErrorText(m_file, errno));
     ok = ok && !earlierWriteFailed;
     if (!ok && error->isEmpty())
-        *error = Text::tr("cannot write: %1").arg(m_file.errorString());
+        *error = dozuvoze::tr("cannot write: %1").arg(m_file.errorString());
     errno = 0;
     m_file.close();
     if (ok && m_file.error() != QFileDevice::NoError) {
-        *error = Text::tr("cannot write: %1").arg(fileErrorText(m_file, errno));
+        *error = dozuvoze::tr("cannot write: %1").arg(fileErrorText(m_file, errno));
         ok = false;
     }
     return finishCommit(ok, error);
@@ -315,7 +315,7 @@ bool OutputTarget::openThrough(QString* error)
         return true;
     m_throughDescriptor = ::open(encoded(m_path).constData(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
     if (m_throughDescriptor < 0) {
-        *error = Text::tr("cannot write through the symbolic link: %1").arg(errnoText());
+        *error = dozuvoze::tr("cannot write through the symbolic link: %1").arg(errnoText());
         return false;
     }
     return true;
@@ -327,7 +327,7 @@ bool OutputTarget::writeThrough(QString* error)
         return false;
     const int staged = ::open(encoded(m_replacement.temporaryPath()).constData(), O_RDONLY | O_CLOEXEC);
     if (staged < 0) {
-        *error = Text::tr("cannot read what was made: %1").arg(errnoText());
+        *error = dozuvoze::tr("cannot read what was made: %1").arg(errnoText());
         return false;
     }
     bool ok = ::lseek(m_throughDescriptor, 0, SEEK_SET) == 0;
@@ -348,10 +348,10 @@ bool OutputTarget::writeThrough(QString* error)
     if (ok && m_content == Content::Library)
         ok = syncToStorage(m_throughDescriptor);
     if (!ok)
-        *error = Text::tr("cannot write: %1").arg(errnoText());
+        *error = dozuvoze::tr("cannot write: %1").arg(errnoText());
     ::close(staged);
     if (::close(m_throughDescriptor) != 0 && ok) {
-        *error = Text::tr("cannot write: %1").arg(errnoText());
+        *error = dozuvoze::tr("cannot write: %1").arg(errnoText());
         ok = false;
     }
     m_throughDescriptor = -1;
@@ -363,7 +363,7 @@ bool OutputTarget::finishCommit(bool written, QString* error)
     if (written && m_kind == Kind::Link)
         written = writeThrough(error);
     else if (written && m_kind == Kind::File && !m_replacement.putInPlace()) {
-        *error = Text::tr("cannot put the new file in place: %1").arg(errnoText());
+        *error = dozuvoze::tr("cannot put the new file in place: %1").arg(errnoText());
         written = false;
     }
     if (!written) {
@@ -398,7 +398,7 @@ QString foreignLinkProblem(const QString& path)
     // may write, a link is followed only when its owner is the user or the folder's owner.
     const bool shared = (directory.st_mode & S_ISVTX) && (directory.st_mode & S_IWOTH);
     if (shared && link.st_uid != ::geteuid() && link.st_uid != directory.st_uid)
-        return Text::tr("is a symbolic link of another user in a shared folder; it is not followed");
+        return dozuvoze::tr("is a symbolic link of another user in a shared folder; it is not followed");
     return QString();
 }
 
@@ -406,7 +406,7 @@ QString notWritableReason(const QString& path)
 {
     if (::faccessat(AT_FDCWD, encoded(path).constData(), W_OK, AT_EACCESS) == 0)
         return QString();
-    return Text::tr("is not writable: %1").arg(errnoText());
+    return dozuvoze::tr("is not writable: %1").arg(errnoText());
 }
 
 QString replaceProblem(const QString& path)
@@ -428,7 +428,7 @@ QString lockForChange(dz::LibraryLock* lock, const QString& path)
     case dz::LibraryLock::Result::Failed:
         break;
     }
-    return Text::tr("cannot lock it for the change: %1").arg(lock->errorString());
+    return dozuvoze::tr("cannot lock it for the change: %1").arg(lock->errorString());
 }
 
 QString busyReason()
@@ -445,8 +445,8 @@ bool saveImage(const QImage& image, OutputTarget* target, const QByteArray& form
     QString writerError;
     const bool written = dz::writePicture(image, &latch, format, pngLevel, &writerError);
     if (latch.failed() || !written) {
-        *error = latch.failed() ? Text::tr("cannot write: %1").arg(latch.failure())
-                                            : Text::tr("cannot write the image: %1").arg(writerError);
+        *error = latch.failed() ? dozuvoze::tr("cannot write: %1").arg(latch.failure())
+                                            : dozuvoze::tr("cannot write the image: %1").arg(writerError);
         target->cancel();
         return false;
     }
@@ -459,7 +459,7 @@ bool saveBytes(const QByteArray& bytes, OutputTarget* target, QString* error)
     if (!device)
         return false;
     if (device->write(bytes) != bytes.size()) {
-        *error = Text::tr("cannot write: %1").arg(device->errorString());
+        *error = dozuvoze::tr("cannot write: %1").arg(device->errorString());
         target->cancel();
         return false;
     }
@@ -474,11 +474,11 @@ bool copyRange(QIODevice* source, qint64 offset, qint64 length, QIODevice* targe
         targetFailed = &failedWriting;
     *targetFailed = false;
     if (offset < 0 || length < 0 || offset > source->size() || length > source->size() - offset) {
-        *error = Text::tr("the data run past the end of the file");
+        *error = dozuvoze::tr("the data run past the end of the file");
         return false;
     }
     if (!source->seek(offset)) {
-        *error = Text::tr("cannot seek: %1").arg(source->errorString());
+        *error = dozuvoze::tr("cannot seek: %1").arg(source->errorString());
         return false;
     }
     qint64 remaining = length;
@@ -486,12 +486,12 @@ bool copyRange(QIODevice* source, qint64 offset, qint64 length, QIODevice* targe
         errno = 0;
         const QByteArray chunk = source->read(qMin(remaining, kCopyChunk));
         if (chunk.isEmpty()) {
-            *error = errno != 0 ? Text::tr("cannot read: %1").arg(errnoText())
-                                : Text::tr("the data run past the end of the file");
+            *error = errno != 0 ? dozuvoze::tr("cannot read: %1").arg(errnoText())
+                                : dozuvoze::tr("the data run past the end of the file");
             return false;
         }
         if (target->write(chunk) != chunk.size()) {
-            *error = Text::tr("cannot write: %1").arg(target->errorString());
+            *error = dozuvoze::tr("cannot write: %1").arg(target->errorString());
             *targetFailed = true;
             return false;
         }

@@ -116,9 +116,9 @@ int finishStandardStreams(int exitCode)
         g_standardOutputError = errno;
     if (g_standardOutputError >= 0) {
         standardError() << "dozuvoze: "
-                        << oneLine(Text::tr("standard output: cannot write: %1")
+                        << oneLine(dozuvoze::tr("standard output: cannot write: %1")
                                        .arg(g_standardOutputError > 0 ? systemErrorText(g_standardOutputError)
-                                                                      : Text::tr("the system gave no reason")))
+                                                                      : dozuvoze::tr("the system gave no reason")))
                         << '\n';
         standardError().flush();
         exitCode = kExitFailure;
@@ -138,7 +138,7 @@ int fail(const QString& subject, const QString& reason)
 {
     standardOutput().flush();
     // A failure that does not repeat (an I/O error, say) leaves readProblem() nothing to name.
-    const QString said = reason.trimmed().isEmpty() ? Text::tr("an input/output operation on it failed") : reason;
+    const QString said = reason.trimmed().isEmpty() ? dozuvoze::tr("an input/output operation on it failed") : reason;
     if (t_capture) {
         t_capture->failures.append({subject, said});
         return kExitFailure;
@@ -156,7 +156,7 @@ void warn(const QString& subject, const QString& text)
         return;
     }
     standardOutput().flush();
-    standardError() << "dozuvoze: " << oneLine(shownPath(subject)) << ": " << oneLine(Text::tr("warning: %1").arg(text)) << '\n';
+    standardError() << "dozuvoze: " << oneLine(shownPath(subject)) << ": " << oneLine(dozuvoze::tr("warning: %1").arg(text)) << '\n';
     standardError().flush();
     noteStandardError();
 }

@@ -97,7 +97,7 @@ QString resolveLibraryPath(const QString& path)
 QString libraryNotFoundReason(const QString& path)
 {
     if (path.isEmpty())
-        return Text::tr("no file name given");
+        return dozuvoze::tr("no file name given");
     QString streamError;
     readablePath(path, &streamError);
     if (!streamError.isEmpty())
@@ -111,16 +111,16 @@ QString libraryNotFoundReason(const QString& path)
     }
     const QString problem = readProblem(path);
     if (fileNames.size() == 3)
-        return Text::tr("%1, and none of %2, %3 and %4 is beside it or on the search path")
+        return dozuvoze::tr("%1, and none of %2, %3 and %4 is beside it or on the search path")
             .arg(problem, fileNames.at(0), fileNames.at(1), fileNames.at(2));
-    return Text::tr("%1, and neither %2 nor %3 is beside it or on the search path")
+    return dozuvoze::tr("%1, and neither %2 nor %3 is beside it or on the search path")
         .arg(problem, fileNames.value(0), fileNames.value(1));
 }
 
 QCommandLineOption searchPathOption()
 {
     return QCommandLineOption(QStringLiteral("search-path"),
-                              Text::tr("A directory where LIBRARY.slb and LIBRARY.SLB are looked for when LIBRARY "
+                              dozuvoze::tr("A directory where LIBRARY.slb and LIBRARY.SLB are looked for when LIBRARY "
                                        "does not open; repeatable, searched in order before the directories of "
                                        "DOZUVOZE_SEARCH_PATH."),
                               QStringLiteral("DIR"));
