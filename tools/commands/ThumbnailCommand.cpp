@@ -12,9 +12,7 @@
 #include "ToolSearchRule.h"
 #include "ToolText.h"
 
-#include <QBuffer>
 #include <QFileInfo>
-#include <QImageWriter>
 
 #include <algorithm>
 
@@ -36,35 +34,6 @@ QString drawSlideThumbnail(const PictureEntry& entry, int side, const DrawingCho
         return problem;
     const QSize fitted = own.scaled(side, side, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
     return drawSlideInto(slide, fitted, drawing, image);
-}
-
-// Thumbnailers are handed a file that their caller made and keeps open, and the
-// caller reads the picture through that open file (tumbler does): a new file
-// renamed into place would never reach it. An existing regular file is therefore
-// written into from its start; anything else by the tool's usual output rules.
-int writeThumbnail(const QImage& image, const QString& path, OutputTarget* target)
-{
-    const QFileInfo info(path);
-    QString error;
-    if (!info.exists() || !info.isFile() || target->isStandardOutput()) {
-        if (!saveImage(image, target, "png", &error))
-            return fail(path, error);
-        return 0;
-    }
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "png");
-    if (!writer.write(image))
-        return fail(path, Text::tr("cannot write the image: %1").arg(writer.errorString()));
-    SystemErrorFile file;
-    file.setFileName(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return fail(path, Text::tr("cannot open: %1").arg(file.errorString()));
-    if (file.write(png) != png.size() || !file.flush())
-        return fail(path, Text::tr("cannot write: %1").arg(file.errorString()));
-    file.close();
-    return 0;
 }
 
 } // namespace
@@ -104,6 +73,10 @@ int thumbnailCommand(const QStringList& arguments)
     if (inputs.entries.isEmpty())
         return fail(outputPath, Text::tr("nothing to show: the inputs hold no entries"));
     OutputTarget target(outputPath, OutputTarget::Content::Remakeable);
+    // Thumbnailers are handed a file that their caller made and keeps open, and
+    // the caller reads the picture through that open file (tumbler does): a new
+    // file renamed into place would never reach it.
+    target.writeIntoExistingFile();
     const QString problem = target.problem(inputs.sources);
     if (!problem.isEmpty())
         return fail(outputPath, problem);
@@ -120,7 +93,10 @@ int thumbnailCommand(const QStringList& arguments)
         if (image.isNull())
             return fail(outputPath, Text::tr("cannot allocate a %1x%2 picture").arg(side).arg(side));
     }
-    return writeThumbnail(image, outputPath, &target);
+    QString error;
+    if (!saveImage(image, &target, "png", &error))
+        return fail(outputPath, error);
+    return 0;
 }
 
 } // namespace dztool
