@@ -54,6 +54,17 @@ int thumbnailCommand(const QStringList& arguments)
     parser.addPositionalArgument(QStringLiteral("OUT"), Text::tr("The PNG file to write; - writes standard output."));
     parser.addPositionalArgument(QStringLiteral("SIZE"),
                                  Text::tr("The thumbnail's longer side in pixels, 1 to %1.").arg(kMaxThumbnailSide));
+    const auto sizeRefusal = [](const QString& value) {
+        return usageError(Text::tr("thumbnail: %1: not a thumbnail size; give 1 to %2").arg(value).arg(kMaxThumbnailSide));
+    };
+    // No option of thumbnail begins with a digit: "-1" is a size given wrongly,
+    // which the option parser would call an unknown option.
+    for (const QString& argument : arguments) {
+        if (argument == QLatin1String("--"))
+            break;
+        if (argument.size() > 1 && argument.at(0) == QLatin1Char('-') && argument.at(1).isDigit())
+            return sizeRefusal(argument);
+    }
     const int parsed = command.parse(arguments, 3, 3);
     if (parsed >= 0)
         return parsed;
@@ -61,9 +72,7 @@ int thumbnailCommand(const QStringList& arguments)
     bool sideOk = false;
     const int side = positional.at(2).toInt(&sideOk);
     if (!sideOk || side < 1 || side > kMaxThumbnailSide)
-        return usageError(Text::tr("thumbnail: %1: not a thumbnail size; give 1 to %2")
-                              .arg(positional.at(2))
-                              .arg(kMaxThumbnailSide));
+        return sizeRefusal(positional.at(2));
 
     applySearchPath(parser.values(searchPath));
     PictureInputs inputs;
