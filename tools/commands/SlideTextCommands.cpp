@@ -9,6 +9,7 @@
 #include "ToolSearchRule.h"
 #include "ToolText.h"
 
+#include "DzDeviceReading.h"
 #include "DzLibraries.h"
 #include "DzSlide.h"
 #include "DzSlidePainter.h"
@@ -193,15 +194,17 @@ int composeCommand(const QStringList& arguments)
     const QString refused = target.problem({input});
     if (!refused.isEmpty())
         return fail(outputPath, refused);
-    const QString unreadable = readProblem(input);
+    // "-" is standard input; a pipe or FIFO is read to its end, once.
+    QFile file;
+    const QString unreadable = openInput(input, &file);
     if (!unreadable.isEmpty())
         return fail(input, unreadable);
-    QFile file(input);
-    if (!file.open(QIODevice::ReadOnly))
-        return fail(input, readProblem(input));
-    const QByteArray text = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return fail(input, Text::tr("cannot read: %1").arg(file.errorString()));
+    QByteArray text;
+    dz::DeviceReading reading;
+    reading.expected = regularFileSize(file);
+    const dz::DeviceReadResult read = dz::readDevice(&file, reading, &text);
+    if (!read.ok())
+        return fail(input, read.reason);
     QString error;
     QByteArray slide;
     if (!dz::looksLikeSlideText(text) && looksLikeSvg(text)) {
