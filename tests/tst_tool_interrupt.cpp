@@ -368,6 +368,7 @@ void ToolInterruptTest::backupsOfLibrariesSharingAStem()
     }
     QProcess process;
     process.setWorkingDirectory(m_dir->path());
+    process.setProcessEnvironment(testsupport::localeEnvironment()); // the messages checked are English
     process.start(kTool, {"add", "pics.lib", "door", "door.sld", "--type", "slide"});
     QVERIFY(process.waitForStarted());
     if (held >= 0) {
@@ -425,6 +426,7 @@ void ToolInterruptTest::failedStandardOutputIsAnError()
     QFETCH(QStringList, arguments);
     QProcess process;
     process.setWorkingDirectory(m_dir->path());
+    process.setProcessEnvironment(testsupport::localeEnvironment()); // the messages checked are English
     process.setStandardOutputFile("/dev/full");
     process.start(kTool, arguments);
     QVERIFY(process.waitForFinished(30000));
