@@ -147,6 +147,11 @@ void ToolTest::badInputs_data()
     QTest::newRow("no command") << QStringList{} << 2 << "no command" << QString();
     QTest::newRow("thumbnail of size 0") << QStringList{"thumbnail", "@good.sld", "@thumb.png", "0"} << 2
                                          << "not a thumbnail size" << "@thumb.png";
+    QTest::newRow("thumbnail of a negative size") << QStringList{"thumbnail", "@good.sld", "@thumb.png", "-1"} << 2
+                                                  << "thumbnail: -1: not a thumbnail size" << "@thumb.png";
+    QTest::newRow("thumbnail of a size past the largest")
+        << QStringList{"thumbnail", "@good.sld", "@thumb.png", "4097"} << 2 << "thumbnail: 4097: not a thumbnail size"
+        << "@thumb.png";
     QTest::newRow("thumbnail over its library")
         << QStringList{"thumbnail", "@slides.slb", "@slides.slb", "128"} << 1 << "is also an input" << QString();
     QTest::newRow("thumbnail of no slide") << QStringList{"thumbnail", "@text.txt", "@thumb.png", "128"} << 1

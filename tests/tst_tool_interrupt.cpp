@@ -370,6 +370,7 @@ void ToolInterruptTest::backupsOfLibrariesSharingAStem()
     QProcess process;
     process.setProcessEnvironment(testsupport::localeEnvironment());
     process.setWorkingDirectory(m_dir->path());
+    process.setProcessEnvironment(testsupport::localeEnvironment()); // the messages checked are English
     process.start(kTool, {"add", "pics.lib", "door", "door.sld", "--type", "slide"});
     QVERIFY(process.waitForStarted());
     if (held >= 0) {
@@ -429,6 +430,7 @@ void ToolInterruptTest::failedStandardOutputIsAnError()
     QProcess process;
     process.setProcessEnvironment(testsupport::localeEnvironment());
     process.setWorkingDirectory(m_dir->path());
+    process.setProcessEnvironment(testsupport::localeEnvironment()); // the messages checked are English
     process.setStandardOutputFile("/dev/full");
     process.start(kTool, arguments);
     QVERIFY(process.waitForFinished(30000));

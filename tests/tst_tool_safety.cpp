@@ -11,6 +11,7 @@
 #include "TestWriters.h"
 
 #include <QImage>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <cstring>
@@ -126,6 +127,8 @@ private slots:
     void replacedFilesKeepOwnerGroupAndMode_data();
     void replacedFilesKeepOwnerGroupAndMode();
     void addRefusesNameThatOnlyDiffersInCase();
+    void linkPlantedWhileDrawingIsNotFollowed_data();
+    void linkPlantedWhileDrawingIsNotFollowed();
 
 private:
     QString path(const QString& name) const { return m_dir->filePath(name); }
@@ -463,6 +466,109 @@ void ToolSafetyTest::addRefusesNameThatOnlyDiffersInCase()
     const ProgramRun added = runTool(resolved({"add", "@img.lib", "second", "@window.sld", "--type", "slide"}));
     QVERIFY2(added.exitCode == 0, qPrintable(added.err));
     QCOMPARE(CDoZuvoze::KTLB_AddImageLib(path("img.lib"), QStringLiteral("SECOND"), path("door.sld"), 2), 1);
+}
+
+void ToolSafetyTest::linkPlantedWhileDrawingIsNotFollowed_data()
+{
+    QTest::addColumn<QStringList>("arguments"); // % is the output folder
+    QTest::addColumn<QString>("target");        // in it: where the link is planted
+    QTest::addColumn<QString>("before");        // what stands there at the start: "none", "file" or "fifo"
+
+    const QList<QPair<QStringList, QString>> commands{
+        {{"render", "@door.sld", "-o", "%out.png"}, "out.png"},
+        {{"render", "@lib.slb", "WINDOW", "-o", "%out.svg"}, "out.svg"},
+        {{"render", "@door.sld", "-o", "%out.pdf"}, "out.pdf"},
+        {{"render", "@img.lib", "PIC", "-o", "%out.bmp"}, "out.bmp"},
+        {{"dump", "@door.sld", "-o", "%out.txt"}, "out.txt"},
+        {{"compose", "@door.txt", "-o", "%out.sld"}, "out.sld"},
+        {{"extract", "@lib.slb", "DOOR", "-o", "%out.sld"}, "out.sld"},
+        {{"extract", "@img.lib", "PIC", "-o", "%out.bmp"}, "out.bmp"},
+        {{"thumbnail", "@door.sld", "%out.png", "64"}, "out.png"},
+        {{"thumbnail", "@lib.slb", "%out.png", "64"}, "out.png"},
+        {{"sheet", "@lib.slb", "-o", "%out.png"}, "out.png"},
+        {{"sheet", "@img.lib", "-o", "%out.pdf"}, "out.pdf"},
+        {{"export", "@lib.slb", "-o", "%", "--jobs", "1"}, "DOOR.png"},
+        {{"export", "@door.sld", "-o", "%", "--format", "svg", "--jobs", "1"}, "door.svg"},
+        {{"create", "%out.slb", "@door.sld", "@window.sld"}, "out.slb"},
+        {{"add", "%out.slb", "DOOR", "@door.sld", "--create"}, "out.slb"},
+        {{"add", "%out.lib", "door", "@door.sld", "--type", "slide", "--create"}, "out.lib"},
+    };
+    for (const auto& command : commands) {
+        const QString name = command.first.join(' ').remove('@').remove('%');
+        QTest::addRow("%s, no file there", qPrintable(name)) << command.first << command.second << "none";
+        // add changes an existing library through its backup, not as a new output.
+        if (command.first.first() != QLatin1String("add"))
+            QTest::addRow("%s, over a file", qPrintable(name)) << command.first << command.second << "file";
+    }
+    QTest::newRow("render into a FIFO") << commands.first().first << "out.png" << "fifo";
+    QTest::newRow("thumbnail into a FIFO") << commands.at(8).first << "out.png" << "fifo";
+}
+
+// The output is opened or put in place after the drawing; the fault shim holds
+// the tool at that first open that may write, and the test then puts a link to a
+// file elsewhere where the output goes. The file behind the link stays as it was:
+// the new file is renamed over the link, or the output is refused.
+void ToolSafetyTest::linkPlantedWhileDrawingIsNotFollowed()
+{
+#if !defined(DOZUVOZE_FAULTSHIM_PATH)
+    QSKIP("the fault injection shim is not built");
+#else
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, target);
+    QFETCH(QString, before);
+    QVERIFY(writeFile(path("door.txt"), runTool({"dump", path("door.sld")}).rawOut));
+    QVERIFY(QDir(m_dir->path()).mkpath("out/"));
+    QVERIFY(QDir(m_dir->path()).mkpath("elsewhere/"));
+    const QString output = QFileInfo(path("out")).canonicalFilePath() + QLatin1Char('/');
+    const QString victim = path("elsewhere/victim");
+    const QByteArray victimBytes = slideLibrary({{"KEEP", windowSlide()}});
+    QVERIFY(writeFile(victim, victimBytes));
+    const QByteArray targetPath = QFile::encodeName(output + target);
+    if (before == QLatin1String("file"))
+        QVERIFY(writeFile(output + target, target.endsWith(".slb") ? slideLibrary({{"OLD", doorSlide()}}) : "old"));
+    else if (before == QLatin1String("fifo"))
+        QCOMPARE(::mkfifo(targetPath.constData(), 0666), 0);
+    const QByteArray hold = QFile::encodeName(path("hold"));
+    QCOMPARE(::mkfifo(hold.constData(), 0600), 0);
+
+    QStringList resolvedArguments = resolved(arguments);
+    for (QString& argument : resolvedArguments)
+        argument.replace(QLatin1Char('%'), output);
+    QProcessEnvironment environment = testsupport::localeEnvironment();
+    environment.insert("LD_PRELOAD", QStringLiteral(DOZUVOZE_FAULTSHIM_PATH));
+    environment.insert("FAULT_DIR", output);
+    environment.insert("FAULT_HOLD", path("hold"));
+    const QString asan = environment.value("ASAN_OPTIONS");
+    environment.insert("ASAN_OPTIONS", (asan.isEmpty() ? QString() : asan + ':') + "verify_asan_link_order=0");
+    QProcess tool;
+    tool.setProcessEnvironment(environment);
+    tool.start(testsupport::toolPath(), resolvedArguments);
+    QVERIFY(tool.waitForStarted());
+    // The tool has reached its first open for writing once the hold opens.
+    int holding = -1;
+    QDeadlineTimer guard(60000);
+    while (holding < 0 && tool.state() == QProcess::Running && !guard.hasExpired()) {
+        holding = ::open(hold.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (holding < 0)
+            tool.waitForFinished(10);
+    }
+    QVERIFY2(holding >= 0, qPrintable(QString::fromLocal8Bit(tool.readAllStandardError())));
+    QVERIFY(::unlink(targetPath.constData()) == 0 || errno == ENOENT);
+    QCOMPARE(::symlink(QFile::encodeName(victim).constData(), targetPath.constData()), 0);
+    ::close(holding);
+    QVERIFY(tool.waitForFinished(60000));
+    const QString err = QString::fromLocal8Bit(tool.readAllStandardError());
+
+    QCOMPARE(readFile(victim), victimBytes);
+    struct stat status;
+    QCOMPARE(::lstat(targetPath.constData(), &status), 0);
+    if (tool.exitCode() == 0)
+        QVERIFY2(S_ISREG(status.st_mode), "the new file is renamed over the link");
+    else
+        QVERIFY2(S_ISLNK(status.st_mode) && lineCount(err) == 1 && err.contains(target), qPrintable(err));
+    const QStringList stray = QDir(output).entryList(QDir::Files | QDir::Hidden).filter(".tmp");
+    QVERIFY2(stray.isEmpty(), qPrintable(stray.join(' ')));
+#endif
 }
 
 QTEST_GUILESS_MAIN(ToolSafetyTest)

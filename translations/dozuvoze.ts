@@ -1386,6 +1386,10 @@ a usage error.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>cannot write: it was replaced while the output was made; nothing was written</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>cannot write through the symbolic link: %1</source>
         <translation type="unfinished"></translation>
     </message>

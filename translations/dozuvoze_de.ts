@@ -1408,6 +1408,10 @@ bei einem Aufruffehler.</translation>
         <translation>Standardausgabe: kann nicht schreiben: %1</translation>
     </message>
     <message>
+        <source>cannot write: it was replaced while the output was made; nothing was written</source>
+        <translation>kann nicht schreiben: es wurde ersetzt, während die Ausgabe entstand; nichts wurde geschrieben</translation>
+    </message>
+    <message>
         <source>cannot write through the symbolic link: %1</source>
         <translation>kann nicht durch den symbolischen Link schreiben: %1</translation>
     </message>

@@ -21,8 +21,11 @@ if(TARGET dozuvoze-faults)
   endif()
 endif()
 
-# The tool's render test makes the disk look full.
-if(TARGET dozuvoze-tool_render)
-  target_compile_definitions(dozuvoze-tool_render PRIVATE DOZUVOZE_FAULTSHIM_PATH="$<TARGET_FILE:dozuvoze-faultshim>")
-  add_dependencies(dozuvoze-tool_render dozuvoze-faultshim)
-endif()
+# The tool's render test makes the disk look full; its safety test holds it at
+# its first write.
+foreach(shim_test dozuvoze-tool_render dozuvoze-tool_safety)
+  if(TARGET ${shim_test})
+    target_compile_definitions(${shim_test} PRIVATE DOZUVOZE_FAULTSHIM_PATH="$<TARGET_FILE:dozuvoze-faultshim>")
+    add_dependencies(${shim_test} dozuvoze-faultshim)
+  endif()
+endforeach()

@@ -18,6 +18,10 @@
  *                  disk that is full, where removing a file still works
  *   FAULT_KILL_AT  the process sends itself SIGKILL right after the counted
  *                  operation with this number has run
+ *   FAULT_HOLD     a FIFO: the first counted open that may write (O_WRONLY,
+ *                  O_RDWR, O_CREAT) waits before it runs until the test has
+ *                  opened this FIFO for writing and closed it again, so that the
+ *                  test can change the directory at that moment
  *
  * Operations on descriptors are counted when the descriptor was opened on a
  * counted path. The shim's own log writes go through the real functions and are
@@ -51,6 +55,8 @@ static int shortMode;
 static int persist;
 static char onlyOperations[256];
 static int logFd = -1;
+static char holdFifo[PATH_MAX];
+static atomic_int held;
 static atomic_long operationCount;
 static unsigned char trackedFd[MAX_TRACKED_FD];
 
@@ -127,6 +133,9 @@ static void initialise(void)
         snprintf(onlyOperations, sizeof(onlyOperations), ",%s,", value);
     value = getenv("FAULT_MODE");
     shortMode = value && strcmp(value, "short") == 0;
+    value = getenv("FAULT_HOLD");
+    if (value && strlen(value) < sizeof(holdFifo))
+        strcpy(holdFifo, value);
     value = getenv("FAULT_LOG");
     if (value && real_open)
         logFd = real_open(value, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
@@ -229,11 +238,30 @@ static void afterOperation(void)
 
 /* ---- opening ---------------------------------------------------------------- */
 
+/* Waits for the test at the first open that may write (FAULT_HOLD). */
+static void holdOnce(void)
+{
+    if (!holdFifo[0] || atomic_exchange(&held, 1) || !real_open)
+        return;
+    RESOLVE(read);
+    RESOLVE(close);
+    int fd = real_open(holdFifo, O_RDONLY | O_CLOEXEC, 0);
+    if (fd < 0)
+        return;
+    char byte;
+    while (real_read && real_read(fd, &byte, 1) > 0) {
+    }
+    if (real_close)
+        real_close(fd);
+}
+
 /* realOpen is open, open64, openat or openat64, cast back by viaAt. */
 static int openCommon(int dirfd, const char* path, int flags, mode_t mode, int viaAt, void (*realOpen)(void),
                       const char* name)
 {
     int counted = inWatchedDir(viaAt ? dirfd : AT_FDCWD, path);
+    if (counted && (flags & (O_WRONLY | O_RDWR | O_CREAT)))
+        holdOnce();
     if (counted && countOperation(name, path, -1))
         FAIL_WITH((flags & (O_WRONLY | O_RDWR | O_CREAT)) ? ENOSPC : EIO);
     int fd = viaAt ? ((int (*)(int, const char*, int, mode_t))realOpen)(dirfd, path, flags, mode)

@@ -106,6 +106,10 @@ ProgramRun runProgram(const QString& program, const QStringList& arguments, cons
     if (!options.standardOutputFile.isEmpty())
         process.setStandardOutputFile(options.standardOutputFile, QIODevice::Append);
     process.start(command, all);
+    if (!options.standardInput.isNull()) {
+        process.write(options.standardInput);
+        process.closeWriteChannel();
+    }
     ProgramRun run;
     if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
         return run;

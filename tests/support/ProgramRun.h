@@ -36,6 +36,9 @@ struct RunOptions
     bool unprivileged = false;
     // Standard output appended to this file instead of being read.
     QString standardOutputFile;
+    // Given to the program on its standard input, which then ends; when null,
+    // standard input is left open and empty.
+    QByteArray standardInput;
 };
 
 ProgramRun runProgram(const QString& program, const QStringList& arguments, const RunOptions& options = RunOptions());

@@ -195,7 +195,9 @@ int readError(const dz::DeviceReadResult& read)
 // and larger ones open for the writer.
 dz::ChangeStatus readCreationInput(const QString& path, CreationInputs* all, qint64* heldBytes)
 {
-    const int descriptor = path.isEmpty() ? -1 : ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    const int descriptor = path.isEmpty()                 ? -1
+        : path == QLatin1String("-")                         ? ::fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 0)
+                                                             : ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
     if (descriptor < 0)
         return refusal(path, openProblem(path, path.isEmpty() ? ENOENT : errno));
     struct stat status;
@@ -230,7 +232,7 @@ dz::ChangeStatus readCreationInput(const QString& path, CreationInputs* all, qin
         } else {
             // The first bytes are judged before the stream is read on, and no more
             // is read than a slide can hold: /dev/zero ends at once.
-            reading.expected = kSlideLibraryHeaderSize;
+            reading.expected = dz::kStreamHeadSize;
             const dz::DeviceReadResult head = dz::readDevice(file.get(), reading, &bytes);
             error = readError(head);
             const QString problem = error == 0 ? inputContentProblem(bytes) : QString();

@@ -9,6 +9,7 @@
 #include "ToolSearchRule.h"
 #include "ToolText.h"
 
+#include "DzDeviceReading.h"
 #include "DzLibraries.h"
 #include "DzSlide.h"
 #include "DzSlidePainter.h"
@@ -193,12 +194,11 @@ int composeCommand(const QStringList& arguments)
     const QString refused = target.problem({input});
     if (!refused.isEmpty())
         return fail(outputPath, refused);
-    const QString unreadable = readProblem(input);
+    // "-" is standard input; a pipe or FIFO is read once, as it comes.
+    QFile file;
+    const QString unreadable = openInput(input, &file);
     if (!unreadable.isEmpty())
         return fail(input, unreadable);
-    QFile file(input);
-    if (!file.open(QIODevice::ReadOnly))
-        return fail(input, readProblem(input));
     // Told by its start; text is read line by line, never whole.
     const QByteArray start = file.peek(4096);
     QString error;

@@ -12,7 +12,6 @@
 #include "ToolSearchRule.h"
 #include "ToolText.h"
 
-#include <QBuffer>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -37,35 +36,6 @@ QString drawSlideThumbnail(const PictureEntry& entry, int side, const DrawingCho
     return drawSlideInto(slide, fitted, drawing, image);
 }
 
-// Thumbnailers are handed a file that their caller made and keeps open, and the
-// caller reads the picture through that open file (tumbler does): a new file
-// renamed into place would never reach it. An existing regular file is therefore
-// written into from its start; anything else by the tool's usual output rules.
-int writeThumbnail(const QImage& image, const QString& path, OutputTarget* target)
-{
-    const QFileInfo info(path);
-    QString error;
-    if (!info.exists() || !info.isFile() || target->isStandardOutput()) {
-        if (!saveImage(image, target, "png", &error))
-            return fail(path, error);
-        return 0;
-    }
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    QString writerError;
-    if (!dz::writePicture(image, &buffer, "png", dz::kDefaultPngLevel, &writerError))
-        return fail(path, dozuvoze::tr("cannot write the image: %1").arg(writerError));
-    SystemErrorFile file;
-    file.setFileName(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return fail(path, dozuvoze::tr("cannot open: %1").arg(file.errorString()));
-    if (file.write(png) != png.size() || !file.flush())
-        return fail(path, dozuvoze::tr("cannot write: %1").arg(file.errorString()));
-    file.close();
-    return 0;
-}
-
 } // namespace
 
 int thumbnailCommand(const QStringList& arguments)
@@ -84,6 +54,17 @@ int thumbnailCommand(const QStringList& arguments)
     parser.addPositionalArgument(QStringLiteral("OUT"), dozuvoze::tr("The PNG file to write; - writes standard output."));
     parser.addPositionalArgument(QStringLiteral("SIZE"),
                                  dozuvoze::tr("The thumbnail's longer side in pixels, 1 to %1.").arg(kMaxThumbnailSide));
+    const auto sizeRefusal = [](const QString& value) {
+        return usageError(dozuvoze::tr("thumbnail: %1: not a thumbnail size; give 1 to %2").arg(value).arg(kMaxThumbnailSide));
+    };
+    // No option of thumbnail begins with a digit: "-1" is a size given wrongly,
+    // which the option parser would call an unknown option.
+    for (const QString& argument : arguments) {
+        if (argument == QLatin1String("--"))
+            break;
+        if (argument.size() > 1 && argument.at(0) == QLatin1Char('-') && argument.at(1).isDigit())
+            return sizeRefusal(argument);
+    }
     const int parsed = command.parse(arguments, 3, 3);
     if (parsed >= 0)
         return parsed;
@@ -91,9 +72,7 @@ int thumbnailCommand(const QStringList& arguments)
     bool sideOk = false;
     const int side = positional.at(2).toInt(&sideOk);
     if (!sideOk || side < 1 || side > kMaxThumbnailSide)
-        return usageError(dozuvoze::tr("thumbnail: %1: not a thumbnail size; give 1 to %2")
-                              .arg(positional.at(2))
-                              .arg(kMaxThumbnailSide));
+        return sizeRefusal(positional.at(2));
 
     applySearchPath(parser.values(searchPath));
     PictureInputs inputs;
@@ -103,6 +82,10 @@ int thumbnailCommand(const QStringList& arguments)
     if (inputs.entries.isEmpty())
         return fail(outputPath, dozuvoze::tr("nothing to show: the inputs hold no entries"));
     OutputTarget target(outputPath, OutputTarget::Content::Remakeable);
+    // Thumbnailers are handed a file that their caller made and keeps open, and
+    // the caller reads the picture through that open file (tumbler does): a new
+    // file renamed into place would never reach it.
+    target.writeIntoExistingFile();
     const QString problem = target.problem(inputs.sources);
     if (!problem.isEmpty())
         return fail(outputPath, problem);
@@ -119,7 +102,10 @@ int thumbnailCommand(const QStringList& arguments)
         if (image.isNull())
             return fail(outputPath, dozuvoze::tr("cannot allocate a %1x%2 picture").arg(side).arg(side));
     }
-    return writeThumbnail(image, outputPath, &target);
+    QString error;
+    if (!saveImage(image, &target, "png", &error))
+        return fail(outputPath, error);
+    return 0;
 }
 
 } // namespace dztool

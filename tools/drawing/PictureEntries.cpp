@@ -101,7 +101,9 @@ int collectPictureEntries(const QStringList& inputs, PictureInputs* collected)
             addLibraryEntries(resolved, file, directory, collected);
             continue;
         }
-        if (resolved != input)
+        // A library found on the search path is no slide file; a stream's private
+        // copy is the input itself.
+        if (shownPath(resolved) != input)
             return fail(resolved, dz::notALibraryReason(directory));
         QByteArray header;
         int error = 0;

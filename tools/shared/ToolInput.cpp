@@ -95,25 +95,6 @@ void removeSpooledInputs()
     }
 }
 
-// How many bytes a stream may hold, judged by its first bytes: a slide is read
-// with a signed 32-bit length, a library's offsets are 32-bit.
-qint64 streamLimit(const QByteArray& head)
-{
-    constexpr qint64 kFourGiB = qint64(1) << 32;
-    if (head.size() >= kSlideHeaderSize && dz::slideHeaderReason(head.left(kSlideHeaderSize)).isEmpty())
-        return std::numeric_limits<int32_t>::max();
-    if (head.startsWith("AutoCAD Slide Library 1.0"))
-        return kFourGiB;
-    if (head.size() >= 16) {
-        const auto* b = reinterpret_cast<const unsigned char*>(head.constData());
-        const auto word = [b](int at) { return qint64(b[at]) | qint64(b[at + 1]) << 8 | qint64(b[at + 2]) << 16 | qint64(b[at + 3]) << 24; };
-        const qint64 count = word(12);
-        if (word(8) == 1 && count > 0 && count < 0x80000000LL)
-            return 16 + 272 * count + kFourGiB;
-    }
-    return head.size();
-}
-
 } // namespace
 
 QString readablePath(const QString& path, QString* error)
@@ -144,14 +125,14 @@ QString readablePath(const QString& path, QString* error)
         if (!input.file->isOpen()) {
             input.error = dozuvoze::tr("cannot keep a copy of it: %1").arg(input.file->errorString());
         } else {
-            // The first bytes tell how far it is read.
+            // The first bytes tell how far it is read (the library judges them).
             QByteArray head;
             dz::DeviceReading first;
-            first.limit = first.expected = 32;
+            first.limit = first.expected = dz::kStreamHeadSize;
             dz::readDevice(&source, first, &head); // fewer bytes are judged as they are
             qint64 copied = 0;
             bool targetFailed = false;
-            const qint64 limit = streamLimit(head);
+            const qint64 limit = dz::judgeStream(head).limit;
             if (input.file->write(head) != head.size()
                 || (head.size() < limit && !copyStream(&source, -1, limit - head.size(), input.file.get(), &copied,
                                                        &input.error, &targetFailed))) {

@@ -118,6 +118,11 @@ bool writeAll(int descriptor, const char* bytes, qint64 length)
 
 using dz::WriteFailureLatch;
 
+QString changedText()
+{
+    return dozuvoze::tr("cannot write: it was replaced while the output was made; nothing was written");
+}
+
 } // namespace
 
 OutputTarget::OutputTarget(const QString& path, Content content, bool dashIsStandardOutput)
@@ -181,10 +186,23 @@ QString OutputTarget::problemWith(const QStringList& inputs, const QVector<FileI
     if (::lstat(encoded(m_path).constData(), &linkStatus) != 0) {
         if (errno != ENOENT)
             return dozuvoze::tr("cannot look at it: %1").arg(errnoText());
+        m_looked = true;
         m_finalPath = QFileInfo(m_path).absoluteFilePath();
         return directoryProblem(QFileInfo(m_finalPath).absolutePath());
     }
     const bool isLink = S_ISLNK(linkStatus.st_mode);
+    const FileIdentity link{quint64(linkStatus.st_dev), quint64(linkStatus.st_ino)};
+    if (!m_looked) {
+        m_looked = true;
+        m_sawLink = isLink;
+        m_link = link;
+    }
+    if (isLink && (!m_sawLink || !(link == m_link))) {
+        // A link that was not there at the first look is never followed: the new
+        // file is renamed over it, as over a file that was not there.
+        m_finalPath = QFileInfo(m_path).absoluteFilePath();
+        return directoryProblem(QFileInfo(m_finalPath).absolutePath());
+    }
     if (isLink) {
         const QString foreign = foreignLinkProblem(m_path);
         if (!foreign.isEmpty())
@@ -201,8 +219,9 @@ QString OutputTarget::problemWith(const QStringList& inputs, const QVector<FileI
         return input == m_path ? dozuvoze::tr("is also an input of this command; it is not written over")
                                : dozuvoze::tr("is the same file as the input %1; it is not written over").arg(input);
     m_targetExists = true;
-    if (!S_ISREG(status.st_mode)) {
-        m_kind = Kind::Special;
+    m_seen = FileIdentity{quint64(status.st_dev), quint64(status.st_ino)};
+    if (!S_ISREG(status.st_mode) || (m_writeInto && !isLink)) {
+        m_kind = S_ISREG(status.st_mode) ? Kind::Into : Kind::Special;
         return notWritableReason(m_path);
     }
     if (isLink) {
@@ -215,6 +234,41 @@ QString OutputTarget::problemWith(const QStringList& inputs, const QVector<FileI
     }
     m_finalPath = QFileInfo(m_path).absoluteFilePath();
     return replaceProblem(m_finalPath);
+}
+
+bool OutputTarget::isFileSeen(int descriptor) const
+{
+    if (!(identityOf(descriptor) == m_seen))
+        return false;
+    if (!m_sawLink)
+        return true;
+    // Opened through the link: it is still the link first seen.
+    struct stat linkStatus;
+    return ::lstat(encoded(m_path).constData(), &linkStatus) == 0 && S_ISLNK(linkStatus.st_mode)
+        && FileIdentity{quint64(linkStatus.st_dev), quint64(linkStatus.st_ino)} == m_link;
+}
+
+bool OutputTarget::takeOverFromFileSeen()
+{
+    // Opened without following links and without waiting (a FIFO put there), so
+    // that nothing else lends the new file its owner and mode.
+    const int descriptor = ::open(encoded(m_finalPath).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (descriptor >= 0) {
+        const bool same = identityOf(descriptor) == m_seen;
+        const bool taken = !same || m_replacement.takeOverOwnerAndMode(descriptor);
+        const int error = errno;
+        ::close(descriptor);
+        errno = error;
+        return taken;
+    }
+    if (errno == ENOENT)
+        return false;
+    struct stat status;
+    if (errno != EACCES || ::lstat(encoded(m_finalPath).constData(), &status) != 0 || !S_ISREG(status.st_mode)
+        || !(FileIdentity{quint64(status.st_dev), quint64(status.st_ino)} == m_seen))
+        return true; // no longer the file seen (a link now): the new file is a new one
+    // A file the user may write but not read.
+    return m_replacement.takeOverOwnerAndMode(m_finalPath);
 }
 
 bool OutputTarget::createTemporaryBeside(QString* error)
@@ -230,10 +284,23 @@ bool OutputTarget::createTemporaryBeside(QString* error)
 
 bool OutputTarget::openSpecial(QString* error)
 {
-    // As a shell redirection opens it; a FIFO waits here for its reader.
-    const int descriptor = ::open(encoded(m_path).constData(), O_WRONLY | O_TRUNC | O_NOCTTY | O_CLOEXEC);
+    // As a shell redirection opens it (a FIFO waits here for its reader), but
+    // through no link that the first look did not see, and never truncated before
+    // it is known to be the file seen then.
+    const int descriptor = ::open(encoded(m_path).constData(),
+                                  O_WRONLY | O_NOCTTY | O_CLOEXEC | (m_sawLink ? 0 : O_NOFOLLOW));
     if (descriptor < 0) {
+        *error = errno == ELOOP ? changedText() : dozuvoze::tr("cannot write: %1").arg(errnoText());
+        return false;
+    }
+    if (!isFileSeen(descriptor)) {
+        ::close(descriptor);
+        *error = changedText();
+        return false;
+    }
+    if (m_kind == Kind::Into && ::ftruncate(descriptor, 0) != 0) {
         *error = dozuvoze::tr("cannot write: %1").arg(errnoText());
+        ::close(descriptor);
         return false;
     }
     m_file.open(descriptor, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle);
@@ -253,6 +320,7 @@ QIODevice* OutputTarget::open(QString* error)
             *error = dozuvoze::tr("cannot write to standard output: %1").arg(m_file.errorString());
         break;
     case Kind::Special:
+    case Kind::Into:
         opened = openSpecial(error);
         break;
     case Kind::Link:
@@ -275,7 +343,7 @@ bool OutputTarget::commit(QString* error)
         // Closing forgets the text of a failed write: it is taken first.
         const QString earlierFailure
             = file.error() != QFileDevice::NoError ? file.errorString() : QString();
-        if (m_kind == Kind::File && m_targetExists && !m_replacement.takeOverOwnerAndMode(m_finalPath)) {
+        if (m_kind == Kind::File && m_targetExists && !takeOverFromFileSeen()) {
             *error = errno == ENOENT
                 ? dozuvoze::tr("cannot write: it went away: %1").arg(errnoText())
                 : dozuvoze::tr("cannot write: cannot give the new file the old one's mode: %1").arg(errnoText());
@@ -316,6 +384,12 @@ bool OutputTarget::openThrough(QString* error)
     m_throughDescriptor = ::open(encoded(m_path).constData(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
     if (m_throughDescriptor < 0) {
         *error = dozuvoze::tr("cannot write through the symbolic link: %1").arg(errnoText());
+        return false;
+    }
+    if (!isFileSeen(m_throughDescriptor)) {
+        ::close(m_throughDescriptor);
+        m_throughDescriptor = -1;
+        *error = changedText();
         return false;
     }
     return true;

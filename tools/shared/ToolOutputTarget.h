@@ -49,6 +49,10 @@ FileIdentity identityOfPath(const QString& path);
 //    kernel's rules for links apply, and its file written into once the new
 //    content is complete; one of another user in a sticky folder that everyone
 //    may write is refused, as the kernel refuses it;
+//  - what the target is, is decided at the first look (problem()): a link that
+//    appears there later is never followed but renamed over like a file, and a
+//    device, FIFO or file written into is opened without following links and
+//    refused when it is no longer the file first seen;
 //  - every temporary file is registered for removal on SIGINT, SIGTERM, SIGHUP;
 //  - a target that is one of the command's inputs (the same file, however it is
 //    spelt or linked), a directory, a socket, or that the user may not write is
@@ -72,6 +76,10 @@ public:
     // True when a regular file (or none) is written, directly or through a
     // symbolic link: what a library lock guards.
     bool replacesFile() const { return m_kind == Kind::File || m_kind == Kind::Link; }
+    // An existing regular file is then written into from its start instead of
+    // being replaced (thumbnail: its caller reads the file it keeps open). Asked
+    // before the first look.
+    void writeIntoExistingFile() { m_writeInto = true; }
 
     // Why nothing may be written: empty when writing may go ahead. Looks at the
     // target afresh each time, so it is asked again after waiting for a lock.
@@ -86,10 +94,17 @@ public:
     void cancel();
 
 private:
-    enum class Kind { StandardOutput, Special, File, Link };
+    // Into: an existing regular file written into (writeIntoExistingFile()).
+    enum class Kind { StandardOutput, Special, Into, File, Link };
     QString problemWith(const QStringList& inputs, const QVector<FileIdentity>* identities);
     bool createTemporaryBeside(QString* error);
     bool openSpecial(QString* error);
+    // The descriptor opened on the target is the file the last look saw, reached
+    // through the link that look saw, if any.
+    bool isFileSeen(int descriptor) const;
+    // The mode and owner of the regular file the last look saw, taken over by the
+    // new file; nothing when it is no longer there as that file.
+    bool takeOverFromFileSeen();
     // A symbolic link to a regular file: opened (the kernel follows it) and written
     // into once the new content is complete in the temporary file.
     bool openThrough(QString* error);
@@ -103,6 +118,11 @@ private:
     Kind m_kind = Kind::File;
     QString m_finalPath;        // a regular target with its links resolved
     bool m_targetExists = false;
+    bool m_writeInto = false;
+    bool m_looked = false;      // the first look was made
+    bool m_sawLink = false;     // ... and found a symbolic link (m_link)
+    FileIdentity m_link;
+    FileIdentity m_seen;        // the existing target at the last look (through a link)
     SystemErrorFile m_file;          // standard output or a device
     dz::FileReplacement m_replacement; // the new file beside a regular target or a link
     int m_throughDescriptor = -1; // a link's file, open for writing
