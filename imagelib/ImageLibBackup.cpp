@@ -175,17 +175,7 @@ ChangeResult LibraryChange::linkBackup()
         return ChangeResult::Failed;
     }
     const SignalsHeld held;
-    const QByteArray backupName = QFile::encodeName(m_backupPath);
-    int linked = ::link(QFile::encodeName(copy.temporaryPath()).constData(), backupName.constData());
-    if (linked != 0 && errno != EEXIST) {
-        // A file system without hard links: renamed, after one more look.
-        struct stat standing;
-        if (::lstat(backupName.constData(), &standing) == 0)
-            errno = EEXIST;
-        else
-            linked = ::rename(QFile::encodeName(copy.temporaryPath()).constData(), backupName.constData());
-    }
-    if (linked != 0) {
+    if (!copy.linkWithoutReplacing(m_backupPath)) {
         const int error = errno;
         ::close(lock);
         if (error == EEXIST)
