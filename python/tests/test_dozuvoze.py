@@ -367,7 +367,7 @@ def test_image_library_made_and_changed(tmp_path):
     with pytest.raises(dozuvoze.Error, match=r"^<data>: not an image file"):
         library.add("junk", b"not a picture", "bitmap")
     (tmp_path / "pictures.bak").write_bytes(b"left over")
-    with pytest.raises(dozuvoze.Error, match="backup file"):
+    with pytest.raises(dozuvoze.Error, match="backup path"):
         library.add("late", door, "slide")
     with pytest.raises(dozuvoze.Error, match="exists already"):
         dozuvoze.Library.create_image_library(path, "door", door, "slide")
