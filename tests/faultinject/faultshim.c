@@ -18,6 +18,11 @@
  *                  disk that is full, where removing a file still works
  *   FAULT_KILL_AT  the process sends itself SIGKILL right after the counted
  *                  operation with this number has run
+ *   FAULT_NO_TMPFILE  "1": opening an unnamed file (O_TMPFILE) in the watched
+ *                  directory fails with EOPNOTSUPP, as on a file system without
+ *                  them (not counted)
+ *   FAULT_KILL_SIGNAL  the signal sent instead of SIGKILL (a number): SIGTERM,
+ *                  say, which a process may hold back for a moment or handle
  *
  * Operations on descriptors are counted when the descriptor was opened on a
  * counted path. The shim's own log writes go through the real functions and are
@@ -47,6 +52,8 @@ static size_t watchedDirLength;
 static int active = -1; /* -1: not yet initialised */
 static long failAt;
 static long killAt;
+static int killSignal = SIGKILL;
+static int noTmpfile;
 static int shortMode;
 static int persist;
 static char onlyOperations[256];
@@ -120,6 +127,11 @@ static void initialise(void)
     failAt = value ? atol(value) : 0;
     value = getenv("FAULT_KILL_AT");
     killAt = value ? atol(value) : 0;
+    value = getenv("FAULT_NO_TMPFILE");
+    noTmpfile = value && strcmp(value, "1") == 0;
+    value = getenv("FAULT_KILL_SIGNAL");
+    if (value && atoi(value) > 0)
+        killSignal = atoi(value);
     value = getenv("FAULT_PERSIST");
     persist = value && strcmp(value, "1") == 0;
     value = getenv("FAULT_ONLY");
@@ -218,7 +230,7 @@ static int countOperation(const char* operation, const char* path, int fd)
 static void afterOperation(void)
 {
     if (killAt > 0 && atomic_load(&operationCount) >= killAt)
-        raise(SIGKILL);
+        raise(killSignal);
 }
 
 #define FAIL_WITH(code) \
@@ -234,6 +246,8 @@ static int openCommon(int dirfd, const char* path, int flags, mode_t mode, int v
                       const char* name)
 {
     int counted = inWatchedDir(viaAt ? dirfd : AT_FDCWD, path);
+    if (counted && noTmpfile && (flags & O_TMPFILE) == O_TMPFILE)
+        FAIL_WITH(EOPNOTSUPP);
     if (counted && countOperation(name, path, -1))
         FAIL_WITH((flags & (O_WRONLY | O_RDWR | O_CREAT)) ? ENOSPC : EIO);
     int fd = viaAt ? ((int (*)(int, const char*, int, mode_t))realOpen)(dirfd, path, flags, mode)
