@@ -369,6 +369,7 @@ void ToolInterruptTest::backupsOfLibrariesSharingAStem()
     }
     QProcess process;
     process.setWorkingDirectory(m_dir->path());
+    process.setProcessEnvironment(testsupport::localeEnvironment());
     process.start(kTool, {"add", "pics.lib", "door", "door.sld", "--type", "slide"});
     QVERIFY(process.waitForStarted());
     if (held >= 0) {
