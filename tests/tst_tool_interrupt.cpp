@@ -368,8 +368,8 @@ void ToolInterruptTest::backupsOfLibrariesSharingAStem()
         QVERIFY(held >= 0 && ::flock(held, LOCK_EX) == 0);
     }
     QProcess process;
-    process.setWorkingDirectory(m_dir->path());
     process.setProcessEnvironment(testsupport::localeEnvironment());
+    process.setWorkingDirectory(m_dir->path());
     process.start(kTool, {"add", "pics.lib", "door", "door.sld", "--type", "slide"});
     QVERIFY(process.waitForStarted());
     if (held >= 0) {
