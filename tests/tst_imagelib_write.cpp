@@ -610,7 +610,7 @@ void ImageLibWriteTest::standingBackupIsJudged()
     QCOMPARE(readFile(backup), standingBytes);
     QCOMPARE(readFile(library()), old);
     QCOMPARE(filesInDir(), QStringList({"icons.bak", "icons.lib", "source.bin"}));
-    // The spec'd writers refuse alike.
+    // KTLB_DelImageLib refuses alike.
     QCOMPARE(CDoZuvoze::KTLB_DelImageLib(library(), QStringLiteral("A")), 0);
     QCOMPARE(readFile(backup), standingBytes);
 }
