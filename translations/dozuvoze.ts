@@ -125,7 +125,7 @@ a usage error.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>no such file, but a backup file %1 is left from an interrupted change; it may hold the library: check it, then restore or remove it</source>
+        <source>no such file, but a file %1 stands at its backup path: a copy someone keeps, or the backup of an interrupted change that may hold the library: check it, then restore or remove it</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1362,7 +1362,11 @@ a usage error.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>a backup file %1 stands that no running change holds and that is not a copy of this library: kept by hand, or left by an interrupted change of another library whose backup has the same name; check it and remove it</source>
+        <source>a file stands at its backup path %1: it may be a copy someone keeps or another program&apos;s backup in use, so it was left alone and nothing was changed; move it away, or remove it if it is not needed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>its backup path %1 is another name of this library itself (a hard link), so no backup can be made there; nothing was changed; remove that name (the library keeps its content) or give the library another name</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
