@@ -175,6 +175,30 @@ void SlidePainterTest::drawsWhatThePainterDrew_data()
         ring.addEllipse(QPointF(80, 50), 20, 20);
         p.fillPath(ring, Qt::darkCyan);
     });
+    // Dashes are laid by the device itself, clipped to the slide first.
+    QTest::newRow("dashed wide pens") << Drawing([](QPainter& p) {
+        p.setPen(QPen(Qt::blue, 4, Qt::DashLine, Qt::FlatCap));
+        p.drawEllipse(QPointF(80, 50), 40, 30);
+        QPen dotted(Qt::red, 3, Qt::CustomDashLine, Qt::RoundCap);
+        dotted.setDashPattern({0, 3, 4, 2});
+        dotted.setDashOffset(1.5);
+        p.setPen(dotted);
+        p.drawPolyline(QPolygonF({QPointF(-30, 90), QPointF(60, 10), QPointF(150, 95), QPointF(230, 20)}));
+    });
+    QTest::newRow("dashed pens, transformed and cosmetic") << Drawing([](QPainter& p) {
+        p.translate(20, 90);
+        p.rotate(-30);
+        p.scale(2, 1.5);
+        QPen dashed(Qt::darkGreen, 3, Qt::CustomDashLine, Qt::SquareCap, Qt::MiterJoin);
+        dashed.setDashPattern({2, 3});
+        p.setPen(dashed);
+        p.drawRect(QRectF(0, -20, 50, 30));
+        QPen cosmetic(Qt::black, 4, Qt::CustomDashLine);
+        cosmetic.setDashPattern({2, 3});
+        cosmetic.setCosmetic(true);
+        p.setPen(cosmetic);
+        p.drawLine(QPointF(-40, 10), QPointF(120, 10));
+    });
 }
 
 void SlidePainterTest::drawsWhatThePainterDrew()
