@@ -293,7 +293,7 @@ private:
     {
         if (!m_refusal.isEmpty())
             return false;
-        if (m_timeLimit >= 0 && m_clock.hasExpired(m_timeLimit)) {
+        if (m_timeLimit >= 0 && m_clock.elapsed() >= m_timeLimit) {
             const int seconds = int(std::max<qint64>(1, m_timeLimit / 1000));
             m_refusal = QCoreApplication::translate("dozuvoze", "the drawing takes more than %n second(s) to paint",
                                                     nullptr, seconds);
