@@ -1632,6 +1632,36 @@ a usage error.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>the SVG drawing is larger than %1 MB</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>not an SVG drawing: line %1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the SVG drawing nests elements deeper than %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the SVG drawing has more than %1 elements (each &lt;use&gt; counted as what it repeats)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a &lt;use&gt; of the SVG drawing repeats itself</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the drawing gives more than %1 MB of slide records</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>the drawing takes more than %n second(s) to paint</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
         <source>this dozuvoze was built without Qt Svg, so it cannot draw SVG drawings</source>
         <translation type="unfinished"></translation>
     </message>

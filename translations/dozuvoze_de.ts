@@ -1659,6 +1659,37 @@ bei einem Aufruffehler.</translation>
         <translation>die Zeichnung ist %1x%2 groß; ein Dia hat 2 bis %3 je Seite (geben Sie --size an)</translation>
     </message>
     <message>
+        <source>the SVG drawing is larger than %1 MB</source>
+        <translation>die SVG-Zeichnung ist größer als %1 MB</translation>
+    </message>
+    <message>
+        <source>not an SVG drawing: line %1: %2</source>
+        <translation>keine SVG-Zeichnung: Zeile %1: %2</translation>
+    </message>
+    <message>
+        <source>the SVG drawing nests elements deeper than %1</source>
+        <translation>die SVG-Zeichnung schachtelt Elemente tiefer als %1</translation>
+    </message>
+    <message>
+        <source>the SVG drawing has more than %1 elements (each &lt;use&gt; counted as what it repeats)</source>
+        <translation>die SVG-Zeichnung hat mehr als %1 Elemente (jedes &lt;use&gt; gezählt als das, was es wiederholt)</translation>
+    </message>
+    <message>
+        <source>a &lt;use&gt; of the SVG drawing repeats itself</source>
+        <translation>ein &lt;use&gt; der SVG-Zeichnung wiederholt sich selbst</translation>
+    </message>
+    <message>
+        <source>the drawing gives more than %1 MB of slide records</source>
+        <translation>die Zeichnung ergibt mehr als %1 MB Diadatensätze</translation>
+    </message>
+    <message numerus="yes">
+        <source>the drawing takes more than %n second(s) to paint</source>
+        <translation>
+            <numerusform>das Zeichnen der Zeichnung dauert länger als %n Sekunde</numerusform>
+            <numerusform>das Zeichnen der Zeichnung dauert länger als %n Sekunden</numerusform>
+        </translation>
+    </message>
+    <message>
         <source>this dozuvoze was built without Qt Svg, so it cannot draw SVG drawings</source>
         <translation>dieses dozuvoze wurde ohne Qt Svg gebaut und kann darum keine SVG-Zeichnungen zeichnen</translation>
     </message>
