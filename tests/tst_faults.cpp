@@ -20,10 +20,26 @@
 #include <fcntl.h>
 #include <unistd.h>
 #include <cstring>
+#include <locale.h>
 
 using namespace testwriters;
 
 namespace {
+
+// The system's text for an error as the tool prints it: the tool runs in the
+// fixed locale of the test runner, whatever LANGUAGE this test is run under.
+QString toolSystemErrorText(int error)
+{
+#ifdef __GLIBC__
+    const locale_t plain = ::newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
+    if (plain != locale_t(nullptr)) {
+        const QString text = QString::fromLocal8Bit(::strerror_l(error, plain));
+        ::freelocale(plain);
+        return text;
+    }
+#endif
+    return QString::fromLocal8Bit(std::strerror(error));
+}
 
 const QString kShim = QStringLiteral(DOZUVOZE_FAULTSHIM_PATH);
 const QString kDriver = QStringLiteral(DOZUVOZE_FAULTDRIVER_PATH);
@@ -622,7 +638,7 @@ void FaultsTest::toolNamesAFullDisk()
     QVERIFY2(errors.size() == 1 && errors.first() == lines.last(), run.standardError.constData());
     const QString expected = "dozuvoze: " + QString(blamed).replace(QLatin1Char('@'), prefix) + ": ";
     QVERIFY2(errors.first().startsWith(expected), run.standardError.constData());
-    QVERIFY2(errors.first().contains(QString::fromLocal8Bit(std::strerror(ENOSPC))), run.standardError.constData());
+    QVERIFY2(errors.first().contains(toolSystemErrorText(ENOSPC)), run.standardError.constData());
     QMap<QString, QByteArray> after;
     for (const QString& name : QDir(m_dir).entryList(QDir::Files | QDir::Hidden))
         after.insert(name, readFile(prefix + name));
