@@ -153,18 +153,79 @@ FileReplacement::~FileReplacement()
     cancel();
 }
 
-bool FileReplacement::open(const QString& target, bool replacesFile)
+namespace {
+
+QString temporaryStem(const QString& target)
 {
-    cancel();
-    m_target = target;
     const QFileInfo info(target);
-    const QString stem = info.absoluteDir().filePath(QStringLiteral(".%1.").arg(info.fileName()));
+    return info.absoluteDir().filePath(QStringLiteral(".%1.").arg(info.fileName()));
+}
+
+QString temporaryCandidate(const QString& stem)
+{
+    return stem + QString::number(QRandomGenerator::global()->generate(), 36) + QStringLiteral(".tmp");
+}
+
+#ifdef __linux__
+// Where an unnamed file can be linked from without privileges.
+QByteArray descriptorPath(int descriptor)
+{
+    return QByteArrayLiteral("/proc/self/fd/") + QByteArray::number(descriptor);
+}
+#endif
+
+} // namespace
+
+bool FileReplacement::openUnnamed(const QString& directory, unsigned int mode)
+{
+#if defined(__linux__) && defined(O_TMPFILE)
+    const int descriptor = ::open(QFile::encodeName(directory).constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, mode_t(mode));
+    if (descriptor < 0)
+        return false;
+    // Without /proc it could only be linked with a privilege: a named file then.
+    const int own = ::fcntl(descriptor, F_DUPFD_CLOEXEC, 0);
+    if (own < 0 || ::access(descriptorPath(own).constData(), F_OK) != 0) {
+        if (own >= 0)
+            ::close(own);
+        ::close(descriptor);
+        errno = EOPNOTSUPP;
+        return false;
+    }
+    m_unnamed = own;
+    m_file.open(descriptor, QIODevice::ReadWrite, QFileDevice::AutoCloseHandle);
+    return true;
+#else
+    Q_UNUSED(directory);
+    Q_UNUSED(mode);
+    errno = EOPNOTSUPP;
+    return false;
+#endif
+}
+
+bool FileReplacement::linkUnnamed(const QByteArray& path) const
+{
+#ifdef __linux__
+    if (::linkat(AT_FDCWD, descriptorPath(m_unnamed).constData(), AT_FDCWD, path.constData(), AT_SYMLINK_FOLLOW) == 0)
+        return true;
+    const int error = errno;
+    if (error == ENOENT && ::linkat(m_unnamed, "", AT_FDCWD, path.constData(), AT_EMPTY_PATH) == 0)
+        return true;
+    errno = error;
+    return false;
+#else
+    Q_UNUSED(path);
+    errno = EOPNOTSUPP;
+    return false;
+#endif
+}
+
+bool FileReplacement::createNamed(const QString& stem, unsigned int mode)
+{
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const QString candidate
-            = stem + QString::number(QRandomGenerator::global()->generate(), 36) + QStringLiteral(".tmp");
+        const QString candidate = temporaryCandidate(stem);
         const SignalsHeld held;
-        const int descriptor = ::open(QFile::encodeName(candidate).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC,
-                                      replacesFile ? 0600 : 0666);
+        const int descriptor
+            = ::open(QFile::encodeName(candidate).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode_t(mode));
         if (descriptor < 0 && errno == EEXIST)
             continue;
         if (descriptor < 0)
@@ -176,6 +237,67 @@ bool FileReplacement::open(const QString& target, bool replacesFile)
     }
     errno = EEXIST;
     return false;
+}
+
+bool FileReplacement::open(const QString& target, bool replacesFile)
+{
+    cancel();
+    m_target = target;
+    const unsigned int mode = replacesFile ? 0600 : 0666;
+    // An unnamed file leaves nothing behind, whatever stops the program.
+    if (openUnnamed(QFileInfo(target).absolutePath(), mode))
+        return true;
+    // Refused by the system or the file system: the named temporary file.
+    if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
+        return false;
+    return createNamed(temporaryStem(target), mode);
+}
+
+bool FileReplacement::linkWithoutReplacing(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    if (m_unnamed >= 0)
+        return linkUnnamed(name);
+    if (m_temporaryPath.isEmpty()) {
+        errno = EBADF;
+        return false;
+    }
+    const QByteArray temporary = QFile::encodeName(m_temporaryPath);
+    if (::link(temporary.constData(), name.constData()) == 0)
+        return true;
+    if (errno == EEXIST)
+        return false;
+    // A file system without hard links: renamed, after one more look.
+    struct stat standing;
+    if (::lstat(name.constData(), &standing) == 0) {
+        errno = EEXIST;
+        return false;
+    }
+    if (::rename(temporary.constData(), name.constData()) != 0)
+        return false;
+    unregisterRemovableFile(m_slot);
+    m_slot = -1;
+    m_temporaryPath.clear();
+    return true;
+}
+
+int FileReplacement::openWritten() const
+{
+    if (m_unnamed < 0 && m_temporaryPath.isEmpty()) {
+        errno = EBADF;
+        return -1;
+    }
+    if (m_unnamed < 0)
+        return ::open(QFile::encodeName(m_temporaryPath).constData(), O_RDONLY | O_CLOEXEC);
+    // Shares its position with the unnamed file's own descriptor, which is only linked.
+    const int descriptor = ::fcntl(m_unnamed, F_DUPFD_CLOEXEC, 0);
+    if (descriptor >= 0 && ::lseek(descriptor, 0, SEEK_SET) != 0) {
+        const int error = errno;
+        ::close(descriptor);
+        errno = error;
+        return -1;
+    }
+    return descriptor;
 }
 
 namespace {
@@ -213,7 +335,7 @@ bool FileReplacement::commit(bool sync)
 
 bool FileReplacement::finishWriting(bool sync)
 {
-    if (m_temporaryPath.isEmpty() || !m_file.isOpen()) {
+    if ((m_temporaryPath.isEmpty() && m_unnamed < 0) || !m_file.isOpen()) {
         errno = EBADF;
         return false;
     }
@@ -239,11 +361,47 @@ bool FileReplacement::finishWriting(bool sync)
 
 bool FileReplacement::putInPlace()
 {
-    if (m_temporaryPath.isEmpty() || m_file.isOpen()) {
+    if ((m_temporaryPath.isEmpty() && m_unnamed < 0) || m_file.isOpen()) {
         errno = EBADF;
         return false;
     }
-    if (::rename(QFile::encodeName(m_temporaryPath).constData(), QFile::encodeName(m_target).constData()) != 0) {
+    const QByteArray target = QFile::encodeName(m_target);
+    if (m_unnamed >= 0) {
+        // While it has a name of its own, a signal waits: a program without a
+        // handler leaves no temporary name behind.
+        const SignalsHeld held;
+        if (linkUnnamed(target)) {
+            ::close(m_unnamed);
+            m_unnamed = -1;
+            return true;
+        }
+        // A file stands there: a name beside it, then the rename over it.
+        int error = errno;
+        const QString stem = temporaryStem(m_target);
+        for (int attempt = 0; error == EEXIST && attempt < 100; ++attempt) {
+            const QString candidate = temporaryCandidate(stem);
+            if (linkUnnamed(QFile::encodeName(candidate))) {
+                m_temporaryPath = candidate;
+                m_slot = registerRemovableFile(candidate);
+                ::close(m_unnamed);
+                m_unnamed = -1;
+                break;
+            }
+            error = errno;
+        }
+        if (m_unnamed >= 0) {
+            cancel();
+            errno = error;
+            return false;
+        }
+        return renameIntoPlace(target);
+    }
+    return renameIntoPlace(target);
+}
+
+bool FileReplacement::renameIntoPlace(const QByteArray& target)
+{
+    if (::rename(QFile::encodeName(m_temporaryPath).constData(), target.constData()) != 0) {
         const int error = errno;
         cancel();
         errno = error;
@@ -258,6 +416,9 @@ bool FileReplacement::putInPlace()
 void FileReplacement::cancel()
 {
     m_file.close();
+    if (m_unnamed >= 0)
+        ::close(m_unnamed);
+    m_unnamed = -1;
     if (!m_temporaryPath.isEmpty())
         ::unlink(QFile::encodeName(m_temporaryPath).constData());
     unregisterRemovableFile(m_slot);

@@ -8,6 +8,7 @@
 #include "host/EntryNames_p.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <cstring>
 
 namespace dz {
@@ -94,9 +95,9 @@ QString resultReason(ChangeResult result, const ChangeStatus& status, const Chan
         return dozuvoze::tr("another process kept it locked for %1 seconds while changing it; nothing was changed, try again")
             .arg(kLibraryLockWaitMilliseconds / 1000);
     case ChangeResult::BackupStands:
-        return dozuvoze::tr("a backup file %1 stands that no running change holds and that is not a copy of this library: "
-                  "kept by hand, or left by an interrupted change of another library whose backup has the same "
-                  "name; check it and remove it")
+        return dozuvoze::tr("a file stands at its backup path %1: it may be a copy someone keeps or another program's "
+                  "backup in use, so it was left alone and nothing was changed; move it away, or remove it if it is "
+                  "not needed")
             .arg(backupPathFor(subject.library));
     case ChangeResult::BackupInUse:
         return dozuvoze::tr("its backup file %1 was in use for %2 seconds by a change of another library whose backup "
@@ -207,6 +208,16 @@ QString noSuchSlideReason(const QString& name)
     return dozuvoze::tr("no slide named %1").arg(name);
 }
 
+QString backupIsLibraryReason(const QString& backupPath, const QString& canonicalPath)
+{
+    if (backupPath == canonicalPath)
+        return dozuvoze::tr("a library whose suffix is bak cannot be changed: its backup file would be the library itself");
+    return dozuvoze::tr("its backup path %1 is another name of this library itself (a hard link), so no backup can be "
+                      "made there; nothing was changed; remove that name (the library keeps its content) or give the "
+                      "library another name")
+        .arg(backupPath);
+}
+
 namespace {
 
 QString imageLibHeaderReason(const ImageLibHeader& header)
@@ -271,7 +282,12 @@ QString nameGivenReason(const QString& name)
 
 ChangeStatus changeStatus(ChangeResult result, const QString& libraryPath)
 {
-    return imagelib::finishStatus(result, ChangeStatus(), imagelib::ChangeSubject{libraryPath, QString(), false});
+    ChangeStatus status;
+    // What stands at the backup path is told as the writers tell it.
+    const QString backupPath = backupPathFor(libraryPath);
+    if (result == ChangeResult::BackupStands && isSameFile(libraryPath, backupPath))
+        status.reason = imagelib::backupIsLibraryReason(backupPath, QFileInfo(libraryPath).canonicalFilePath());
+    return imagelib::finishStatus(result, status, imagelib::ChangeSubject{libraryPath, QString(), false});
 }
 
 } // namespace dz

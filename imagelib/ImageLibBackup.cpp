@@ -14,6 +14,9 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#if defined(__linux__) || defined(__APPLE__)
+#include <sys/xattr.h>
+#endif
 
 namespace dz {
 namespace imagelib {
@@ -27,7 +30,52 @@ bool statOf(int descriptor, struct stat* status)
 
 using internal::sameFile;
 
+// An extended attribute that only the backups made here carry. Its value names
+// the file it was set on, so a copy that keeps attributes (cp -a) is another
+// file and never taken for a leftover of this program.
+constexpr char kBackupMarkName[] = "user.dozuvoze.backup";
+
+QByteArray backupMarkOf(const struct stat& file)
+{
+    return QByteArrayLiteral("dozuvoze backup ") + QByteArray::number(qulonglong(file.st_dev)) + ' '
+        + QByteArray::number(qulonglong(file.st_ino));
+}
+
 } // namespace
+
+void markAsOwnBackup(int descriptor)
+{
+    struct stat file;
+    if (!statOf(descriptor, &file))
+        return;
+    const QByteArray mark = backupMarkOf(file);
+    // Where the file system takes no attributes the backup stays unmarked: it is
+    // then never removed as a leftover, only refused.
+#if defined(__linux__)
+    if (::fsetxattr(descriptor, kBackupMarkName, mark.constData(), size_t(mark.size()), 0) != 0)
+        return;
+#elif defined(__APPLE__)
+    if (::fsetxattr(descriptor, kBackupMarkName, mark.constData(), size_t(mark.size()), 0, 0) != 0)
+        return;
+#endif
+}
+
+bool carriesOwnBackupMark(int descriptor)
+{
+    struct stat file;
+    if (!statOf(descriptor, &file))
+        return false;
+    const QByteArray expected = backupMarkOf(file);
+    char mark[128];
+#if defined(__linux__)
+    const ssize_t length = ::fgetxattr(descriptor, kBackupMarkName, mark, sizeof mark);
+#elif defined(__APPLE__)
+    const ssize_t length = ::fgetxattr(descriptor, kBackupMarkName, mark, sizeof mark, 0, 0);
+#else
+    const ssize_t length = -1;
+#endif
+    return length == expected.size() && std::memcmp(mark, expected.constData(), size_t(length)) == 0;
+}
 
 bool failAt(ChangeStatus* failure, Step step, int systemError)
 {
@@ -169,23 +217,14 @@ ChangeResult LibraryChange::linkBackup()
     }
     if (!copied)
         return ChangeResult::Failed;
+    markAsOwnBackup(descriptor);
     const int lock = ::dup(descriptor);
     if (lock < 0) {
         failAt(&m_failure, Step::WriteBackup, errno);
         return ChangeResult::Failed;
     }
     const SignalsHeld held;
-    const QByteArray backupName = QFile::encodeName(m_backupPath);
-    int linked = ::link(QFile::encodeName(copy.temporaryPath()).constData(), backupName.constData());
-    if (linked != 0 && errno != EEXIST) {
-        // A file system without hard links: renamed, after one more look.
-        struct stat standing;
-        if (::lstat(backupName.constData(), &standing) == 0)
-            errno = EEXIST;
-        else
-            linked = ::rename(QFile::encodeName(copy.temporaryPath()).constData(), backupName.constData());
-    }
-    if (linked != 0) {
+    if (!copy.linkWithoutReplacing(m_backupPath)) {
         const int error = errno;
         ::close(lock);
         if (error == EEXIST)
@@ -197,6 +236,13 @@ ChangeResult LibraryChange::linkBackup()
     m_backupMade = true;
     m_backupSlot = registerRemovableFile(m_backupPath);
     return ChangeResult::Done;
+}
+
+bool LibraryChange::isOwnLeftover(int descriptor)
+{
+    struct stat backup;
+    return statOf(descriptor, &backup) && S_ISREG(backup.st_mode) && backup.st_nlink == 1
+        && carriesOwnBackupMark(descriptor) && backupIsCopyOfLibrary(descriptor);
 }
 
 ChangeResult LibraryChange::makeBackup(int waitMilliseconds)
@@ -219,6 +265,15 @@ ChangeResult LibraryChange::makeBackup(int waitMilliseconds)
             failAt(&m_failure, Step::WriteBackup, errno);
             return ChangeResult::Failed;
         }
+        // Another name of the library itself: its lock is this change's own, so
+        // no wait could end it.
+        struct stat named;
+        struct stat library;
+        if (statOf(standing, &named) && statOf(m_library.handle(), &library) && sameFile(named, library)) {
+            ::close(standing);
+            m_failure.reason = backupIsLibraryReason(m_backupPath, m_canonicalPath);
+            return ChangeResult::BackupStands;
+        }
         if (::flock(standing, LOCK_EX | LOCK_NB) != 0) {
             const int error = errno;
             ::close(standing);
@@ -231,18 +286,20 @@ ChangeResult LibraryChange::makeBackup(int waitMilliseconds)
         }
         // The change that held it may have removed it in the meantime.
         struct stat held;
-        struct stat named;
         const bool stillThere = statOf(standing, &held) && ::lstat(backupName.constData(), &named) == 0
             && sameFile(held, named);
         if (!stillThere) {
             ::close(standing);
             continue;
         }
-        const bool stale = backupIsCopyOfLibrary(standing);
-        if (stale)
+        // Only a file proven to be this program's own is removed: a copy someone
+        // keeps, or the live backup of a writer that takes no lock, may be byte for
+        // byte the library as well.
+        const bool leftover = isOwnLeftover(standing);
+        if (leftover)
             ::unlink(backupName.constData());
         ::close(standing);
-        if (!stale)
+        if (!leftover)
             return ChangeResult::BackupStands;
     }
 }

@@ -42,6 +42,12 @@ bool writeExactly(QIODevice& to, const char* bytes, qint64 length, ChangeStatus*
 // (recorded as readStep) or write (writeStep).
 bool copyBytes(QIODevice& from, QIODevice& to, qint64 count, ChangeStatus* failure, Step readStep, Step writeStep);
 
+// Marks the open file as a backup made by this program, bound to this very file;
+// where the file system takes no extended attributes it stays unmarked.
+void markAsOwnBackup(int descriptor);
+// True when the open file carries the mark that markAsOwnBackup() set on it.
+bool carriesOwnBackupMark(int descriptor);
+
 class LibraryChange
 {
 public:
@@ -54,15 +60,18 @@ public:
     // reading at offset 0 and stays locked until this object goes.
     ChangeResult openLibrary(const QString& libraryPath, int waitMilliseconds);
 
-    // Copies the library to the backup path. The copy is made under another name,
-    // locked (flock) and only then linked to the backup path, which never
-    // overwrites: a backup appears whole and locked by the change that made it. A
-    // backup that stands there already is
+    // Copies the library to the backup path. The copy is made without a name (or
+    // under another one), marked as this program's backup, locked (flock) and only
+    // then linked to the backup path, which never overwrites: a backup appears
+    // whole, marked and locked by the change that made it. A file that stands
+    // there already is
+    //  - another name of the library (a hard link): BackupStands at once;
     //  - locked: another change, of a library whose backup has the same name, is
     //    running; waited for like the library's lock (BackupInUse after the wait);
-    //  - unlocked and byte for byte the library: left by a change that stopped
-    //    before it replaced anything, so the library is whole; it is removed;
-    //  - anything else: BackupStands.
+    //  - unlocked, marked as this very file, a regular file with one link and
+    //    byte for byte the library: left by a change of ours that stopped before
+    //    it replaced anything, so the library is whole; it is removed;
+    //  - anything else (a copy someone keeps, another writer's backup): BackupStands.
     ChangeResult makeBackup(int waitMilliseconds);
     // Opens the backup read-only.
     bool openBackup();
@@ -87,6 +96,7 @@ public:
 private:
     bool libraryIsStillLockedFile() const;
     bool backupIsCopyOfLibrary(int descriptor);
+    bool isOwnLeftover(int descriptor);
     ChangeResult linkBackup();
     void removeBackup();
 
@@ -128,6 +138,9 @@ ChangeStatus finishStatus(ChangeResult result, ChangeStatus status, const Change
 QString nameTakenReason(const QString& existing, const QString& asked);
 QString noSuchEntryReason(const QString& name, const QString& nearly);
 QString noSuchSlideReason(const QString& name);
+// The backup path names the library itself: its own name (suffix bak) or another
+// one (a hard link).
+QString backupIsLibraryReason(const QString& backupPath, const QString& canonicalPath);
 // The stored name of the first entry that name finds ignoring letter case, as the
 // readers find it in the open library; empty when none.
 QString nameIgnoringCase(QFile& library, const QString& name);

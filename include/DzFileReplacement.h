@@ -3,8 +3,10 @@
 
 // Extension: how a file is replaced by a new one, shared by the image library
 // writers and by programs built on the library (the dozuvoze tool):
-//   - the new content goes to a temporary file beside the target, named
-//     ".NAME.XXXXXX.tmp", created exclusively;
+//   - the new content goes to a temporary file beside the target: where the
+//     system allows (Linux, O_TMPFILE) an unnamed one that only gets a name once
+//     it is whole, so that no stop (SIGTERM, SIGKILL) leaves it behind; else one
+//     named ".NAME.XXXXXX.tmp", created exclusively;
 //   - a replaced file's mode is kept, and its owner and group where the writer
 //     may give them away;
 //   - content that cannot be made again is synced before the rename;
@@ -86,7 +88,15 @@ public:
     // can be made there.
     bool open(const QString& target, bool replacesFile);
     SystemErrorFile& file() { return m_file; }
+    // The temporary file's name; empty while it has none (an unnamed file).
     const QString& temporaryPath() const { return m_temporaryPath; }
+    // Gives the file written so far the name path as well, which never replaces
+    // what stands there (EEXIST then); the file stays open and the replacement
+    // goes on. False with errno set.
+    bool linkWithoutReplacing(const QString& path);
+    // A new descriptor that reads what was written, from its start, for the caller
+    // to close; after finishWriting() until putInPlace() or cancel(). -1 with errno.
+    int openWritten() const;
 
     // Gives the temporary file the mode of the file described by descriptor (and
     // its owner and group where permitted). False with errno set.
@@ -97,7 +107,9 @@ public:
     // call failed: a short write); the temporary file is removed then.
     bool commit(bool sync);
     // The two halves of commit(), for writers that do something in between:
-    // finishWriting() flushes, checks, syncs and closes; putInPlace() renames.
+    // finishWriting() flushes, checks, syncs and closes; putInPlace() renames
+    // (an unnamed file is linked to the target where nothing stands there, else
+    // to a temporary name renamed over it).
     bool finishWriting(bool sync);
     bool putInPlace();
     // Closes and removes the temporary file.
@@ -108,6 +120,12 @@ private:
     QString m_temporaryPath;
     SystemErrorFile m_file;
     int m_slot = -1;
+    int m_unnamed = -1; // an unnamed file's own descriptor, kept open until it is linked
+
+    bool openUnnamed(const QString& directory, unsigned int mode);
+    bool linkUnnamed(const QByteArray& path) const;
+    bool createNamed(const QString& stem, unsigned int mode);
+    bool renameIntoPlace(const QByteArray& target);
 };
 
 } // namespace dz

@@ -10,13 +10,20 @@
 //   1. The library file is locked (flock, exclusive). A second writer waits for
 //      the lock, at most kLibraryLockWaitMilliseconds, and then gives up.
 //   2. The library is copied to its backup beside it (suffix "bak"). The copy is
-//      made under a temporary name, locked (flock) and then linked to the backup
-//      name, which never overwrites a file that stands there: a backup appears
-//      whole, and locked for as long as its change runs. A backup that stands
-//      there unlocked and holds exactly the library's bytes was left by a change
+//      made without a name (or under a temporary one), marked as this program's
+//      backup (an extended attribute, user.dozuvoze.backup, that names the very
+//      file it is set on), locked (flock) and then linked to the backup name,
+//      which never overwrites a file that stands there: a backup appears whole,
+//      and locked for as long as its change runs. A file that stands there is
+//      removed only when it is proven to be a leftover of ours: it carries the
+//      mark, no running change holds it, it is a regular file with one link and
+//      it holds exactly the library's bytes. Such a file was left by a change
 //      that stopped (a crash, a kill) before it replaced anything, since the
-//      library is never written in place: it is removed and the change goes on.
-//      Any other file there is left alone and the change refused (BackupStands).
+//      library is never written in place; the change then goes on. Any other
+//      file there (a copy someone keeps, the backup of a writer that takes no
+//      lock, a backup where the file system keeps no marks) is left alone and
+//      the change refused (BackupStands), at once when it is another name of the
+//      library itself.
 //   3. The new library is written to a temporary file beside the old one, given
 //      the old file's owner, group and mode, synced, and renamed over the
 //      library. A reader that opens the library at any moment therefore sees the
@@ -92,8 +99,8 @@ enum class ChangeResult
     Done,         // the change was made (the KTLB_ writers' 1)
     Busy,         // another process kept the library locked for the whole wait
     BackupStands, // a file stands at the backup path that no running change holds and
-                  // that is not a copy of this library: a copy kept by hand, or one
-                  // left by a change of another library whose backup has the same name
+                  // that is not proven to be a leftover of this program's own: a copy
+                  // kept by hand, another writer's backup, another name of the library
     NameTaken,    // add: an entry already carries the name
     NoSuchEntry,  // delete: no entry carries the name exactly
     BackupKept,   // failed after the backup was made, and the library is no longer

@@ -20,16 +20,23 @@
 //     colour 7 standing for black as well as white (the foreground, drawn in the
 //     contrast of the background); colour 0 is left out, since readers take it
 //     for the background. A gradient or pattern brush is taken at its first colour.
+// Pens wider than that are dashed as their pattern says, the dashes laid only
+// along the parts of the outline that reach the drawing area; a pattern that
+// repeats within less than a slide pixel, or would give more than kMaxDashes
+// dashes in one path, is drawn solid. Thinner pens are drawn solid.
 // Everything is clipped to the drawing area. Pixmaps and images are not drawn;
 // clipping set on the painter is not applied. The slide is little-endian, with
 // the level-2 header that slide writers write (aspect ratio: width - 1 over
-// height - 1, square pixels). Nothing throws, prints or logs.
+// height - 1, square pixels). The records stop growing at kMaxRecordBytes, or
+// once a time limit set runs out, and refusal() then says why. Nothing throws,
+// prints or logs.
 
 #include "DoZuvozeExport.h"
 
 #include <QByteArray>
 #include <QPaintDevice>
 #include <QSize>
+#include <QString>
 
 #include <memory>
 
@@ -42,6 +49,10 @@ class DOZUVOZE_EXPORT SlidePaintDevice : public QPaintDevice
 public:
     // Largest side: a vector's from-x is at most 32767.
     static constexpr int kMaxSide = 32768;
+    // The most bytes of records a slide painted here holds.
+    static constexpr qint64 kMaxRecordBytes = qint64(64) << 20;
+    // The most dashes one dashed path gives; more are drawn as a solid line.
+    static constexpr qint64 kMaxDashes = 100000;
 
     // size is clamped to 2 .. kMaxSide on each side.
     explicit SlidePaintDevice(const QSize& size);
@@ -55,6 +66,13 @@ public:
     // The slide file: its header, the records painted so far and an end record.
     QByteArray slideBytes() const;
 
+    // Painting stops (nothing more is recorded) once milliseconds have passed
+    // from this call: a bound for drawings from files nobody vouches for.
+    void setTimeLimit(qint64 milliseconds);
+    // Why painting stopped before everything painted was recorded (the records
+    // or the time ran out); empty while the slide holds all of it.
+    QString refusal() const;
+
 protected:
     int metric(PaintDeviceMetric metric) const override;
 
@@ -62,6 +80,35 @@ private:
     QSize m_size;
     std::unique_ptr<SlidePaintEngine> m_engine;
 };
+
+// What an SVG renderer is given of an SVG drawing to paint onto a slide, so that
+// nothing outside the drawing is opened or decoded and painting it stays within
+// seconds and a few hundred MB:
+//   - left out: <image> elements (inline data too) and the others that name or
+//     carry media or scripts (animation, audio, video, foreignObject, script,
+//     handler, prefetch, font-face-uri), with all they hold; every href that is
+//     not a reference "#id" within the drawing; the document type (its internal
+//     entities are expanded, external ones dropped), comments and processing
+//     instructions. Elements and attributes are told by their local name,
+//     whatever their prefix, as Qt Svg tells them;
+//   - refused, with the reason: more than kMaxSvgBytes bytes (before or after
+//     the entities are expanded), XML that is not well-formed, elements nested
+//     deeper than kMaxSvgDepth, more than kMaxSvgElements elements, each <use>
+//     counted as the elements it repeats, and a <use> that repeats itself.
+// The renderer then paints onto a SlidePaintDevice given kSvgPaintMilliseconds
+// (setTimeLimit), whose refusal() is the drawing's when it is not empty.
+constexpr qint64 kMaxSvgBytes = qint64(16) << 20;
+constexpr int kMaxSvgDepth = 1000;
+constexpr int kMaxSvgElements = 300000;
+constexpr qint64 kSvgPaintMilliseconds = 5000;
+
+struct SvgForSlide
+{
+    QByteArray drawing; // for the renderer; empty when refused
+    QString reason;     // why the drawing is refused; empty when it is not
+};
+
+DOZUVOZE_EXPORT SvgForSlide svgForSlide(const QByteArray& svg);
 
 } // namespace dz
 

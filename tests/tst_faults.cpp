@@ -16,6 +16,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
 #include <cstring>
 
 using namespace testwriters;
@@ -218,7 +221,8 @@ struct RunResult
 // mode: "error", "short" or "persistent" (errors from the chosen operation on);
 // only: the operations that may fail, all when empty.
 RunResult runUnderShim(const Operation& op, const QString& dir, const QString& logPath, const char* variable,
-                       int value, const QString& mode, const QString& only = QString())
+                       int value, const QString& mode, const QString& only = QString(), int killSignal = SIGKILL,
+                       bool unnamedFiles = true)
 {
     QFile::remove(logPath);
     QProcessEnvironment env = testsupport::localeEnvironment();
@@ -230,6 +234,8 @@ RunResult runUnderShim(const Operation& op, const QString& dir, const QString& l
     env.remove("FAULT_FAIL_AT");
     env.remove("FAULT_KILL_AT");
     env.remove("FAULT_ONLY");
+    env.insert("FAULT_KILL_SIGNAL", QString::number(killSignal));
+    env.insert("FAULT_NO_TMPFILE", unnamedFiles ? "0" : "1");
     if (!only.isEmpty())
         env.insert("FAULT_ONLY", only);
     if (variable)
@@ -316,6 +322,8 @@ private slots:
     void survivesEveryFailure();
     void keepsOldContentWhenKilled_data();
     void keepsOldContentWhenKilled();
+    void writersWorkWithoutUnnamedFiles_data();
+    void writersWorkWithoutUnnamedFiles();
     void toolNamesAFullDisk_data();
     void toolNamesAFullDisk();
 
@@ -326,6 +334,7 @@ private:
     QString m_dir;
     QString m_log;
     bool m_toolIsReal = false;
+    bool m_unnamedFiles = false; // the work folder takes O_TMPFILE files
 };
 
 void FaultsTest::initTestCase()
@@ -336,6 +345,12 @@ void FaultsTest::initTestCase()
     m_log = m_root.filePath("operations.log");
     QVERIFY(QFileInfo(kShim).exists());
     m_toolIsReal = toolIsReal();
+#ifdef O_TMPFILE
+    const int unnamed = ::open(QFile::encodeName(m_dir).constData(), O_TMPFILE | O_RDWR, 0600);
+    m_unnamedFiles = unnamed >= 0;
+    if (unnamed >= 0)
+        ::close(unnamed);
+#endif
 }
 
 // Lays out the scenario, runs it once without faults and learns the old and
@@ -475,11 +490,15 @@ void FaultsTest::keepsOldContentWhenKilled()
 
     QStringList violations;
     int backupsLeft = 0;
+    // SIGKILL cannot be held back; SIGTERM waits while a new file gets its name,
+    // and the tool handles it.
+    for (const int signalNumber : {SIGKILL, SIGTERM})
     for (int k = 1; k <= count; ++k) {
         Operation fresh;
         QVERIFY(clearDirectory(m_dir) && prepare(scenario, m_dir, &fresh));
-        const RunResult run = runUnderShim(op, m_dir, m_log, "FAULT_KILL_AT", k, "error");
-        const QString where = QStringLiteral("killed after #%1 (%2): ").arg(k).arg(run.log.value(k - 1));
+        const RunResult run = runUnderShim(op, m_dir, m_log, "FAULT_KILL_AT", k, "error", QString(), signalNumber);
+        const QString where
+            = QStringLiteral("signal %1 after #%2 (%3): ").arg(signalNumber).arg(k).arg(run.log.value(k - 1));
         if (!run.finished || !run.killed) {
             violations << where + QStringLiteral("was not killed (exit %1)").arg(run.exitCode);
             continue;
@@ -489,6 +508,14 @@ void FaultsTest::keepsOldContentWhenKilled()
         const bool wholeInBackup = backup.exists && backup.bytes == oldLibrary.bytes;
         if (library != oldLibrary && library != newLibrary && !wholeInBackup)
             violations << where + "old content lost: library " + describe(library) + ", backup " + describe(backup);
+        // New files are unnamed until whole: only SIGKILL right after one got its
+        // temporary name, before the rename, leaves that name.
+        const QString killedAt = run.log.value(k - 1);
+        const bool justNamed = signalNumber == SIGKILL && killedAt.contains(QLatin1String(" linkat "))
+            && killedAt.endsWith(QLatin1String(".tmp ok"));
+        const QStringList stray = strayFiles(m_dir, op);
+        if (m_unnamedFiles && !justNamed && !stray.isEmpty())
+            violations << where + "left behind: " + stray.join(", ");
         if (!backup.exists || !m_toolIsReal)
             continue;
         // A backup left by a killed change is a copy of the library, which was never
@@ -510,6 +537,32 @@ void FaultsTest::keepsOldContentWhenKilled()
     if (backupsLeft)
         qInfo().noquote() << scenario << ":" << backupsLeft << "kill points left a backup that the next change removed";
     QVERIFY2(violations.isEmpty(), qPrintable(violations.join('\n')));
+}
+
+// Where the file system takes no unnamed files, every writer makes its new files
+// under temporary names instead, with the same result and nothing left over.
+void FaultsTest::writersWorkWithoutUnnamedFiles_data()
+{
+    keepsOldContentWhenKilled_data();
+}
+
+void FaultsTest::writersWorkWithoutUnnamedFiles()
+{
+    QFETCH(QString, scenario);
+    if (scenario.startsWith(QLatin1String("tool")) && !m_toolIsReal)
+        QSKIP("the dozuvoze tool is not built with its commands");
+    Operation op;
+    FileState oldLibrary, newLibrary;
+    int count = 0;
+    QVERIFY2(setUpScenario(scenario, &op, &oldLibrary, &newLibrary, &count), "the writer fails without faults");
+    QVERIFY(clearDirectory(m_dir) && prepare(scenario, m_dir, &op));
+    const RunResult run = runUnderShim(op, m_dir, m_log, nullptr, 0, "error", QString(), SIGKILL, false);
+    QVERIFY2(run.finished && !run.killed && run.exitCode == (op.succeeds ? 0 : 1), run.standardError.constData());
+    QVERIFY(stateOf(op.library) == newLibrary);
+    QCOMPARE(strayFiles(m_dir, op), QStringList());
+    if (op.succeeds)
+        QVERIFY2(run.log.filter(QRegularExpression(QStringLiteral(" open .*\\.tmp ok$"))).size() > 0,
+                 qPrintable(run.log.join('\n')));
 }
 
 // A disk that fills up: every write into the watched directory fails with ENOSPC

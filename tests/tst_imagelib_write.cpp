@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTextCodec>
 #include <QtTest>
@@ -24,6 +25,7 @@
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #endif
 
@@ -115,6 +117,8 @@ private slots:
     void standingBackupIsJudged_data();
     void standingBackupIsJudged();
     void backupStaysWhenLibraryIsReplacedDuringChange();
+    void ownLeftoverBackupIsRemoved_data();
+    void ownLeftoverBackupIsRemoved();
     void failedFinalFlushLeavesLibraryAsItWas();
     void changeResults_data();
     void changeResults();
@@ -559,43 +563,56 @@ bool waitFor(const std::function<bool()>& condition)
 } // namespace
 #endif
 
-// What stands at the backup path when a change starts: a copy of the library left
-// by a stopped change goes, anything else stays; one that a running change holds
-// (a library with the same stem) is waited for.
+// What stands at the backup path when a change starts and is not proven to be a
+// leftover of ours stays as it was and the change is refused: a copy someone keeps
+// (or the live backup of a writer that takes no lock, which is the same bytes),
+// another file, another name of the library (at once: no wait could end it). One
+// that a running change holds (a library with the same stem) is waited for.
 void ImageLibWriteTest::standingBackupIsJudged_data()
 {
-    QTest::addColumn<QString>("standing"); // copy, other, held
+    QTest::addColumn<QString>("standing"); // copy, other, held, hard link
     QTest::addColumn<dz::ChangeResult>("result");
-    QTest::newRow("a byte copy of the library") << "copy" << dz::ChangeResult::Done;
-    QTest::newRow("another file") << "other" << dz::ChangeResult::BackupStands;
-    QTest::newRow("held by a running change") << "held" << dz::ChangeResult::BackupInUse;
+    QTest::addColumn<QString>("said");     // a part of the reason
+    QTest::newRow("a byte copy of the library someone keeps, or another writer's backup")
+        << "copy" << dz::ChangeResult::BackupStands << "copy someone keeps";
+    QTest::newRow("another file") << "other" << dz::ChangeResult::BackupStands << "copy someone keeps";
+    QTest::newRow("held by a running change") << "held" << dz::ChangeResult::BackupInUse << "in use";
+    QTest::newRow("another name of the library") << "hard link" << dz::ChangeResult::BackupStands
+                                                 << "another name of this library itself (a hard link)";
 }
 
 void ImageLibWriteTest::standingBackupIsJudged()
 {
     QFETCH(QString, standing);
     QFETCH(dz::ChangeResult, result);
+    QFETCH(QString, said);
     const QByteArray old = imageLibrary(kABC);
     QVERIFY(writeFile(library(), old));
     QVERIFY(writeFile(source(), QByteArray(9, 's')));
     const QString backup = path(QStringLiteral("icons.bak"));
-    const QByteArray standingBytes = standing == QLatin1String("copy") ? old : QByteArray("kept by hand");
-    QVERIFY(writeFile(backup, standingBytes));
+    const QByteArray standingBytes = standing == QLatin1String("other") ? QByteArray("kept by hand") : old;
+    if (standing == QLatin1String("hard link"))
+        QVERIFY(::link(QFile::encodeName(library()).constData(), QFile::encodeName(backup).constData()) == 0);
+    else
+        QVERIFY(writeFile(backup, standingBytes));
     int held = -1;
     if (standing == QLatin1String("held")) {
         held = ::open(QFile::encodeName(backup).constData(), O_RDONLY);
         QVERIFY(held >= 0 && ::flock(held, LOCK_EX) == 0);
     }
-    QCOMPARE(dz::addImageLibEntry(library(), QStringLiteral("D"), source(), 0, dz::TakenNames::Exact, 100), result);
+    // A hard link waited for would end as BackupInUse.
+    const dz::ChangeStatus status
+        = dz::addImageLibEntry(library(), QStringLiteral("D"), source(), 0, dz::TakenNames::Exact, 100);
     if (held >= 0)
         ::close(held);
-    if (result == dz::ChangeResult::Done) {
-        QVERIFY(!QFileInfo::exists(backup));
-        QCOMPARE(readFile(library()).size(), old.size() + 272 + 9);
-    } else {
-        QCOMPARE(readFile(backup), standingBytes);
-        QCOMPARE(readFile(library()), old);
-    }
+    QCOMPARE(status.code, result);
+    QVERIFY2(status.reason.contains(said), qPrintable(status.reason));
+    QCOMPARE(readFile(backup), standingBytes);
+    QCOMPARE(readFile(library()), old);
+    QCOMPARE(filesInDir(), QStringList({"icons.bak", "icons.lib", "source.bin"}));
+    // KTLB_DelImageLib refuses alike.
+    QCOMPARE(CDoZuvoze::KTLB_DelImageLib(library(), QStringLiteral("A")), 0);
+    QCOMPARE(readFile(backup), standingBytes);
 }
 
 void ImageLibWriteTest::fifoSourceIsStoredWhole()
@@ -651,6 +668,97 @@ void ImageLibWriteTest::backupStaysWhenLibraryIsReplacedDuringChange()
     QCOMPARE(readFile(backup), old);
 #else
     QSKIP("needs a FIFO");
+#endif
+}
+
+#ifdef Q_OS_UNIX
+namespace {
+
+// Runs an add of the library in a child process, a program without signal
+// handlers of its own, from a FIFO that gives some bytes and then waits, and
+// stops it by signalNumber once its backup stands: the change is stopped in the
+// middle of writing the new library. False when it could not be set up.
+bool stopAddAfterBackup(const QString& library, const QString& backup, const QString& fifo, int signalNumber)
+{
+    if (::mkfifo(QFile::encodeName(fifo).constData(), 0600) != 0)
+        return false;
+    const pid_t child = ::fork();
+    if (child < 0)
+        return false;
+    if (child == 0) {
+        for (const int stopping : {SIGINT, SIGTERM, SIGHUP})
+            std::signal(stopping, SIG_DFL);
+        dz::addImageLibEntry(library, QStringLiteral("D"), fifo, 0);
+        ::_exit(0);
+    }
+    int writer = -1;
+    waitFor([&] { return (writer = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK)) >= 0; });
+    const QByteArray some(4096, 'w');
+    bool ok = writer >= 0 && ::write(writer, some.constData(), size_t(some.size())) == some.size()
+        && waitFor([&] { return QFileInfo::exists(backup); });
+    ::kill(child, ok ? signalNumber : SIGKILL);
+    int status = 0;
+    ok = ::waitpid(child, &status, 0) == child && ok && WIFSIGNALED(status) && WTERMSIG(status) == signalNumber;
+    if (writer >= 0)
+        ::close(writer);
+    return ok;
+}
+
+} // namespace
+#endif
+
+// A change of ours stopped by SIGTERM or SIGKILL leaves nothing but the library
+// and its backup, marked as ours: the next change removes that backup and goes
+// on. Marked, but with a second name or copied with its attributes, it is no
+// longer proven ours and stays.
+void ImageLibWriteTest::ownLeftoverBackupIsRemoved_data()
+{
+    QTest::addColumn<int>("signalNumber");
+    QTest::addColumn<QString>("then"); // what is done to the leftover before the next change
+    QTest::addColumn<dz::ChangeResult>("result");
+    QTest::newRow("SIGTERM, left as it was") << int(SIGTERM) << "" << dz::ChangeResult::Done;
+    QTest::newRow("SIGKILL, left as it was") << int(SIGKILL) << "" << dz::ChangeResult::Done;
+    QTest::newRow("given a second name") << int(SIGKILL) << "link" << dz::ChangeResult::BackupStands;
+#ifdef Q_OS_LINUX
+    QTest::newRow("copied with its attributes") << int(SIGKILL) << "copy" << dz::ChangeResult::BackupStands;
+#endif
+}
+
+void ImageLibWriteTest::ownLeftoverBackupIsRemoved()
+{
+#ifdef Q_OS_UNIX
+    QFETCH(int, signalNumber);
+    QFETCH(QString, then);
+    QFETCH(dz::ChangeResult, result);
+    const QByteArray old = imageLibrary(kABC);
+    QVERIFY(writeFile(library(), old));
+    QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("in")));
+    const QString backup = path(QStringLiteral("icons.bak"));
+    QVERIFY(stopAddAfterBackup(library(), backup, path(QStringLiteral("in/source.fifo")), signalNumber));
+    QCOMPARE(filesInDir(), QStringList({"icons.bak", "icons.lib", "in"}));
+    QCOMPARE(readFile(library()), old);
+    QCOMPARE(readFile(backup), old);
+
+    QStringList kept;
+    if (then == QLatin1String("link")) {
+        QVERIFY(::link(QFile::encodeName(backup).constData(), QFile::encodeName(path("in/kept.bak")).constData()) == 0);
+    } else if (then == QLatin1String("copy")) {
+        QProcess copy;
+        copy.start(QStringLiteral("cp"), {QStringLiteral("--preserve=all"), backup, path("in/copy.bak")});
+        QVERIFY(copy.waitForFinished(30000) && copy.exitCode() == 0);
+        QVERIFY(QFile::remove(backup) && QFile::rename(path("in/copy.bak"), backup));
+    }
+    QVERIFY(writeFile(source(), QByteArray(9, 's')));
+    QCOMPARE(dz::addImageLibEntry(library(), QStringLiteral("D"), source(), 0).code, result);
+    if (result == dz::ChangeResult::Done) {
+        QCOMPARE(filesInDir(), QStringList({"icons.lib", "in", "source.bin"}));
+        QCOMPARE(readFile(library()).size(), old.size() + 272 + 9);
+    } else {
+        QCOMPARE(readFile(backup), old);
+        QCOMPARE(readFile(library()), old);
+    }
+#else
+    QSKIP("needs a FIFO and fork");
 #endif
 }
 

@@ -106,6 +106,8 @@ private slots:
     void recordsOfSimpleShapes();
     void drawsWhatThePainterDrew_data();
     void drawsWhatThePainterDrew();
+    void dashesOnlyWhereTheSlideIs();
+    void stopsAtItsBounds();
 };
 
 void SlidePainterTest::recordsOfSimpleShapes()
@@ -175,6 +177,30 @@ void SlidePainterTest::drawsWhatThePainterDrew_data()
         ring.addEllipse(QPointF(80, 50), 20, 20);
         p.fillPath(ring, Qt::darkCyan);
     });
+    // Dashes are laid by the device itself, clipped to the slide first.
+    QTest::newRow("dashed wide pens") << Drawing([](QPainter& p) {
+        p.setPen(QPen(Qt::blue, 4, Qt::DashLine, Qt::FlatCap));
+        p.drawEllipse(QPointF(80, 50), 40, 30);
+        QPen dotted(Qt::red, 3, Qt::CustomDashLine, Qt::RoundCap);
+        dotted.setDashPattern({0, 3, 4, 2});
+        dotted.setDashOffset(1.5);
+        p.setPen(dotted);
+        p.drawPolyline(QPolygonF({QPointF(-30, 90), QPointF(60, 10), QPointF(150, 95), QPointF(230, 20)}));
+    });
+    QTest::newRow("dashed pens, transformed and cosmetic") << Drawing([](QPainter& p) {
+        p.translate(20, 90);
+        p.rotate(-30);
+        p.scale(2, 1.5);
+        QPen dashed(Qt::darkGreen, 3, Qt::CustomDashLine, Qt::SquareCap, Qt::MiterJoin);
+        dashed.setDashPattern({2, 3});
+        p.setPen(dashed);
+        p.drawRect(QRectF(0, -20, 50, 30));
+        QPen cosmetic(Qt::black, 4, Qt::CustomDashLine);
+        cosmetic.setDashPattern({2, 3});
+        cosmetic.setCosmetic(true);
+        p.setPen(cosmetic);
+        p.drawLine(QPointF(-40, 10), QPointF(120, 10));
+    });
 }
 
 void SlidePainterTest::drawsWhatThePainterDrew()
@@ -194,6 +220,76 @@ void SlidePainterTest::drawsWhatThePainterDrew()
     }
     QVERIFY2(slideNearPainted >= 0.95, qPrintable(QString::number(slideNearPainted)));
     QVERIFY2(paintedNearSlide >= 0.95, qPrintable(QString::number(paintedNearSlide)));
+}
+
+// A dash pattern along a shape far larger than the slide is laid only where the
+// shape crosses it; one finer than a slide pixel is a solid line.
+void SlidePainterTest::dashesOnlyWhereTheSlideIs()
+{
+    const QSize size(160, 100);
+    auto hugeCircle = [](qreal radius, const QPen& pen) {
+        return Drawing([=](QPainter& p) {
+            p.setPen(pen);
+            p.drawEllipse(QPointF(80 + radius, 50), radius, radius); // its left end at x = 80
+        });
+    };
+    const QPen dashed(Qt::black, 4, Qt::DashLine, Qt::FlatCap);
+    const QByteArray far = paintSlide(size, hugeCircle(1e30, dashed));
+    QVERIFY(dz::slideToText(far).endsWith("records\nend\n"));
+
+    for (const qreal radius : {1e5, 1e7}) {
+        const QByteArray slide = paintSlide(size, hugeCircle(radius, dashed));
+        const QImage drawn = drawnSlide(slide, size);
+        QVERIFY(!drawn.isNull());
+        int dashes = 0;
+        for (int y = 0; y < size.height(); ++y) {
+            dashes += lit(drawn.pixel(80, y)) && (y == 0 || !lit(drawn.pixel(80, y - 1))) ? 1 : 0;
+            for (int x = 0; x < size.width(); ++x)
+                QVERIFY2(!lit(drawn.pixel(x, y)) || qAbs(x - 80) <= 3, qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
+        }
+        // 100 pixels of the slide crossed by dashes of 16 and gaps of 8.
+        QVERIFY2(dashes >= 4 && dashes <= 5, qPrintable(QString::number(dashes)));
+    }
+
+    QPen fine(Qt::black, 4, Qt::CustomDashLine, Qt::FlatCap);
+    fine.setDashPattern({0.05, 0.05});
+    QPen solid(Qt::black, 4, Qt::SolidLine, Qt::FlatCap);
+    const Drawing line = [](QPainter& p) { p.drawLine(QPointF(-1e12, 50), QPointF(1e12, 50)); };
+    QCOMPARE(paintSlide(size, [&](QPainter& p) { p.setPen(fine); line(p); }),
+             paintSlide(size, [&](QPainter& p) { p.setPen(solid); line(p); }));
+}
+
+// Out of time or of room for records, the device records nothing more and says
+// why; what it recorded is a whole slide.
+void SlidePainterTest::stopsAtItsBounds()
+{
+    {
+        dz::SlidePaintDevice device(QSize(100, 100));
+        device.setTimeLimit(0);
+        QPainter painter(&device);
+        painter.fillRect(10, 10, 20, 20, Qt::red);
+        painter.end();
+        QVERIFY2(device.refusal().contains("second"), qPrintable(device.refusal()));
+        QVERIFY(dz::slideToText(device.slideBytes()).endsWith("records\nend\n"));
+    }
+    dz::SlidePaintDevice device(QSize(1000, 1000));
+    QPainter painter(&device);
+    painter.setPen(QPen(Qt::blue, 1));
+    QPolygonF zigzag; // full vectors: no step fits a byte
+    for (int i = 0; i < 100000; ++i)
+        zigzag << QPointF(i % 2 ? 900 : 10, (i * 37) % 1000);
+    int rounds = 0;
+    while (device.refusal().isEmpty() && rounds++ < 200)
+        painter.drawPolyline(zigzag);
+    painter.end();
+    QVERIFY2(device.refusal().contains("MB"), qPrintable(device.refusal()));
+    const QByteArray slide = device.slideBytes();
+    QVERIFY(slide.size() <= 31 + dz::SlidePaintDevice::kMaxRecordBytes + 2);
+    QVERIFY(slide.size() > dz::SlidePaintDevice::kMaxRecordBytes - 64);
+    QCOMPARE(dz::decodeSlideHeader(slide).highX, uint16_t(999));
+    bool whole = false;
+    QVERIFY(dz::slideToText(slide, &whole).endsWith("\nend\n"));
+    QVERIFY(whole);
 }
 
 QTEST_MAIN(SlidePainterTest)

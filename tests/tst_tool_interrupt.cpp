@@ -349,8 +349,9 @@ void ToolInterruptTest::backupsOfLibrariesSharingAStem_data()
     QTest::addColumn<QString>("backup"); // what stands at pics.bak: copy, other, held
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("said");   // a part of the error line
-    QTest::newRow("a copy of the library left by a stopped change") << "copy" << 0 << QString();
-    QTest::newRow("a file that is no copy of it") << "other" << 1 << "not a copy of this library";
+    // A plain copy may be someone's, or the live backup of a writer that takes no lock.
+    QTest::newRow("a plain copy of the library") << "copy" << 1 << "a copy someone keeps";
+    QTest::newRow("a file that is no copy of it") << "other" << 1 << "a copy someone keeps";
     QTest::newRow("held by a running change of pics.img for a moment") << "held" << 0 << QString();
 }
 
@@ -360,8 +361,8 @@ void ToolInterruptTest::backupsOfLibrariesSharingAStem()
     QFETCH(int, exitCode);
     QFETCH(QString, said);
     QVERIFY(writeFile(path("pics.img"), imageLibrary({entry("other", slideNumbered(5))})));
-    QVERIFY(writeFile(path("pics.bak"), backup == QLatin1String("copy") ? readFile(path("pics.lib"))
-                                                                       : readFile(path("pics.img"))));
+    const QByteArray standing = backup == QLatin1String("copy") ? readFile(path("pics.lib")) : readFile(path("pics.img"));
+    QVERIFY(writeFile(path("pics.bak"), standing));
     int held = -1;
     if (backup == QLatin1String("held")) {
         held = ::open(QFile::encodeName(path("pics.bak")).constData(), O_RDONLY);
@@ -386,7 +387,7 @@ void ToolInterruptTest::backupsOfLibrariesSharingAStem()
     if (exitCode == 0)
         QVERIFY(!QFileInfo::exists(path("pics.bak")));
     else
-        QCOMPARE(readFile(path("pics.bak")), readFile(path("pics.img")));
+        QCOMPARE(readFile(path("pics.bak")), standing);
 }
 
 // Changes of two libraries with one backup name at the same time all land.

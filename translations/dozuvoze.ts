@@ -125,7 +125,7 @@ a usage error.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>no such file, but a backup file %1 is left from an interrupted change; it may hold the library: check it, then restore or remove it</source>
+        <source>no such file, but a file %1 stands at its backup path: a copy someone keeps, or the backup of an interrupted change that may hold the library: check it, then restore or remove it</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1362,7 +1362,11 @@ a usage error.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>a backup file %1 stands that no running change holds and that is not a copy of this library: kept by hand, or left by an interrupted change of another library whose backup has the same name; check it and remove it</source>
+        <source>a file stands at its backup path %1: it may be a copy someone keeps or another program&apos;s backup in use, so it was left alone and nothing was changed; move it away, or remove it if it is not needed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>its backup path %1 is another name of this library itself (a hard link), so no backup can be made there; nothing was changed; remove that name (the library keeps its content) or give the library another name</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1626,6 +1630,36 @@ a usage error.</source>
     <message>
         <source>the drawing is %1x%2; a slide is 2 to %3 on a side (give --size)</source>
         <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the SVG drawing is larger than %1 MB</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>not an SVG drawing: line %1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the SVG drawing nests elements deeper than %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the SVG drawing has more than %1 elements (each &lt;use&gt; counted as what it repeats)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a &lt;use&gt; of the SVG drawing repeats itself</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the drawing gives more than %1 MB of slide records</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>the drawing takes more than %n second(s) to paint</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
     </message>
     <message>
         <source>this dozuvoze was built without Qt Svg, so it cannot draw SVG drawings</source>

@@ -127,8 +127,8 @@ bei einem Aufruffehler.</translation>
         <translation>eine Bibliothek mit der Endung bak kann nicht geändert werden: ihre Sicherungsdatei wäre die Bibliothek selbst</translation>
     </message>
     <message>
-        <source>no such file, but a backup file %1 is left from an interrupted change; it may hold the library: check it, then restore or remove it</source>
-        <translation>keine solche Datei, aber von einer unterbrochenen Änderung ist die Sicherungsdatei %1 übrig; sie kann die Bibliothek enthalten: prüfen Sie sie, dann stellen Sie sie wieder her oder entfernen sie</translation>
+        <source>no such file, but a file %1 stands at its backup path: a copy someone keeps, or the backup of an interrupted change that may hold the library: check it, then restore or remove it</source>
+        <translation>keine solche Datei, aber am Pfad ihrer Sicherungsdatei liegt eine Datei %1: eine Kopie, die jemand aufbewahrt, oder die Sicherung einer unterbrochenen Änderung, die die Bibliothek enthalten kann: prüfen Sie sie, dann stellen Sie sie wieder her oder entfernen sie</translation>
     </message>
     <message>
         <source>the change failed and the library was replaced meanwhile by something else; its former content is kept in %1</source>
@@ -1384,8 +1384,12 @@ bei einem Aufruffehler.</translation>
         <translation>thumbnail: %1: keine Miniaturgröße; 1 bis %2 angeben</translation>
     </message>
     <message>
-        <source>a backup file %1 stands that no running change holds and that is not a copy of this library: kept by hand, or left by an interrupted change of another library whose backup has the same name; check it and remove it</source>
-        <translation>eine Sicherungsdatei %1 liegt dort, die keine laufende Änderung hält und die keine Kopie dieser Bibliothek ist: von Hand aufbewahrt oder von einer abgebrochenen Änderung einer anderen Bibliothek mit gleichnamiger Sicherung übrig; prüfen Sie sie und entfernen Sie sie</translation>
+        <source>a file stands at its backup path %1: it may be a copy someone keeps or another program&apos;s backup in use, so it was left alone and nothing was changed; move it away, or remove it if it is not needed</source>
+        <translation>am Pfad ihrer Sicherungsdatei %1 liegt eine Datei: sie kann eine Kopie sein, die jemand aufbewahrt, oder die gerade benutzte Sicherung eines anderen Programms; sie wurde daher nicht angetastet und nichts wurde geändert; verschieben Sie sie, oder entfernen Sie sie, wenn sie nicht gebraucht wird</translation>
+    </message>
+    <message>
+        <source>its backup path %1 is another name of this library itself (a hard link), so no backup can be made there; nothing was changed; remove that name (the library keeps its content) or give the library another name</source>
+        <translation>der Pfad ihrer Sicherungsdatei %1 ist ein weiterer Name dieser Bibliothek selbst (ein harter Link), dort kann also keine Sicherung angelegt werden; nichts wurde geändert; entfernen Sie diesen Namen (die Bibliothek behält ihren Inhalt) oder geben Sie der Bibliothek einen anderen Namen</translation>
     </message>
     <message>
         <source>its backup file %1 was in use for %2 seconds by a change of another library whose backup has the same name; nothing was changed, try again</source>
@@ -1653,6 +1657,37 @@ bei einem Aufruffehler.</translation>
     <message>
         <source>the drawing is %1x%2; a slide is 2 to %3 on a side (give --size)</source>
         <translation>die Zeichnung ist %1x%2 groß; ein Dia hat 2 bis %3 je Seite (geben Sie --size an)</translation>
+    </message>
+    <message>
+        <source>the SVG drawing is larger than %1 MB</source>
+        <translation>die SVG-Zeichnung ist größer als %1 MB</translation>
+    </message>
+    <message>
+        <source>not an SVG drawing: line %1: %2</source>
+        <translation>keine SVG-Zeichnung: Zeile %1: %2</translation>
+    </message>
+    <message>
+        <source>the SVG drawing nests elements deeper than %1</source>
+        <translation>die SVG-Zeichnung schachtelt Elemente tiefer als %1</translation>
+    </message>
+    <message>
+        <source>the SVG drawing has more than %1 elements (each &lt;use&gt; counted as what it repeats)</source>
+        <translation>die SVG-Zeichnung hat mehr als %1 Elemente (jedes &lt;use&gt; gezählt als das, was es wiederholt)</translation>
+    </message>
+    <message>
+        <source>a &lt;use&gt; of the SVG drawing repeats itself</source>
+        <translation>ein &lt;use&gt; der SVG-Zeichnung wiederholt sich selbst</translation>
+    </message>
+    <message>
+        <source>the drawing gives more than %1 MB of slide records</source>
+        <translation>die Zeichnung ergibt mehr als %1 MB Diadatensätze</translation>
+    </message>
+    <message numerus="yes">
+        <source>the drawing takes more than %n second(s) to paint</source>
+        <translation>
+            <numerusform>das Zeichnen der Zeichnung dauert länger als %n Sekunde</numerusform>
+            <numerusform>das Zeichnen der Zeichnung dauert länger als %n Sekunden</numerusform>
+        </translation>
     </message>
     <message>
         <source>this dozuvoze was built without Qt Svg, so it cannot draw SVG drawings</source>

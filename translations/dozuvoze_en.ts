@@ -94,5 +94,12 @@
             <numerusform>%n numbers</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>the drawing takes more than %n second(s) to paint</source>
+        <translation>
+            <numerusform>the drawing takes more than %n second to paint</numerusform>
+            <numerusform>the drawing takes more than %n seconds to paint</numerusform>
+        </translation>
+    </message>
 </context>
 </TS>

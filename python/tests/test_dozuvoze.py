@@ -9,9 +9,12 @@ import pathlib
 import random
 import re
 import shutil
+import signal
 import struct
 import subprocess
+import sys
 import threading
+import time
 import zlib
 
 import numpy
@@ -384,12 +387,59 @@ def test_image_library_made_and_changed(tmp_path):
     with pytest.raises(dozuvoze.Error, match=r"^<data>: not an image file"):
         library.add("junk", b"not a picture", "bitmap")
     (tmp_path / "pictures.bak").write_bytes(b"left over")
-    with pytest.raises(dozuvoze.Error, match="backup file"):
+    with pytest.raises(dozuvoze.Error, match="backup path"):
         library.add("late", door, "slide")
     with pytest.raises(dozuvoze.Error, match="exists already"):
         dozuvoze.Library.create_image_library(path, "door", door, "slide")
     with pytest.raises(dozuvoze.Error, match="give \"bitmap\""):
         library.add("x", door, "picture")
+
+
+@pytest.mark.parametrize("signal_number", [signal.SIGTERM, signal.SIGKILL], ids=["SIGTERM", "SIGKILL"])
+def test_stopped_change_leaves_no_debris(tmp_path, signal_number):
+    """A program stopped while Library.add writes the new library leaves the library
+    as it was and at most its backup, marked as the module's own: the next change
+    removes that backup and goes on."""
+    folder = tmp_path / "library"
+    folder.mkdir()
+    door = (EXAMPLES / "door-be.sld").read_bytes()
+    path = folder / "pictures.lib"
+    dozuvoze.Library.create_image_library(path, "door", door, "slide")
+    before = path.read_bytes()
+    source = tmp_path / "endless.sld"
+    os.mkfifo(source)
+    child = subprocess.Popen([sys.executable, "-c",
+                              "import sys, dozuvoze; dozuvoze.Library(sys.argv[1]).add('late', sys.argv[2], 'slide')",
+                              str(path), str(source)])
+    feed = None
+    try:
+        deadline = time.monotonic() + 60
+        while feed is None and time.monotonic() < deadline and child.poll() is None:
+            try:
+                feed = os.open(source, os.O_WRONLY | os.O_NONBLOCK)
+            except OSError:
+                time.sleep(0.01)
+        assert feed is not None, "the change never opened its source"
+        # More than a read asks for, then the stream stays open: the change waits mid-write.
+        os.write(feed, door + bytes(32768))
+        while not (folder / "pictures.bak").exists() and time.monotonic() < deadline:
+            time.sleep(0.01)
+        assert (folder / "pictures.bak").exists()
+        child.send_signal(signal_number)
+        child.wait(60)
+    finally:
+        if child.poll() is None:
+            child.kill()
+            child.wait()
+        if feed is not None:
+            os.close(feed)
+    assert child.returncode == -signal_number
+    assert sorted(os.listdir(folder)) == ["pictures.bak", "pictures.lib"]
+    assert path.read_bytes() == before == (folder / "pictures.bak").read_bytes()
+
+    dozuvoze.Library(path).add("next", door, "slide")
+    assert os.listdir(folder) == ["pictures.lib"]
+    assert dozuvoze.Library(path).names() == ["door", "next"]
 
 
 def old_format_slide(byte_order):

@@ -3,6 +3,8 @@
 #include "Slide.h"
 #include "slides/format/SlideFormat_p.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QLineF>
 #include <QPaintEngine>
 #include <QPainterPath>
@@ -25,6 +27,11 @@ constexpr qreal kHairlineWidth = 1.5;
 // Shapes of up to this many edges have the heights where edges cross found
 // (a quadratic search); larger ones, rare in drawings, keep the vertex heights.
 constexpr int kMaxCrossingEdges = 2048;
+// Qt's stroker reads at most this many lengths of a dash pattern.
+constexpr int kMaxDashLengths = 32;
+// A dash pattern repeating within less than this many slide pixels cannot be
+// told from a solid line.
+constexpr qreal kMinDashRepeat = 1.0;
 
 constexpr uint8_t kTypeIndicator = 86;
 constexpr uint8_t kLevelIndicator = 2;
@@ -80,7 +87,9 @@ QColor colourOf(const QBrush& brush)
 }
 
 // Clips the segment to the rectangle (Liang-Barsky); false when nothing is left.
-bool clipSegment(QPointF* a, QPointF* b, const QRectF& r)
+// *from and *to, where given, receive where along a to b the part left starts
+// and ends (0 to 1).
+bool clipSegment(QPointF* a, QPointF* b, const QRectF& r, qreal* from = nullptr, qreal* to = nullptr)
 {
     qreal t0 = 0;
     qreal t1 = 1;
@@ -105,8 +114,76 @@ bool clipSegment(QPointF* a, QPointF* b, const QRectF& r)
     const QPointF start = *a;
     *a = QPointF(start.x() + t0 * dx, start.y() + t0 * dy);
     *b = QPointF(start.x() + t1 * dx, start.y() + t1 * dy);
+    if (from)
+        *from = t0;
+    if (to)
+        *to = t1;
     return true;
 }
+
+// Where a walk along a dash pattern is: in which dash (even index) or gap (odd),
+// and how much of it lies behind.
+struct DashPhase
+{
+    QVector<qreal> lengths;
+    qreal period = 0;
+    int index = 0;
+    qreal passed = 0;
+
+    bool inDash() const { return index % 2 == 0; }
+    qreal rest() const { return lengths.at(index) - passed; }
+    void next()
+    {
+        index = (index + 1) % lengths.size();
+        passed = 0;
+    }
+    // Moves on by distance without drawing; whole repeats are skipped at once,
+    // so a huge distance costs no more than a short one.
+    void advance(qreal distance)
+    {
+        if (distance < rest()) {
+            passed += distance;
+            return;
+        }
+        distance -= rest();
+        next();
+        distance = std::fmod(distance, period);
+        while (distance >= rest()) {
+            distance -= rest();
+            next();
+        }
+        passed += distance;
+    }
+    // The phase where a subpath starts: offset into the pattern, as Qt's stroker takes it.
+    void start(qreal offset)
+    {
+        index = 0;
+        passed = 0;
+        offset -= std::floor(offset / period) * period;
+        if (offset > 0 && offset < period)
+            advance(offset);
+    }
+};
+
+// The pen's dash pattern in lengths of the path's coordinates (pattern entries
+// are in pen widths); no lengths when the pen draws solid.
+DashPhase dashPatternOf(const QPen& pen, qreal width)
+{
+    DashPhase phase;
+    if (pen.style() == Qt::SolidLine || pen.style() == Qt::NoPen)
+        return phase;
+    const QVector<qreal> pattern = pen.dashPattern();
+    const int count = std::min(int(pattern.size()), kMaxDashLengths) & ~1;
+    for (int i = 0; i < count; ++i) {
+        const qreal length = qIsFinite(pattern.at(i)) ? std::max(pattern.at(i), qreal(0)) * width : 0;
+        phase.lengths.append(length);
+        phase.period += length;
+    }
+    if (!(phase.period > 0) || !qIsFinite(phase.period))
+        phase.lengths.clear();
+    return phase;
+}
+
 
 // True when every turn goes one way and the turns add up to one full turn: a
 // star polygon turns one way too, but twice around.
@@ -201,11 +278,131 @@ public:
     }
 
     QByteArray records() const { return m_records; }
+    QString refusal() const { return m_refusal; }
+
+    void setTimeLimit(qint64 milliseconds)
+    {
+        m_clock.start();
+        m_timeLimit = std::max(qint64(0), milliseconds);
+    }
 
 private:
+    // False once painting has stopped; checked in every loop whose length the
+    // drawing chooses.
+    bool going()
+    {
+        if (!m_refusal.isEmpty())
+            return false;
+        if (m_timeLimit >= 0 && m_clock.elapsed() >= m_timeLimit) {
+            const int seconds = int(std::max<qint64>(1, m_timeLimit / 1000));
+            m_refusal = QCoreApplication::translate("dozuvoze", "the drawing takes more than %n second(s) to paint",
+                                                    nullptr, seconds);
+        }
+        return m_refusal.isEmpty();
+    }
+
+    // True when bytes more of records fit in the slide; painting stops when not.
+    bool room(qint64 bytes)
+    {
+        if (!going())
+            return false;
+        if (m_records.size() + bytes > SlidePaintDevice::kMaxRecordBytes) {
+            m_refusal = QCoreApplication::translate("dozuvoze", "the drawing gives more than %1 MB of slide records")
+                            .arg(SlidePaintDevice::kMaxRecordBytes >> 20);
+            return false;
+        }
+        return true;
+    }
+
+    // The dashes of the pen along path (in the coordinates the pen's widths are
+    // in), those that can reach visible; false when the pen is to be drawn solid.
+    // unitPixels is how many slide pixels one unit of those coordinates spans.
+    bool dash(const QPainterPath& path, qreal width, const QRectF& visible, qreal unitPixels, QPainterPath* dashes)
+    {
+        DashPhase phase = dashPatternOf(m_pen, width);
+        if (phase.lengths.isEmpty() || phase.period * unitPixels < kMinDashRepeat)
+            return false;
+        const QList<QPolygonF> lines = path.toSubpathPolygons();
+        // How many dashes the visible parts get, before any is made.
+        qreal visibleLength = 0;
+        qint64 stretches = 0;
+        for (const QPolygonF& line : lines) {
+            if (!going())
+                return true;
+            for (int i = 0; i + 1 < line.size(); ++i) {
+                QPointF a = line.at(i);
+                QPointF b = line.at(i + 1);
+                if (qIsFinite(QLineF(a, b).length()) && clipSegment(&a, &b, visible)) {
+                    visibleLength += QLineF(a, b).length();
+                    ++stretches;
+                }
+            }
+        }
+        const qreal expected = visibleLength / phase.period * (phase.lengths.size() / 2) + stretches;
+        if (expected > SlidePaintDevice::kMaxDashes)
+            return false;
+        for (const QPolygonF& line : lines) {
+            phase.start(m_pen.dashOffset() * width);
+            bool penDown = false;
+            for (int i = 0; i + 1 < line.size(); ++i) {
+                if (!going())
+                    return true;
+                QPointF a = line.at(i);
+                QPointF b = line.at(i + 1);
+                const qreal length = QLineF(a, b).length();
+                if (!qIsFinite(length)) {
+                    penDown = false;
+                    continue;
+                }
+                qreal from = 0;
+                qreal to = 1;
+                if (length <= 0)
+                    continue;
+                if (!clipSegment(&a, &b, visible, &from, &to)) {
+                    phase.advance(length);
+                    penDown = false;
+                    continue;
+                }
+                if (from > 0) {
+                    phase.advance(from * length);
+                    penDown = false;
+                }
+                const qreal stretch = QLineF(a, b).length();
+                if (phase.inDash() && !penDown) {
+                    dashes->moveTo(a);
+                    penDown = true;
+                }
+                qreal position = 0;
+                while (true) {
+                    if (position + phase.rest() > stretch) {
+                        if (phase.inDash())
+                            dashes->lineTo(b);
+                        phase.passed += stretch - position;
+                        break;
+                    }
+                    position += phase.rest();
+                    const QPointF p = stretch > 0 ? a + (b - a) * (position / stretch) : a;
+                    if (phase.inDash()) {
+                        dashes->lineTo(p);
+                        penDown = false;
+                    } else {
+                        dashes->moveTo(p);
+                        penDown = true;
+                    }
+                    phase.next();
+                }
+                if (to < 1) {
+                    phase.advance((1 - to) * length);
+                    penDown = false;
+                }
+            }
+        }
+        return true;
+    }
+
     void stroke(const QPainterPath& path)
     {
-        if (m_pen.style() == Qt::NoPen || m_pen.brush().style() == Qt::NoBrush)
+        if (m_pen.style() == Qt::NoPen || m_pen.brush().style() == Qt::NoBrush || !going())
             return;
         const QColor colour = colourOf(m_pen.brush());
         // The pen's width in device pixels: cosmetic pens have it there already.
@@ -216,12 +413,30 @@ private:
                 polyline(line, colour);
             return;
         }
-        QPainterPathStroker stroker(m_pen);
+        // Dashed where the dashes can be seen: those of a cosmetic pen are laid
+        // in device pixels, others in the path's own coordinates.
+        const QPainterPath devicePath = m_pen.isCosmetic() ? m_transform.map(path) : QPainterPath();
+        const QPainterPath& penPath = m_pen.isCosmetic() ? devicePath : path;
+        QPen solid = m_pen;
+        solid.setStyle(Qt::SolidLine);
+        QPainterPath dashes;
+        bool dashed = false;
+        if (m_pen.style() != Qt::SolidLine) {
+            const qreal reach = width / 2 * std::max(m_pen.miterLimit(), qreal(2)) + 2;
+            const QRectF visibleArea = m_area.adjusted(-reach, -reach, reach, reach);
+            bool invertible = true;
+            const QTransform toPath = m_pen.isCosmetic() ? QTransform() : m_transform.inverted(&invertible);
+            if (invertible) {
+                dashed = dash(penPath, m_pen.widthF(), toPath.mapRect(visibleArea), m_pen.isCosmetic() ? 1 : scale,
+                              &dashes);
+            }
+        }
+        QPainterPathStroker stroker(solid);
         if (m_pen.isCosmetic()) {
             stroker.setWidth(m_pen.widthF());
-            fill(stroker.createStroke(m_transform.map(path)), colour);
+            fill(stroker.createStroke(dashed ? dashes : devicePath), colour);
         } else {
-            fill(m_transform.map(stroker.createStroke(path)), colour);
+            fill(m_transform.map(stroker.createStroke(dashed ? dashes : path)), colour);
         }
     }
 
@@ -236,7 +451,7 @@ private:
     void setColour(const QColor& colour)
     {
         const int number = nearestColour(colour.rgb());
-        if (number == m_colour)
+        if (number == m_colour || !room(kShortRecordSize))
             return;
         m_colour = number;
         put16(uint16_t((kColourKind << 8) | unsigned(number)));
@@ -249,6 +464,8 @@ private:
 
     void vector(Point from, Point to)
     {
+        if (!room(kVectorRecordSize))
+            return;
         put16(uint16_t(from.x));
         put16(uint16_t(from.y));
         put16(uint16_t(to.x));
@@ -264,6 +481,8 @@ private:
         const int dx = b.x - a.x;
         const int dy = b.y - a.y;
         if (m_lastValid && m_last == a && fitsSignedByte(dx) && fitsSignedByte(dy)) {
+            if (!room(kCommonEndpointRecordSize))
+                return;
             put16(uint16_t((kCommonEndpointKind << 8) | uint8_t(int8_t(dx))));
             m_records.append(char(int8_t(dy)));
             m_last = b;
@@ -278,6 +497,8 @@ private:
             return;
         bool coloured = false;
         for (int i = 0; i + 1 < line.size() || (line.size() == 1 && i == 0); ++i) {
+            if (!going())
+                return;
             QPointF a = line.at(i);
             QPointF b = line.size() == 1 ? a : line.at(i + 1);
             if (!clipSegment(&a, &b, m_area))
@@ -317,6 +538,8 @@ private:
                 vector(polygon.first(), polygon.last());
             return;
         }
+        if (!room(qint64(polygon.size() + 2) * kSolidFillRecordSize))
+            return;
         fillRecord(polygon.size(), -1);
         for (const Point& p : polygon)
             fillRecord(p.x, p.y);
@@ -363,7 +586,7 @@ private:
         }
         // Where edges cross, the order of the edges changes: a band ends there too.
         if (edges.size() <= kMaxCrossingEdges) {
-            for (int i = 0; i < edges.size(); ++i) {
+            for (int i = 0; i < edges.size() && going(); ++i) {
                 for (int j = i + 1; j < edges.size(); ++j) {
                     QPointF crossing;
                     if (QLineF(edges.at(i).top, edges.at(i).bottom)
@@ -378,7 +601,7 @@ private:
         auto xAt = [](const Edge& e, qreal y) {
             return e.top.x() + (e.bottom.x() - e.top.x()) * (y - e.top.y()) / (e.bottom.y() - e.top.y());
         };
-        for (int h = 0; h + 1 < heights.size(); ++h) {
+        for (int h = 0; h + 1 < heights.size() && going(); ++h) {
             const qreal y0 = heights.at(h);
             const qreal y1 = heights.at(h + 1);
             const qreal middle = (y0 + y1) / 2;
@@ -406,6 +629,8 @@ private:
 
     void fill(const QPainterPath& devicePath, const QColor& colour)
     {
+        if (!going())
+            return;
         QPainterPath area;
         area.addRect(m_area);
         // Qt's intersection answers with a path of its own fill rule; a shape inside
@@ -413,7 +638,7 @@ private:
         const QPainterPath clipped =
             m_area.contains(devicePath.boundingRect()) ? devicePath : devicePath.intersected(area);
         const QList<QPolygonF> rings = clipped.toSubpathPolygons();
-        if (rings.isEmpty())
+        if (rings.isEmpty() || !going())
             return;
         setColour(colour);
         if (rings.size() == 1) {
@@ -443,6 +668,9 @@ private:
     QBrush m_brush;
     QTransform m_transform;
     QByteArray m_records;
+    QString m_refusal;
+    QElapsedTimer m_clock;
+    qint64 m_timeLimit = -1;
     int m_colour = -1;
     Point m_last;
     bool m_lastValid = false;
@@ -488,6 +716,16 @@ int SlidePaintDevice::metric(PaintDeviceMetric metric) const
         return int(devicePixelRatioFScale());
     }
     return 0;
+}
+
+void SlidePaintDevice::setTimeLimit(qint64 milliseconds)
+{
+    m_engine->setTimeLimit(milliseconds);
+}
+
+QString SlidePaintDevice::refusal() const
+{
+    return m_engine->refusal();
 }
 
 QByteArray SlidePaintDevice::slideBytes() const

@@ -22,6 +22,11 @@
  *                  O_RDWR, O_CREAT) waits before it runs until the test has
  *                  opened this FIFO for writing and closed it again, so that the
  *                  test can change the directory at that moment
+ *   FAULT_NO_TMPFILE  "1": opening an unnamed file (O_TMPFILE) in the watched
+ *                  directory fails with EOPNOTSUPP, as on a file system without
+ *                  them (not counted)
+ *   FAULT_KILL_SIGNAL  the signal sent instead of SIGKILL (a number): SIGTERM,
+ *                  say, which a process may hold back for a moment or handle
  *
  * Operations on descriptors are counted when the descriptor was opened on a
  * counted path. The shim's own log writes go through the real functions and are
@@ -51,6 +56,8 @@ static size_t watchedDirLength;
 static int active = -1; /* -1: not yet initialised */
 static long failAt;
 static long killAt;
+static int killSignal = SIGKILL;
+static int noTmpfile;
 static int shortMode;
 static int persist;
 static char onlyOperations[256];
@@ -126,6 +133,11 @@ static void initialise(void)
     failAt = value ? atol(value) : 0;
     value = getenv("FAULT_KILL_AT");
     killAt = value ? atol(value) : 0;
+    value = getenv("FAULT_NO_TMPFILE");
+    noTmpfile = value && strcmp(value, "1") == 0;
+    value = getenv("FAULT_KILL_SIGNAL");
+    if (value && atoi(value) > 0)
+        killSignal = atoi(value);
     value = getenv("FAULT_PERSIST");
     persist = value && strcmp(value, "1") == 0;
     value = getenv("FAULT_ONLY");
@@ -227,7 +239,7 @@ static int countOperation(const char* operation, const char* path, int fd)
 static void afterOperation(void)
 {
     if (killAt > 0 && atomic_load(&operationCount) >= killAt)
-        raise(SIGKILL);
+        raise(killSignal);
 }
 
 #define FAIL_WITH(code) \
@@ -262,6 +274,8 @@ static int openCommon(int dirfd, const char* path, int flags, mode_t mode, int v
     int counted = inWatchedDir(viaAt ? dirfd : AT_FDCWD, path);
     if (counted && (flags & (O_WRONLY | O_RDWR | O_CREAT)))
         holdOnce();
+    if (counted && noTmpfile && (flags & O_TMPFILE) == O_TMPFILE)
+        FAIL_WITH(EOPNOTSUPP);
     if (counted && countOperation(name, path, -1))
         FAIL_WITH((flags & (O_WRONLY | O_RDWR | O_CREAT)) ? ENOSPC : EIO);
     int fd = viaAt ? ((int (*)(int, const char*, int, mode_t))realOpen)(dirfd, path, flags, mode)

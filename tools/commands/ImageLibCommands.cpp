@@ -87,8 +87,8 @@ QString standingBackupProblem(const QString& library)
     if (info.exists() && backup == info.canonicalFilePath())
         return dozuvoze::tr("a library whose suffix is bak cannot be changed: its backup file would be the library itself");
     if (!info.exists() && QFileInfo::exists(backup))
-        return dozuvoze::tr("no such file, but a backup file %1 is left from an interrupted change; it may hold the "
-                        "library: check it, then restore or remove it")
+        return dozuvoze::tr("no such file, but a file %1 stands at its backup path: a copy someone keeps, or the backup "
+                        "of an interrupted change that may hold the library: check it, then restore or remove it")
             .arg(backup);
     return QString();
 }

@@ -399,7 +399,7 @@ bool OutputTarget::writeThrough(QString* error)
 {
     if (!openThrough(error))
         return false;
-    const int staged = ::open(encoded(m_replacement.temporaryPath()).constData(), O_RDONLY | O_CLOEXEC);
+    const int staged = m_replacement.openWritten();
     if (staged < 0) {
         *error = dozuvoze::tr("cannot read what was made: %1").arg(errnoText());
         return false;

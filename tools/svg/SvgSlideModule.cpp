@@ -17,7 +17,14 @@ namespace {
 // the application a QGuiApplication before loading the module.
 QByteArray slideFromSvg(const QByteArray& svg, const QSize& requested, QString* error)
 {
-    QSvgRenderer renderer(svg);
+    // What the library leaves of the drawing and the bounds it sets decide; the
+    // renderer never sees what it would open or decode.
+    const dz::SvgForSlide safe = dz::svgForSlide(svg);
+    if (!safe.reason.isEmpty()) {
+        *error = safe.reason;
+        return QByteArray();
+    }
+    QSvgRenderer renderer(safe.drawing);
     if (!renderer.isValid()) {
         *error = dozuvoze::tr("not an SVG drawing that Qt Svg can read");
         return QByteArray();
@@ -34,9 +41,14 @@ QByteArray slideFromSvg(const QByteArray& svg, const QSize& requested, QString* 
         return QByteArray();
     }
     dz::SlidePaintDevice device(size);
+    device.setTimeLimit(dz::kSvgPaintMilliseconds);
     QPainter painter(&device);
     renderer.render(&painter);
     painter.end();
+    if (!device.refusal().isEmpty()) {
+        *error = device.refusal();
+        return QByteArray();
+    }
     return device.slideBytes();
 }
 
