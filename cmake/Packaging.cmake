@@ -4,8 +4,9 @@
 #   component    package                              holds
 #   library      libdozuvoze1                         libDoZuvoze.so.1, the translations of its texts
 #   development  libdozuvoze-dev                      headers, libDoZuvoze.so, CMake package, pkg-config file
-#   tool         dozuvoze                             the tool, its manual page and completion, the MIME
-#                                                     types and the thumbnailer entry (which runs the tool)
+#   tool         dozuvoze                             the tool and its SVG drawing module (in
+#                                                     <libdir>/dozuvoze), its manual page and completion, the
+#                                                     MIME types and the thumbnailer entry (which runs the tool)
 #   plugin       qt5-image-formats-plugin-dozuvoze    the Qt image plugin and its KImageIO entries
 #   python       python3-dozuvoze                     the Python module
 #   manager      dozuvoze-manager                     the desktop program, its entry, icons, AppStream data
@@ -71,7 +72,7 @@ set(CPACK_COMPONENT_DEVELOPMENT_DESCRIPTION "slide and image library picture lib
 set(CPACK_DEBIAN_TOOL_PACKAGE_NAME dozuvoze)
 set(CPACK_DEBIAN_TOOL_PACKAGE_DEPENDS "${DOZUVOZE_DEB_ON_LIBRARY}")
 set(CPACK_DEBIAN_TOOL_PACKAGE_RECOMMENDS "fonts-dejavu-core")
-set(CPACK_COMPONENT_TOOL_DESCRIPTION "draws, converts and edits AutoCAD slides and slide libraries\n${DOZUVOZE_DEB_ABOUT}\n\nThis package holds the dozuvoze command-line tool with its manual page and\nbash completion, and the shared MIME types and thumbnailer entry that bring\nslides to the desktop.")
+set(CPACK_COMPONENT_TOOL_DESCRIPTION "draws, converts and edits AutoCAD slides and slide libraries\n${DOZUVOZE_DEB_ABOUT}\n\nThis package holds the dozuvoze command-line tool with the module that\ndraws SVG drawings into slides, its manual page and bash completion, and the\nshared MIME types and thumbnailer entry that bring slides to the desktop.")
 
 set(CPACK_DEBIAN_PLUGIN_PACKAGE_NAME qt5-image-formats-plugin-dozuvoze)
 set(CPACK_DEBIAN_PLUGIN_PACKAGE_SECTION libs)

@@ -8,6 +8,7 @@
 #include "CDoZuvoze.h"
 #include "Fixtures.h"
 #include "PluginSupport.h"
+#include "ProgramRun.h"
 #include "TestRequirements.h"
 #include "TestWriters.h"
 
@@ -80,6 +81,7 @@ private slots:
     void managerDesktopEntry();
     void thumbnailer_data();
     void thumbnailer();
+    void installedToolComposesSvg();
     void serviceFiles();
     void mimePackage();
     void typesByContent_data();
@@ -224,6 +226,25 @@ void DesktopFilesTest::thumbnailer()
     }
     QVERIFY2(redLeft > 20 && redRight > 20, qPrintable(QStringLiteral("%1 %2").arg(redLeft).arg(redRight)));
     QCOMPARE(edgesNotWhite, 0);
+}
+
+// compose finds the module that draws SVG drawings relative to the installed
+// tool, and draws the slide the build tree's tool draws.
+void DesktopFilesTest::installedToolComposesSvg()
+{
+    const QString svg = m_work.filePath(QStringLiteral("drawing.svg"));
+    QVERIFY(writeFile(svg, "<svg xmlns='http://www.w3.org/2000/svg' width='40' height='30'>"
+                           "<circle cx='20' cy='15' r='9' fill='none' stroke='#ff0000'/></svg>"));
+    const QString built = m_work.filePath(QStringLiteral("built.sld"));
+    const testsupport::ProgramRun fromBuild = testsupport::runTool({"compose", svg, "-o", built});
+    if (fromBuild.exitCode != 0 && fromBuild.err.contains(QLatin1String("without Qt Svg")))
+        QSKIP("the dozuvoze tool is built without Qt Svg");
+    QVERIFY2(fromBuild.exitCode == 0, qPrintable(fromBuild.err));
+    const QString composed = m_work.filePath(QStringLiteral("installed.sld"));
+    const testsupport::ProgramRun run =
+        testsupport::runProgram(installed(QStringLiteral("bin/dozuvoze")), {"compose", svg, "-o", composed});
+    QVERIFY2(run.exitCode == 0 && run.err.isEmpty(), qPrintable(run.err));
+    QCOMPARE(readFile(composed), readFile(built));
 }
 
 // KDE's KImageIO learns formats from these files: each names a format the plugin

@@ -1666,6 +1666,18 @@ a usage error.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>cannot draw SVG drawings: their module %1 is not installed (looked for %2)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>cannot draw SVG drawings: their module %1 does not load: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>cannot draw SVG drawings: %1 is not their module</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>Writes a slide as text: the header&apos;s fields, then every record on a line of its own, in keywords and decimal numbers, so that slides can be compared with diff and edited. dozuvoze compose makes the text the same slide again, byte for byte.</source>
         <translation type="unfinished"></translation>
     </message>

@@ -1694,6 +1694,18 @@ bei einem Aufruffehler.</translation>
         <translation>dieses dozuvoze wurde ohne Qt Svg gebaut und kann darum keine SVG-Zeichnungen zeichnen</translation>
     </message>
     <message>
+        <source>cannot draw SVG drawings: their module %1 is not installed (looked for %2)</source>
+        <translation>kann keine SVG-Zeichnungen zeichnen: ihr Modul %1 ist nicht installiert (gesucht als %2)</translation>
+    </message>
+    <message>
+        <source>cannot draw SVG drawings: their module %1 does not load: %2</source>
+        <translation>kann keine SVG-Zeichnungen zeichnen: ihr Modul %1 lässt sich nicht laden: %2</translation>
+    </message>
+    <message>
+        <source>cannot draw SVG drawings: %1 is not their module</source>
+        <translation>kann keine SVG-Zeichnungen zeichnen: %1 ist nicht ihr Modul</translation>
+    </message>
+    <message>
         <source>Writes a slide as text: the header&apos;s fields, then every record on a line of its own, in keywords and decimal numbers, so that slides can be compared with diff and edited. dozuvoze compose makes the text the same slide again, byte for byte.</source>
         <translation>Schreibt ein Dia als Text: die Felder des Kopfes, dann jeden Datensatz in einer eigenen Zeile, in Schlüsselwörtern und Dezimalzahlen, sodass sich Dias mit diff vergleichen und bearbeiten lassen. dozuvoze compose macht aus dem Text wieder dasselbe Dia, Byte für Byte.</translation>
     </message>

@@ -28,6 +28,7 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <algorithm>
 #include <cstdio>
 #include <unistd.h>
 #include <vector>
@@ -486,6 +487,11 @@ int exportCommand(const QStringList& arguments)
         return fail(directoryPath, notWritable);
 
     const QVector<PictureEntry>& entries = inputs.entries;
+    // Export writes PNG, which Qt Gui writes itself, and vector files: only a
+    // bitmap entry, in whatever format it holds, may need an image plugin.
+    if (std::none_of(entries.cbegin(), entries.cend(),
+                     [](const PictureEntry& entry) { return entry.kind == PictureKind::Bitmap; }))
+        leaveOutImagePlugins();
     std::vector<PlannedFile> plan;
     const int renamed = planFileNames(entries, *job.format, QDir(directoryPath), &plan);
     std::vector<Outcome> outcomes(size_t(entries.size()));

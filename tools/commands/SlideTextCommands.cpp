@@ -2,6 +2,7 @@
 
 #include "Commands.h"
 #include "RenderSource.h"
+#include "SvgModule.h"
 #include "ToolCommandLine.h"
 #include "ToolInput.h"
 #include "ToolOutputTarget.h"
@@ -18,10 +19,6 @@
 #include "ToolApplication.h"
 
 #include <QFile>
-#include <QPainter>
-#ifdef DOZUVOZE_TOOL_SVG
-#include <QSvgRenderer>
-#endif
 
 namespace dztool {
 namespace {
@@ -30,56 +27,6 @@ bool looksLikeSvg(const QByteArray& bytes)
 {
     const QByteArray start = bytes.left(4096);
     return start.contains("<svg") && (start.trimmed().startsWith('<'));
-}
-
-// Draws the SVG drawing onto a slide of the given size (the drawing's own when
-// empty). Empty bytes and the reason in *error when it cannot.
-QByteArray slideFromSvg(const QByteArray& svg, const QSize& requested, QString* error)
-{
-#ifdef DOZUVOZE_TOOL_SVG
-    if (!requireGuiApplication()) {
-        *error = dozuvoze::tr("cannot start the drawing of an SVG drawing");
-        return QByteArray();
-    }
-    // What the library leaves of the drawing and the bounds it sets decide; the
-    // renderer never sees what it would open or decode.
-    const dz::SvgForSlide safe = dz::svgForSlide(svg);
-    if (!safe.reason.isEmpty()) {
-        *error = safe.reason;
-        return QByteArray();
-    }
-    QSvgRenderer renderer(safe.drawing);
-    if (!renderer.isValid()) {
-        *error = dozuvoze::tr("not an SVG drawing that Qt Svg can read");
-        return QByteArray();
-    }
-    QSize size = requested;
-    if (size.isEmpty())
-        size = renderer.defaultSize();
-    if (size.isEmpty() || size.width() > dz::SlidePaintDevice::kMaxSide || size.height() > dz::SlidePaintDevice::kMaxSide
-        || size.width() < 2 || size.height() < 2) {
-        *error = dozuvoze::tr("the drawing is %1x%2; a slide is 2 to %3 on a side (give --size)")
-                     .arg(size.width())
-                     .arg(size.height())
-                     .arg(dz::SlidePaintDevice::kMaxSide);
-        return QByteArray();
-    }
-    dz::SlidePaintDevice device(size);
-    device.setTimeLimit(dz::kSvgPaintMilliseconds);
-    QPainter painter(&device);
-    renderer.render(&painter);
-    painter.end();
-    if (!device.refusal().isEmpty()) {
-        *error = device.refusal();
-        return QByteArray();
-    }
-    return device.slideBytes();
-#else
-    Q_UNUSED(svg)
-    Q_UNUSED(requested)
-    *error = dozuvoze::tr("this dozuvoze was built without Qt Svg, so it cannot draw SVG drawings");
-    return QByteArray();
-#endif
 }
 
 bool sameHeader(const dz::SlideHeader& a, const dz::SlideHeader& b)

@@ -7,6 +7,7 @@
 #include "SheetThumbnail.h"
 #include "SlideRecord.h"
 #include "ToolCommandLine.h"
+#include "ToolOptionValues.h"
 #include "ToolOutputTarget.h"
 #include "ToolReporting.h"
 #include "ToolSearchRule.h"
@@ -102,6 +103,8 @@ int thumbnailCommand(const QStringList& arguments)
         if (image.isNull())
             return fail(outputPath, dozuvoze::tr("cannot allocate a %1x%2 picture").arg(side).arg(side));
     }
+    // Every picture is read: the PNG needs no image plugin.
+    leaveOutImagePlugins();
     QString error;
     if (!saveImage(image, &target, "png", &error))
         return fail(outputPath, error);

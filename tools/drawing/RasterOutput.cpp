@@ -98,11 +98,9 @@ int renderSlide(const RenderSource& source, const RasterTarget& target)
     // premultiplied or not: the writers need not convert.
     if (drawing.transparent)
         image.reinterpretAsFormat(QImage::Format_ARGB32);
-    // QImageWriter offers every format to each image plugin before its own
-    // writers, loading all of them (and Qt Svg and Qt Widgets with them) for one
-    // PNG. A slide's picture in a format Qt Gui writes itself needs none.
+    // A slide's picture in a format Qt Gui writes itself needs no image plugin.
     if (imageFormatIsBuiltIn(target.format))
-        QCoreApplication::setLibraryPaths({});
+        leaveOutImagePlugins();
     return save(image, target);
 }
 

@@ -1,5 +1,6 @@
 #include "ToolOptionValues.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -68,6 +69,11 @@ bool imageFormatIsBuiltIn(const QByteArray& format)
             return true;
     }
     return false;
+}
+
+void leaveOutImagePlugins()
+{
+    QCoreApplication::setLibraryPaths({});
 }
 
 QString supportedImageSuffixes()

@@ -27,6 +27,11 @@ QByteArray imageFormatFor(const QString& path);
 bool imageFormatWritable(const QByteArray& format);
 // Whether Qt Gui writes the format (lower-case name) itself, without a plugin.
 bool imageFormatIsBuiltIn(const QByteArray& format);
+// QImageWriter offers every format to each image plugin before its own writers,
+// loading all of them (and Qt Svg and Qt Widgets with them) for one PNG. A
+// command that reads no picture through Qt's plugins from here on calls this
+// before it writes a format Qt Gui writes itself: no plugin is then loaded.
+void leaveOutImagePlugins();
 QString supportedImageSuffixes();
 
 } // namespace dztool
