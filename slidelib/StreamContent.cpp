@@ -1,6 +1,6 @@
 // What a stream holds, judged by its first bytes (DzDeviceReading.h).
 
-#include "DzDeviceReading.h"
+#include "DzReading.h"
 #include "DzSlide.h"
 #include "ImageLibrary.h"
 #include "SlideLibrary.h"

@@ -3,6 +3,7 @@
 
 #include "DzDrawing.h"
 #include "DzLimits.h"
+#include "DzCores.h"
 #include "DzSlide.h"
 #include "Slide.h"
 #include "slides/rules/SlideFit_p.h"
@@ -64,7 +65,7 @@ SlideDrawResult drawSlideImageReplay(const SlideStruct& slide, QImage& image, co
                                      RecordReplay& replay, RenderMode mode, int threads,
                                      int margin = kReachMargin);
 
-// The cores that the calling thread may use (DzLimits.h).
+// The cores that the calling thread may use (DzCores.h).
 using dz::availableCores;
 
 // Whether Automatic would draw this slide into this pixmap in layers.
