@@ -130,7 +130,7 @@ DOZUVOZE_EXPORT LibraryDirectory readLibraryDirectory(const QString& path);
 // device is left at the position it had. A sequential device is read to its end,
 // of which the first 256 MiB are kept for the directory. Where a sequential device
 // has nothing yet, each wait for more lasts at most dz::kDeviceWaitMilliseconds
-// (DzDeviceReading.h); then its end is taken as reached and what arrived is listed.
+// (DzLimits.h); then its end is taken as reached and what arrived is listed.
 DOZUVOZE_EXPORT LibraryDirectory readLibraryDirectory(QIODevice* device);
 
 // Reads the entry name of a slide library or image library at path into out, as

@@ -117,7 +117,7 @@ struct SlideTextStatus : Status<SlideTextCode>
 
 // The slide of the text read from the device's position to its end; a sequential
 // device that has nothing yet is waited for up to kDeviceWaitMilliseconds
-// (DzDeviceReading.h). Nothing past the first mistake is read.
+// (DzLimits.h). Nothing past the first mistake is read.
 DOZUVOZE_EXPORT SlideTextStatus slideFromText(QIODevice* text);
 DOZUVOZE_EXPORT SlideTextStatus slideFromText(const QByteArray& text);
 
