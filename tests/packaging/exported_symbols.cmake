@@ -1,52 +1,59 @@
-# Checks what libDoZuvoze exports (cmake -DNM=<nm> -DLIBRARY=<file> -P):
-# every defined dynamic symbol carries the version tag DOZUVOZE_1; none is an
-# instantiation of the standard library, a member of Qt's own classes, a symbol
+# Checks what libDoZuvoze exports (cmake -DNM=<nm> -DCXXFILT=<c++filt>
+# -DLIBRARY=<file> -DWORK_DIR=<dir> -P): every defined dynamic symbol carries the
+# version tag DOZUVOZE_1; none is an instantiation of the standard library, a
+# member of Qt's own classes, a symbol of the library's internal namespaces or
+# one of the support helpers; and the API itself is there.
 cmake_minimum_required(VERSION 3.16)
-# of the library's internal namespaces or one of the support helpers; and the
-# API itself is there.
-foreach(variable NM LIBRARY)
+foreach(variable NM CXXFILT LIBRARY WORK_DIR)
   if(NOT ${variable})
     message(FATAL_ERROR "${variable} is not set")
   endif()
 endforeach()
 
+# Mangled names, demangled apart: some nm versions demangle no versioned name.
 execute_process(COMMAND ${NM} -D --defined-only ${LIBRARY}
-  OUTPUT_VARIABLE mangled RESULT_VARIABLE mangled_result ERROR_VARIABLE errors)
-execute_process(COMMAND ${NM} -DC --defined-only ${LIBRARY}
-  OUTPUT_VARIABLE demangled RESULT_VARIABLE demangled_result)
-if(NOT mangled_result EQUAL 0 OR NOT demangled_result EQUAL 0)
+  OUTPUT_VARIABLE listing RESULT_VARIABLE result ERROR_VARIABLE errors)
+if(NOT result EQUAL 0)
   message(FATAL_ERROR "${NM} failed on ${LIBRARY}: ${errors}")
 endif()
 
 set(faults "")
-string(REPLACE "\n" ";" lines "${mangled}")
+set(names "")
+string(REPLACE "\n" ";" lines "${listing}")
 foreach(line IN LISTS lines)
-  if(line STREQUAL "")
+  # "<address> <type> <name>[@@version]"
+  if(NOT line MATCHES "^[0-9a-fA-F]* ([A-Za-z]) ([^@]+)(@.*)?$")
     continue()
   endif()
-  # "<address> <type> <name>[@@version]"; the version node itself is an absolute symbol.
-  if(line MATCHES "^[0-9a-fA-F]* A DOZUVOZE_1$")
+  set(type "${CMAKE_MATCH_1}")
+  set(name "${CMAKE_MATCH_2}")
+  set(version "${CMAKE_MATCH_3}")
+  # The version node itself is an absolute symbol.
+  if(type STREQUAL "A" AND name STREQUAL "DOZUVOZE_1")
     continue()
   endif()
-  if(NOT line MATCHES "@@DOZUVOZE_1$")
+  if(NOT version STREQUAL "@@DOZUVOZE_1")
     string(APPEND faults "  without the version tag DOZUVOZE_1: ${line}\n")
   endif()
+  string(APPEND names "${name}\n")
 endforeach()
+file(MAKE_DIRECTORY ${WORK_DIR})
+file(WRITE ${WORK_DIR}/exported-mangled.txt "${names}")
+execute_process(COMMAND ${CXXFILT} INPUT_FILE ${WORK_DIR}/exported-mangled.txt
+  OUTPUT_VARIABLE demangled RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "${CXXFILT} failed")
+endif()
 
 # The entity a demangled name names: without "typeinfo for " and the like, and
 # without its parameters (which may well be standard or Qt types).
 set(count 0)
 string(REPLACE "\n" ";" lines "${demangled}")
-foreach(line IN LISTS lines)
-  if(NOT line MATCHES "^[0-9a-fA-F]* [A-Za-z] (.*)$")
-    continue()
-  endif()
-  set(name "${CMAKE_MATCH_1}")
-  if(name STREQUAL "DOZUVOZE_1")
+foreach(name IN LISTS lines)
+  if(name STREQUAL "")
     continue()
   endif()
   math(EXPR count "${count} + 1")
-  string(REGEX REPLACE "@@?DOZUVOZE_1$" "" name "${name}")
   string(REGEX REPLACE "^(typeinfo name for|typeinfo for|vtable for|VTT for|construction vtable for|guard variable for|non-virtual thunk to|virtual thunk to) " "" entity "${name}")
   string(FIND "${entity}" "(" parenthesis)
   if(parenthesis GREATER -1)
@@ -75,7 +82,7 @@ foreach(wanted
     "dz::readSlideFile(QString const&, SlideStruct*)"
     "dz::judgeStream(QByteArray const&)"
     "typeinfo for dz::SlideRecordVisitor")
-  string(FIND "${demangled}" " ${wanted}@@DOZUVOZE_1\n" found)
+  list(FIND lines "${wanted}" found)
   if(found EQUAL -1)
     string(APPEND faults "  missing: ${wanted}\n")
   endif()
