@@ -1,4 +1,4 @@
-// What a stream holds, judged by its first bytes (DzDeviceReading.h).
+// What a stream holds, judged by its first bytes (DzReading.h).
 
 #include "DzReading.h"
 #include "DzSlide.h"
