@@ -88,36 +88,36 @@ QString failedReason(const ChangeStatus& status, const ChangeSubject& subject)
     return dozuvoze::tr("the change was refused; nothing was changed");
 }
 
-QString resultReason(ChangeResult result, const ChangeStatus& status, const ChangeSubject& subject)
+QString resultReason(ChangeCode result, const ChangeStatus& status, const ChangeSubject& subject)
 {
     switch (result) {
-    case ChangeResult::Busy:
+    case ChangeCode::Busy:
         return dozuvoze::tr("another process kept it locked for %1 seconds while changing it; nothing was changed, try again")
             .arg(kLibraryLockWaitMilliseconds / 1000);
-    case ChangeResult::BackupStands:
+    case ChangeCode::BackupStands:
         return dozuvoze::tr("a file stands at its backup path %1: it may be a copy someone keeps or another program's "
                   "backup in use, so it was left alone and nothing was changed; move it away, or remove it if it is "
                   "not needed")
             .arg(backupPathFor(subject.library));
-    case ChangeResult::BackupInUse:
+    case ChangeCode::BackupInUse:
         return dozuvoze::tr("its backup file %1 was in use for %2 seconds by a change of another library whose backup "
                   "has the same name; nothing was changed, try again")
             .arg(backupPathFor(subject.library))
             .arg(kLibraryLockWaitMilliseconds / 1000);
-    case ChangeResult::BackupKept:
+    case ChangeCode::BackupKept:
         return dozuvoze::tr("the change failed and the library was replaced meanwhile by something else; its former "
                   "content is kept in %1")
             .arg(backupPathFor(subject.library));
-    case ChangeResult::NameTaken:
-    case ChangeResult::NoSuchEntry:
+    case ChangeCode::NameTaken:
+    case ChangeCode::NoSuchEntry:
         // Told where the directory was read; these only stand in.
-        return result == ChangeResult::NameTaken ? dozuvoze::tr("the name is taken by another entry")
+        return result == ChangeCode::NameTaken ? dozuvoze::tr("the name is taken by another entry")
                                                  : dozuvoze::tr("no entry carries the name");
-    case ChangeResult::EntryChanged:
+    case ChangeCode::EntryChanged:
         // Told where the entry was read; this only stands in.
         return dozuvoze::tr("the entry is no longer as expected: another program changed it; nothing was changed");
-    case ChangeResult::Failed:
-    case ChangeResult::Done:
+    case ChangeCode::Failed:
+    case ChangeCode::Done:
         break;
     }
     return failedReason(status, subject);
@@ -125,18 +125,18 @@ QString resultReason(ChangeResult result, const ChangeStatus& status, const Chan
 
 } // namespace
 
-ChangeStatus finishStatus(ChangeResult result, ChangeStatus status, const ChangeSubject& subject)
+ChangeStatus finishStatus(ChangeCode result, ChangeStatus status, const ChangeSubject& subject)
 {
-    if (result == ChangeResult::Done)
+    if (result == ChangeCode::Done)
         return ChangeStatus();
     status.code = result;
-    if (result != ChangeResult::Failed && result != ChangeResult::BackupKept) {
+    if (result != ChangeCode::Failed && result != ChangeCode::BackupKept) {
         status.step = Step::None;
         status.systemError = 0;
     }
-    status.file = isAboutSource(status.step) && result == ChangeResult::Failed ? subject.source : subject.library;
+    status.file = isAboutSource(status.step) && result == ChangeCode::Failed ? subject.source : subject.library;
     // BackupKept tells more than the step that failed before it.
-    if (result == ChangeResult::BackupKept || status.reason.isEmpty())
+    if (result == ChangeCode::BackupKept || status.reason.isEmpty())
         status.reason = resultReason(result, status, subject);
     return status;
 }
@@ -280,12 +280,12 @@ QString nameGivenReason(const QString& name)
 
 } // namespace imagelib
 
-ChangeStatus changeStatus(ChangeResult result, const QString& libraryPath)
+ChangeStatus changeStatus(ChangeCode result, const QString& libraryPath)
 {
     ChangeStatus status;
     // What stands at the backup path is told as the writers tell it.
     const QString backupPath = backupPathFor(libraryPath);
-    if (result == ChangeResult::BackupStands && isSameFile(libraryPath, backupPath))
+    if (result == ChangeCode::BackupStands && isSameFile(libraryPath, backupPath))
         status.reason = imagelib::backupIsLibraryReason(backupPath, QFileInfo(libraryPath).canonicalFilePath());
     return imagelib::finishStatus(result, status, imagelib::ChangeSubject{libraryPath, QString(), false});
 }

@@ -26,20 +26,20 @@ QString lastError()
 
 using internal::sameFile;
 
-LibraryLock::Result waitForLock(int descriptor, const QDeadlineTimer& deadline, QString* error, int* systemError)
+LibraryLock::Code waitForLock(int descriptor, const QDeadlineTimer& deadline, QString* error, int* systemError)
 {
     for (;;) {
         if (::flock(descriptor, LOCK_EX | LOCK_NB) == 0)
-            return LibraryLock::Result::Locked;
+            return LibraryLock::Code::Locked;
         if (errno == EINTR)
             continue;
         if (errno != EWOULDBLOCK) {
             *systemError = errno;
             *error = lastError();
-            return LibraryLock::Result::Failed;
+            return LibraryLock::Code::Failed;
         }
         if (deadline.hasExpired())
-            return LibraryLock::Result::Busy;
+            return LibraryLock::Code::Busy;
         QThread::msleep(kRetryMilliseconds);
     }
 }
@@ -59,14 +59,14 @@ void LibraryLock::unlock()
     m_directory = false;
 }
 
-LibraryLock::Result LibraryLock::lock(const QString& path, bool mayBeAbsent, int waitMilliseconds)
+LibraryLock::Code LibraryLock::lock(const QString& path, bool mayBeAbsent, int waitMilliseconds)
 {
     unlock();
     m_error.clear();
     m_systemError = 0;
     if (path.isEmpty()) {
         m_error = QStringLiteral("no file name");
-        return Result::Failed;
+        return Code::Failed;
     }
     const QDeadlineTimer deadline(waitMilliseconds);
     const QByteArray named = QFile::encodeName(path);
@@ -77,11 +77,11 @@ LibraryLock::Result LibraryLock::lock(const QString& path, bool mayBeAbsent, int
             if (errno != ENOENT || !mayBeAbsent) {
                 m_systemError = errno;
                 m_error = lastError();
-                return Result::Failed;
+                return Code::Failed;
             }
             absent = true;
         } else if (!S_ISREG(before.st_mode)) {
-            return Result::NotLockable;
+            return Code::NotLockable;
         }
 
         const QByteArray target = absent ? QFile::encodeName(QFileInfo(path).absolutePath()) : named;
@@ -90,10 +90,10 @@ LibraryLock::Result LibraryLock::lock(const QString& path, bool mayBeAbsent, int
         if (descriptor < 0) {
             m_systemError = errno;
             m_error = lastError();
-            return Result::Failed;
+            return Code::Failed;
         }
-        const Result waited = waitForLock(descriptor, deadline, &m_error, &m_systemError);
-        if (waited != Result::Locked) {
+        const Code waited = waitForLock(descriptor, deadline, &m_error, &m_systemError);
+        if (waited != Code::Locked) {
             ::close(descriptor);
             return waited;
         }
@@ -107,16 +107,16 @@ LibraryLock::Result LibraryLock::lock(const QString& path, bool mayBeAbsent, int
                        : ::stat(named.constData(), &now) == 0 && sameFile(held, now));
         if (stillThere && !absent && !S_ISREG(held.st_mode)) {
             ::close(descriptor);
-            return Result::NotLockable;
+            return Code::NotLockable;
         }
         if (stillThere) {
             m_descriptor = descriptor;
             m_directory = absent;
-            return Result::Locked;
+            return Code::Locked;
         }
         ::close(descriptor);
         if (deadline.hasExpired())
-            return Result::Busy;
+            return Code::Busy;
     }
 }
 

@@ -15,7 +15,9 @@
 // Nothing throws, prints or logs.
 
 #include "DoZuvozeExport.h"
+#include "ImageLibrary.h"
 #include "Slide.h"
+#include "SlideLibrary.h"
 
 #include <QByteArray>
 #include <QString>
@@ -26,10 +28,17 @@ class QIODevice;
 
 namespace dz {
 
-enum class LibraryKind { SlideLibrary, ImageLibrary, Neither };
+// The kinds take the host's codes (SlideLibrary.h): a kind converts to what
+// KTLB_GetLibraryType answers for the file, Neither to kLibraryKindUnknown (a file
+// that cannot be read, kLibraryKindNone there, is Neither with CannotRead).
+enum class LibraryKind : unsigned short {
+    SlideLibrary = kLibraryKindSlide,
+    ImageLibrary = kLibraryKindImage,
+    Neither = kLibraryKindUnknown
+};
 
 // Why a file is neither kind.
-enum class NotALibraryReason {
+enum class NotALibraryCode {
     None,        // it is a library
     CannotRead,  // the file does not open, or the device is not readable
     TooShort,    // fewer than the 16 bytes (or, for a slide library, 32) that tell the kind
@@ -56,10 +65,11 @@ constexpr unsigned Unreadable = StartsPastEnd | NextEntryBeforeIt | RunsPastEnd 
 // library).
 constexpr int kMaxListedEntries = 1 << 20;
 
-// Entry type codes of both kinds (slide library entries are all slides).
-constexpr uint16_t kEntryTypeBitmap = 0;
-constexpr uint16_t kEntryTypeMetafile = 1;
-constexpr uint16_t kEntryTypeSlide = 2;
+// Entry type codes of both kinds (slide library entries are all slides): the
+// host's kImageType* codes (ImageLibrary.h) under the extension API's names.
+constexpr uint16_t kEntryTypeBitmap = kImageTypeBitmap;
+constexpr uint16_t kEntryTypeMetafile = kImageTypeMetafile;
+constexpr uint16_t kEntryTypeSlide = kImageTypeSlide;
 
 // What an entry's type code says it holds.
 enum class EntryKind { Slide, Bitmap, Metafile, Unknown };
@@ -90,7 +100,7 @@ struct LibraryEntry
 struct DOZUVOZE_EXPORT LibraryDirectory
 {
     LibraryKind kind = LibraryKind::Neither;
-    NotALibraryReason notALibrary = NotALibraryReason::CannotRead;
+    NotALibraryCode notALibrary = NotALibraryCode::CannotRead;
     qint64 fileSize = 0;
     // In directory order. Slide library: up to the end entry, or as many whole
     // entries as the file holds. Image library: the first min(count, whole entries
@@ -120,7 +130,7 @@ DOZUVOZE_EXPORT LibraryDirectory readLibraryDirectory(const QString& path);
 // device is left at the position it had. A sequential device is read to its end,
 // of which the first 256 MiB are kept for the directory. Where a sequential device
 // has nothing yet, each wait for more lasts at most dz::kDeviceWaitMilliseconds
-// (DzDeviceReading.h); then its end is taken as reached and what arrived is listed.
+// (DzLimits.h); then its end is taken as reached and what arrived is listed.
 DOZUVOZE_EXPORT LibraryDirectory readLibraryDirectory(QIODevice* device);
 
 // Reads the entry name of a slide library or image library at path into out, as

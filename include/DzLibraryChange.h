@@ -58,7 +58,7 @@ constexpr int kLibraryLockWaitMilliseconds = 5000;
 class DOZUVOZE_EXPORT LibraryLock
 {
 public:
-    enum class Result
+    enum class Code
     {
         Locked,      // the lock is held
         Busy,        // another process held it for the whole wait
@@ -75,7 +75,7 @@ public:
     // stands at path and mayBeAbsent is set, the directory that would hold it is
     // locked instead, so that processes creating the same file take turns; the
     // lock is then on the directory for as long as it is held (isDirectoryLock()).
-    Result lock(const QString& path, bool mayBeAbsent, int waitMilliseconds = kLibraryLockWaitMilliseconds);
+    Code lock(const QString& path, bool mayBeAbsent, int waitMilliseconds = kLibraryLockWaitMilliseconds);
     void unlock();
 
     bool isLocked() const { return m_descriptor >= 0; }
@@ -94,7 +94,7 @@ private:
 };
 
 // How a change of an image library ended.
-enum class ChangeResult
+enum class ChangeCode
 {
     Done,         // the change was made (the KTLB_ writers' 1)
     Busy,         // another process kept the library locked for the whole wait
@@ -129,7 +129,7 @@ enum class TakenNames
 // file is the path the reason follows, as it was given: the library, or the
 // source of an add or replace whose reading failed ("the library is itself"...).
 // A reason never names that file, so a program shows "<file>: <reason>".
-struct ChangeStatus : Status<ChangeResult>
+struct ChangeStatus : Status<ChangeCode>
 {
     enum class Step
     {
@@ -167,7 +167,7 @@ struct ChangeStatus : Status<ChangeResult>
 // (Busy, BackupStands, BackupInUse): what a program that takes the lock or looks
 // at the backup itself reports for the library at libraryPath, in the words the
 // writers use.
-DOZUVOZE_EXPORT ChangeStatus changeStatus(ChangeResult result, const QString& libraryPath);
+DOZUVOZE_EXPORT ChangeStatus changeStatus(ChangeCode result, const QString& libraryPath);
 
 // CDoZuvoze::KTLB_AddImageLib, with a wait of one's own choosing and a status
 // that tells why the entry was not added.

@@ -4,8 +4,6 @@
 // Extension: facts that the library, the dozuvoze tool and the image plugin
 // share, kept here once.
 
-#include "DoZuvozeExport.h"
-
 #include <QtGlobal>
 
 namespace dz {
@@ -20,9 +18,9 @@ constexpr qint64 kMaxPicturePixels = qint64(1) << 28;
 constexpr int kSlideIdentificationSize = 17;
 constexpr char kSlideIdentification[kSlideIdentificationSize + 1] = "AutoCAD Slide\r\n\x1a";
 
-// The processor cores this process may run on (a container or taskset may limit
-// them); at least 1.
-DOZUVOZE_EXPORT int availableCores();
+// How long reading waits, where a caller waits at all, for a sequential device
+// that has nothing yet (a process, a socket) before its end is taken as reached.
+constexpr int kDeviceWaitMilliseconds = 30000;
 
 } // namespace dz
 

@@ -42,8 +42,9 @@ DOZUVOZE_EXPORT QImage paletteImage(const QImage& image);
 // QImageWriter takes it). A PNG is written with a palette where paletteImage
 // gives one, with zlib level pngLevel (kMinPngLevel to kMaxPngLevel; others are
 // taken as the default). False when the writer fails; writerError then receives
-// its reason. A failed write of the device is the device's to tell (see
-// DzWriteFailureLatch.h).
+// its reason. A failed write of the device is the device's to tell: image
+// writers do not report it, so a caller that needs the reason writes through a
+// device that keeps it.
 DOZUVOZE_EXPORT bool writePicture(const QImage& image, QIODevice* device, const QByteArray& format,
                                   int pngLevel = kDefaultPngLevel, QString* writerError = nullptr);
 

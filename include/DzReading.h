@@ -30,7 +30,7 @@ class QPixmap;
 namespace dz {
 
 // Why a read stopped; None when it read.
-enum class ReadProblem {
+enum class ReadCode {
     None,
     CannotOpen,       // no file name, no such file (nor one with ".slb"), a directory, or open failed
     NotALibrary,      // neither kind of library, by content
@@ -45,7 +45,7 @@ enum class ReadProblem {
     ReadFailed        // an I/O error, a short read or no memory, after a sound header
 };
 
-struct ReadStatus : Status<ReadProblem>
+struct ReadStatus : Status<ReadCode>
 {
     // The file that was read: the path given, or the library found on the search
     // path with ".slb" added; empty when none opened.
@@ -107,6 +107,31 @@ struct EntryPlace
     QString damage;
 };
 DOZUVOZE_EXPORT EntryPlace entryPlace(const LibraryEntry& entry);
+
+// What a stream (standard input, a pipe, a FIFO, a device) holds, told by its
+// first bytes before it is read on, and so how far it is read: a slide of either
+// format (level 2 or the old level 1) to what its signed 32-bit length can hold,
+// a slide library to the 4 GiB its offsets reach, an image library to its
+// directory and 4 GiB of data. Anything else is read no further than the first
+// bytes; its readers tell what it is not (a slide's text, say, is read whole by
+// the reader that takes it, not judged here).
+enum class StreamContent { Slide, SlideLibrary, ImageLibrary, Other };
+
+// The first bytes that tell what a stream holds: the longest header of the
+// formats, an old-format slide's.
+constexpr int kStreamHeadSize = 34;
+
+struct StreamJudgement
+{
+    StreamContent content = StreamContent::Other;
+    // The bytes the whole stream may hold, head included; head's size for Other.
+    qint64 limit = 0;
+};
+
+// head: the stream's first kStreamHeadSize bytes, or all it held when it ended
+// before them. The kind rules are the readers': the image library test first.
+DOZUVOZE_EXPORT StreamJudgement judgeStream(const QByteArray& head);
+
 
 // ---- reasons from what was read -------------------------------------------------
 

@@ -49,10 +49,10 @@ public:
     // Whether it was built from this record: the same data block, size and header.
     bool isIndexOf(const SlideStruct& slide) const;
 
-    struct Data;
-    const Data* data() const { return m_data.get(); }
-
 private:
+    struct Data;
+    // The drawing code in the library reaches the primitives through it.
+    friend struct SlideIndexAccess;
     std::shared_ptr<const Data> m_data;
 };
 

@@ -78,6 +78,14 @@ struct SlideIndex::Data
     bool cellsOf(const Primitive& p, int side, int most, const Cell& cell) const;
 };
 
+// What the index holds, for the builder and the replay below.
+struct SlideIndexAccess
+{
+    using Data = SlideIndex::Data;
+    static const Data& data(const SlideIndex& index) { return *index.m_data; }
+};
+using IndexData = SlideIndexAccess::Data;
+
 namespace {
 
 int64_t lowX(const Primitive& p) { return std::min(p.a.x, p.b.x); }
@@ -88,7 +96,7 @@ int64_t highY(const Primitive& p) { return std::max(p.a.y, p.b.y); }
 class Builder : public SlideRecordVisitor
 {
 public:
-    explicit Builder(SlideIndex::Data& data) : m_data(data) {}
+    explicit Builder(IndexData& data) : m_data(data) {}
     void line(SlideLineKind kind, int32_t offset, SlidePoint from, SlidePoint to) override
     {
         Primitive p;
@@ -120,7 +128,7 @@ public:
     void colour(int32_t, int number) override { m_colour = int16_t(number); }
 
 private:
-    SlideIndex::Data& m_data;
+    IndexData& m_data;
     int16_t m_colour = -1;
 };
 
@@ -163,7 +171,7 @@ constexpr int kMaxFilterThreads = 8;
 class IndexReplay : public slides::RecordReplay
 {
 public:
-    IndexReplay(const SlideIndex::Data& data, unsigned droppedTerms) : m_data(data), m_dropped(droppedTerms) {}
+    IndexReplay(const IndexData& data, unsigned droppedTerms) : m_data(data), m_dropped(droppedTerms) {}
 
     bool drawable() const override { return m_data.end.drawable(); }
     int total() const override { return int(m_data.primitives.size()); }
@@ -259,7 +267,7 @@ public:
     }
 
 private:
-    const SlideIndex::Data& m_data;
+    const IndexData& m_data;
     unsigned m_dropped;
     std::vector<int32_t> m_selected;
 };
@@ -376,21 +384,21 @@ SlideDrawStatus drawSlideIndexed(const SlideStruct& slide, const SlideIndex& ind
 {
     if (!index.isIndexOf(slide))
         return drawSlide(slide, image, options);
-    IndexReplay replay(*index.data(), 0);
+    IndexReplay replay(SlideIndexAccess::data(index), 0);
     return slides::drawStatus(
         slides::drawSlideImageReplay(slide, image, options, replay, slides::RenderMode::Automatic, 0));
 }
 
 namespace slides {
 
-SlideDrawResult drawSlideIndexedForTesting(const SlideStruct& slide, const SlideIndex& index, QImage& image,
+SlideDrawCode drawSlideIndexedForTesting(const SlideStruct& slide, const SlideIndex& index, QImage& image,
                                            const SlideDrawOptions& options, bool layered, int threads,
                                            unsigned droppedTerms, int* selected)
 {
     if (!index.isIndexOf(slide))
-        return SlideDrawResult::NoSlide;
-    IndexReplay replay(*index.data(), droppedTerms);
-    const SlideDrawResult result = drawSlideImageReplay(slide, image, options, replay,
+        return SlideDrawCode::NoSlide;
+    IndexReplay replay(SlideIndexAccess::data(index), droppedTerms);
+    const SlideDrawCode result = drawSlideImageReplay(slide, image, options, replay,
                                                         layered ? RenderMode::Layered : RenderMode::Serial, threads,
                                                         (droppedTerms & ReachMargin) ? -kReachMargin : kReachMargin);
     if (selected)

@@ -3,6 +3,7 @@
 
 #include "DzDrawing.h"
 #include "DzLimits.h"
+#include "DzCores.h"
 #include "DzSlide.h"
 #include "Slide.h"
 #include "slides/rules/SlideFit_p.h"
@@ -35,7 +36,7 @@ int drawSlide(const SlideStruct& slide, QPixmap& pixmap, int left, int top, int 
               RenderMode mode = RenderMode::Automatic, int threads = 0, LineDrawing lines = LineDrawing::Automatic);
 
 // The renderer behind dz::drawSlide into a QImage, in the same modes.
-SlideDrawResult drawSlideImage(const SlideStruct& slide, QImage& image, const SlideDrawOptions& options,
+SlideDrawCode drawSlideImage(const SlideStruct& slide, QImage& image, const SlideDrawOptions& options,
                                RenderMode mode, int threads, LineDrawing lines = LineDrawing::Automatic);
 
 // Records handed to the renderer from elsewhere than the vector data: an index
@@ -60,11 +61,11 @@ public:
 // the same pixels; margin (device pixels, for tests) widens the reach. Where most
 // primitives can reach the image, Automatic walks the data instead: the same
 // pixels, on all cores, without the selection.
-SlideDrawResult drawSlideImageReplay(const SlideStruct& slide, QImage& image, const SlideDrawOptions& options,
+SlideDrawCode drawSlideImageReplay(const SlideStruct& slide, QImage& image, const SlideDrawOptions& options,
                                      RecordReplay& replay, RenderMode mode, int threads,
                                      int margin = kReachMargin);
 
-// The cores that the calling thread may use (DzLimits.h).
+// The cores that the calling thread may use (DzCores.h).
 using dz::availableCores;
 
 // Whether Automatic would draw this slide into this pixmap in layers.

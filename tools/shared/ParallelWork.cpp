@@ -1,6 +1,6 @@
 #include "ParallelWork.h"
 
-#include "DzLimits.h"
+#include "DzCores.h"
 
 #include <algorithm>
 #include <condition_variable>

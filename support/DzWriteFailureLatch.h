@@ -1,10 +1,9 @@
 #ifndef DOZUVOZE_DZWRITEFAILURELATCH_H
 #define DOZUVOZE_DZWRITEFAILURELATCH_H
 
-// Extension: a device between a writer that does not tell of refused bytes (an
-// image writer, QPdfWriter) and the device it writes to.
-
-#include "DoZuvozeExport.h"
+// Internal helper (dozuvoze-support, not exported): a device between a writer
+// that does not tell of refused bytes (an image writer, QPdfWriter) and the
+// device it writes to.
 
 #include <QIODevice>
 #include <QString>
@@ -16,7 +15,7 @@ namespace dz {
 // instead of reporting a failure of their own (libpng prints its own "libpng
 // error" line), and the caller reports the system's reason once. Writers that
 // seek (TIFF) seek the device.
-class DOZUVOZE_EXPORT WriteFailureLatch : public QIODevice
+class WriteFailureLatch : public QIODevice
 {
 public:
     explicit WriteFailureLatch(QIODevice* device);

@@ -1,7 +1,8 @@
 #ifndef DOZUVOZE_DZDEVICEREADING_H
 #define DOZUVOZE_DZDEVICEREADING_H
 
-// Extension: reading a device to its end, or to a limit, in bounded chunks.
+// Internal helper (dozuvoze-support, linked into the library, the tool and the
+// image plugin; not exported): reading a device to its end, or to a limit, in bounded chunks.
 //
 // A pipe, a FIFO, a socket or standard input cannot say how much it still holds,
 // and a regular file may shrink or grow while it is read. These two functions take
@@ -17,7 +18,7 @@
 // A read interrupted by a signal (EINTR) is repeated; short reads are taken as they
 // come.
 
-#include "DoZuvozeExport.h"
+#include "DzLimits.h"
 #include "DzStatus.h"
 
 #include <QByteArray>
@@ -36,10 +37,6 @@ enum class DeviceReadCode {
     WriteFailed, // a write to the copy's target failed; systemError is its errno (0 when unknown)
     EndedEarly,  // the device ended before the expected bytes had arrived
 };
-
-// How long reading waits, where a caller waits at all, for a sequential device
-// that has nothing yet (a process, a socket) before its end is taken as reached.
-constexpr int kDeviceWaitMilliseconds = 30000;
 
 struct DeviceReading
 {
@@ -60,7 +57,7 @@ struct DeviceReading
     bool readPastLimit = false;
 };
 
-struct DeviceReadResult : Status<DeviceReadCode>
+struct DeviceReadStatus : Status<DeviceReadCode>
 {
     // The bytes read from the device (those past the limit included), whatever
     // the code.
@@ -75,36 +72,12 @@ struct DeviceReadResult : Status<DeviceReadCode>
 // tool's: "too large: more than %1 bytes", "cannot read: <system text>", "changed
 // while it was being read: it ended early". A QByteArray holds less than 2 GiB: a
 // device that brings more passes the limit there.
-DOZUVOZE_EXPORT DeviceReadResult readDevice(QIODevice* source, const DeviceReading& reading, QByteArray* into);
+DeviceReadStatus readDevice(QIODevice* source, const DeviceReading& reading, QByteArray* into);
 
 // Writes what source delivers from its position to target, one chunk at a time;
 // a write that takes less than the whole chunk is WriteFailed ("cannot write:
 // <target's error string>"). The other reasons as for readDevice.
-DOZUVOZE_EXPORT DeviceReadResult copyDevice(QIODevice* source, QIODevice* target, const DeviceReading& reading);
-
-// What a stream (standard input, a pipe, a FIFO, a device) holds, told by its
-// first bytes before it is read on, and so how far it is read: a slide of either
-// format (level 2 or the old level 1) to what its signed 32-bit length can hold,
-// a slide library to the 4 GiB its offsets reach, an image library to its
-// directory and 4 GiB of data. Anything else is read no further than the first
-// bytes; its readers tell what it is not (a slide's text, say, is read whole by
-// the reader that takes it, not judged here).
-enum class StreamContent { Slide, SlideLibrary, ImageLibrary, Other };
-
-// The first bytes that tell what a stream holds: the longest header of the
-// formats, an old-format slide's.
-constexpr int kStreamHeadSize = 34;
-
-struct StreamJudgement
-{
-    StreamContent content = StreamContent::Other;
-    // The bytes the whole stream may hold, head included; head's size for Other.
-    qint64 limit = 0;
-};
-
-// head: the stream's first kStreamHeadSize bytes, or all it held when it ended
-// before them. The kind rules are the readers': the image library test first.
-DOZUVOZE_EXPORT StreamJudgement judgeStream(const QByteArray& head);
+DeviceReadStatus copyDevice(QIODevice* source, QIODevice* target, const DeviceReading& reading);
 
 } // namespace dz
 

@@ -1,4 +1,4 @@
-#include "DzLimits.h"
+#include "DzCores.h"
 
 #include <algorithm>
 #include <thread>
