@@ -296,8 +296,14 @@ void BM_QtFills(benchmark::State& state)
         QRgb held = 1;
         for (const FillPass& fill : fills) {
             if (fill.colour != held) {
-                painter.setPen(QPen(QColor(fill.colour), 0, Qt::SolidLine));
-                painter.setBrush(QBrush(QColor(fill.colour), Qt::SolidPattern));
+                if (state.range(1) == 1)
+                    painter.setPen(Qt::NoPen);
+                else
+                    painter.setPen(QPen(QColor(fill.colour), 0, Qt::SolidLine));
+                if (state.range(1) == 2)
+                    painter.setBrush(Qt::NoBrush);
+                else
+                    painter.setBrush(QBrush(QColor(fill.colour), Qt::SolidPattern));
                 held = fill.colour;
             }
             painter.drawPolygon(fill.polygon, Qt::OddEvenFill);
@@ -307,7 +313,10 @@ void BM_QtFills(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * int64_t(fills.size()));
 }
-BENCHMARK(BM_QtFills)->ArgName("clip")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+// part 0: fill and outline, as the renderer draws them; 1: the fill alone (no pen);
+// 2: the outline alone (no brush).
+BENCHMARK(BM_QtFills)->ArgNames({"clip", "part"})->ArgsProduct({{0, 1}, {0, 1, 2}})
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // What an own scan conversion could win at most: a plain one, pixel centres inside
 // by the odd-even rule and the outline by the own line rasterizer. It does not

@@ -11,6 +11,7 @@
 #include "slides/format/SlideFormat_p.h"
 #include "slides/raster/SlideRenderer_p.h"
 #include "slides/raster/LineRaster_p.h"
+#include "slides/raster/PolygonRaster_p.h"
 #include "slides/rules/SlideColours_p.h"
 #include "slides/format/SlideWalk_p.h"
 
@@ -162,7 +163,7 @@ inline int resultOnly(const SlideStruct& slide, bool swap)
     return resultOf(walkRecords(slide.data, slide.dataSize, swap, handler));
 }
 
-// Draws on a painter what DrawVec and PolygonFill would draw, in device
+// Draws on a painter what DrawVec and PolygonRaster would draw, in device
 // coordinates, setting a pen or a brush only when the painter does not hold an
 // equal one already. The walk stops at stopOffset. Notes the lowest and highest
 // row of what it drew.
@@ -222,8 +223,27 @@ public:
             noteRow(points[i].y());
     }
 
+    // The outline that polygon draws with its pen, without the inside: the
+    // painter strokes it the same way with or without a brush.
+    void outline(int32_t, const QPoint* points, int count)
+    {
+        if (m_painterHolds != Holds::FillPenOnly) {
+            if (!m_fillReady) {
+                m_fillPen = QPen(QColor::fromRgba(m_paint), 0, Qt::SolidLine);
+                m_fillBrush = QBrush(QColor::fromRgba(m_paint), Qt::SolidPattern);
+                m_fillReady = true;
+            }
+            m_painter->setPen(m_fillPen);
+            m_painter->setBrush(Qt::NoBrush);
+            m_painterHolds = Holds::FillPenOnly;
+        }
+        m_painter->drawPolygon(points, count, Qt::OddEvenFill);
+        for (int i = 0; i < count; ++i)
+            noteRow(points[i].y());
+    }
+
 private:
-    enum class Holds { Nothing, LinePen, FillPenAndBrush };
+    enum class Holds { Nothing, LinePen, FillPenAndBrush, FillPenOnly };
 
     void noteRow(int y)
     {
@@ -288,8 +308,9 @@ inline uint32_t storedPixel(QRgb paint)
 }
 
 // Draws into a 32-bit image that the own rasterizer takes: lines straight into the
-// pixels (LineRaster_p.h), polygons with a QPainter clipped to the device, opened
-// at the first polygon. QPainter's raster engine has written a polygon's pixels
+// pixels (LineRaster_p.h), the insides of polygons too (PolygonRaster_p.h) where
+// their rule holds, and the polygons' outlines, and the polygons it does not
+// take, with a QPainter clipped to the device, opened at the first polygon. QPainter's raster engine has written a polygon's pixels
 // when drawPolygon returns (it defers only pen and brush changes, which set no
 // pixel), and the rasterizer's stores come between those calls: every pixel is
 // set in record order. Notes the lowest and highest row of what it drew, as
@@ -300,10 +321,11 @@ public:
     // image must stay alive and unshared while the sink draws; its pixels are
     // detached here.
     RasterSink(QImage& image, QRgb startPaint, bool transparent, int32_t stopOffset = INT32_MAX)
-        : m_image(image), m_raster(image, LineRaster::Mapping{}), m_stopOffset(stopOffset), m_paint(startPaint),
-          m_transparent(transparent)
+        : m_image(image), m_raster(image, LineRaster::Mapping{}), m_polygons(image), m_stopOffset(stopOffset),
+          m_paint(startPaint), m_transparent(transparent), m_ownFills(fillRuleVerified())
     {
         m_raster.setPixelValue(storedPixel(startPaint));
+        m_polygons.setPixelValue(storedPixel(startPaint));
     }
 
     int32_t stopOffset() const { return m_stopOffset; }
@@ -317,6 +339,7 @@ public:
     {
         m_paint = colour.paint;
         m_raster.setPixelValue(storedPixel(colour.paint));
+        m_polygons.setPixelValue(storedPixel(colour.paint));
         if (m_fills)
             m_fills->colour(colour);
     }
@@ -332,7 +355,10 @@ public:
     {
         if (!m_fills && !openPainter())
             return;
-        m_fills->polygon(offset, points, count);
+        if (m_ownFills && ownFillPaints() && m_polygons.fill(points, count))
+            m_fills->outline(offset, points, count);
+        else
+            m_fills->polygon(offset, points, count);
         for (int i = 0; i < count; ++i) {
             m_lowestRow = std::min(m_lowestRow, points[i].y());
             m_highestRow = std::max(m_highestRow, points[i].y());
@@ -340,6 +366,14 @@ public:
     }
 
 private:
+    // An opaque paint, or transparency written in Source composition mode: what
+    // the painter stores is storedPixel's value. A painter blending over the
+    // pixels (a transparent paint without Source mode) keeps its own fill.
+    bool ownFillPaints() const
+    {
+        return qAlpha(m_paint) == 255 || (m_transparent && qAlpha(m_paint) == 0);
+    }
+
     bool openPainter()
     {
         if (m_failed)
@@ -358,9 +392,11 @@ private:
 
     QImage& m_image;
     LineRaster m_raster;
+    PolygonRaster m_polygons;
     int32_t m_stopOffset;
     QRgb m_paint;
     bool m_transparent;
+    bool m_ownFills;
     bool m_failed = false;
     std::optional<QPainter> m_painter; // ended after m_fills is gone
     std::optional<PainterSink> m_fills;

@@ -1,0 +1,303 @@
+#include "slides/raster/PolygonRaster_p.h"
+
+#include "slides/raster/LineRaster_p.h"
+
+#include <QBrush>
+#include <QImage>
+#include <QPainter>
+#include <QPen>
+#include <QRect>
+#include <QString>
+#include <QVersionNumber>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+namespace dz {
+namespace slides {
+
+// Every edge gives at most three: the part beyond the left border, the part
+// beyond the right one and the part between.
+struct PolygonRaster::Edges
+{
+    Edge edge[3 * kMaxVertices];
+    double slope[3 * kMaxVertices]; // pixels per row, for the exact-slope term only
+    qint64 origin[3 * kMaxVertices];
+    int originRow[3 * kMaxVertices];
+    int count = 0;
+
+    void add(const Edge& e, double exactSlope = 0, qint64 a = 0, int ya = 0)
+    {
+        slope[count] = exactSlope;
+        origin[count] = a;
+        originRow[count] = ya;
+        edge[count++] = e;
+    }
+};
+
+namespace {
+
+constexpr qint64 kOne = 65536;
+constexpr qint64 kHalf = 32768;
+
+static_assert((qint64(-65) >> 6) == -2, "arithmetic right shift");
+
+} // namespace
+
+bool PolygonRaster::supports(const QImage& image)
+{
+    return LineRaster::supports(image);
+}
+
+bool PolygonRaster::takes(const QPoint* points, int count)
+{
+    if (count < 1 || count > kMaxVertices)
+        return false;
+    int minX = points[0].x(), maxX = minX, minY = points[0].y(), maxY = minY;
+    for (int i = 1; i < count; ++i) {
+        minX = std::min(minX, points[i].x());
+        maxX = std::max(maxX, points[i].x());
+        minY = std::min(minY, points[i].y());
+        maxY = std::max(maxY, points[i].y());
+    }
+    return minX >= -kCoordinateLimit && maxX <= kCoordinateLimit && minY >= -kCoordinateLimit
+        && maxY <= kCoordinateLimit && qint64(maxX) - minX <= kCoordinateLimit
+        && qint64(maxY) - minY <= kCoordinateLimit;
+}
+
+PolygonRaster::PolygonRaster(QImage& image)
+{
+    if (!supports(image))
+        return;
+    m_bits = image.bits();
+    m_stride = image.bytesPerLine();
+    m_width = image.width();
+    m_height = image.height();
+}
+
+// Term 5 for one border: true when nothing of the edge is left to add.
+bool PolygonRaster::clipAgainst(Edges& edges, qint64& x, int& top, int& bottom, qint64 step, qint64 border,
+                              bool right, int winding) const
+{
+    if (x == border) {
+        if ((step > 0) != right)
+            return false;
+        edges.add({border, 0, top, bottom, winding});
+        return true;
+    }
+    const qint64 last = x + step * (bottom - top);
+    if (last == border) {
+        if ((step < 0) != right)
+            return false;
+        edges.add({border, 0, top, bottom, winding});
+        return true;
+    }
+    const bool startsBeyond = (x < border) != right;
+    if ((last < border) != (x < border)) {
+        const qint64 rows = qint64(double(border - x) / (double(step) * (1. / 65536.)));
+        if (startsBeyond) {
+            const int height = int((rows + 1) >> 16);
+            const int middle = top + height;
+            edges.add({border, 0, top, middle, winding});
+            if (middle == bottom)
+                return true;
+            x += step * (height + 1);
+            top = middle + 1;
+        } else {
+            const int middle = top + int(rows >> 16);
+            if (middle != bottom) {
+                edges.add({border, 0, middle + 1, bottom, winding});
+                bottom = middle;
+            }
+        }
+        return false;
+    }
+    if (startsBeyond) {
+        edges.add({border, 0, top, bottom, winding});
+        return true;
+    }
+    return false;
+}
+
+void PolygonRaster::addEdge(Edges& edges, QPoint a, QPoint b) const
+{
+    int winding = 1;
+    if (a.y() > b.y()) {
+        std::swap(a, b);
+        winding = -1;
+    }
+    if (a.y() == b.y())
+        return;
+    int top = std::max(0, a.y());
+    int bottom = std::min(m_height - 1, dropped(HalfOpenRows) ? b.y() : b.y() - 1);
+    if (top > bottom)
+        return;
+    const qint64 rightBorder = qint64(m_width) * kOne;
+    const qint64 start = qint64(a.x()) * kOne + (dropped(ColumnCentre) ? 0 : kHalf);
+    if (a.x() == b.x()) {
+        edges.add({qBound<qint64>(0, start, rightBorder), 0, top, bottom, winding});
+        return;
+    }
+    const double slope = double(b.x() - a.x()) / double(b.y() - a.y());
+    const qint64 step = qint64(slope * 65536.);
+    const qint64 sampled = (qint64(top) - a.y()) * kOne + (dropped(RowCentre) ? 0 : kHalf);
+    qint64 x = start + ((step * sampled) >> 16);
+    if (!dropped(BorderSplit)) {
+        if (clipAgainst(edges, x, top, bottom, step, 0, false, winding))
+            return;
+        if (clipAgainst(edges, x, top, bottom, step, rightBorder, true, winding))
+            return;
+    }
+    edges.add({x, step, top, bottom, winding}, slope, start, a.y());
+}
+
+bool PolygonRaster::fill(const QPoint* points, int count) const
+{
+    if (!m_bits || !takes(points, count))
+        return false;
+    if (count < 2)
+        return true;
+    Edges edges;
+    for (int i = 0; i < count; ++i)
+        addEdge(edges, points[i], points[i + 1 < count ? i + 1 : 0]);
+    if (edges.count == 0)
+        return true;
+    int first = edges.edge[0].top, last = edges.edge[0].bottom;
+    for (int i = 1; i < edges.count; ++i) {
+        first = std::min(first, edges.edge[i].top);
+        last = std::max(last, edges.edge[i].bottom);
+    }
+    const qint64 rightBorder = qint64(m_width) * kOne;
+    const bool exactSlope = dropped(Step16Dot16);
+    const bool clamp = dropped(BorderSplit);
+    const bool nonZero = dropped(OddEven);
+    struct Crossing
+    {
+        int x;
+        int winding;
+    };
+    Crossing crossings[3 * kMaxVertices];
+    for (int y = first; y <= last; ++y) {
+        int found = 0;
+        for (int i = 0; i < edges.count; ++i) {
+            const Edge& e = edges.edge[i];
+            if (y < e.top || y > e.bottom)
+                continue;
+            qint64 x = e.x + e.step * (y - e.top);
+            if (exactSlope && e.step != 0)
+                x = edges.origin[i]
+                    + qint64(std::floor(edges.slope[i] * 65536. * (double(y - edges.originRow[i]) + 0.5)));
+            if (clamp)
+                x = qBound<qint64>(0, x, rightBorder);
+            // Insertion into the sorted row: a row holds a handful of edges.
+            Crossing c{int(x >> 16), e.winding};
+            int j = found++;
+            while (j > 0 && crossings[j - 1].x > c.x) {
+                crossings[j] = crossings[j - 1];
+                --j;
+            }
+            crossings[j] = c;
+        }
+        auto* row = reinterpret_cast<uint32_t*>(m_bits + m_stride * y);
+        int winding = 0;
+        for (int i = 0; i + 1 < found; ++i) {
+            winding += crossings[i].winding;
+            if (nonZero ? winding == 0 : (i & 1) != 0)
+                continue;
+            const int from = std::max(crossings[i].x, 0);
+            const int to = std::min(crossings[i + 1].x, m_width);
+            if (from < to)
+                std::fill(row + from, row + to, m_pixel);
+        }
+    }
+    return true;
+}
+
+namespace {
+
+// Probe polygons on and around a small image: the rule's cases by hand, then
+// random ones, some reaching far out.
+std::vector<std::vector<QPoint>> probePolygons(int width, int height)
+{
+    std::vector<std::vector<QPoint>> polygons = {
+        {{2, 2}, {20, 3}, {9, 18}},
+        {{3, 3}, {3, 3}, {3, 3}},
+        {{4, 4}, {14, 4}, {14, 12}, {4, 12}},
+        {{-5, 2}, {12, 20}, {35, -4}},
+        {{1, 1}, {27, 21}, {27, 1}, {1, 21}},
+        {{-30000, 5}, {30000, 9}, {10, 30000}},
+        {{6, -2}, {6, 30}, {7, 30}, {7, -2}},
+        {{0, 0}, {29, 1}, {0, 2}},
+        {{28, 22}, {-1, 21}, {28, 3}, {2, 11}, {25, 0}},
+        {{10, 10}, {18, 4}},
+    };
+    uint32_t state = 0x7F4A7C15u;
+    auto next = [&state](int low, int high) {
+        state = state * 1664525u + 1013904223u;
+        return low + int((state >> 8) % uint32_t(high - low + 1));
+    };
+    for (int i = 0; i < 120; ++i) {
+        const int reach = i % 8 == 7 ? 32767 : (i % 4 == 3 ? 300 : 8);
+        const int count = next(2, 8);
+        std::vector<QPoint> polygon;
+        for (int k = 0; k < count; ++k)
+            polygon.push_back(QPoint(next(-reach, width + reach), next(-reach, height + reach)));
+        polygons.push_back(polygon);
+    }
+    return polygons;
+}
+
+bool probesMatchOn(QImage::Format format, unsigned droppedTerms)
+{
+    constexpr int kWidth = 29;
+    constexpr int kHeight = 23;
+    const QRgb colour = qRgb(0x31, 0xC4, 0x5E);
+    QImage expected(kWidth, kHeight, format);
+    expected.fill(0);
+    QImage drawn(kWidth, kHeight, format);
+    drawn.fill(0);
+    if (expected.isNull() || drawn.isNull())
+        return false;
+    PolygonRaster fills(drawn);
+    fills.setPixelValue(0xFF000000u | colour);
+    fills.dropTermsForTesting(droppedTerms);
+    QPainter painter(&expected);
+    painter.setClipRect(expected.rect());
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QBrush(QColor(colour), Qt::SolidPattern));
+    const qsizetype bytes = qsizetype(expected.bytesPerLine()) * kHeight;
+    for (const std::vector<QPoint>& polygon : probePolygons(kWidth, kHeight)) {
+        const int count = int(polygon.size());
+        if (!fills.fill(polygon.data(), count))
+            continue;
+        painter.drawPolygon(polygon.data(), count, Qt::OddEvenFill);
+        if (std::memcmp(expected.constBits(), drawn.constBits(), size_t(bytes)) != 0)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool fillProbesMatch(unsigned droppedTerms)
+{
+    for (QImage::Format format : {QImage::Format_ARGB32_Premultiplied, QImage::Format_RGB32}) {
+        if (!probesMatchOn(format, droppedTerms))
+            return false;
+    }
+    return true;
+}
+
+bool fillRuleVerified()
+{
+    static const bool verified = [] {
+        const QVersionNumber version = QVersionNumber::fromString(QString::fromLatin1(qVersion()));
+        return version.majorVersion() == 5 && version.minorVersion() == 15 && fillProbesMatch();
+    }();
+    return verified;
+}
+
+} // namespace slides
+} // namespace dz
