@@ -14,6 +14,7 @@
 #include "DoZuvoze.h"
 #include "TestWriters.h"
 #include "slides/raster/LineRaster_p.h"
+#include "slides/raster/PolygonRaster_p.h"
 
 #include <benchmark/benchmark.h>
 
@@ -317,6 +318,46 @@ void BM_QtFills(benchmark::State& state)
 // 2: the outline alone (no brush).
 BENCHMARK(BM_QtFills)->ArgNames({"clip", "part"})->ArgsProduct({{0, 1}, {0, 1, 2}})
     ->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same fills by the own scanline fill (PolygonRaster_p.h) in device
+// coordinates, as the renderer's raster sink draws them: part 0 with QPainter's
+// outline on a clipped painter, part 1 the inside alone.
+void BM_OwnFills(benchmark::State& state)
+{
+    std::vector<std::pair<QRgb, QPolygon>> device;
+    for (const FillPass& fill : bigSlideFills()) {
+        QPolygon polygon = fill.polygon;
+        for (QPoint& p : polygon)
+            p.setY(kScreenHighY - p.y());
+        device.push_back({fill.colour, polygon});
+    }
+    const bool outline = state.range(0) == 0;
+    QImage image(kScreenWidth, kScreenHeight, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    FewCores pin(1);
+    for (auto _ : state) {
+        dz::slides::PolygonRaster fills(image);
+        QPainter painter(&image);
+        painter.setClipRect(image.rect());
+        painter.setBrush(Qt::NoBrush);
+        QRgb held = 1;
+        for (const auto& fill : device) {
+            if (fill.first != held) {
+                fills.setPixelValue(0xFF000000u | fill.first);
+                if (outline)
+                    painter.setPen(QPen(QColor(fill.first), 0, Qt::SolidLine));
+                held = fill.first;
+            }
+            fills.fill(fill.second.constData(), fill.second.size());
+            if (outline)
+                painter.drawPolygon(fill.second, Qt::OddEvenFill);
+        }
+        painter.end();
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    state.SetItemsProcessed(state.iterations() * int64_t(device.size()));
+}
+BENCHMARK(BM_OwnFills)->ArgName("part")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // What an own scan conversion could win at most: a plain one, pixel centres inside
 // by the odd-even rule and the outline by the own line rasterizer. It does not

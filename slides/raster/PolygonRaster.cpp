@@ -15,6 +15,10 @@
 #include <cstring>
 #include <vector>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace dz {
 namespace slides {
 
@@ -27,12 +31,16 @@ struct PolygonRaster::Edges
     qint64 origin[3 * kMaxVertices];
     int originRow[3 * kMaxVertices];
     int count = 0;
+    bool inside = false; // every vertex within columns 0 to W - 1
+    bool testing = false;
 
     void add(const Edge& e, double exactSlope = 0, qint64 a = 0, int ya = 0)
     {
-        slope[count] = exactSlope;
-        origin[count] = a;
-        originRow[count] = ya;
+        if (testing) {
+            slope[count] = exactSlope;
+            origin[count] = a;
+            originRow[count] = ya;
+        }
         edge[count++] = e;
     }
 };
@@ -43,6 +51,28 @@ constexpr qint64 kOne = 65536;
 constexpr qint64 kHalf = 32768;
 
 static_assert((qint64(-65) >> 6) == -2, "arithmetic right shift");
+
+// Spans are mostly short: up to three pixels by three overlapping stores, longer
+// ones four pixels a store where the CPU has it, the last four overlapping.
+inline void fillSpan(uint32_t* pixels, int count, uint32_t value)
+{
+    if (count < 4) {
+        pixels[0] = value;
+        pixels[count - 1] = value;
+        pixels[count / 2] = value;
+        return;
+    }
+#ifdef __SSE2__
+    const __m128i four = _mm_set1_epi32(int(value));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels), four);
+    for (int i = 4; i + 4 < count; i += 4)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels + i), four);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels + count - 4), four);
+#else
+    for (int i = 0; i < count; ++i)
+        pixels[i] = value;
+#endif
+}
 
 } // namespace
 
@@ -144,7 +174,9 @@ void PolygonRaster::addEdge(Edges& edges, QPoint a, QPoint b) const
     const qint64 step = qint64(slope * 65536.);
     const qint64 sampled = (qint64(top) - a.y()) * kOne + (dropped(RowCentre) ? 0 : kHalf);
     qint64 x = start + ((step * sampled) >> 16);
-    if (!dropped(BorderSplit)) {
+    // Edges between columns 0 and W - 1 stay clear of both borders: x keeps
+    // within half a pixel of them.
+    if (!dropped(BorderSplit) && !edges.inside) {
         if (clipAgainst(edges, x, top, bottom, step, 0, false, winding))
             return;
         if (clipAgainst(edges, x, top, bottom, step, rightBorder, true, winding))
@@ -160,6 +192,13 @@ bool PolygonRaster::fill(const QPoint* points, int count) const
     if (count < 2)
         return true;
     Edges edges;
+    edges.testing = m_droppedTerms != 0;
+    int minX = points[0].x(), maxX = minX;
+    for (int i = 1; i < count; ++i) {
+        minX = std::min(minX, points[i].x());
+        maxX = std::max(maxX, points[i].x());
+    }
+    edges.inside = minX >= 0 && maxX < m_width;
     for (int i = 0; i < count; ++i)
         addEdge(edges, points[i], points[i + 1 < count ? i + 1 : 0]);
     if (edges.count == 0)
@@ -178,38 +217,58 @@ bool PolygonRaster::fill(const QPoint* points, int count) const
         int x;
         int winding;
     };
-    Crossing crossings[3 * kMaxVertices];
-    for (int y = first; y <= last; ++y) {
-        int found = 0;
+    // Rows in chunks: each edge steps down its rows in one loop, dropping its
+    // crossings into the rows' buckets, and then each row is sorted and filled.
+    constexpr int kChunk = 32;
+    Crossing buckets[kChunk][3 * kMaxVertices];
+    int found[kChunk];
+    for (int chunk = first; chunk <= last; chunk += kChunk) {
+        const int rows = std::min(last - chunk + 1, kChunk);
+        std::fill(found, found + rows, 0);
         for (int i = 0; i < edges.count; ++i) {
             const Edge& e = edges.edge[i];
-            if (y < e.top || y > e.bottom)
-                continue;
-            qint64 x = e.x + e.step * (y - e.top);
-            if (exactSlope && e.step != 0)
-                x = edges.origin[i]
-                    + qint64(std::floor(edges.slope[i] * 65536. * (double(y - edges.originRow[i]) + 0.5)));
-            if (clamp)
-                x = qBound<qint64>(0, x, rightBorder);
-            // Insertion into the sorted row: a row holds a handful of edges.
-            Crossing c{int(x >> 16), e.winding};
-            int j = found++;
-            while (j > 0 && crossings[j - 1].x > c.x) {
-                crossings[j] = crossings[j - 1];
-                --j;
+            const int from = std::max(e.top, chunk);
+            const int to = std::min(e.bottom, chunk + rows - 1);
+            qint64 x = e.x + e.step * (from - e.top);
+            for (int y = from; y <= to; ++y, x += e.step) {
+                qint64 at = x;
+                if (exactSlope && e.step != 0)
+                    at = edges.origin[i]
+                        + qint64(std::floor(edges.slope[i] * 65536. * (double(y - edges.originRow[i]) + 0.5)));
+                if (clamp)
+                    at = qBound<qint64>(0, at, rightBorder);
+                buckets[y - chunk][found[y - chunk]++] = {int(at >> 16), e.winding};
             }
-            crossings[j] = c;
         }
-        auto* row = reinterpret_cast<uint32_t*>(m_bits + m_stride * y);
-        int winding = 0;
-        for (int i = 0; i + 1 < found; ++i) {
-            winding += crossings[i].winding;
-            if (nonZero ? winding == 0 : (i & 1) != 0)
+        for (int r = 0; r < rows; ++r) {
+            Crossing* crossings = buckets[r];
+            const int n = found[r];
+            auto* row = reinterpret_cast<uint32_t*>(m_bits + m_stride * (chunk + r));
+            if (n == 2 && !nonZero) {
+                const int left = std::max(std::min(crossings[0].x, crossings[1].x), 0);
+                const int right = std::min(std::max(crossings[0].x, crossings[1].x), m_width);
+                if (left < right)
+                    fillSpan(row + left, right - left, m_pixel);
                 continue;
-            const int from = std::max(crossings[i].x, 0);
-            const int to = std::min(crossings[i + 1].x, m_width);
-            if (from < to)
-                std::fill(row + from, row + to, m_pixel);
+            }
+            // A row holds a handful of crossings, mostly two.
+            for (int k = 1; k < n; ++k) {
+                const Crossing c = crossings[k];
+                int j = k;
+                for (; j > 0 && crossings[j - 1].x > c.x; --j)
+                    crossings[j] = crossings[j - 1];
+                crossings[j] = c;
+            }
+            int winding = 0;
+            for (int k = 0; k + 1 < n; ++k) {
+                winding += crossings[k].winding;
+                if (nonZero ? winding == 0 : (k & 1) != 0)
+                    continue;
+                const int left = std::max(crossings[k].x, 0);
+                const int right = std::min(crossings[k + 1].x, m_width);
+                if (left < right)
+                    fillSpan(row + left, right - left, m_pixel);
+            }
         }
     }
     return true;
