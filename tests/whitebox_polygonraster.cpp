@@ -106,13 +106,12 @@ QImage drawnByPolygonRaster(const Scene& scene, int count, bool outline, unsigne
     for (int i = 0; i < count; ++i) {
         const Polygon& polygon = scene.polygons[size_t(i)];
         fill.setPixelValue(stored(polygon.colour));
-        if (!fill.fill(polygon.points.data(), int(polygon.points.size()))) {
+        const int n = int(polygon.points.size());
+        if (!fill.fill(polygon.points.data(), n))
             qtPolygon(painter, polygon, outline);
-        } else if (outline) {
-            painter.setPen(QPen(QColor::fromRgba(polygon.colour), 0, Qt::SolidLine));
-            painter.setBrush(Qt::NoBrush);
-            painter.drawPolygon(polygon.points.data(), int(polygon.points.size()), Qt::OddEvenFill);
-        }
+        else if (outline)
+            if (!fill.outline(polygon.points.data(), n))
+                return QImage();
     }
     return image;
 }

@@ -11,6 +11,7 @@
 #include <QVersionNumber>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -271,6 +272,227 @@ bool PolygonRaster::fill(const QPoint* points, int count) const
             }
         }
     }
+    return true;
+}
+
+// The outline's pen: the state one closed ring of segments carries from each
+// segment to the next.
+struct PolygonRaster::Stroke
+{
+    enum Direction { None = 0, Down = 1, Up = 2, Right = 4, Left = 8, VerticalMask = 3, HorizontalMask = 12 };
+    int lastX = INT_MIN;
+    int lastY = INT_MIN;
+    int lastDir = None;
+    bool lastAxisAligned = false;
+};
+
+namespace {
+
+constexpr int kCapBegin = 1;
+constexpr int kCapEnd = 2;
+
+// The 16.16 quotient, truncated toward zero.
+inline qint64 fixedDiv(qint64 a, qint64 b)
+{
+    return (a * 65536) / b;
+}
+
+} // namespace
+
+// Moves the ends onto the box [-1, W + 1] x [-1, H + 1] as the line rule's step 2
+// does; true when nothing of the segment is left. A moved end forgets the last pixel.
+bool PolygonRaster::clipSegment(double& x1, double& y1, double& x2, double& y2, Stroke& s) const
+{
+    const double xmin = -1, xmax = m_width + 1, ymin = -1, ymax = m_height + 1;
+    if (x1 < xmin) {
+        if (x2 <= xmin)
+            return s.lastX = INT_MIN, true;
+        y1 += (y2 - y1) / (x2 - x1) * (xmin - x1);
+        x1 = xmin;
+    } else if (x1 > xmax) {
+        if (x2 >= xmax)
+            return s.lastX = INT_MIN, true;
+        y1 += (y2 - y1) / (x2 - x1) * (xmax - x1);
+        x1 = xmax;
+    }
+    if (x2 < xmin) {
+        s.lastX = INT_MIN;
+        y2 += (y2 - y1) / (x2 - x1) * (xmin - x2);
+        x2 = xmin;
+    } else if (x2 > xmax) {
+        s.lastX = INT_MIN;
+        y2 += (y2 - y1) / (x2 - x1) * (xmax - x2);
+        x2 = xmax;
+    }
+    if (y1 < ymin) {
+        if (y2 <= ymin)
+            return s.lastX = INT_MIN, true;
+        x1 += (x2 - x1) / (y2 - y1) * (ymin - y1);
+        y1 = ymin;
+    } else if (y1 > ymax) {
+        if (y2 >= ymax)
+            return s.lastX = INT_MIN, true;
+        x1 += (x2 - x1) / (y2 - y1) * (ymax - y1);
+        y1 = ymax;
+    }
+    if (y2 < ymin) {
+        s.lastX = INT_MIN;
+        x2 += (x2 - x1) / (y2 - y1) * (ymin - y2);
+        y2 = ymin;
+    } else if (y2 > ymax) {
+        s.lastX = INT_MIN;
+        x2 += (x2 - x1) / (y2 - y1) * (ymax - y2);
+        y2 = ymax;
+    }
+    return false;
+}
+
+// The last pixel and direction of the ring's closing segment, for the first
+// segment's joint.
+void PolygonRaster::closingSegment(double rx1, double ry1, double rx2, double ry2, Stroke& s) const
+{
+    s.lastX = INT_MIN;
+    s.lastY = INT_MIN;
+    if (clipSegment(rx1, ry1, rx2, ry2, s))
+        return;
+    qint64 x1 = qint64(rx1 * 64), y1 = qint64(ry1 * 64), x2 = qint64(rx2 * 64), y2 = qint64(ry2 * 64);
+    const qint64 dx = std::abs(x2 - x1), dy = std::abs(y2 - y1);
+    const bool vertical = dx < dy;
+    if (!vertical && dx == 0)
+        return;
+    // a: the major axis, b: the minor one.
+    qint64 a1 = vertical ? y1 : x1, a2 = vertical ? y2 : x2, b1 = vertical ? x1 : y1, b2 = vertical ? x2 : y2;
+    const bool swapped = a1 > a2;
+    if (swapped) {
+        std::swap(a1, a2);
+        std::swap(b1, b2);
+    }
+    const qint64 inc = fixedDiv(b2 - b1, a2 - a1);
+    qint64 b = b1 * 1024;
+    const qint64 a = (a1 + 32) >> 6, as = (a2 + 32) >> 6;
+    if (a == as)
+        return;
+    b += (((a * 64) + (inc > 0 ? 32 : 0) - a1) * inc) >> 6;
+    const qint64 lastA = swapped ? a : as - 1;
+    const qint64 lastB = swapped ? b >> 16 : (b + (as - a - 1) * inc) >> 16;
+    s.lastX = int(vertical ? lastB : lastA);
+    s.lastY = int(vertical ? lastA : lastB);
+    s.lastDir = vertical ? (swapped ? Stroke::Up : Stroke::Down) : (swapped ? Stroke::Left : Stroke::Right);
+    s.lastAxisAligned = std::abs(inc) < (1 << 14);
+}
+
+// One segment of the ring; false when it set no pixel though it lies in the box.
+bool PolygonRaster::strokeSegment(double rx1, double ry1, double rx2, double ry2, Stroke& s) const
+{
+    bool didDraw = std::abs(rx2 - rx1) + std::abs(ry2 - ry1) >= 1.0;
+    if (clipSegment(rx1, ry1, rx2, ry2, s))
+        return true;
+    qint64 x1 = qint64(rx1 * 64), y1 = qint64(ry1 * 64), x2 = qint64(rx2 * 64), y2 = qint64(ry2 * 64);
+    const qint64 dx = std::abs(x2 - x1), dy = std::abs(y2 - y1);
+    const bool vertical = dx < dy;
+    if (!vertical && dx == 0)
+        return true;
+    qint64 a1 = vertical ? y1 : x1, a2 = vertical ? y2 : x2, b1 = vertical ? x1 : y1, b2 = vertical ? x2 : y2;
+    int dir = vertical ? Stroke::Down : Stroke::Right;
+    int caps = 0;
+    bool swapped = false;
+    if (a1 > a2) {
+        swapped = true;
+        std::swap(a1, a2);
+        std::swap(b1, b2);
+        dir = vertical ? Stroke::Up : Stroke::Left;
+    }
+    const qint64 inc = fixedDiv(b2 - b1, a2 - a1);
+    qint64 b = b1 * 1024;
+    // Turning back along the same axis: half a pixel more at the joint.
+    if ((s.lastDir ^ (vertical ? Stroke::VerticalMask : Stroke::HorizontalMask)) == dir)
+        caps |= swapped ? kCapEnd : kCapBegin;
+    if (caps & kCapBegin) {
+        a1 -= 32;
+        b -= inc >> 1;
+    }
+    if (caps & kCapEnd)
+        a2 += 32;
+    qint64 a = (a1 + 32) >> 6, as = (a2 + 32) >> 6;
+    // The half pixel went past the last segment's pixel: back onto it.
+    if ((caps & kCapBegin) && (vertical ? s.lastY : s.lastX) == a + 1)
+        ++a;
+    int lastX = s.lastX, lastY = s.lastY;
+    if (a != as) {
+        b += (((a * 64) + (inc > 0 ? 32 : 0) - a1) * inc) >> 6;
+        qint64 firstA = a, firstB = b >> 16, endA = as - 1, endB = (b + (as - a - 1) * inc) >> 16;
+        if (swapped) {
+            std::swap(firstA, endA);
+            std::swap(firstB, endB);
+        }
+        const int firstX = int(vertical ? firstB : firstA), firstY = int(vertical ? firstA : firstB);
+        lastX = int(vertical ? endB : endA);
+        lastY = int(vertical ? endA : endB);
+        const bool axisAligned = std::abs(inc) < (1 << 14);
+        if (s.lastX > INT_MIN) {
+            if (firstX == s.lastX && firstY == s.lastY) {
+                // The joint's pixel is the last segment's.
+                if (swapped) {
+                    --as;
+                } else {
+                    ++a;
+                    b += inc;
+                }
+            } else if (s.lastDir != dir
+                       && ((axisAligned && s.lastAxisAligned && s.lastX != firstX && s.lastY != firstY)
+                           || std::abs(s.lastX - firstX) > 1 || std::abs(s.lastY - firstY) > 1)) {
+                // A gap at the joint: one pixel more.
+                if (swapped) {
+                    ++as;
+                } else {
+                    --a;
+                    b -= inc;
+                }
+            } else if (s.lastDir == dir && std::abs(s.lastX - firstX) <= 1 && std::abs(s.lastY - firstY) > 1) {
+                // Going on the same way with a jump: half a step along.
+                b += inc >> 1;
+                const qint64 minor = swapped ? b >> 16 : (b + (as - a - 1) * inc) >> 16;
+                (vertical ? lastX : lastY) = int(minor);
+            }
+        }
+        s.lastDir = dir;
+        s.lastAxisAligned = axisAligned;
+        do {
+            const qint64 minor = b >> 16;
+            plot(vertical ? minor : a, vertical ? a : minor);
+            b += inc;
+        } while (++a < as);
+        didDraw = true;
+    }
+    s.lastX = lastX;
+    s.lastY = lastY;
+    return didDraw;
+}
+
+void PolygonRaster::plot(qint64 x, qint64 y) const
+{
+    if (x >= 0 && x < m_width && y >= 0 && y < m_height)
+        reinterpret_cast<uint32_t*>(m_bits + m_stride * y)[x] = m_pixel;
+}
+
+bool PolygonRaster::outline(const QPoint* points, int count) const
+{
+    if (!m_bits || !takes(points, count))
+        return false;
+    if (count < 2)
+        return true;
+    Stroke s;
+    // A ring closed by hand closes with the segment before its repeated start.
+    const QPoint& last = points[count - 1] == points[0] && count > 2 ? points[count - 2] : points[count - 1];
+    closingSegment(last.x(), last.y(), points[0].x(), points[0].y(), s);
+    QPoint p = points[0];
+    for (int i = 1; i < count; ++i) {
+        const bool moved = strokeSegment(p.x(), p.y(), points[i].x(), points[i].y(), s);
+        // A segment that set no pixel leaves its start for the next one.
+        if (moved || i == 1 || i == count - 1)
+            p = points[i];
+    }
+    strokeSegment(p.x(), p.y(), points[0].x(), points[0].y(), s);
     return true;
 }
 

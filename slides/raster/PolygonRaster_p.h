@@ -75,6 +75,10 @@ public:
     // Fills the polygon when takes() does; false, leaving the pixels alone, when not.
     bool fill(const QPoint* points, int count) const;
 
+    // Draws the outline that QPainter's pen of width 0 adds to such a polygon,
+    // when takes() does; false, leaving the pixels alone, when not.
+    bool outline(const QPoint* points, int count) const;
+
     // For the test only: fills with the given RuleTerm bits left out.
     void dropTermsForTesting(unsigned terms) { m_droppedTerms = terms; }
 
@@ -89,6 +93,11 @@ private:
     };
     struct Edges;
 
+    struct Stroke;
+    bool clipSegment(double& x1, double& y1, double& x2, double& y2, Stroke& s) const;
+    void closingSegment(double x1, double y1, double x2, double y2, Stroke& s) const;
+    bool strokeSegment(double x1, double y1, double x2, double y2, Stroke& s) const;
+    void plot(qint64 x, qint64 y) const;
     void addEdge(Edges& edges, QPoint a, QPoint b) const;
     bool clipAgainst(Edges& edges, qint64& x, int& top, int& bottom, qint64 step, qint64 border, bool right,
                      int winding) const;
