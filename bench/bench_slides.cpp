@@ -319,9 +319,9 @@ void BM_QtFills(benchmark::State& state)
 BENCHMARK(BM_QtFills)->ArgNames({"clip", "part"})->ArgsProduct({{0, 1}, {0, 1, 2}})
     ->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The same fills by the own scanline fill (PolygonRaster_p.h) in device
-// coordinates, as the renderer's raster sink draws them: part 0 with QPainter's
-// outline on a clipped painter, part 1 the inside alone.
+// The same fills drawn by the own rasterizer (PolygonRaster_p.h) in device
+// coordinates, as the renderer's raster sink draws them: part 0 inside and
+// outline, part 1 the inside alone.
 void BM_OwnFills(benchmark::State& state)
 {
     std::vector<std::pair<QRgb, QPolygon>> device;
@@ -336,23 +336,13 @@ void BM_OwnFills(benchmark::State& state)
     image.fill(Qt::white);
     FewCores pin(1);
     for (auto _ : state) {
-        dz::slides::PolygonRaster fills(image);
-        QPainter painter(&image);
-        painter.setClipRect(image.rect());
-        painter.setBrush(Qt::NoBrush);
-        QRgb held = 1;
+        dz::slides::PolygonRaster polygons(image);
         for (const auto& fill : device) {
-            if (fill.first != held) {
-                fills.setPixelValue(0xFF000000u | fill.first);
-                if (outline)
-                    painter.setPen(QPen(QColor(fill.first), 0, Qt::SolidLine));
-                held = fill.first;
-            }
-            fills.fill(fill.second.constData(), fill.second.size());
+            polygons.setPixelValue(0xFF000000u | fill.first);
+            polygons.fill(fill.second.constData(), fill.second.size());
             if (outline)
-                painter.drawPolygon(fill.second, Qt::OddEvenFill);
+                polygons.outline(fill.second.constData(), fill.second.size());
         }
-        painter.end();
         benchmark::DoNotOptimize(image.constBits());
     }
     state.SetItemsProcessed(state.iterations() * int64_t(device.size()));

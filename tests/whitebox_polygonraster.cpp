@@ -74,29 +74,35 @@ void setUp(QPainter& painter, const Scene& scene)
         painter.setCompositionMode(QPainter::CompositionMode_Source);
 }
 
-void qtPolygon(QPainter& painter, const Polygon& polygon, bool outline)
+// What is drawn of each polygon: the renderer draws both.
+enum class Part { Inside, Outline, Both };
+
+void qtPolygon(QPainter& painter, const Polygon& polygon, Part part)
 {
-    if (outline)
+    if (part != Part::Inside)
         painter.setPen(QPen(QColor::fromRgba(polygon.colour), 0, Qt::SolidLine));
     else
         painter.setPen(Qt::NoPen);
-    painter.setBrush(QBrush(QColor::fromRgba(polygon.colour), Qt::SolidPattern));
+    if (part != Part::Outline)
+        painter.setBrush(QBrush(QColor::fromRgba(polygon.colour), Qt::SolidPattern));
+    else
+        painter.setBrush(Qt::NoBrush);
     painter.drawPolygon(polygon.points.data(), int(polygon.points.size()), Qt::OddEvenFill);
 }
 
-QImage drawnByQPainter(const Scene& scene, int count, bool outline)
+QImage drawnByQPainter(const Scene& scene, int count, Part part)
 {
     QImage image = blankImage(scene);
     QPainter painter(&image);
     setUp(painter, scene);
     for (int i = 0; i < count; ++i)
-        qtPolygon(painter, scene.polygons[size_t(i)], outline);
+        qtPolygon(painter, scene.polygons[size_t(i)], part);
     return image;
 }
 
-// The fill where it takes the polygon, the outline (and any polygon it does not
-// take) by QPainter, as the renderer's raster sink draws.
-QImage drawnByPolygonRaster(const Scene& scene, int count, bool outline, unsigned droppedTerms)
+// The own inside and outline where it takes the polygon, QPainter where not, as
+// the renderer's raster sink draws.
+QImage drawnByPolygonRaster(const Scene& scene, int count, Part part, unsigned droppedTerms)
 {
     QImage image = blankImage(scene);
     PolygonRaster fill(image);
@@ -107,23 +113,26 @@ QImage drawnByPolygonRaster(const Scene& scene, int count, bool outline, unsigne
         const Polygon& polygon = scene.polygons[size_t(i)];
         fill.setPixelValue(stored(polygon.colour));
         const int n = int(polygon.points.size());
-        if (!fill.fill(polygon.points.data(), n))
-            qtPolygon(painter, polygon, outline);
-        else if (outline)
-            if (!fill.outline(polygon.points.data(), n))
-                return QImage();
+        if (!PolygonRaster::takes(polygon.points.data(), n)) {
+            qtPolygon(painter, polygon, part);
+            continue;
+        }
+        if (part != Part::Outline && !fill.fill(polygon.points.data(), n))
+            return QImage();
+        if (part != Part::Inside && !fill.outline(polygon.points.data(), n))
+            return QImage();
     }
     return image;
 }
 
 // The index of the first polygon after which the two drawings differ, or -1.
-int firstMismatch(const Scene& scene, bool outline, unsigned droppedTerms = 0)
+int firstMismatch(const Scene& scene, Part part, unsigned droppedTerms = 0)
 {
     const int count = int(scene.polygons.size());
-    if (drawnByQPainter(scene, count, outline) == drawnByPolygonRaster(scene, count, outline, droppedTerms))
+    if (drawnByQPainter(scene, count, part) == drawnByPolygonRaster(scene, count, part, droppedTerms))
         return -1;
     for (int n = 1; n < count; ++n) {
-        if (drawnByQPainter(scene, n, outline) != drawnByPolygonRaster(scene, n, outline, droppedTerms))
+        if (drawnByQPainter(scene, n, part) != drawnByPolygonRaster(scene, n, part, droppedTerms))
             return n - 1;
     }
     return count - 1;
@@ -320,15 +329,18 @@ void PolygonRasterTest::randomPolygonsMatchQPainter_data()
 {
     QTest::addColumn<int>("format");
     QTest::addColumn<bool>("source");
-    QTest::addColumn<bool>("outline");
+    QTest::addColumn<int>("part");
     QTest::addColumn<quint32>("seed");
-    QTest::newRow("RGB32, fill alone") << int(QImage::Format_RGB32) << false << false << 0xF111u;
-    QTest::newRow("RGB32, with outline") << int(QImage::Format_RGB32) << false << true << 0x071u;
-    QTest::newRow("ARGB32_Premultiplied, Source mode, fill alone")
-        << int(QImage::Format_ARGB32_Premultiplied) << true << false << 0x5012u;
-    QTest::newRow("ARGB32_Premultiplied, Source mode, with outline")
-        << int(QImage::Format_ARGB32_Premultiplied) << true << true << 0x5013u;
-    QTest::newRow("ARGB32, with outline") << int(QImage::Format_ARGB32) << false << true << 0xA4u;
+    QTest::newRow("RGB32, inside") << int(QImage::Format_RGB32) << false << int(Part::Inside) << 0xF111u;
+    QTest::newRow("RGB32, outline") << int(QImage::Format_RGB32) << false << int(Part::Outline) << 0x07Eu;
+    QTest::newRow("RGB32, both") << int(QImage::Format_RGB32) << false << int(Part::Both) << 0x071u;
+    QTest::newRow("ARGB32_Premultiplied, Source mode, inside")
+        << int(QImage::Format_ARGB32_Premultiplied) << true << int(Part::Inside) << 0x5012u;
+    QTest::newRow("ARGB32_Premultiplied, Source mode, outline")
+        << int(QImage::Format_ARGB32_Premultiplied) << true << int(Part::Outline) << 0x5014u;
+    QTest::newRow("ARGB32_Premultiplied, Source mode, both")
+        << int(QImage::Format_ARGB32_Premultiplied) << true << int(Part::Both) << 0x5013u;
+    QTest::newRow("ARGB32, both") << int(QImage::Format_ARGB32) << false << int(Part::Both) << 0xA4u;
 }
 
 void PolygonRasterTest::randomPolygonsMatchQPainter()
@@ -337,12 +349,12 @@ void PolygonRasterTest::randomPolygonsMatchQPainter()
         QSKIP("the fill rule does not hold on this Qt");
     QFETCH(int, format);
     QFETCH(bool, source);
-    QFETCH(bool, outline);
+    QFETCH(int, part);
     QFETCH(quint32, seed);
     QRandomGenerator random(seed);
     for (int i = 0; i < 1500; ++i) {
         const Scene scene = randomScene(random, QImage::Format(format), source, kPolygonsPerScene);
-        const int mismatch = firstMismatch(scene, outline);
+        const int mismatch = firstMismatch(scene, Part(part));
         QVERIFY2(mismatch < 0, qPrintable(QString("scene %1: %2").arg(i).arg(mismatch < 0 ? QString() : scene.describe(mismatch))));
     }
 }
@@ -350,35 +362,42 @@ void PolygonRasterTest::randomPolygonsMatchQPainter()
 void PolygonRasterTest::droppingAnyTermOfTheRuleShows_data()
 {
     QTest::addColumn<unsigned>("term");
-    QTest::newRow("half-open rows") << unsigned(PolygonRaster::HalfOpenRows);
-    QTest::newRow("column centre") << unsigned(PolygonRaster::ColumnCentre);
-    QTest::newRow("row centre") << unsigned(PolygonRaster::RowCentre);
-    QTest::newRow("16.16 step") << unsigned(PolygonRaster::Step16Dot16);
-    QTest::newRow("border split") << unsigned(PolygonRaster::BorderSplit);
-    QTest::newRow("odd-even") << unsigned(PolygonRaster::OddEven);
+    QTest::addColumn<int>("part");
+    const int inside = int(Part::Inside), outline = int(Part::Outline);
+    QTest::newRow("half-open rows") << unsigned(PolygonRaster::HalfOpenRows) << inside;
+    QTest::newRow("column centre") << unsigned(PolygonRaster::ColumnCentre) << inside;
+    QTest::newRow("row centre") << unsigned(PolygonRaster::RowCentre) << inside;
+    QTest::newRow("16.16 step") << unsigned(PolygonRaster::Step16Dot16) << inside;
+    QTest::newRow("border split") << unsigned(PolygonRaster::BorderSplit) << inside;
+    QTest::newRow("odd-even") << unsigned(PolygonRaster::OddEven) << inside;
+    QTest::newRow("outline, closing joint") << unsigned(PolygonRaster::OutlineClosingJoint) << outline;
+    QTest::newRow("outline, turning back") << unsigned(PolygonRaster::OutlineTurnBack) << outline;
+    QTest::newRow("outline, gap at a joint") << unsigned(PolygonRaster::OutlineGap) << outline;
+    QTest::newRow("outline, jump on the same way") << unsigned(PolygonRaster::OutlineSameWay) << outline;
 }
 
-// Each term of the rule matters: without it the random scenes (fill alone) soon
-// differ from QPainter. Splitting at the border shows only where a flat edge
-// crosses the right border a hair before a row's centre: the split's row estimate
-// lands on that row, the row's own x just left of the border.
+// Each term of the rule matters: without it the random scenes soon differ from
+// QPainter. Splitting at the border shows only where a flat edge crosses the
+// right border a hair before a row's centre: the split's row estimate lands on
+// that row, the row's own x just left of the border.
 void PolygonRasterTest::droppingAnyTermOfTheRuleShows()
 {
     if (!dz::slides::fillRuleVerified())
         QSKIP("the fill rule does not hold on this Qt");
     QFETCH(unsigned, term);
+    QFETCH(int, part);
     Scene border;
     border.size = QSize(8, 180);
     border.background = Qt::white;
     border.polygons = {{{{4294, 0}, {-5, 172}, {-10, 172}, {-10, 0}}, qRgb(20, 40, 60)}};
-    QCOMPARE(firstMismatch(border, false), -1);
-    QCOMPARE(firstMismatch(border, true), -1);
-    if (firstMismatch(border, false, term) >= 0)
+    for (Part whole : {Part::Inside, Part::Outline, Part::Both})
+        QCOMPARE(firstMismatch(border, whole), -1);
+    if (firstMismatch(border, Part(part), term) >= 0)
         return;
     QRandomGenerator random(0xAB1A + term);
     bool shown = false;
     for (int i = 0; i < 3000 && !shown; ++i)
-        shown = firstMismatch(randomScene(random, QImage::Format_RGB32, false, kPolygonsPerScene), false, term) >= 0;
+        shown = firstMismatch(randomScene(random, QImage::Format_RGB32, false, kPolygonsPerScene), Part(part), term) >= 0;
     QVERIFY(shown);
 }
 
@@ -432,7 +451,7 @@ void PolygonRasterTest::realPolygonsMatchQPainter()
                 dz::visitSlideDrawing(real.sld->slide, dz::SlideDrawOptions::readable(target, Qt::white), collector);
                 if (collector.polygons.empty())
                     continue;
-                for (bool outline : {false, true}) {
+                for (Part part : {Part::Inside, Part::Outline, Part::Both}) {
                     Scene scene;
                     scene.size = size;
                     scene.background = QColor(128, 128, 128);
@@ -446,8 +465,8 @@ void PolygonRasterTest::realPolygonsMatchQPainter()
                                              .arg(target.height())
                                              .arg(size.width())
                                              .arg(size.height());
-                    if (drawnByQPainter(scene, count, outline) != drawnByPolygonRaster(scene, count, outline, 0))
-                        QFAIL(qPrintable(what + ": " + scene.describe(firstMismatch(scene, outline))));
+                    if (drawnByQPainter(scene, count, part) != drawnByPolygonRaster(scene, count, part, 0))
+                        QFAIL(qPrintable(what + ": " + scene.describe(firstMismatch(scene, part))));
                     filled += count;
                 }
             }

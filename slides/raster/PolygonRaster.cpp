@@ -405,7 +405,7 @@ bool PolygonRaster::strokeSegment(double rx1, double ry1, double rx2, double ry2
     const qint64 inc = fixedDiv(b2 - b1, a2 - a1);
     qint64 b = b1 * 1024;
     // Turning back along the same axis: half a pixel more at the joint.
-    if ((s.lastDir ^ (vertical ? Stroke::VerticalMask : Stroke::HorizontalMask)) == dir)
+    if ((s.lastDir ^ (vertical ? Stroke::VerticalMask : Stroke::HorizontalMask)) == dir && !dropped(OutlineTurnBack))
         caps |= swapped ? kCapEnd : kCapBegin;
     if (caps & kCapBegin) {
         a1 -= 32;
@@ -414,7 +414,8 @@ bool PolygonRaster::strokeSegment(double rx1, double ry1, double rx2, double ry2
     if (caps & kCapEnd)
         a2 += 32;
     qint64 a = (a1 + 32) >> 6, as = (a2 + 32) >> 6;
-    // The half pixel went past the last segment's pixel: back onto it.
+    // The half pixel went past the last segment's pixel: back onto it. (Not seen
+    // to change a pixel of a ring of integer vertices; kept as the stroker has it.)
     if ((caps & kCapBegin) && (vertical ? s.lastY : s.lastX) == a + 1)
         ++a;
     int lastX = s.lastX, lastY = s.lastY;
@@ -438,7 +439,7 @@ bool PolygonRaster::strokeSegment(double rx1, double ry1, double rx2, double ry2
                     ++a;
                     b += inc;
                 }
-            } else if (s.lastDir != dir
+            } else if (s.lastDir != dir && !dropped(OutlineGap)
                        && ((axisAligned && s.lastAxisAligned && s.lastX != firstX && s.lastY != firstY)
                            || std::abs(s.lastX - firstX) > 1 || std::abs(s.lastY - firstY) > 1)) {
                 // A gap at the joint: one pixel more.
@@ -448,7 +449,8 @@ bool PolygonRaster::strokeSegment(double rx1, double ry1, double rx2, double ry2
                     --a;
                     b -= inc;
                 }
-            } else if (s.lastDir == dir && std::abs(s.lastX - firstX) <= 1 && std::abs(s.lastY - firstY) > 1) {
+            } else if (s.lastDir == dir && std::abs(s.lastX - firstX) <= 1 && std::abs(s.lastY - firstY) > 1
+                       && !dropped(OutlineSameWay)) {
                 // Going on the same way with a jump: half a step along.
                 b += inc >> 1;
                 const qint64 minor = swapped ? b >> 16 : (b + (as - a - 1) * inc) >> 16;
@@ -484,7 +486,8 @@ bool PolygonRaster::outline(const QPoint* points, int count) const
     Stroke s;
     // A ring closed by hand closes with the segment before its repeated start.
     const QPoint& last = points[count - 1] == points[0] && count > 2 ? points[count - 2] : points[count - 1];
-    closingSegment(last.x(), last.y(), points[0].x(), points[0].y(), s);
+    if (!dropped(OutlineClosingJoint))
+        closingSegment(last.x(), last.y(), points[0].x(), points[0].y(), s);
     QPoint p = points[0];
     for (int i = 1; i < count; ++i) {
         const bool moved = strokeSegment(p.x(), p.y(), points[i].x(), points[i].y(), s);
@@ -546,13 +549,14 @@ bool probesMatchOn(QImage::Format format, unsigned droppedTerms)
     fills.dropTermsForTesting(droppedTerms);
     QPainter painter(&expected);
     painter.setClipRect(expected.rect());
-    painter.setPen(Qt::NoPen);
+    painter.setPen(QPen(QColor(colour), 0, Qt::SolidLine));
     painter.setBrush(QBrush(QColor(colour), Qt::SolidPattern));
     const qsizetype bytes = qsizetype(expected.bytesPerLine()) * kHeight;
     for (const std::vector<QPoint>& polygon : probePolygons(kWidth, kHeight)) {
         const int count = int(polygon.size());
         if (!fills.fill(polygon.data(), count))
             continue;
+        fills.outline(polygon.data(), count);
         painter.drawPolygon(polygon.data(), count, Qt::OddEvenFill);
         if (std::memcmp(expected.constBits(), drawn.constBits(), size_t(bytes)) != 0)
             return false;

@@ -11,12 +11,13 @@ class QImage;
 namespace dz {
 namespace slides {
 
-// The inside of the renderer's fill polygons -- integer device vertices, a solid
-// brush, Qt::OddEvenFill, no antialiasing, a painter clipped to the device --
-// written straight into the pixels of a 32-bit image. It sets exactly the pixels
-// that QPainter's raster engine (Qt 5.15) fills for such a polygon; the outline
-// that the renderer's pen of width 0 adds is not drawn here (see LineRaster_p.h).
-// The rule, in device pixels of an image W x H, x and y in 16.16 fixed point:
+// The renderer's fill polygons -- integer device vertices, a solid brush,
+// Qt::OddEvenFill, a solid pen of width 0 in the same colour, no antialiasing, a
+// painter clipped to the device -- written straight into the pixels of a 32-bit
+// image. It sets exactly the pixels that QPainter's raster engine (Qt 5.15) sets
+// for such a polygon, inside and outline, as drawing random and real polygons
+// with both shows. The inside's rule, in device pixels of an image W x H, x and y in
+// 16.16 fixed point:
 //
 //  1. The edges are the ring p0 -> p1 -> ... -> p(n-1) -> p0. An edge whose ends
 //     share a row is dropped; the others are ordered so that ya < yb.
@@ -39,6 +40,23 @@ namespace slides {
 //     from the first to before the second are set, from the third to before the
 //     fourth, and so on (odd-even), within columns 0 to W - 1.
 //
+// The outline is the ring's segments, each stepped as LineRaster's rule 2 to 9
+// steps a line but without caps, joined by the state one segment leaves the next:
+// its last pixel and direction (up, down, left or right along its major axis).
+//
+//  O1. Segments run p0 -> p1, ..., p(n-2) -> p(n-1), then p(n-1) -> p0. A segment
+//      that sets no pixel inside the box (a repeated vertex) is skipped: the next
+//      starts where it started.
+//  O2. Before the first, the closing segment p(n-1) -> p0 (p(n-2) -> p0 when the
+//      ring is closed by hand) gives the state, no pixel.
+//  O3. A segment whose end was moved by the box clip forgets the last pixel.
+//  O4. Turning back along the same axis adds half a pixel at the joint.
+//  O5. With a last pixel: a first pixel equal to it is skipped; a change of
+//      direction that leaves a gap (the two pixels not neighbours, or diagonal
+//      neighbours of two near axis-parallel segments) gets one pixel more at the
+//      joint; going on the same way after a jump of more than one pixel across
+//      moves the minor coordinate half a step.
+//
 // Beyond 32767 in magnitude, or spanning more than 32767 on an axis, Qt's 16.16
 // arithmetic overflows and its outline clipper may step in: such polygons are not
 // taken (fill returns false) and stay with QPainter.
@@ -56,6 +74,10 @@ public:
         Step16Dot16 = 1u << 3,    // 4: x from the exact double slope in every row
         BorderSplit = 1u << 4,    // 5: every row's x clamped to the borders instead
         OddEven = 1u << 5,        // 6: the non-zero winding rule instead
+        OutlineClosingJoint = 1u << 6, // O2: the first segment knows no segment before it
+        OutlineTurnBack = 1u << 7,     // O4: no half pixel where the ring turns back
+        OutlineGap = 1u << 8,          // O5: no pixel added into a gap at a joint
+        OutlineSameWay = 1u << 9,      // O5: no half step after a jump on the same way
     };
 
     // Whether fills in this image follow the rule: what LineRaster::supports.
@@ -111,8 +133,9 @@ private:
     unsigned m_droppedTerms = 0;
 };
 
-// Whether this process's Qt fills by PolygonRaster's rule: the run-time Qt is 5.15
-// and a set of probe polygons filled by both gives the same pixels. Checked once
+// Whether this process's Qt draws polygons by PolygonRaster's rule: the run-time
+// Qt is 5.15 and a set of probe polygons drawn by both (inside and outline) gives
+// the same pixels. Checked once
 // per process, on first use; callers that get false fill with QPainter.
 bool fillRuleVerified();
 

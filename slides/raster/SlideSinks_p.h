@@ -223,27 +223,8 @@ public:
             noteRow(points[i].y());
     }
 
-    // The outline that polygon draws with its pen, without the inside: the
-    // painter strokes it the same way with or without a brush.
-    void outline(int32_t, const QPoint* points, int count)
-    {
-        if (m_painterHolds != Holds::FillPenOnly) {
-            if (!m_fillReady) {
-                m_fillPen = QPen(QColor::fromRgba(m_paint), 0, Qt::SolidLine);
-                m_fillBrush = QBrush(QColor::fromRgba(m_paint), Qt::SolidPattern);
-                m_fillReady = true;
-            }
-            m_painter->setPen(m_fillPen);
-            m_painter->setBrush(Qt::NoBrush);
-            m_painterHolds = Holds::FillPenOnly;
-        }
-        m_painter->drawPolygon(points, count, Qt::OddEvenFill);
-        for (int i = 0; i < count; ++i)
-            noteRow(points[i].y());
-    }
-
 private:
-    enum class Holds { Nothing, LinePen, FillPenAndBrush, FillPenOnly };
+    enum class Holds { Nothing, LinePen, FillPenAndBrush };
 
     void noteRow(int y)
     {
@@ -308,12 +289,12 @@ inline uint32_t storedPixel(QRgb paint)
 }
 
 // Draws into a 32-bit image that the own rasterizer takes: lines straight into the
-// pixels (LineRaster_p.h), the insides of polygons too (PolygonRaster_p.h) where
-// their rule holds, and the polygons' outlines, and the polygons it does not
-// take, with a QPainter clipped to the device, opened at the first polygon. QPainter's raster engine has written a polygon's pixels
-// when drawPolygon returns (it defers only pen and brush changes, which set no
-// pixel), and the rasterizer's stores come between those calls: every pixel is
-// set in record order. Notes the lowest and highest row of what it drew, as
+// pixels (LineRaster_p.h), polygons too, inside and outline (PolygonRaster_p.h),
+// where their rule holds; the polygons it does not take with a QPainter clipped
+// to the device, opened at the first of them. QPainter's raster engine has
+// written a polygon's pixels when drawPolygon returns (it defers only pen and
+// brush changes, which set no pixel), and the own stores come between those
+// calls: every pixel is set in record order. Notes the lowest and highest row of what it drew, as
 // PainterSink does.
 class RasterSink
 {
@@ -353,12 +334,13 @@ public:
 
     void polygon(int32_t offset, const QPoint* points, int count)
     {
-        if (!m_fills && !openPainter())
-            return;
-        if (m_ownFills && ownFillPaints() && m_polygons.fill(points, count))
-            m_fills->outline(offset, points, count);
-        else
+        if (m_ownFills && ownFillPaints() && m_polygons.fill(points, count)) {
+            m_polygons.outline(points, count);
+        } else {
+            if (!m_fills && !openPainter())
+                return;
             m_fills->polygon(offset, points, count);
+        }
         for (int i = 0; i < count; ++i) {
             m_lowestRow = std::min(m_lowestRow, points[i].y());
             m_highestRow = std::max(m_highestRow, points[i].y());
