@@ -291,10 +291,12 @@ namespace {
 constexpr int kCapBegin = 1;
 constexpr int kCapEnd = 2;
 
-// The 16.16 quotient, truncated toward zero.
+// The 16.16 quotient, truncated toward zero. Within the box |a| * 65536 < 2^38,
+// and the double quotient, correctly rounded, cannot reach the next integer (see
+// LineRaster's minor step): truncating it is the integer division, much faster.
 inline qint64 fixedDiv(qint64 a, qint64 b)
 {
-    return (a * 65536) / b;
+    return qint64(double(a * 65536) / double(b));
 }
 
 } // namespace
