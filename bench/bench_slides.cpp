@@ -14,6 +14,7 @@
 #include "DoZuvoze.h"
 #include "TestWriters.h"
 #include "slides/raster/LineRaster_p.h"
+#include "slides/raster/PolygonRaster_p.h"
 
 #include <benchmark/benchmark.h>
 
@@ -296,8 +297,14 @@ void BM_QtFills(benchmark::State& state)
         QRgb held = 1;
         for (const FillPass& fill : fills) {
             if (fill.colour != held) {
-                painter.setPen(QPen(QColor(fill.colour), 0, Qt::SolidLine));
-                painter.setBrush(QBrush(QColor(fill.colour), Qt::SolidPattern));
+                if (state.range(1) == 1)
+                    painter.setPen(Qt::NoPen);
+                else
+                    painter.setPen(QPen(QColor(fill.colour), 0, Qt::SolidLine));
+                if (state.range(1) == 2)
+                    painter.setBrush(Qt::NoBrush);
+                else
+                    painter.setBrush(QBrush(QColor(fill.colour), Qt::SolidPattern));
                 held = fill.colour;
             }
             painter.drawPolygon(fill.polygon, Qt::OddEvenFill);
@@ -307,7 +314,40 @@ void BM_QtFills(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * int64_t(fills.size()));
 }
-BENCHMARK(BM_QtFills)->ArgName("clip")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+// part 0: fill and outline, as the renderer draws them; 1: the fill alone (no pen);
+// 2: the outline alone (no brush).
+BENCHMARK(BM_QtFills)->ArgNames({"clip", "part"})->ArgsProduct({{0, 1}, {0, 1, 2}})
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same fills drawn by the own rasterizer (PolygonRaster_p.h) in device
+// coordinates, as the renderer's raster sink draws them: part 0 inside and
+// outline, part 1 the inside alone.
+void BM_OwnFills(benchmark::State& state)
+{
+    std::vector<std::pair<QRgb, QPolygon>> device;
+    for (const FillPass& fill : bigSlideFills()) {
+        QPolygon polygon = fill.polygon;
+        for (QPoint& p : polygon)
+            p.setY(kScreenHighY - p.y());
+        device.push_back({fill.colour, polygon});
+    }
+    const bool outline = state.range(0) == 0;
+    QImage image(kScreenWidth, kScreenHeight, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    FewCores pin(1);
+    for (auto _ : state) {
+        dz::slides::PolygonRaster polygons(image);
+        for (const auto& fill : device) {
+            polygons.setPixelValue(0xFF000000u | fill.first);
+            polygons.fill(fill.second.constData(), fill.second.size());
+            if (outline)
+                polygons.outline(fill.second.constData(), fill.second.size());
+        }
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    state.SetItemsProcessed(state.iterations() * int64_t(device.size()));
+}
+BENCHMARK(BM_OwnFills)->ArgName("part")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // What an own scan conversion could win at most: a plain one, pixel centres inside
 // by the odd-even rule and the outline by the own line rasterizer. It does not

@@ -43,12 +43,9 @@ namespace slides {
 // Beyond 32767 pixels on a side Qt's own fixed-point arithmetic leaves its range
 // and its pixels follow no such rule: such images are not taken.
 //
-// Filled polygons are not drawn here; they stay with QPainter on a painter clipped
-// to the device. Their outline (a closed path, pen width 0) is not the segments
-// drawn as lines with or without caps: whether a vertex's pixel is set depends on
-// the directions of both segments there, some vertices get a pixel one step
-// beyond the end of either segment, and no rule for it was found that matched
-// QPainter on every polygon.
+// Filled polygons are drawn by PolygonRaster_p.h: their outline (a closed path,
+// pen width 0) is not the segments drawn as lines with or without caps, but the
+// segments joined by the state each leaves the next.
 class LineRaster
 {
 public:

@@ -11,6 +11,7 @@
 #include "slides/format/SlideFormat_p.h"
 #include "slides/raster/SlideRenderer_p.h"
 #include "slides/raster/LineRaster_p.h"
+#include "slides/raster/PolygonRaster_p.h"
 #include "slides/rules/SlideColours_p.h"
 #include "slides/format/SlideWalk_p.h"
 
@@ -162,7 +163,7 @@ inline int resultOnly(const SlideStruct& slide, bool swap)
     return resultOf(walkRecords(slide.data, slide.dataSize, swap, handler));
 }
 
-// Draws on a painter what DrawVec and PolygonFill would draw, in device
+// Draws on a painter what DrawVec and PolygonRaster would draw, in device
 // coordinates, setting a pen or a brush only when the painter does not hold an
 // equal one already. The walk stops at stopOffset. Notes the lowest and highest
 // row of what it drew.
@@ -288,11 +289,12 @@ inline uint32_t storedPixel(QRgb paint)
 }
 
 // Draws into a 32-bit image that the own rasterizer takes: lines straight into the
-// pixels (LineRaster_p.h), polygons with a QPainter clipped to the device, opened
-// at the first polygon. QPainter's raster engine has written a polygon's pixels
-// when drawPolygon returns (it defers only pen and brush changes, which set no
-// pixel), and the rasterizer's stores come between those calls: every pixel is
-// set in record order. Notes the lowest and highest row of what it drew, as
+// pixels (LineRaster_p.h), polygons too, inside and outline (PolygonRaster_p.h),
+// where their rule holds; the polygons it does not take with a QPainter clipped
+// to the device, opened at the first of them. QPainter's raster engine has
+// written a polygon's pixels when drawPolygon returns (it defers only pen and
+// brush changes, which set no pixel), and the own stores come between those
+// calls: every pixel is set in record order. Notes the lowest and highest row of what it drew, as
 // PainterSink does.
 class RasterSink
 {
@@ -300,10 +302,11 @@ public:
     // image must stay alive and unshared while the sink draws; its pixels are
     // detached here.
     RasterSink(QImage& image, QRgb startPaint, bool transparent, int32_t stopOffset = INT32_MAX)
-        : m_image(image), m_raster(image, LineRaster::Mapping{}), m_stopOffset(stopOffset), m_paint(startPaint),
-          m_transparent(transparent)
+        : m_image(image), m_raster(image, LineRaster::Mapping{}), m_polygons(image), m_stopOffset(stopOffset),
+          m_paint(startPaint), m_transparent(transparent), m_ownFills(fillRuleVerified())
     {
         m_raster.setPixelValue(storedPixel(startPaint));
+        m_polygons.setPixelValue(storedPixel(startPaint));
     }
 
     int32_t stopOffset() const { return m_stopOffset; }
@@ -317,6 +320,7 @@ public:
     {
         m_paint = colour.paint;
         m_raster.setPixelValue(storedPixel(colour.paint));
+        m_polygons.setPixelValue(storedPixel(colour.paint));
         if (m_fills)
             m_fills->colour(colour);
     }
@@ -330,9 +334,13 @@ public:
 
     void polygon(int32_t offset, const QPoint* points, int count)
     {
-        if (!m_fills && !openPainter())
-            return;
-        m_fills->polygon(offset, points, count);
+        if (m_ownFills && ownFillPaints() && m_polygons.fill(points, count)) {
+            m_polygons.outline(points, count);
+        } else {
+            if (!m_fills && !openPainter())
+                return;
+            m_fills->polygon(offset, points, count);
+        }
         for (int i = 0; i < count; ++i) {
             m_lowestRow = std::min(m_lowestRow, points[i].y());
             m_highestRow = std::max(m_highestRow, points[i].y());
@@ -340,6 +348,14 @@ public:
     }
 
 private:
+    // An opaque paint, or transparency written in Source composition mode: what
+    // the painter stores is storedPixel's value. A painter blending over the
+    // pixels (a transparent paint without Source mode) keeps its own fill.
+    bool ownFillPaints() const
+    {
+        return qAlpha(m_paint) == 255 || (m_transparent && qAlpha(m_paint) == 0);
+    }
+
     bool openPainter()
     {
         if (m_failed)
@@ -358,9 +374,11 @@ private:
 
     QImage& m_image;
     LineRaster m_raster;
+    PolygonRaster m_polygons;
     int32_t m_stopOffset;
     QRgb m_paint;
     bool m_transparent;
+    bool m_ownFills;
     bool m_failed = false;
     std::optional<QPainter> m_painter; // ended after m_fills is gone
     std::optional<PainterSink> m_fills;
