@@ -13,6 +13,7 @@
 
 #include "CDoZuvoze.h"
 #include "DzLibraries.h"
+#include "DzLimits.h"
 #include "DzReading.h"
 #include "DzSlide.h"
 #include "ImageLibrary.h"
@@ -31,9 +32,8 @@
 namespace dztool {
 namespace {
 
-constexpr qint64 kMaxDataArea = qint64(1) << 32;
-// A slide is read with a signed 32-bit length.
-constexpr qint64 kMaxSlideBytes = std::numeric_limits<int32_t>::max();
+constexpr qint64 kMaxDataArea = dz::kMaxImageLibraryDataArea;
+constexpr qint64 kMaxSlideBytes = dz::kMaxSlideBytes;
 constexpr uint32_t kAldusKey = 0x9AC6CDD7;
 
 bool entryTypeFromName(const QString& text, unsigned short* type)

@@ -16,6 +16,7 @@
 #include "CDoZuvoze.h"
 #include "DzDeviceReading.h"
 #include "DzLibraries.h"
+#include "DzLimits.h"
 #include "DzSlide.h"
 #include "DzSlideLibraryWriter.h"
 #include "ImageLibrary.h"
@@ -168,8 +169,7 @@ QString openProblem(const QString& path, int error)
     return problem.isEmpty() ? dozuvoze::tr("cannot open it") : problem;
 }
 
-// A slide is read with a signed 32-bit length.
-constexpr qint64 kMaxSlideBytes = std::numeric_limits<int32_t>::max();
+constexpr qint64 kMaxSlideBytes = dz::kMaxSlideBytes;
 
 // The inputs as the writer takes them, each opened once: small ones read whole,
 // larger ones kept open (up to a limit) or opened again by the writer.

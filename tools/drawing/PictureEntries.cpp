@@ -74,9 +74,7 @@ void addLibraryEntries(const QString& library, const std::shared_ptr<OpenInput>&
 
 QString emptyAreaText(const SlideRecord& slide)
 {
-    return dozuvoze::tr("the slide's drawing area is empty (high X dot %1, high Y dot %2)")
-        .arg(slide.highX())
-        .arg(slide.highY());
+    return dz::emptyAreaReason(dz::decodeSlideHeader(slide.record()));
 }
 
 } // namespace
@@ -193,18 +191,16 @@ QString slideDrawProblem(const SlideRecord& slide)
     return examineSlide(slide).refusal;
 }
 
+QString ownSizeRefusal(const dz::OwnSizeStatus& own)
+{
+    if (own.code == dz::OwnSizeProblem::TooLarge)
+        return dozuvoze::tr("%1; give a smaller --size").arg(own.reason);
+    return own.reason;
+}
+
 QString ownSlideSize(const SlideRecord& slide, const DrawingChoice& drawing, QSize* size)
 {
-    const uint16_t highX = slide.highX();
-    const uint16_t highY = slide.highY();
-    if (highX == 0 || highY == 0)
-        return emptyAreaText(slide);
-    *size = drawing.pictureSize(slide.record());
-    if (!sizeFits(*size))
-        return dozuvoze::tr("the slide's own size %1x%2 is too large; give a smaller --size")
-            .arg(size->width())
-            .arg(size->height());
-    return QString();
+    return ownSizeRefusal(dz::slideOwnSize(slide.record(), drawing.drawnAspect(), size));
 }
 
 QString drawSlideInto(const SlideRecord& slide, const QSize& size, const DrawingChoice& drawing, QImage* image)

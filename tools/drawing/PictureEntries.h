@@ -15,6 +15,7 @@
 
 #include "DzLibraries.h"
 #include "DzReading.h"
+#include "DzSlideDescription.h"
 #include "ToolOutputTarget.h"
 
 #include <QByteArray>
@@ -86,6 +87,8 @@ QString slideDrawProblem(const SlideRecord& slide);
 // The size a slide is drawn at when none is given: one pixel more than its high
 // X and Y dot. The reason when that is empty or beyond the tool's picture size.
 QString ownSlideSize(const SlideRecord& slide, const DrawingChoice& drawing, QSize* size);
+// The library's reason why a slide has no own size, with the tool's advice.
+QString ownSizeRefusal(const dz::OwnSizeStatus& own);
 
 // The name as it can be shown on one line of a terminal or a picture: control
 // and formatting characters (escape sequences, direction overrides) are replaced
