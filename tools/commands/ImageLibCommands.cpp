@@ -153,26 +153,6 @@ dz::ChangeStatus writeOneEntryLibrary(const QString& library, const QString& nam
     return dz::ChangeStatus();
 }
 
-// An emptied library (count 0) is refused by the library's add. Under the lock the
-// library's writers take, the tool puts a library holding the one entry in its
-// place. False in *handled when the library is no longer empty once locked.
-dz::ChangeStatus addToEmptiedLibrary(const QString& library, const QString& name, QFile& input, const QString& source,
-                                     unsigned short type, bool* handled)
-{
-    *handled = true;
-    dz::LibraryLock lock;
-    const QString notLocked = lockForChange(&lock, library);
-    if (!notLocked.isEmpty())
-        return refusal(library, notLocked);
-    if (QFileInfo::exists(backupPathFor(library)))
-        return dz::changeStatus(dz::ChangeResult::BackupStands, library);
-    if (!dz::isEmptiedImageLibrary(directoryOf(library))) {
-        *handled = false;
-        return dz::ChangeStatus();
-    }
-    return writeOneEntryLibrary(library, name, input, source, type);
-}
-
 // The status of the library's change, on the line of the source as the command
 // named it where the library had no name for it (standard input).
 dz::ChangeStatus naming(dz::ChangeStatus status, const QString& source)
@@ -242,14 +222,9 @@ dz::ChangeStatus addToImageLibrary(const EntryAdd& add, bool exists, bool opened
         return refusal(source, dozuvoze::tr("is the library itself; a library cannot hold itself"));
     if (add.replace)
         return replaceInImageLibrary(library, name, source, add.type);
-    if (dz::isEmptiedImageLibrary(directory)) {
-        bool handled = false;
-        const dz::ChangeStatus added = addToEmptiedLibrary(library, name, input, source, add.type, &handled);
-        if (handled)
-            return added;
-    }
-    // Readers find names ignoring letter case: a name that only differs so from one
-    // that is there could never be read back.
+    // The library's add takes an emptied library under its lock. Readers find
+    // names ignoring letter case: a name that only differs so from one that is
+    // there could never be read back.
     return naming(dz::addImageLibEntry(library, name, &input, add.type, dz::TakenNames::IgnoringCase), source);
 }
 
