@@ -72,6 +72,8 @@ DOZUVOZE_EXPORT OwnSizeStatus slideOwnSize(const SlideStruct& slide, SlideAspect
 
 // "the slide's drawing area is empty (high X dot 0, high Y dot 480)".
 DOZUVOZE_EXPORT QString emptyAreaReason(const SlideHeader& header);
+// Why an image library's metafile entry is not drawn.
+DOZUVOZE_EXPORT QString metafileEntryReason();
 
 } // namespace dz
 

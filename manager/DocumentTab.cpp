@@ -371,7 +371,7 @@ void DocumentTab::showSelection()
     const int row = rows.first();
     const Entry& entry = document->entries[row];
     if (!entry.damage.isEmpty()) {
-        m_view->setMessage(Text::tr("The entry %1 is damaged: %2").arg(entry.name, entry.damage));
+        m_view->setMessage(entry.damage);
         m_info->setHtml(QStringLiteral("<b>%1</b><p>%2</p>").arg(entry.name.toHtmlEscaped(), entry.damage.toHtmlEscaped()));
         return;
     }

@@ -96,8 +96,12 @@ std::shared_ptr<const Document> Document::open(const QString& path)
     }
     document->kind = directory.kind == dz::LibraryKind::SlideLibrary ? Kind::SlideLibrary : Kind::ImageLibrary;
     int damaged = 0;
-    for (const dz::LibraryEntry& libraryEntry : directory.entries) {
+    for (int index = 0; index < directory.entries.size(); ++index) {
+        const dz::LibraryEntry& libraryEntry = directory.entries.at(index);
         Entry entry = dz::entryPlace(libraryEntry);
+        // The readers' words, with the offsets.
+        if (!entry.damage.isEmpty())
+            entry.damage = dz::damagedEntryReason(directory, index);
         if (entry.kind == EntryKind::Unknown && entry.damage.isEmpty())
             entry.damage = Text::tr("its type %1 is none the library knows").arg(libraryEntry.type);
         damaged += !entry.damage.isEmpty();
@@ -141,6 +145,8 @@ QString Document::loadSlide(int row, std::shared_ptr<LoadedSlide>* slide) const
     const Entry& entry = entries[row];
     if (!entry.damage.isEmpty())
         return entry.damage;
+    if (entry.kind == EntryKind::Metafile)
+        return dz::metafileEntryReason();
     if (entry.kind != EntryKind::Slide)
         return Text::tr("not a slide");
     // Either format, as the library's readers take slides.
@@ -247,7 +253,7 @@ QString drawThumbnail(const Document& document, int row, const QSize& size, cons
         return QString();
     }
     if (entry.kind != EntryKind::Slide)
-        return Text::tr("metafiles are not drawn");
+        return dz::metafileEntryReason();
     std::shared_ptr<LoadedSlide> slide;
     const QString problem = document.loadSlide(row, &slide);
     if (!problem.isEmpty())

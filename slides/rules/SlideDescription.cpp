@@ -76,6 +76,11 @@ QString emptyAreaReason(const SlideHeader& header)
     return QCoreApplication::translate("dozuvoze", "the slide's drawing area is empty (high X dot %1, high Y dot %2)").arg(header.highX).arg(header.highY);
 }
 
+QString metafileEntryReason()
+{
+    return QCoreApplication::translate("dozuvoze", "metafile entries cannot be drawn");
+}
+
 SlideDescription describeSlide(const SlideStruct& slide, SlideAspect aspect)
 {
     SlideDescription description;

@@ -39,7 +39,7 @@ int loadLibraryEntry(const QString& library, const QString& name, BitmapEntries 
     if (read.code != dz::ReadProblem::WrongType || dz::entryKind(read.entryType) == dz::EntryKind::Unknown)
         return fail(library, read.reason);
     if (read.entryType == kImageTypeMetafile)
-        return fail(library, source->about(dozuvoze::tr("metafile entries cannot be drawn")));
+        return fail(library, source->about(dz::metafileEntryReason()));
     if (bitmaps == BitmapEntries::Refused)
         return fail(library, source->about(dozuvoze::tr("is a bitmap entry; only slides can be drawn this way")));
     // The library loads bitmaps into a QPixmap only.
