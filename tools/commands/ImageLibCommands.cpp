@@ -3,7 +3,7 @@
 #include "Commands.h"
 #include "LibraryEdit.h"
 #include "LibraryInspect.h"
-#include "SlideRecord.h"
+#include "DzSlideValue.h"
 #include "ToolCommandLine.h"
 #include "ToolInput.h"
 #include "ToolOutputTarget.h"
@@ -402,8 +402,8 @@ int typeCommand(const QStringList& arguments)
     }
     // Why not, as the library's read of the entry says it (a bitmap or metafile
     // entry it takes for what it is can only lie outside the file).
-    SlideRecord slide;
-    const dz::ReadStatus read = dz::loadLibrarySlide(library, name, slide.get(), dz::EntryTypes::SlideOnly);
+    dz::Slide slide;
+    const dz::ReadStatus read = dz::Slide::readLibraryEntry(library, name, &slide, dz::EntryTypes::SlideOnly);
     const QString problem = isStoredEntry(read) ? storedEntryDamage(read, directory, name) : read.reason;
     return fail(library, problem.isEmpty() ? dozuvoze::tr("cannot tell the type of the entry %1").arg(name) : problem);
 }

@@ -2,7 +2,7 @@
 
 #include "Commands.h"
 #include "LibraryInspect.h"
-#include "SlideRecord.h"
+#include "DzSlideValue.h"
 #include "TextLayout.h"
 #include "ToolCommandLine.h"
 #include "ToolInput.h"
@@ -156,12 +156,12 @@ int infoOfLibrarySlide(const QString& library, const QString& name)
     if (resolved.isEmpty())
         return fail(library, libraryNotFoundReason(library));
     // The lookup reads any entry of the name as a slide; a bitmap is not one.
-    SlideRecord slide;
-    const dz::ReadStatus read = dz::loadLibrarySlide(resolved, name, slide.get(), dz::EntryTypes::SlideOnly);
+    dz::Slide slide;
+    const dz::ReadStatus read = dz::Slide::readLibraryEntry(resolved, name, &slide, dz::EntryTypes::SlideOnly);
     if (!read.ok())
         return fail(resolved, read.reason);
     printLine(field(dozuvoze::tr("file"), dozuvoze::tr("%1, slide %2").arg(shownPath(resolved), name)));
-    printSlideInfo(slide.bytes());
+    printSlideInfo(slide.fileBytes());
     return 0;
 }
 

@@ -2,7 +2,7 @@
 
 #include "DrawingChoice.h"
 #include "RenderSource.h"
-#include "SlideRecord.h"
+#include "DzSlideValue.h"
 #include "ToolInput.h"
 #include "ToolOptionValues.h"
 #include "ToolReporting.h"
@@ -72,7 +72,7 @@ void addLibraryEntries(const QString& library, const std::shared_ptr<OpenInput>&
     }
 }
 
-QString emptyAreaText(const SlideRecord& slide)
+QString emptyAreaText(const dz::Slide& slide)
 {
     return dz::emptyAreaReason(dz::decodeSlideHeader(slide.record()));
 }
@@ -122,7 +122,7 @@ int collectPictureEntries(const QStringList& inputs, PictureInputs* collected)
     return 0;
 }
 
-QString loadSlide(const PictureEntry& entry, SlideRecord* slide)
+QString loadSlide(const PictureEntry& entry, dz::Slide* slide)
 {
     if (entry.size > std::numeric_limits<int32_t>::max())
         return dozuvoze::tr("too large to be a slide (%1 bytes)").arg(entry.size);
@@ -131,10 +131,9 @@ QString loadSlide(const PictureEntry& entry, SlideRecord* slide)
         QFile& file = entry.file->file;
         if (!file.seek(entry.offset))
             return dozuvoze::tr("cannot read: %1").arg(file.errorString());
-        // The reader takes the slide's length from the record, as the lookups set it;
-        // it reads slides of either format.
-        slide->get()->dataSize = int32_t(entry.size);
-        return dz::loadSlide(&file, slide->get()).reason;
+        // The reader takes the slide's length, as the lookups set it; it reads
+        // slides of either format.
+        return dz::Slide::read(&file, entry.size, slide).reason;
     }
 }
 
@@ -186,7 +185,7 @@ bool copyEntryBytes(const PictureEntry& entry, QIODevice* target, QString* error
     return true;
 }
 
-QString slideDrawProblem(const SlideRecord& slide)
+QString slideDrawProblem(const dz::Slide& slide)
 {
     return examineSlide(slide).refusal;
 }
@@ -198,12 +197,12 @@ QString ownSizeRefusal(const dz::OwnSizeStatus& own)
     return own.reason;
 }
 
-QString ownSlideSize(const SlideRecord& slide, const DrawingChoice& drawing, QSize* size)
+QString ownSlideSize(const dz::Slide& slide, const DrawingChoice& drawing, QSize* size)
 {
     return ownSizeRefusal(dz::slideOwnSize(slide.record(), drawing.drawnAspect(), size));
 }
 
-QString drawSlideInto(const SlideRecord& slide, const QSize& size, const DrawingChoice& drawing, QImage* image)
+QString drawSlideInto(const dz::Slide& slide, const QSize& size, const DrawingChoice& drawing, QImage* image)
 {
     // Transparency is painted premultiplied, the raster engine's fast format.
     *image = QImage(size, drawing.transparent ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);

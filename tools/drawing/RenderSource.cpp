@@ -30,7 +30,7 @@ int refuseOverwritingInput(OutputTarget* output, const QString& input)
 int loadLibraryEntry(const QString& library, const QString& name, BitmapEntries bitmaps, RenderSource* source)
 {
     // One read tells a slide entry from the others, and why it is none.
-    const dz::ReadStatus read = dz::loadLibrarySlide(library, name, source->slide.get(), dz::EntryTypes::SlideOnly);
+    const dz::ReadStatus read = dz::Slide::readLibraryEntry(library, name, &source->slide, dz::EntryTypes::SlideOnly);
     if (read.ok())
         return -1;
     if (read.code == dz::ReadProblem::NotASlide && read.kind == dz::LibraryKind::ImageLibrary)
@@ -97,11 +97,11 @@ int loadRenderSource(const QStringList& positional, OutputTarget* output, Bitmap
     const int refused = refuseOverwritingInput(output, path);
     if (refused >= 0)
         return refused;
-    const dz::ReadStatus read = dz::loadSlideFile(path, source->slide.get());
+    const dz::ReadStatus read = dz::Slide::readFile(path, &source->slide);
     return read.ok() ? -1 : fail(path, read.reason);
 }
 
-SlideFindings examineSlide(const SlideRecord& slide, dz::SlideAspect aspect)
+SlideFindings examineSlide(const dz::Slide& slide, dz::SlideAspect aspect)
 {
     const dz::SlideDescription description = dz::describeSlide(slide.record(), aspect);
     SlideFindings findings;
