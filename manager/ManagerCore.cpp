@@ -79,12 +79,16 @@ std::shared_ptr<const Document> Document::open(const QString& path)
             document->problem = Text::tr("the file cannot be read");
             return document;
         }
-        // Neither library: a slide of either format, as the library's reader
-        // takes it, or its reason why not.
-        dz::Slide slide;
-        const dz::ReadStatus read = dz::Slide::readFile(path, &slide);
-        if (!read.ok()) {
-            document->problem = read.reason;
+        // Neither library: a slide of either format by its first bytes, as the
+        // library's readers tell it, or their reason why not.
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            document->problem = Text::tr("the file cannot be read");
+            return document;
+        }
+        const QString notASlide = dz::slideFileReason(file.read(dz::kStreamHeadSize));
+        if (!notASlide.isEmpty()) {
+            document->problem = notASlide;
             return document;
         }
         document->kind = Kind::SlideFile;

@@ -7,7 +7,6 @@
 // where the manager chooses how slides are drawn. Everything here may be used
 // from worker threads: loading opens the file afresh each time.
 
-#include "CDoZuvoze.h"
 #include "DzDrawing.h"
 #include "DzLibraries.h"
 #include "DzReading.h"

@@ -145,6 +145,8 @@ private slots:
     void initTestCase();
     void oneAnswer_data();
     void oneAnswer();
+    void addedFileType_data();
+    void addedFileType();
     void emptiedImageLibrary();
     void slideLibraryGivenForImages();
 
@@ -236,6 +238,41 @@ void CrossClientTest::oneAnswer()
         if (library.reason.contains(QLatin1String("own size")))
             QVERIFY(!reader.size().isValid());
     }
+}
+
+// What a file is added to an image library as: the manager tells it by content,
+// and the tool's add of that type takes it (an old-format slide is a slide, though
+// its 34-byte header is longer than a level-2 one).
+void CrossClientTest::addedFileType_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("typeWord");
+    QTest::newRow("slide") << planSlide() << 2 << "slide";
+    QTest::newRow("old-format slide") << asOldFormat(planSlide(), false) << 2 << "slide";
+    QTest::newRow("old-format big-endian slide") << asOldFormat(planSlide(), true) << 2 << "slide";
+    QTest::newRow("bitmap") << bmpFile(QSize(3, 2), qRgb(9, 9, 9)) << 0 << "bitmap";
+    QTest::newRow("metafile") << placeableMetafile() << 1 << "metafile";
+}
+
+void CrossClientTest::addedFileType()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, type);
+    QFETCH(QString, typeWord);
+    const QString source = path("source.bin");
+    QVERIFY(writeFile(source, bytes));
+    unsigned short told = 99;
+    QString problem;
+    QVERIFY2(dzm::entryTypeOfFile(source, &told, &problem), qPrintable(problem));
+    QCOMPARE(int(told), type);
+    const QString library = path("typed.lib");
+    QVERIFY(writeFile(library, imageLibrary({entry("DOOR", doorSlide())})));
+    const ProgramRun run = runTool({"add", library, "NEW", source, "--type", typeWord});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    const dz::LibraryDirectory directory = dz::readLibraryDirectory(library);
+    QCOMPARE(directory.entries.size(), 2);
+    QCOMPARE(int(directory.entries.last().type), type);
 }
 
 // Deleting the last entry of an image library, and adding to what that leaves:
