@@ -24,6 +24,13 @@ using namespace testwriters;
 
 namespace {
 
+// The tool speaks the language this process speaks (LANGUAGE), as the library's
+// and the manager's reasons here do.
+ProgramRun runToolHere(const QStringList& arguments)
+{
+    return runTool(arguments, localeEnvironment(QString::fromLocal8Bit(qgetenv("LANGUAGE"))));
+}
+
 // What a client made of an input: a picture, or why not.
 struct Answer
 {
@@ -107,7 +114,7 @@ Answer toolAnswer(const QString& path, const QString& name, const QString& out)
     QStringList arguments{"render", path};
     if (!name.isEmpty())
         arguments << name;
-    const ProgramRun run = runTool(arguments + QStringList{"-o", out});
+    const ProgramRun run = runToolHere(arguments + QStringList{"-o", out});
     if (run.exitCode == 0)
         return {QImage(out), QString()};
     return {QImage(), run.err.trimmed()};
@@ -268,7 +275,7 @@ void CrossClientTest::addedFileType()
     QCOMPARE(int(told), type);
     const QString library = path("typed.lib");
     QVERIFY(writeFile(library, imageLibrary({entry("DOOR", doorSlide())})));
-    const ProgramRun run = runTool({"add", library, "NEW", source, "--type", typeWord});
+    const ProgramRun run = runToolHere({"add", library, "NEW", source, "--type", typeWord});
     QVERIFY2(run.exitCode == 0, qPrintable(run.err));
     const dz::LibraryDirectory directory = dz::readLibraryDirectory(library);
     QCOMPARE(directory.entries.size(), 2);
@@ -287,7 +294,7 @@ void CrossClientTest::emptiedImageLibrary()
         QVERIFY(writeFile(path(client + ".lib"), one));
 
     QVERIFY(dz::deleteImageLibEntry(path("library.lib"), "ONLY").ok());
-    QCOMPARE(runTool({"delete", path("tool.lib"), "ONLY"}).exitCode, 0);
+    QCOMPARE(runToolHere({"delete", path("tool.lib"), "ONLY"}).exitCode, 0);
     {
         dzm::DeleteEntryCommand remove(dzm::LibraryType::Image, path("manager.lib"), "ONLY", nullptr, nullptr);
         QString why;
@@ -298,13 +305,15 @@ void CrossClientTest::emptiedImageLibrary()
         QCOMPARE(readFile(path(client + ".lib")), imageLibrary({}));
 
     // Read, it has no entries, in the library's words.
+    const QString noEntries = dz::imageLibraryReason(dz::readLibraryDirectory(path("library.lib")));
+    QVERIFY(!noEntries.isEmpty());
     const Answer library = libraryAnswer(path("library.lib"), "ONLY");
-    QVERIFY(library.reason.contains(QLatin1String("has no entries")));
+    QVERIFY2(library.reason.contains(noEntries), qPrintable(library.reason));
     QVERIFY(toolAnswer(path("tool.lib"), "ONLY", path("x.png")).reason.contains(library.reason));
-    QVERIFY(dzm::Document::open(path("manager.lib"))->problem.contains(QLatin1String("has no entries")));
+    QVERIFY(dzm::Document::open(path("manager.lib"))->problem.contains(noEntries));
 
     QVERIFY(dz::addImageLibEntry(path("library.lib"), "PLAN", source, 2, dz::TakenNames::IgnoringCase).ok());
-    QCOMPARE(runTool({"add", path("tool.lib"), "PLAN", source, "--type", "slide"}).exitCode, 0);
+    QCOMPARE(runToolHere({"add", path("tool.lib"), "PLAN", source, "--type", "slide"}).exitCode, 0);
     {
         dzm::AddEntryCommand add(dzm::LibraryType::Image, path("manager.lib"), "PLAN", source, 2, nullptr, nullptr);
         QString why;
@@ -328,7 +337,7 @@ void CrossClientTest::slideLibraryGivenForImages()
     const dz::ChangeStatus refused = dz::addSlideLibraryEntry(path("library.slb"), "PIC", bitmap);
     QVERIFY(!refused.ok());
     QVERIFY(!refused.reason.isEmpty());
-    const ProgramRun run = runTool({"add", path("tool.slb"), "PIC", bitmap});
+    const ProgramRun run = runToolHere({"add", path("tool.slb"), "PIC", bitmap});
     QVERIFY(run.exitCode != 0);
     QVERIFY2(run.err.contains(refused.reason), qPrintable(run.err + "\nlibrary: " + refused.reason));
     dzm::AddEntryCommand add(dzm::LibraryType::Slide, path("manager.slb"), "PIC", bitmap, 2, nullptr, nullptr);
