@@ -75,7 +75,7 @@ std::shared_ptr<const Document> Document::open(const QString& path)
     }
     const dz::LibraryDirectory directory = dz::readLibraryDirectory(path);
     if (directory.kind == dz::LibraryKind::Neither) {
-        if (directory.notALibrary == dz::NotALibraryReason::CannotRead) {
+        if (directory.notALibrary == dz::NotALibraryCode::CannotRead) {
             document->problem = Text::tr("the file cannot be read");
             return document;
         }
@@ -230,10 +230,10 @@ QImage drawSlideImage(const LoadedSlide& slide, const QSize& size, const DrawSet
     // The host's drawing samples what it draws over.
     image.fill(settings.background);
     const dz::SlideDrawOptions options = settings.options(target.isNull() ? QRect(QPoint(0, 0), size) : target);
-    const dz::SlideDrawResult result = index ? dz::drawSlideIndexed(slide.record, *index, image, options)
+    const dz::SlideDrawCode result = index ? dz::drawSlideIndexed(slide.record, *index, image, options)
                                              : dz::drawSlide(slide.record, image, options);
     // The host's fitting may leave a tiny picture no pixels: it stays the background.
-    if (result != dz::SlideDrawResult::Drawn && result != dz::SlideDrawResult::EmptyArea)
+    if (result != dz::SlideDrawCode::Drawn && result != dz::SlideDrawCode::EmptyArea)
         return QImage();
     return image;
 }

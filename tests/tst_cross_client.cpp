@@ -90,12 +90,12 @@ Answer libraryAnswer(const QString& path, const QString& name)
     const dz::ReadStatus read = name.isEmpty()
         ? dz::Slide::readFile(path, &slide)
         : dz::Slide::readLibraryEntry(path, name, &slide, dz::EntryTypes::SlideOnly);
-    if (read.code == dz::ReadProblem::WrongType && read.entryType == dz::kEntryTypeBitmap) {
+    if (read.code == dz::ReadCode::WrongType && read.entryType == dz::kEntryTypeBitmap) {
         QPixmap bitmap;
         const dz::ReadStatus bitmapRead = dz::loadBitmapEntry(path, name, &bitmap);
         return bitmapRead.ok() ? Answer{bitmap.toImage(), QString()} : Answer{QImage(), bitmapRead.reason};
     }
-    if (read.code == dz::ReadProblem::WrongType && read.entryType == dz::kEntryTypeMetafile)
+    if (read.code == dz::ReadCode::WrongType && read.entryType == dz::kEntryTypeMetafile)
         return {QImage(), dz::metafileEntryReason()};
     if (!read.ok())
         return {QImage(), read.reason};

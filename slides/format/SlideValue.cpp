@@ -75,7 +75,7 @@ ReadStatus Slide::read(QFile* file, qint64 size, Slide* out, SlideFormats format
     *out = Slide();
     if (size > std::numeric_limits<int32_t>::max()) {
         ReadStatus status;
-        status.code = ReadProblem::TooLarge;
+        status.code = ReadCode::TooLarge;
         status.reason = QCoreApplication::translate("dozuvoze", "too large to be a slide (%1 bytes)").arg(size);
         return status;
     }

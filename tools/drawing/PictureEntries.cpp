@@ -213,23 +213,23 @@ QString drawSlideInto(const dz::Slide& slide, const QSize& size, const DrawingCh
     if (!options.fillTarget)
         image->fill(drawing.canvasColour());
     switch (dz::drawSlide(slide.record(), *image, options)) {
-    case dz::SlideDrawResult::Drawn:
+    case dz::SlideDrawCode::Drawn:
         // Every pixel is opaque or cleared to 0, which reads the same premultiplied or not.
         if (drawing.transparent)
             image->reinterpretAsFormat(QImage::Format_ARGB32);
         return QString();
-    case dz::SlideDrawResult::EmptyArea:
+    case dz::SlideDrawCode::EmptyArea:
         if (drawing.hostView)
             return dozuvoze::tr("at %1x%2 the host application's fitting leaves the slide no pixels")
                 .arg(size.width())
                 .arg(size.height());
         return emptyAreaText(slide);
-    case dz::SlideDrawResult::CutShort:
+    case dz::SlideDrawCode::CutShort:
         return examineSlide(slide).refusal;
-    case dz::SlideDrawResult::NoSlide:
+    case dz::SlideDrawCode::NoSlide:
         return dozuvoze::tr("not a slide");
-    case dz::SlideDrawResult::UnusableTarget:
-    case dz::SlideDrawResult::BackgroundUnknown:
+    case dz::SlideDrawCode::UnusableTarget:
+    case dz::SlideDrawCode::BackgroundUnknown:
         break;
     }
     return dozuvoze::tr("the slide cannot be drawn");
