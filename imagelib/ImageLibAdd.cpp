@@ -80,13 +80,27 @@ bool copyStream(QIODevice& from, QIODevice& to, qint64 limit, qint64* copied, Ch
 // The new library is empty and open for writing, the backup open at offset 0
 // and the source open; writes the old library with the new entry at the end.
 // nameTaken tells a refusal because an entry carries the name already.
+// An emptied library: the writers' header with count 0 and nothing after it, as
+// deleting the last entry leaves it.
+bool isEmptiedHeader(const ImageLibHeader& header, qint64 fileSize)
+{
+    ImageLibHeader counted = header;
+    counted.count = 1;
+    return header.count == 0 && fileSize == kImageLibHeaderSize && headerPassesWritersTest(counted);
+}
+
+// takesEmptied: an emptied library takes the entry as its first; else it is
+// refused, as the host's add refuses it.
 bool rewriteWithNewEntry(QIODevice& library, QFile& backup, QIODevice& source, qint64 sourceSize,
-                         const QByteArray& nameBytes, unsigned short entryType, bool* nameTaken,
+                         const QByteArray& nameBytes, unsigned short entryType, bool takesEmptied, bool* nameTaken,
                          ChangeStatus* failure)
 {
     ImageLibHeader header;
-    if (!readChangeableHeader(backup, &header, failure))
-        return false;
+    if (!readChangeableHeader(backup, &header, failure)) {
+        if (!takesEmptied || !isEmptiedHeader(header, backup.size()))
+            return false;
+        *failure = ChangeStatus();
+    }
     if (header.count == std::numeric_limits<int32_t>::max())
         return failAt(failure, Step::TooLarge, 0);
     const int32_t oldCount = header.count;
@@ -145,7 +159,7 @@ bool rewriteWithNewEntry(QIODevice& library, QFile& backup, QIODevice& source, q
 
 dz::ChangeCode addThroughChange(LibraryChange& change, const QString& entryName, QIODevice* source,
                                   unsigned short entryType, dz::TakenNames takenNames, const QString& libraryPath,
-                                  dz::EntryGuard* guard, int waitMilliseconds)
+                                  dz::EntryGuard* guard, int waitMilliseconds, bool takesEmptied)
 {
     using dz::ChangeCode;
     ChangeStatus* failure = change.failure();
@@ -178,7 +192,7 @@ dz::ChangeCode addThroughChange(LibraryChange& change, const QString& entryName,
                                 [&](QIODevice& library, QFile& backup, ChangeCode* refusal) {
         bool nameTaken = false;
         if (rewriteWithNewEntry(library, backup, *source, sourceSize, nameFieldBytes(entryName), entryType,
-                                &nameTaken, failure))
+                                takesEmptied, &nameTaken, failure))
             return !guard || readLeftEntry(library, -1, &guard->left, failure);
         if (nameTaken)
             *refusal = ChangeCode::NameTaken;
@@ -195,7 +209,7 @@ QString argumentsProblem(const QString& libraryPath, const QString& entryName, u
 
 ChangeStatus addEntry(const QString& libraryPath, const QString& entryName, QIODevice* source,
                       unsigned short entryType, dz::TakenNames takenNames, dz::EntryGuard* guard,
-                      int waitMilliseconds)
+                      int waitMilliseconds, bool takesEmptied = true)
 {
     const auto* file = qobject_cast<QFileDevice*>(source);
     const ChangeSubject subject{libraryPath, file ? file->fileName() : QString(), false};
@@ -204,13 +218,13 @@ ChangeStatus addEntry(const QString& libraryPath, const QString& entryName, QIOD
         return refuseArguments(problem, subject);
     LibraryChange change;
     const dz::ChangeCode result = addThroughChange(change, entryName, source, entryType, takenNames, libraryPath,
-                                                     guard, waitMilliseconds);
+                                                     guard, waitMilliseconds, takesEmptied);
     return finishStatus(result, *change.failure(), subject);
 }
 
 ChangeStatus addEntry(const QString& libraryPath, const QString& entryName, const QString& sourcePath,
                       unsigned short entryType, dz::TakenNames takenNames, dz::EntryGuard* guard,
-                      int waitMilliseconds)
+                      int waitMilliseconds, bool takesEmptied = true)
 {
     const ChangeSubject subject{libraryPath, sourcePath, false};
     const QString problem = argumentsProblem(libraryPath, entryName, entryType);
@@ -226,7 +240,7 @@ ChangeStatus addEntry(const QString& libraryPath, const QString& entryName, cons
         failAt(&status, Step::OpenSource, openError);
         return finishStatus(dz::ChangeCode::Failed, status, subject);
     }
-    return addEntry(libraryPath, entryName, &source, entryType, takenNames, guard, waitMilliseconds);
+    return addEntry(libraryPath, entryName, &source, entryType, takenNames, guard, waitMilliseconds, takesEmptied);
 }
 
 } // namespace
@@ -256,5 +270,10 @@ dz::ChangeStatus dz::addImageLibEntry(const QString& libraryPath, const QString&
 int CDoZuvoze::KTLB_AddImageLib(const QString& libraryPath, const QString& entryName,
                                 const QString& sourcePath, unsigned short entryType)
 {
-    return dz::addImageLibEntry(libraryPath, entryName, sourcePath, entryType).ok() ? 1 : 0;
+    // The host's add refuses an emptied library.
+    return addEntry(libraryPath, entryName, sourcePath, entryType, dz::TakenNames::Exact, nullptr,
+                    dz::kLibraryLockWaitMilliseconds, false)
+               .ok()
+        ? 1
+        : 0;
 }

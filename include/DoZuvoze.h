@@ -24,6 +24,8 @@
 #include "DzSlideIndex.h"
 #include "DzVector.h"
 #include "DzPictureFile.h"
+#include "DzSlideDescription.h"
+#include "DzSlideValue.h"
 #include "DzLibraries.h"
 #include "DzReading.h"
 #include "DzFileReplacement.h"

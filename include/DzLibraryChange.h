@@ -148,7 +148,8 @@ struct ChangeStatus : Status<ChangeCode>
         WriteBackup,      // the backup could not be made (other than because a file stands there)
         ReadLibrary,      // reading the old library (through its backup) failed or ended early
         NotChangeable,    // the header fails the writers' test: the signature is not
-                          // exactly "IMGLIB ", the version is not 1 or the count not above 0;
+                          // exactly "IMGLIB ", the version is not 1 or the count not above 0
+                          // (the extension's add takes an emptied library);
                           // a slide library: not one, or its directory is not whole
         ReadSource,       // add: reading the source failed, or it ended early or grew
         CreateNewLibrary, // no new file could be made beside the library
@@ -170,7 +171,10 @@ struct ChangeStatus : Status<ChangeCode>
 DOZUVOZE_EXPORT ChangeStatus changeStatus(ChangeCode result, const QString& libraryPath);
 
 // CDoZuvoze::KTLB_AddImageLib, with a wait of one's own choosing and a status
-// that tells why the entry was not added.
+// that tells why the entry was not added. Unlike the host's add, it adds to an
+// emptied library (isEmptiedImageLibrary, DzReading.h: the 16 bytes deleting the
+// last entry leaves), under the same lock, which then holds the one entry as a
+// new library would; every other header that fails the writers' test is refused.
 DOZUVOZE_EXPORT ChangeStatus addImageLibEntry(const QString& libraryPath, const QString& entryName,
                                               const QString& sourcePath, unsigned short entryType,
                                               TakenNames takenNames = TakenNames::Exact,

@@ -153,6 +153,10 @@ DOZUVOZE_EXPORT bool isEmptiedImageLibrary(const LibraryDirectory& directory);
 // What is wrong with an entry of either kind, as a clause that follows "corrupt: "
 // or "is damaged: ", with the offsets and the file's size; empty when it is sound.
 DOZUVOZE_EXPORT QString entryDamageReason(const LibraryDirectory& directory, int index);
+// Why a reader refuses the entry: "the slide DOOR is damaged: " (in a slide
+// library; "the entry DOOR ..." in an image library) and the clause above, as
+// loadLibrarySlide says it; empty when the entry can be read.
+DOZUVOZE_EXPORT QString damagedEntryReason(const LibraryDirectory& directory, int index);
 // The same in short, for the damage that makes an entry unreadable
 // (EntryDamage::Unreadable): "its data run past the end of the file"; empty when none.
 DOZUVOZE_EXPORT QString entryDamageSummary(unsigned damage);

@@ -371,7 +371,7 @@ void DocumentTab::showSelection()
     const int row = rows.first();
     const Entry& entry = document->entries[row];
     if (!entry.damage.isEmpty()) {
-        m_view->setMessage(Text::tr("The entry %1 is damaged: %2").arg(entry.name, entry.damage));
+        m_view->setMessage(entry.damage);
         m_info->setHtml(QStringLiteral("<b>%1</b><p>%2</p>").arg(entry.name.toHtmlEscaped(), entry.damage.toHtmlEscaped()));
         return;
     }
@@ -457,11 +457,9 @@ QString DocumentTab::deleteSelected()
     const QList<int> rows = selectedRows();
     if (rows.isEmpty())
         return Text::tr("No entry is selected.");
-    // The image library's change API cannot add to a library whose last entry
-    // went: it could not be undone. An empty slide library takes slides again.
+    // An emptied library takes entries again (the library's add), so deleting the
+    // last entry can be undone.
     const LibraryType library = libraryType(*document);
-    if (library == LibraryType::Image && rows.size() >= document->entries.size())
-        return Text::tr("The last entry of a library cannot be deleted here.");
     QStringList problems;
     auto report = [this](const QString& text) { emit problem(text); };
     auto done = [this]() { reload(); };

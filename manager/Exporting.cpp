@@ -12,17 +12,13 @@
 namespace dzm {
 namespace {
 
-constexpr int kMaxOwnSide = 16384;
-
-// The slide's own picture size as drawn: in true shape its height, and its width
-// scaled by the pixel aspect.
-QSize ownSize(const LoadedSlide& slide, const DrawSettings& settings)
+// The slide's own picture size as drawn (in true shape its height, and its width
+// scaled by the pixel aspect), within the library's picture limits; the library's
+// reason when it has none. Never scaled: a slide too large is refused.
+QString ownSize(const LoadedSlide& slide, const DrawSettings& settings, QSize* size)
 {
-    const dz::SlideAspect aspect = settings.options(QRect()).aspect;
-    const QSize size = dz::slidePictureSize(slide.record, settings.hostView ? dz::SlideAspect::Square : aspect);
-    if (size.width() > kMaxOwnSide || size.height() > kMaxOwnSide)
-        return size.scaled(kMaxOwnSide, kMaxOwnSide, Qt::KeepAspectRatio);
-    return size;
+    const dz::SlideAspect aspect = settings.hostView ? dz::SlideAspect::Square : settings.options(QRect()).aspect;
+    return slide.slide.ownSize(aspect, size).reason;
 }
 
 // The slide of row when it loads and can be drawn; why not otherwise.
@@ -64,7 +60,10 @@ QString exportEntry(const Document& document, int row, const QString& path, cons
     QString problem = loadDrawableSlide(document, row, &slide);
     if (!problem.isEmpty())
         return problem;
-    const QSize size = ownSize(*slide, settings);
+    QSize size;
+    problem = ownSize(*slide, settings, &size);
+    if (!problem.isEmpty())
+        return problem;
     if (!file.open(QIODevice::WriteOnly))
         return Text::tr("cannot write %1: %2").arg(path, file.errorString());
     if (vector) {
@@ -99,7 +98,10 @@ QString entryMimeData(const Document& document, int row, const DrawSettings& set
     QString problem = loadDrawableSlide(document, row, &slide);
     if (!problem.isEmpty())
         return problem;
-    const QSize size = ownSize(*slide, settings);
+    QSize size;
+    problem = ownSize(*slide, settings, &size);
+    if (!problem.isEmpty())
+        return problem;
     const QImage image = drawSlideImage(*slide, size, settings);
     if (image.isNull())
         return Text::tr("the slide cannot be drawn");

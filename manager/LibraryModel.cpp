@@ -106,7 +106,7 @@ QVariant LibraryModel::data(const QModelIndex& index, int role) const
         QString tip = Text::tr("%1: %2, %n byte(s)", nullptr, int(std::min<qint64>(entry.size, INT_MAX)))
                           .arg(entry.name, kind);
         if (!entry.damage.isEmpty())
-            tip += QLatin1Char('\n') + Text::tr("damaged: %1").arg(entry.damage);
+            tip += QLatin1Char('\n') + entry.damage;
         return tip;
     }
     case Qt::AccessibleTextRole:

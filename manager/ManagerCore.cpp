@@ -1,6 +1,8 @@
 #include "ManagerCore.h"
 
+#include "DzReading.h"
 #include "DzLimits.h"
+#include "DzSlideDescription.h"
 #include "DzReading.h"
 
 #include <QBuffer>
@@ -20,37 +22,10 @@ namespace {
 
 constexpr uint32_t kAldusKey = 0x9AC6CDD7;
 
-QString notALibraryText(dz::NotALibraryCode reason, const QByteArray& head)
+// Why the slide cannot be drawn, in the words of the library's description.
+QString slideProblem(const dz::Slide& slide)
 {
-    switch (reason) {
-    case dz::NotALibraryCode::CannotRead:
-        return Text::tr("the file cannot be read");
-    case dz::NotALibraryCode::TooShort:
-    case dz::NotALibraryCode::NoSignature:
-    case dz::NotALibraryCode::None:
-        break;
-    }
-    const dz::SlideHeader header = dz::decodeSlideHeader(head);
-    if (header.problem == dz::SlideHeaderCode::TooShort)
-        return Text::tr("neither a slide nor a library: only %n byte(s), fewer than a slide header", nullptr,
-                        int(header.availableBytes));
-    return Text::tr("neither a slide nor a library: no library signature, and the slide test number is 0x%1")
-        .arg(header.testNumber, 4, 16, QLatin1Char('0'));
-}
-
-QString slideProblem(const SlideStruct& record)
-{
-    const dz::SlideHeader header = dz::decodeSlideHeader(record);
-    if (header.highX == 0 || header.highY == 0)
-        return Text::tr("the slide's drawing area is empty (high X dot %1, high Y dot %2)")
-            .arg(header.highX)
-            .arg(header.highY);
-    dz::SlideRecordVisitor nothing;
-    const dz::SlideDataEnd end = dz::walkSlideRecords(record, nothing);
-    if (end.how == dz::SlideDataEnd::How::CutShort)
-        return Text::tr("the slide's data end inside a vector at byte %1; it cannot be drawn")
-            .arg(end.offset + kSlideHeaderSize);
-    return QString();
+    return slide.describe().refusal;
 }
 
 } // namespace
@@ -100,12 +75,20 @@ std::shared_ptr<const Document> Document::open(const QString& path)
     }
     const dz::LibraryDirectory directory = dz::readLibraryDirectory(path);
     if (directory.kind == dz::LibraryKind::Neither) {
+        if (directory.notALibrary == dz::NotALibraryCode::CannotRead) {
+            document->problem = Text::tr("the file cannot be read");
+            return document;
+        }
+        // Neither library: a slide of either format by its first bytes, as the
+        // library's readers tell it, or their reason why not.
         QFile file(path);
-        QByteArray head;
-        if (file.open(QIODevice::ReadOnly))
-            head = file.read(kSlideHeaderSize);
-        if (directory.notALibrary == dz::NotALibraryCode::CannotRead || !dz::decodeSlideHeader(head).isSlide) {
-            document->problem = notALibraryText(directory.notALibrary, head);
+        if (!file.open(QIODevice::ReadOnly)) {
+            document->problem = Text::tr("the file cannot be read");
+            return document;
+        }
+        const QString notASlide = dz::slideFileReason(file.read(dz::kStreamHeadSize));
+        if (!notASlide.isEmpty()) {
+            document->problem = notASlide;
             return document;
         }
         document->kind = Kind::SlideFile;
@@ -117,8 +100,12 @@ std::shared_ptr<const Document> Document::open(const QString& path)
     }
     document->kind = directory.kind == dz::LibraryKind::SlideLibrary ? Kind::SlideLibrary : Kind::ImageLibrary;
     int damaged = 0;
-    for (const dz::LibraryEntry& libraryEntry : directory.entries) {
+    for (int index = 0; index < directory.entries.size(); ++index) {
+        const dz::LibraryEntry& libraryEntry = directory.entries.at(index);
         Entry entry = dz::entryPlace(libraryEntry);
+        // The readers' words, with the offsets.
+        if (!entry.damage.isEmpty())
+            entry.damage = dz::damagedEntryReason(directory, index);
         if (entry.kind == EntryKind::Unknown && entry.damage.isEmpty())
             entry.damage = Text::tr("its type %1 is none the library knows").arg(libraryEntry.type);
         damaged += !entry.damage.isEmpty();
@@ -126,12 +113,10 @@ std::shared_ptr<const Document> Document::open(const QString& path)
     }
     QStringList problems;
     if (directory.kind == dz::LibraryKind::ImageLibrary) {
-        if (!directory.readable)
-            problems << Text::tr("the image library's count is %1: it holds no entries").arg(directory.count);
-        else if (!directory.directoryComplete)
-            problems << Text::tr("the directory claims %1 entries, but the file holds only %2")
-                            .arg(directory.count)
-                            .arg(directory.entries.size());
+        // The library's readers' words: "has no entries" for an emptied library.
+        const QString reason = dz::imageLibraryReason(directory);
+        if (!reason.isEmpty())
+            problems << reason;
     } else if (!directory.endEntryPresent) {
         problems << Text::tr("the directory has no end entry; the %1 whole entries before the end of the file are shown")
                         .arg(directory.entries.size());
@@ -164,27 +149,27 @@ QString Document::loadSlide(int row, std::shared_ptr<LoadedSlide>* slide) const
     const Entry& entry = entries[row];
     if (!entry.damage.isEmpty())
         return entry.damage;
+    if (entry.kind == EntryKind::Metafile)
+        return dz::metafileEntryReason();
     if (entry.kind != EntryKind::Slide)
         return Text::tr("not a slide");
-    auto loaded = std::make_shared<LoadedSlide>();
-    loaded->name = entry.name;
-    // As the host's functions read slides: level 2 only.
+    // Either format, as the library's readers take slides.
+    dz::Slide value;
     if (kind == Kind::SlideFile) {
-        const dz::ReadStatus read = dz::loadSlideFile(path, &loaded->record, dz::SlideFormats::Level2Only);
+        const dz::ReadStatus read = dz::Slide::readFile(path, &value);
         if (!read.ok())
             return read.reason;
     } else {
-        if (entry.size > std::numeric_limits<int32_t>::max())
-            return Text::tr("too large to be a slide (%1 bytes)").arg(entry.size);
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly) || !file.seek(entry.offset))
             return Text::tr("the library cannot be read: %1").arg(file.errorString());
-        loaded->record.dataSize = int32_t(entry.size);
-        const dz::ReadStatus read = dz::loadSlide(&file, &loaded->record, dz::SlideFormats::Level2Only);
+        const dz::ReadStatus read = dz::Slide::read(&file, entry.size, &value);
         if (!read.ok())
             return read.reason;
     }
-    loaded->drawProblem = slideProblem(loaded->record);
+    auto loaded = std::make_shared<LoadedSlide>(value);
+    loaded->name = entry.name;
+    loaded->drawProblem = slideProblem(value);
     *slide = std::move(loaded);
     return QString();
 }
@@ -217,8 +202,8 @@ QString Document::loadBitmap(int row, QImage* image) const
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     const QSize size = reader.size();
-    // A few bytes may claim gigapixels.
-    if (size.isValid() && qint64(size.width()) * size.height() > dz::kMaxPicturePixels)
+    // A few bytes may claim gigapixels: the library's picture limits.
+    if (size.isValid() && !dz::pictureSizeFits(size))
         return Text::tr("the bitmap claims %1x%2 pixels, more than the manager decodes").arg(size.width()).arg(size.height());
     if (!reader.read(image) || image->isNull())
         return Text::tr("the bitmap does not decode as an image");
@@ -272,7 +257,7 @@ QString drawThumbnail(const Document& document, int row, const QSize& size, cons
         return QString();
     }
     if (entry.kind != EntryKind::Slide)
-        return Text::tr("metafiles are not drawn");
+        return dz::metafileEntryReason();
     std::shared_ptr<LoadedSlide> slide;
     const QString problem = document.loadSlide(row, &slide);
     if (!problem.isEmpty())
@@ -285,29 +270,6 @@ QString drawThumbnail(const Document& document, int row, const QSize& size, cons
 
 namespace {
 
-struct RecordCounts : dz::SlideRecordVisitor
-{
-    int vectors = 0, offsetVectors = 0, commonEndpoints = 0, fills = 0, colours = 0;
-    QVector<bool> used = QVector<bool>(256, false);
-    void line(dz::SlideLineKind kind, int32_t, dz::SlidePoint, dz::SlidePoint) override
-    {
-        if (kind == dz::SlideLineKind::Vector)
-            ++vectors;
-        else if (kind == dz::SlideLineKind::OffsetVector)
-            ++offsetVectors;
-        else
-            ++commonEndpoints;
-    }
-    void fillPolygon(int32_t, const dz::SlidePoint*, int) override { ++fills; }
-    void colour(int32_t, int number) override
-    {
-        ++colours;
-        used[number & 0xFF] = true;
-    }
-    void skipped(int32_t, uint16_t) override { ++this->skippedWords; }
-    int skippedWords = 0;
-};
-
 QString row(const QString& label, const QString& value)
 {
     return QStringLiteral("<tr><td>%1</td><td>%2</td></tr>").arg(label.toHtmlEscaped(), value.toHtmlEscaped());
@@ -317,46 +279,31 @@ QString row(const QString& label, const QString& value)
 
 QString slideInfoHtml(const LoadedSlide& slide)
 {
-    const dz::SlideHeader header = dz::decodeSlideHeader(slide.record);
-    RecordCounts counts;
-    const dz::SlideDataEnd end = dz::walkSlideRecords(slide.record, counts);
+    const dz::SlideDescription description = slide.slide.describe();
+    const dz::SlideHeader& header = description.header;
+    const dz::SlideRecordCounts& counts = description.counts;
     QStringList colours;
-    for (int number = 0; number < 256; ++number) {
-        if (counts.used[number])
-            colours << QString::number(number);
-    }
-    QString endText;
-    switch (end.how) {
-    case dz::SlideDataEnd::How::EndRecord:
-        endText = Text::tr("end record at byte %1").arg(end.offset + kSlideHeaderSize);
-        break;
-    case dz::SlideDataEnd::How::EndOfData:
-        endText = Text::tr("no end record: the data run out");
-        break;
-    case dz::SlideDataEnd::How::CutShort:
-        endText = Text::tr("cut short inside a vector at byte %1: not drawable").arg(end.offset + kSlideHeaderSize);
-        break;
-    case dz::SlideDataEnd::How::NotWalked:
-        endText = Text::tr("not walked");
-        break;
-    }
+    for (int number : counts.colours)
+        colours << QString::number(number);
     QString html = QStringLiteral("<b>%1</b><table>").arg(slide.name.toHtmlEscaped());
-    html += row(Text::tr("Header"), header.isWritersLevel2Header() ? Text::tr("level 2, as slide writers write it")
-                                                                   : Text::tr("not the usual level-2 header"));
+    html += row(Text::tr("Header"), header.oldFormat ? Text::tr("old format (level 1), a 34-byte header")
+                                    : header.isWritersLevel2Header() ? Text::tr("level 2, as slide writers write it")
+                                                                     : Text::tr("not the usual level-2 header"));
     html += row(Text::tr("Byte order"), header.bigEndian() ? Text::tr("big-endian") : Text::tr("little-endian"));
     html += row(Text::tr("High X, Y dot"), QStringLiteral("%1, %2").arg(header.highX).arg(header.highY));
     html += row(Text::tr("Aspect ratio"), QString::number(header.aspectRatio(), 'f', 4));
     html += row(Text::tr("Hardware fill"), QString::number(header.hardwareFill));
-    const int32_t dataSize = slide.record.dataSize; // a packed field binds no reference
-    html += row(Text::tr("Data"), Text::tr("%n byte(s)", nullptr, std::max(0, dataSize)));
+    html += row(Text::tr("Data"), Text::tr("%n byte(s)", nullptr, int(std::min<qint64>(description.dataLength, INT_MAX))));
     html += row(Text::tr("Vectors"), QString::number(counts.vectors));
     html += row(Text::tr("Offset vectors"), QString::number(counts.offsetVectors));
-    html += row(Text::tr("Common-endpoint vectors"), QString::number(counts.commonEndpoints));
-    html += row(Text::tr("Fill polygons"), QString::number(counts.fills));
-    html += row(Text::tr("Colour records"), QString::number(counts.colours));
+    html += row(Text::tr("Common-endpoint vectors"), QString::number(counts.commonEndpointVectors));
+    html += row(Text::tr("Fill polygons"), QString::number(counts.fillPolygons));
+    html += row(Text::tr("Colour records"), QString::number(counts.colourRecords));
     html += row(Text::tr("Skipped words"), QString::number(counts.skippedWords));
     html += row(Text::tr("Colours"), colours.isEmpty() ? Text::tr("none") : colours.join(QStringLiteral(" ")));
-    html += row(Text::tr("Data end"), endText);
+    html += row(Text::tr("Data end"), description.endText);
+    for (const QString& warning : description.warnings)
+        html += row(Text::tr("Warning"), warning);
     html += QStringLiteral("</table>");
     if (!slide.drawProblem.isEmpty())
         html += QStringLiteral("<p><b>%1</b></p>").arg(slide.drawProblem.toHtmlEscaped());
@@ -370,8 +317,9 @@ bool entryTypeOfFile(const QString& path, unsigned short* type, QString* problem
         *problem = Text::tr("cannot open it: %1").arg(file.errorString());
         return false;
     }
-    const QByteArray head = file.read(kSlideHeaderSize);
-    if (dz::decodeSlideHeader(head).isSlide) {
+    // The first bytes that tell a stream's content: an old-format slide needs 34.
+    const QByteArray head = file.read(dz::kStreamHeadSize);
+    if (dz::judgeStream(head).content == dz::StreamContent::Slide) {
         *type = dz::kEntryTypeSlide;
         return true;
     }

@@ -7,12 +7,12 @@
 // where the manager chooses how slides are drawn. Everything here may be used
 // from worker threads: loading opens the file afresh each time.
 
-#include "CDoZuvoze.h"
 #include "DzDrawing.h"
 #include "DzLibraries.h"
 #include "DzReading.h"
 #include "DzSlide.h"
 #include "DzSlideIndex.h"
+#include "DzSlideValue.h"
 #include "Slide.h"
 
 #include <QCoreApplication>
@@ -40,16 +40,23 @@ using EntryKind = dz::EntryKind;
 // damage: why it cannot be read, or empty.
 using Entry = dz::EntryPlace;
 
-// A slide record owned by the manager, shared by the view and its workers.
+// A slide the manager loaded, shared by the view and its workers: the library's
+// slide value, which owns the bytes, with its name and whether it draws.
 struct LoadedSlide
 {
-    LoadedSlide() : record{} {}
-    ~LoadedSlide() { CDoZuvoze::DestroySlideData(&record); }
-    LoadedSlide(const LoadedSlide&) = delete;
+    explicit LoadedSlide(const dz::Slide& value = dz::Slide()) : slide(value), record(slide.record()) {}
+    LoadedSlide(const LoadedSlide& other) : LoadedSlide(other.slide)
+    {
+        name = other.name;
+        drawProblem = other.drawProblem;
+    }
     LoadedSlide& operator=(const LoadedSlide&) = delete;
-    SlideStruct record;
+    const dz::Slide slide;
+    // The slide's record, borrowed from slide (never released).
+    const SlideStruct record;
     QString name;
-    // Why it cannot be drawn (data cut short, an empty drawing area), or empty.
+    // Why it cannot be drawn (data cut short, an empty drawing area), as the
+    // library's slide description says, or empty.
     QString drawProblem;
 };
 

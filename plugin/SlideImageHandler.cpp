@@ -2,12 +2,15 @@
 
 #include "DzDeviceReading.h"
 #include "DzDrawing.h"
+#include "DzLimits.h"
 #include "DzSlide.h"
+#include "DzSlideDescription.h"
 #include "Slide.h"
 
 #include <QBuffer>
 #include <QIODevice>
 #include <QRect>
+#include <QStringList>
 #include <QVariant>
 #include <algorithm>
 #include <cstring>
@@ -79,8 +82,7 @@ bool readRest(QIODevice* device, qint64 limit, QByteArray* out)
 
 bool sizeFits(const QSize& size)
 {
-    return size.width() >= 1 && size.height() >= 1 && size.width() <= kMaxImageSide
-        && size.height() <= kMaxImageSide && qint64(size.width()) * size.height() <= kMaxImagePixels;
+    return dz::pictureSizeFits(size);
 }
 
 } // namespace
@@ -210,7 +212,7 @@ bool SlideImageHandler::slideBytes(int index, QByteArray* bytes) const
     return true;
 }
 
-QSize SlideImageHandler::ownSize(int index) const
+QSize SlideImageHandler::ownSize(int index, QString* refusal) const
 {
     QByteArray bytes;
     if (!slideBytes(index, &bytes))
@@ -218,7 +220,21 @@ QSize SlideImageHandler::ownSize(int index) const
     SlideStruct record;
     if (!dz::borrowSlideFile(bytes, &record))
         return QSize();
-    return dz::slidePictureSize(record, dz::SlideAspect::Header);
+    // The library's limit: a slide too large at its own size has no size here and
+    // is drawn only at a scaled size, never scaled down unasked.
+    QSize size;
+    const dz::OwnSizeStatus own = dz::slideOwnSize(record, dz::SlideAspect::Header, &size);
+    if (!own.ok() && refusal)
+        *refusal = own.reason;
+    return own.ok() ? size : QSize();
+}
+
+QString SlideImageHandler::imageProblem(int index) const
+{
+    QString refusal;
+    if (!m_scaledSize.isValid())
+        ownSize(index, &refusal);
+    return refusal;
 }
 
 QString SlideImageHandler::slideName(int index) const
@@ -257,13 +273,21 @@ bool SlideImageHandler::read(QImage* image)
     // Move on even when this image fails, so that a reader walking a library
     // past a damaged slide comes to the end.
     const int index = m_current++;
+    m_imageError.clear();
     QByteArray bytes;
     if (!slideBytes(index, &bytes))
         return false;
     SlideStruct record;
     if (!dz::borrowSlideFile(bytes, &record))
         return false;
-    const QSize size = m_scaledSize.isValid() ? m_scaledSize : dz::slidePictureSize(record, dz::SlideAspect::Header);
+    QSize size = m_scaledSize;
+    if (!size.isValid()) {
+        const dz::OwnSizeStatus own = dz::slideOwnSize(record, dz::SlideAspect::Header, &size);
+        if (!own.ok()) {
+            m_imageError = own.reason;
+            return false;
+        }
+    }
     if (!sizeFits(size))
         return false;
     QImage drawn(size, imageFormat());
@@ -271,8 +295,11 @@ bool SlideImageHandler::read(QImage* image)
         return false;
     const dz::SlideDrawOptions options =
         dz::SlideDrawOptions::readable(QRect(QPoint(0, 0), size), QColor(m_background.rgb()), transparent());
-    if (dz::drawSlide(record, drawn, options) != dz::SlideDrawCode::Drawn)
+    if (dz::drawSlide(record, drawn, options) != dz::SlideDrawCode::Drawn) {
+        // The words every program gives: the slide description's.
+        m_imageError = dz::describeSlide(record, dz::SlideAspect::Header).refusal;
         return false;
+    }
     const QString name = slideName(index);
     if (!name.isEmpty())
         drawn.setText(QStringLiteral("Name"), name);
@@ -290,9 +317,9 @@ bool SlideImageHandler::supportsOption(ImageOption option) const
         return true;
     case Name:
     case Description:
-        // Only library images have names.
-        // Library images have names; a file that failed to load tells why.
-        return (m_state == State::NotLoaded ? probe() : m_content) == SlideContent::Library
+        // Library images have names; a file that failed to load, or an image that
+        // cannot be read at its own size, tells why.
+        return (m_state == State::NotLoaded ? probe() : m_content) != SlideContent::None
             || m_state == State::Failed;
     default:
         return false;
@@ -319,8 +346,16 @@ QVariant SlideImageHandler::option(ImageOption option) const
         // reader has no other way to pass a handler's reason to its caller.
         if (!load())
             return QStringLiteral("Error: %1").arg(m_error);
+        QStringList texts;
         const QString name = slideName(describedImage());
-        return name.isEmpty() ? QString() : QStringLiteral("Name: %1").arg(name);
+        if (!name.isEmpty())
+            texts << QStringLiteral("Name: %1").arg(name);
+        QString problem = m_imageError;
+        if (problem.isEmpty())
+            problem = imageProblem(describedImage());
+        if (!problem.isEmpty())
+            texts << QStringLiteral("Error: %1").arg(problem);
+        return texts.join(QStringLiteral("\n\n"));
     }
     default:
         return QVariant();
@@ -339,7 +374,7 @@ void SlideImageHandler::setOption(ImageOption option, const QVariant& value)
 
 QString SlideImageHandler::errorString() const
 {
-    return m_error;
+    return m_error.isEmpty() ? m_imageError : m_error;
 }
 
 bool SlideImageHandler::fail(const QString& reason) const

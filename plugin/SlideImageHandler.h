@@ -29,8 +29,9 @@
 // Memory stays bounded by what the input really holds: a slide is read whole, up
 // to kMaxSlideBytes; a library on a random-access device is listed and then read
 // one slide at a time, on a sequential device it is read whole, up to the same
-// limit. Pictures are at most kMaxImageSide on a side and kMaxImagePixels in all.
-// Whatever the bytes, a failure is a false result (QImageReader then reports an
+// limit. Pictures are at most the library's picture limits (DzLimits.h); a slide
+// larger at its own size has no Size and is read only at a scaled size, its
+// Description telling the library's reason ("Error: ..."). Whatever the bytes, a failure is a false result (QImageReader then reports an
 // error and gives a null image), never a message.
 
 #include "DzLibraries.h"
@@ -48,9 +49,8 @@ class QIODevice;
 
 namespace dzplugin {
 
+// The plugin's own memory bound for a slide or a streamed library.
 constexpr qint64 kMaxSlideBytes = qint64(256) << 20;
-constexpr int kMaxImageSide = dz::kMaxPictureSide;
-constexpr qint64 kMaxImagePixels = dz::kMaxPicturePixels;
 
 enum class SlideContent { None, Slide, Library };
 
@@ -95,7 +95,11 @@ private:
     int count() const;
     // The bytes of image index as a slide file holds them; false for a damaged entry.
     bool slideBytes(int index, QByteArray* bytes) const;
-    QSize ownSize(int index) const;
+    // The own size of image index; an invalid size, with the library's reason in
+    // *refusal when that is why, when it has none.
+    QSize ownSize(int index, QString* refusal = nullptr) const;
+    // Why image index cannot be read at the size asked; empty when it can.
+    QString imageProblem(int index) const;
     QString slideName(int index) const;
     // The image that Size, Name and Description describe: the next to be read, or
     // the last once all were read (so a single slide keeps its size after read()).
@@ -112,6 +116,8 @@ private:
     // The library's entries that lie inside the file, the images, by directory index.
     mutable QVector<int> m_slides;
     mutable QString m_error;
+    // Why the last read() of an image failed, where the library gave a reason.
+    QString m_imageError;
     mutable bool m_probed = false;
     mutable SlideContent m_probe = SlideContent::None;
     // The last slide of a library read, so that Size and read() take it once.

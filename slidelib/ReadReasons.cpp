@@ -291,6 +291,19 @@ QString entryDamageSummary(unsigned damage)
     return QString();
 }
 
+QString damagedEntryReason(const LibraryDirectory& directory, int index)
+{
+    if (index < 0 || index >= directory.entries.size())
+        return QString();
+    const LibraryEntry& entry = directory.entries.at(index);
+    if (entryDamageSummary(entry.damage & EntryDamage::Unreadable).isEmpty())
+        return QString();
+    const QString damage = entryDamageReason(directory, index);
+    if (directory.kind == LibraryKind::SlideLibrary)
+        return QCoreApplication::translate("dozuvoze", "the slide %1 is damaged: %2").arg(entry.name, damage);
+    return QCoreApplication::translate("dozuvoze", "the entry %1 is damaged: %2").arg(entry.name, damage);
+}
+
 EntryPlace entryPlace(const LibraryEntry& entry)
 {
     EntryPlace place;

@@ -124,6 +124,7 @@ private slots:
     void changeResults();
     void failureSteps_data();
     void failureSteps();
+    void emptiedLibraryTakesTheExtensionsAdd();
     void statusTellsReasonAndFile_data();
     void statusTellsReasonAndFile();
     void keepsOwnerGroupAndMode_data();
@@ -877,8 +878,8 @@ void ImageLibWriteTest::failureSteps_data()
                                                 << ChangeCode::Failed << Step::SourceIsLibrary << 0;
     QTest::newRow("add, foreign signature") << Operation::Add << "foreign signature" << "D" << "file"
                                             << ChangeCode::Failed << Step::NotChangeable << 0;
-    QTest::newRow("add, emptied library") << Operation::Add << "emptied" << "D" << "file" << ChangeCode::Failed
-                                          << Step::NotChangeable << 0;
+    QTest::newRow("add, emptied library") << Operation::Add << "emptied" << "D" << "file" << ChangeCode::Done
+                                          << Step::None << 0;
     QTest::newRow("delete") << Operation::Delete << "sound" << "B" << "none" << ChangeCode::Done << Step::None << 0;
     QTest::newRow("delete, no such entry") << Operation::Delete << "sound" << "Z" << "none"
                                            << ChangeCode::NoSuchEntry << Step::None << 0;
@@ -918,6 +919,32 @@ void ImageLibWriteTest::failureSteps()
     QCOMPARE(got.systemError, systemError);
     if (result != dz::ChangeCode::Done)
         QCOMPARE(readFile(library()), before);
+    QVERIFY(!QFileInfo::exists(path(QStringLiteral("icons.bak"))));
+}
+
+// Deleting the last entry leaves 16 bytes that the host's add refuses; the
+// extension's add (plain and guarded) makes of them the library a new one would be.
+void ImageLibWriteTest::emptiedLibraryTakesTheExtensionsAdd()
+{
+    NamedBytes added;
+    added.name = "D";
+    added.bytes = QByteArray(8, 's');
+    added.type = 1;
+    QVERIFY(writeFile(source(), added.bytes));
+    QVERIFY(writeFile(library(), imageLibrary({})));
+    QCOMPARE(CDoZuvoze::KTLB_AddImageLib(library(), QStringLiteral("D"), source(), 1), 0);
+    QCOMPARE(readFile(library()), imageLibrary({}));
+
+    QCOMPARE(dz::addImageLibEntry(library(), QStringLiteral("D"), source(), 1).code, dz::ChangeCode::Done);
+    QCOMPARE(readFile(library()), imageLibrary({added}));
+    QCOMPARE(dz::deleteImageLibEntry(library(), QStringLiteral("D")).code, dz::ChangeCode::Done);
+    QCOMPARE(readFile(library()), imageLibrary({}));
+
+    dz::EntryGuard guard;
+    QCOMPARE(dz::addImageLibEntry(library(), QStringLiteral("D"), source(), 1, dz::TakenNames::IgnoringCase, guard)
+                 .code,
+             dz::ChangeCode::Done);
+    QCOMPARE(readFile(library()), imageLibrary({added}));
     QVERIFY(!QFileInfo::exists(path(QStringLiteral("icons.bak"))));
 }
 

@@ -290,14 +290,17 @@ void ManagerWindowTest::damagedFilesSayWhatIsWrong_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("not a slide") << QByteArray("hello, this is some text and not a slide at all") << "neither a slide nor a library";
-    QTest::newRow("three bytes") << QByteArray("abc") << "only 3 bytes";
+    // The library's reasons, as the tool gives them.
+    QTest::newRow("not a slide") << QByteArray("hello, this is some text and not a slide at all")
+                                 << "not a slide: byte-order test number 0x6f6e";
+    QTest::newRow("three bytes") << QByteArray("abc") << "not a slide: 3 bytes";
     QTest::newRow("cut library") << slideLibrary({entry("FRAME", frameSlide(40, 30, 1))}).left(70) << "no end entry";
-    QTest::newRow("count too large") << imageLibrary({entry("door", frameSlide(20, 30, 2))}, 9) << "claims 9 entries";
+    QTest::newRow("count too large") << imageLibrary({entry("door", frameSlide(20, 30, 2))}, 9)
+                                     << "the directory ends early: 1 of its 9 entries";
     QByteArray cut = frameSlide(40, 30, 1);
     cut.chop(2);
     cut.append("\x05\xFB\x01", 3);
-    QTest::newRow("slide cut short") << cut << "end inside a vector";
+    QTest::newRow("slide cut short") << cut << "its data stop at the offset or common-endpoint vector at byte 81";
 }
 
 void ManagerWindowTest::damagedFilesSayWhatIsWrong()

@@ -530,6 +530,14 @@
         <translation>Kopf</translation>
     </message>
     <message>
+        <source>old format (level 1), a 34-byte header</source>
+        <translation>altes Format (Stufe 1), ein Kopf von 34 Bytes</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Warnung</translation>
+    </message>
+    <message>
         <source>level 2, as slide writers write it</source>
         <translation>Stufe 2, wie Diaschreiber ihn schreiben</translation>
     </message>

@@ -658,6 +658,14 @@ bei einem Aufruffehler.</translation>
         <translation>die Zeichenfläche des Dias ist leer</translation>
     </message>
     <message>
+        <source>the slide&apos;s own size %1x%2 is too large</source>
+        <translation>die eigene Größe des Dias, %1x%2, ist zu groß</translation>
+    </message>
+    <message>
+        <source>%1; give a smaller --size</source>
+        <translation>%1; geben Sie eine kleinere --size an</translation>
+    </message>
+    <message>
         <source>the slide&apos;s own size %1x%2 is too large; give a smaller --size</source>
         <translation>die eigene Größe des Dias, %1x%2, ist zu groß; geben Sie eine kleinere --size an</translation>
     </message>

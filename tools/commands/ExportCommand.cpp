@@ -6,7 +6,7 @@
 #include "ParallelWork.h"
 #include "PictureEntries.h"
 #include "RasterOutput.h"
-#include "SlideRecord.h"
+#include "DzSlideValue.h"
 #include "ToolCommandLine.h"
 #include "ToolOptionValues.h"
 #include "ToolOutputTarget.h"
@@ -47,10 +47,10 @@ constexpr int kMaxStemBytes = 200;
 
 // How a slide is written in one export format, drawn at size as the drawing
 // choice says; one row each in kFormats.
-using SlideWriter = QString (*)(const SlideRecord& slide, const QSize& size, const DrawingChoice& drawing,
+using SlideWriter = QString (*)(const dz::Slide& slide, const QSize& size, const DrawingChoice& drawing,
                                 int pngLevel, OutputTarget* target);
 
-QString writePngSlide(const SlideRecord& slide, const QSize& size, const DrawingChoice& drawing, int pngLevel,
+QString writePngSlide(const dz::Slide& slide, const QSize& size, const DrawingChoice& drawing, int pngLevel,
                       OutputTarget* target)
 {
     QImage image;
@@ -64,7 +64,7 @@ QString writePngSlide(const SlideRecord& slide, const QSize& size, const Drawing
 }
 
 template <const char* format>
-QString writeVectorSlideFile(const SlideRecord& slide, const QSize& size, const DrawingChoice& drawing, int,
+QString writeVectorSlideFile(const dz::Slide& slide, const QSize& size, const DrawingChoice& drawing, int,
                              OutputTarget* target)
 {
     bool outputFailed = false;
@@ -316,7 +316,7 @@ Outcome exportEntry(const PictureEntry& entry, const PlannedFile& file, const Ex
     case PictureKind::Unknown:
         break;
     }
-    SlideRecord slide;
+    dz::Slide slide;
     const QString loadProblem = loadSlide(entry, &slide);
     if (!loadProblem.isEmpty())
         return readFailure(entry, loadProblem);

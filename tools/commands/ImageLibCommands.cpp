@@ -3,7 +3,7 @@
 #include "Commands.h"
 #include "LibraryEdit.h"
 #include "LibraryInspect.h"
-#include "SlideRecord.h"
+#include "DzSlideValue.h"
 #include "ToolCommandLine.h"
 #include "ToolInput.h"
 #include "ToolOutputTarget.h"
@@ -13,6 +13,7 @@
 
 #include "CDoZuvoze.h"
 #include "DzLibraries.h"
+#include "DzLimits.h"
 #include "DzReading.h"
 #include "DzSlide.h"
 #include "ImageLibrary.h"
@@ -31,9 +32,8 @@
 namespace dztool {
 namespace {
 
-constexpr qint64 kMaxDataArea = qint64(1) << 32;
-// A slide is read with a signed 32-bit length.
-constexpr qint64 kMaxSlideBytes = std::numeric_limits<int32_t>::max();
+constexpr qint64 kMaxDataArea = dz::kMaxImageLibraryDataArea;
+constexpr qint64 kMaxSlideBytes = dz::kMaxSlideBytes;
 constexpr uint32_t kAldusKey = 0x9AC6CDD7;
 
 bool entryTypeFromName(const QString& text, unsigned short* type)
@@ -153,26 +153,6 @@ dz::ChangeStatus writeOneEntryLibrary(const QString& library, const QString& nam
     return dz::ChangeStatus();
 }
 
-// An emptied library (count 0) is refused by the library's add. Under the lock the
-// library's writers take, the tool puts a library holding the one entry in its
-// place. False in *handled when the library is no longer empty once locked.
-dz::ChangeStatus addToEmptiedLibrary(const QString& library, const QString& name, QFile& input, const QString& source,
-                                     unsigned short type, bool* handled)
-{
-    *handled = true;
-    dz::LibraryLock lock;
-    const QString notLocked = lockForChange(&lock, library);
-    if (!notLocked.isEmpty())
-        return refusal(library, notLocked);
-    if (QFileInfo::exists(backupPathFor(library)))
-        return dz::changeStatus(dz::ChangeCode::BackupStands, library);
-    if (!dz::isEmptiedImageLibrary(directoryOf(library))) {
-        *handled = false;
-        return dz::ChangeStatus();
-    }
-    return writeOneEntryLibrary(library, name, input, source, type);
-}
-
 // The status of the library's change, on the line of the source as the command
 // named it where the library had no name for it (standard input).
 dz::ChangeStatus naming(dz::ChangeStatus status, const QString& source)
@@ -242,14 +222,9 @@ dz::ChangeStatus addToImageLibrary(const EntryAdd& add, bool exists, bool opened
         return refusal(source, dozuvoze::tr("is the library itself; a library cannot hold itself"));
     if (add.replace)
         return replaceInImageLibrary(library, name, source, add.type);
-    if (dz::isEmptiedImageLibrary(directory)) {
-        bool handled = false;
-        const dz::ChangeStatus added = addToEmptiedLibrary(library, name, input, source, add.type, &handled);
-        if (handled)
-            return added;
-    }
-    // Readers find names ignoring letter case: a name that only differs so from one
-    // that is there could never be read back.
+    // The library's add takes an emptied library under its lock. Readers find
+    // names ignoring letter case: a name that only differs so from one that is
+    // there could never be read back.
     return naming(dz::addImageLibEntry(library, name, &input, add.type, dz::TakenNames::IgnoringCase), source);
 }
 
@@ -427,8 +402,8 @@ int typeCommand(const QStringList& arguments)
     }
     // Why not, as the library's read of the entry says it (a bitmap or metafile
     // entry it takes for what it is can only lie outside the file).
-    SlideRecord slide;
-    const dz::ReadStatus read = dz::loadLibrarySlide(library, name, slide.get(), dz::EntryTypes::SlideOnly);
+    dz::Slide slide;
+    const dz::ReadStatus read = dz::Slide::readLibraryEntry(library, name, &slide, dz::EntryTypes::SlideOnly);
     const QString problem = isStoredEntry(read) ? storedEntryDamage(read, directory, name) : read.reason;
     return fail(library, problem.isEmpty() ? dozuvoze::tr("cannot tell the type of the entry %1").arg(name) : problem);
 }

@@ -2,7 +2,7 @@
 
 #include "Commands.h"
 #include "LibraryInspect.h"
-#include "SlideRecord.h"
+#include "DzSlideValue.h"
 #include "TextLayout.h"
 #include "ToolCommandLine.h"
 #include "ToolInput.h"
@@ -15,6 +15,7 @@
 #include "DzLibraries.h"
 #include "DzReading.h"
 #include "DzSlide.h"
+#include "DzSlideDescription.h"
 #include "KtKernel.h"
 #include "Slide.h"
 #include "SlideLibrary.h"
@@ -26,46 +27,6 @@
 
 namespace dztool {
 namespace {
-
-// Counts the records as the renderer meets them.
-struct RecordCounts : dz::SlideRecordVisitor
-{
-    qint64 vectors = 0;
-    qint64 offsetVectors = 0;
-    qint64 commonEndpointVectors = 0;
-    qint64 fillPolygons = 0;
-    qint64 colourRecords = 0;
-    qint64 skippedWords = 0;
-    bool coloursUsed[256] = {};
-    dz::SlideDataEnd dataEnd;
-
-    void line(dz::SlideLineKind kind, int32_t, dz::SlidePoint, dz::SlidePoint) override
-    {
-        switch (kind) {
-        case dz::SlideLineKind::Vector: ++vectors; break;
-        case dz::SlideLineKind::OffsetVector: ++offsetVectors; break;
-        case dz::SlideLineKind::CommonEndpoint: ++commonEndpointVectors; break;
-        }
-    }
-    void fillPolygon(int32_t, const dz::SlidePoint*, int) override { ++fillPolygons; }
-    void colour(int32_t, int number) override
-    {
-        ++colourRecords;
-        coloursUsed[number & 0xFF] = true;
-    }
-    void skipped(int32_t, uint16_t) override { ++skippedWords; }
-    void end(const dz::SlideDataEnd& end) override { dataEnd = end; }
-
-    QVector<int> colours() const
-    {
-        QVector<int> numbers;
-        for (int number = 0; number < 256; ++number) {
-            if (coloursUsed[number])
-                numbers.append(number);
-        }
-        return numbers;
-    }
-};
 
 // The values start in one column, after the widest label in the language shown.
 int valueColumn()
@@ -117,30 +78,14 @@ QString colourList(const QVector<int>& colours)
     return parts.join(QLatin1String(", "));
 }
 
-QString endDescription(const dz::SlideDataEnd& end, int headerSize)
-{
-    const qint64 fileOffset = qint64(end.offset) + headerSize;
-    switch (end.how) {
-    case dz::SlideDataEnd::How::EndRecord:
-        return end.bytesAfterEnd > 0
-            ? dozuvoze::tr("end record at byte %1, %n byte(s) after it", nullptr, end.bytesAfterEnd).arg(fileOffset)
-            : dozuvoze::tr("end record at byte %1").arg(fileOffset);
-    case dz::SlideDataEnd::How::CutShort:
-        return dozuvoze::tr("the record at byte %1 runs past the data; the slide cannot be drawn").arg(fileOffset);
-    case dz::SlideDataEnd::How::EndOfData:
-    case dz::SlideDataEnd::How::NotWalked:
-        break;
-    }
-    return dozuvoze::tr("no end record; the data simply end");
-}
-
 // The header and the record counts of a whole slide, whose header is a slide's.
 void printSlideInfo(const QByteArray& slideBytes)
 {
     const dz::SlideHeader header = dz::decodeSlideHeader(slideBytes);
-    RecordCounts counts;
-    dz::walkSlideFile(slideBytes, counts);
-    const dz::SlideDataEnd& end = counts.dataEnd;
+    SlideStruct record;
+    const bool borrowed = dz::borrowSlideFile(slideBytes, &record);
+    const dz::SlideDescription description = dz::describeSlide(record);
+    const dz::SlideRecordCounts& counts = description.counts;
     const QString format = dozuvoze::tr("\"%1\", type %2, level %3")
                                .arg(identificationText(header.identification))
                                .arg(header.typeIndicator)
@@ -155,9 +100,7 @@ void printSlideInfo(const QByteArray& slideBytes)
     printLine(field(dozuvoze::tr("high Y dot"), QString::number(header.highY)));
     printLine(field(dozuvoze::tr("size"), QStringLiteral("%1x%2").arg(header.highX + 1).arg(header.highY + 1)));
     printLine(field(dozuvoze::tr("aspect ratio"), QString::number(header.aspectRatio(), 'f', 4)));
-    SlideStruct record;
-    const QSize trueSize =
-        dz::borrowSlideFile(slideBytes, &record) ? dz::slidePictureSize(record, dz::SlideAspect::Header) : QSize();
+    const QSize trueSize = borrowed ? dz::slidePictureSize(record, dz::SlideAspect::Header) : QSize();
     if (header.pixelAspectUsable())
         printLine(field(dozuvoze::tr("pixel aspect"), dozuvoze::tr("%1 (slide units %1 times as wide as high), drawn "
                                                            "%2x%3 in true shape")
@@ -176,19 +119,10 @@ void printSlideInfo(const QByteArray& slideBytes)
     printLine(field(dozuvoze::tr("fill polygons"), QString::number(counts.fillPolygons)));
     printLine(field(dozuvoze::tr("colour records"), QString::number(counts.colourRecords)));
     printLine(field(dozuvoze::tr("skipped"), QString::number(counts.skippedWords)));
-    printLine(field(dozuvoze::tr("colours"), colourList(counts.colours())));
-    printLine(field(dozuvoze::tr("end"), endDescription(end, header.headerSize)));
-    QStringList notes;
-    if (!header.isWritersLevel2Header() && !header.oldFormat)
-        notes << dozuvoze::tr("the header is not the level-2 header that slide writers write");
-    if (end.lastRecordCut)
-        notes << dozuvoze::tr("the last record is cut short");
-    if (end.strayTrailingByte)
-        notes << dozuvoze::tr("one stray byte after the last record");
-    if (end.unfinishedFill)
-        notes << dozuvoze::tr("a fill polygon is never closed");
-    if (!notes.isEmpty())
-        printLine(field(dozuvoze::tr("notes"), notes.join(dozuvoze::tr("; "))));
+    printLine(field(dozuvoze::tr("colours"), colourList(counts.colours)));
+    printLine(field(dozuvoze::tr("end"), description.endText));
+    if (!description.notes.isEmpty())
+        printLine(field(dozuvoze::tr("notes"), description.notes.join(dozuvoze::tr("; "))));
 }
 
 int infoOfSlideFile(const QString& given)
@@ -222,12 +156,12 @@ int infoOfLibrarySlide(const QString& library, const QString& name)
     if (resolved.isEmpty())
         return fail(library, libraryNotFoundReason(library));
     // The lookup reads any entry of the name as a slide; a bitmap is not one.
-    SlideRecord slide;
-    const dz::ReadStatus read = dz::loadLibrarySlide(resolved, name, slide.get(), dz::EntryTypes::SlideOnly);
+    dz::Slide slide;
+    const dz::ReadStatus read = dz::Slide::readLibraryEntry(resolved, name, &slide, dz::EntryTypes::SlideOnly);
     if (!read.ok())
         return fail(resolved, read.reason);
     printLine(field(dozuvoze::tr("file"), dozuvoze::tr("%1, slide %2").arg(shownPath(resolved), name)));
-    printSlideInfo(slide.bytes());
+    printSlideInfo(slide.fileBytes());
     return 0;
 }
 

@@ -7,7 +7,7 @@
 #include "PictureEntries.h"
 #include "RasterOutput.h"
 #include "SheetThumbnail.h"
-#include "SlideRecord.h"
+#include "DzSlideValue.h"
 #include "ToolApplication.h"
 #include "ToolCommandLine.h"
 #include "ToolOptionValues.h"
@@ -132,7 +132,7 @@ Cell makeCell(const PictureEntry& entry, const QSize& size, const DrawingChoice&
     case PictureKind::Slide:
         break;
     }
-    SlideRecord slide;
+    dz::Slide slide;
     QString problem = loadSlide(entry, &slide);
     if (!problem.isEmpty())
         return placeholder(dozuvoze::tr("not a slide"), problem);

@@ -4,7 +4,7 @@
 #include "LibraryEdit.h"
 #include "LibraryInspect.h"
 #include "SlideLibCreation.h"
-#include "SlideRecord.h"
+#include "DzSlideValue.h"
 #include "ToolCommandLine.h"
 #include "ToolInput.h"
 #include "ToolOutputTarget.h"
@@ -16,6 +16,7 @@
 #include "CDoZuvoze.h"
 #include "DzDeviceReading.h"
 #include "DzLibraries.h"
+#include "DzLimits.h"
 #include "DzSlide.h"
 #include "DzSlideLibraryWriter.h"
 #include "ImageLibrary.h"
@@ -125,8 +126,8 @@ QString existingTargetProblem(const QString& path)
         return QString();
     if (kind == kLibraryKindImage)
         return dozuvoze::tr("is an image library; create replaces slide libraries only");
-    SlideRecord slide;
-    if (dz::readSlideFile(path, slide.get()))
+    dz::Slide slide;
+    if (dz::Slide::readFile(path, &slide).ok())
         return dozuvoze::tr("is a slide, not a slide library; give the library to write first");
     const qint64 size = QFileInfo(path).size();
     if (size == 0)
@@ -168,8 +169,7 @@ QString openProblem(const QString& path, int error)
     return problem.isEmpty() ? dozuvoze::tr("cannot open it") : problem;
 }
 
-// A slide is read with a signed 32-bit length.
-constexpr qint64 kMaxSlideBytes = std::numeric_limits<int32_t>::max();
+constexpr qint64 kMaxSlideBytes = dz::kMaxSlideBytes;
 
 // The inputs as the writer takes them, each opened once: small ones read whole,
 // larger ones kept open (up to a limit) or opened again by the writer.
@@ -488,8 +488,8 @@ int extractCommand(const QStringList& arguments)
         return fail(outputPath, refused);
     // One read of either kind of library: a slide entry comes as its record, a
     // bitmap or metafile entry is refused as no slide and copied as stored.
-    SlideRecord slide;
-    const dz::ReadStatus read = dz::loadLibrarySlide(resolved, name, slide.get(), dz::EntryTypes::SlideOnly);
+    dz::Slide slide;
+    const dz::ReadStatus read = dz::Slide::readLibraryEntry(resolved, name, &slide, dz::EntryTypes::SlideOnly);
     if (isStoredEntry(read))
         return copyStoredEntry(resolved, name, &target, &read);
     if (!read.ok())
@@ -499,7 +499,7 @@ int extractCommand(const QStringList& arguments)
     if (dz::decodeSlideHeader(slide.record()).oldFormat)
         return copyStoredEntry(resolved, name, &target);
     QString error;
-    if (!saveBytes(slide.bytes(), &target, &error))
+    if (!saveBytes(slide.fileBytes(), &target, &error))
         return fail(outputPath, error);
     return 0;
 }

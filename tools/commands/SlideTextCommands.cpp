@@ -64,10 +64,10 @@ QByteArray storedSlideBytes(const RenderSource& source)
 {
     const SlideStruct& record = source.slide.record();
     if (!dz::decodeSlideHeader(record).oldFormat)
-        return source.slide.bytes();
+        return source.slide.fileBytes();
     QByteArray bytes = oldHeaderBytes(source);
     if (bytes.isEmpty())
-        return source.slide.bytes();
+        return source.slide.fileBytes();
     if (record.data && record.dataSize > 0)
         bytes.append(reinterpret_cast<const char*>(record.data), record.dataSize);
     return bytes;

@@ -5,7 +5,7 @@
 #include "DrawingChoice.h"
 #include "PictureEntries.h"
 #include "SheetThumbnail.h"
-#include "SlideRecord.h"
+#include "DzSlideValue.h"
 #include "ToolCommandLine.h"
 #include "ToolOptionValues.h"
 #include "ToolOutputTarget.h"
@@ -25,7 +25,7 @@ constexpr int kMaxThumbnailSide = 4096;
 // The slide's own proportions, its longer side side pixels long.
 QString drawSlideThumbnail(const PictureEntry& entry, int side, const DrawingChoice& drawing, QImage* image)
 {
-    SlideRecord slide;
+    dz::Slide slide;
     QString problem = loadSlide(entry, &slide);
     if (!problem.isEmpty())
         return problem;

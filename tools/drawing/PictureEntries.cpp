@@ -2,7 +2,7 @@
 
 #include "DrawingChoice.h"
 #include "RenderSource.h"
-#include "SlideRecord.h"
+#include "DzSlideValue.h"
 #include "ToolInput.h"
 #include "ToolOptionValues.h"
 #include "ToolReporting.h"
@@ -72,11 +72,9 @@ void addLibraryEntries(const QString& library, const std::shared_ptr<OpenInput>&
     }
 }
 
-QString emptyAreaText(const SlideRecord& slide)
+QString emptyAreaText(const dz::Slide& slide)
 {
-    return dozuvoze::tr("the slide's drawing area is empty (high X dot %1, high Y dot %2)")
-        .arg(slide.highX())
-        .arg(slide.highY());
+    return dz::emptyAreaReason(dz::decodeSlideHeader(slide.record()));
 }
 
 } // namespace
@@ -124,7 +122,7 @@ int collectPictureEntries(const QStringList& inputs, PictureInputs* collected)
     return 0;
 }
 
-QString loadSlide(const PictureEntry& entry, SlideRecord* slide)
+QString loadSlide(const PictureEntry& entry, dz::Slide* slide)
 {
     if (entry.size > std::numeric_limits<int32_t>::max())
         return dozuvoze::tr("too large to be a slide (%1 bytes)").arg(entry.size);
@@ -133,10 +131,9 @@ QString loadSlide(const PictureEntry& entry, SlideRecord* slide)
         QFile& file = entry.file->file;
         if (!file.seek(entry.offset))
             return dozuvoze::tr("cannot read: %1").arg(file.errorString());
-        // The reader takes the slide's length from the record, as the lookups set it;
-        // it reads slides of either format.
-        slide->get()->dataSize = int32_t(entry.size);
-        return dz::loadSlide(&file, slide->get()).reason;
+        // The reader takes the slide's length, as the lookups set it; it reads
+        // slides of either format.
+        return dz::Slide::read(&file, entry.size, slide).reason;
     }
 }
 
@@ -188,26 +185,24 @@ bool copyEntryBytes(const PictureEntry& entry, QIODevice* target, QString* error
     return true;
 }
 
-QString slideDrawProblem(const SlideRecord& slide)
+QString slideDrawProblem(const dz::Slide& slide)
 {
     return examineSlide(slide).refusal;
 }
 
-QString ownSlideSize(const SlideRecord& slide, const DrawingChoice& drawing, QSize* size)
+QString ownSizeRefusal(const dz::OwnSizeStatus& own)
 {
-    const uint16_t highX = slide.highX();
-    const uint16_t highY = slide.highY();
-    if (highX == 0 || highY == 0)
-        return emptyAreaText(slide);
-    *size = drawing.pictureSize(slide.record());
-    if (!sizeFits(*size))
-        return dozuvoze::tr("the slide's own size %1x%2 is too large; give a smaller --size")
-            .arg(size->width())
-            .arg(size->height());
-    return QString();
+    if (own.code == dz::OwnSizeProblem::TooLarge)
+        return dozuvoze::tr("%1; give a smaller --size").arg(own.reason);
+    return own.reason;
 }
 
-QString drawSlideInto(const SlideRecord& slide, const QSize& size, const DrawingChoice& drawing, QImage* image)
+QString ownSlideSize(const dz::Slide& slide, const DrawingChoice& drawing, QSize* size)
+{
+    return ownSizeRefusal(dz::slideOwnSize(slide.record(), drawing.drawnAspect(), size));
+}
+
+QString drawSlideInto(const dz::Slide& slide, const QSize& size, const DrawingChoice& drawing, QImage* image)
 {
     // Transparency is painted premultiplied, the raster engine's fast format.
     *image = QImage(size, drawing.transparent ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);

@@ -15,6 +15,8 @@
 
 #include "DzLibraries.h"
 #include "DzReading.h"
+#include "DzSlideDescription.h"
+#include "DzSlideValue.h"
 #include "ToolOutputTarget.h"
 
 #include <QByteArray>
@@ -30,7 +32,6 @@
 
 namespace dztool {
 
-class SlideRecord;
 struct DrawingChoice;
 
 using PictureKind = dz::EntryKind;
@@ -68,7 +69,7 @@ struct PictureInputs
 int collectPictureEntries(const QStringList& inputs, PictureInputs* collected);
 
 // Reads a slide entry into slide (which must be cleared); the reason when it cannot.
-QString loadSlide(const PictureEntry& entry, SlideRecord* slide);
+QString loadSlide(const PictureEntry& entry, dz::Slide* slide);
 // Decodes a bitmap entry; the reason when it cannot.
 QString loadBitmap(const PictureEntry& entry, QImage* image);
 // Copies an entry's bytes as stored into target; targetFailed tells whether the
@@ -79,13 +80,15 @@ bool copyEntryBytes(const PictureEntry& entry, QIODevice* target, QString* error
 // DrawingChoice.h): readable by default, the host's view when asked; transparent
 // pictures come as ARGB32. The reason when it cannot be drawn (an empty drawing
 // area, data cut short).
-QString drawSlideInto(const SlideRecord& slide, const QSize& size, const DrawingChoice& drawing, QImage* image);
+QString drawSlideInto(const dz::Slide& slide, const QSize& size, const DrawingChoice& drawing, QImage* image);
 // Why a slide that was read cannot be drawn at any size (an empty drawing area,
 // data cut short inside a vector), or empty.
-QString slideDrawProblem(const SlideRecord& slide);
+QString slideDrawProblem(const dz::Slide& slide);
 // The size a slide is drawn at when none is given: one pixel more than its high
 // X and Y dot. The reason when that is empty or beyond the tool's picture size.
-QString ownSlideSize(const SlideRecord& slide, const DrawingChoice& drawing, QSize* size);
+QString ownSlideSize(const dz::Slide& slide, const DrawingChoice& drawing, QSize* size);
+// The library's reason why a slide has no own size, with the tool's advice.
+QString ownSizeRefusal(const dz::OwnSizeStatus& own);
 
 // The name as it can be shown on one line of a terminal or a picture: control
 // and formatting characters (escape sequences, direction overrides) are replaced

@@ -1,5 +1,6 @@
 #include "RasterOutput.h"
 
+#include "PictureEntries.h"
 #include "RenderSource.h"
 #include "ToolOptionValues.h"
 #include "ToolOutputTarget.h"
@@ -65,7 +66,13 @@ QString emptyAreaReason(const QSize& size, const DrawingChoice& drawing)
 
 int renderSlide(const RenderSource& source, const RasterTarget& target)
 {
-    const QSize size = target.sizeGiven ? target.size : source.slideSize(target.drawing);
+    QSize size = target.size;
+    if (!target.sizeGiven) {
+        // The library's own-size limit and words; never a silent scale.
+        const dz::OwnSizeStatus own = dz::slideOwnSize(source.slide.record(), target.drawing.drawnAspect(), &size);
+        if (!own.ok())
+            return fail(source.subject, source.about(ownSizeRefusal(own)));
+    }
     if (!sizeFits(size))
         return fail(source.subject, source.about(dozuvoze::tr("the slide's own size %1x%2 is too large; give a smaller --size")
                                                      .arg(size.width())

@@ -5,7 +5,7 @@
 // image library, loaded through the library's exported functions, with what is
 // wrong with it said the way the tool reports it.
 
-#include "SlideRecord.h"
+#include "DzSlideValue.h"
 
 #include "DzDrawing.h"
 
@@ -23,7 +23,7 @@ struct RenderSource
     QString subject;     // the file that messages name: the slide file, or the library found
     QString entry;       // the entry's name, empty for a slide file
     bool isBitmap = false;
-    SlideRecord slide;   // a slide, unless isBitmap
+    dz::Slide slide;     // a slide, unless isBitmap
     QImage bitmap;       // a bitmap entry, decoded
 
     // A reason or a warning about the source, as said after "<subject>: ":
@@ -53,7 +53,7 @@ struct SlideFindings
 };
 // With aspect Header, a header aspect ratio that cannot be used is warned about:
 // the slide is then drawn with square units.
-SlideFindings examineSlide(const SlideRecord& slide, dz::SlideAspect aspect = dz::SlideAspect::Square);
+SlideFindings examineSlide(const dz::Slide& slide, dz::SlideAspect aspect = dz::SlideAspect::Square);
 
 } // namespace dztool
 

@@ -1,7 +1,7 @@
 #include "ToolInput.h"
 #include "ToolReporting.h"
 #include "ToolOutputTarget.h"
-#include "SlideRecord.h"
+#include "DzSlideValue.h"
 #include "DzDeviceReading.h"
 
 #include "ToolText.h"

@@ -37,8 +37,7 @@ bool parseSize(const QString& text, QSize* size)
 
 bool sizeFits(const QSize& size)
 {
-    return size.width() >= 1 && size.height() >= 1 && size.width() <= kMaxImageSide
-        && size.height() <= kMaxImageSide && qint64(size.width()) * size.height() <= kMaxImagePixels;
+    return dz::pictureSizeFits(size);
 }
 
 bool parseColour(const QString& text, QColor* colour)
