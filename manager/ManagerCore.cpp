@@ -1,5 +1,7 @@
 #include "ManagerCore.h"
 
+#include "DamageWords.h"
+
 #include "DzLimits.h"
 #include "DzReading.h"
 
@@ -185,6 +187,7 @@ QString Document::loadSlide(int row, std::shared_ptr<LoadedSlide>* slide) const
             return read.reason;
     }
     loaded->drawProblem = slideProblem(loaded->record);
+    loaded->warning = slideWarning(loaded->record);
     *slide = std::move(loaded);
     return QString();
 }
@@ -254,7 +257,7 @@ QImage drawSlideImage(const LoadedSlide& slide, const QSize& size, const DrawSet
 }
 
 QString drawThumbnail(const Document& document, int row, const QSize& size, const DrawSettings& settings,
-                      QImage* image)
+                      QImage* image, QString* warning)
 {
     const Entry& entry = document.entries[row];
     if (!entry.damage.isEmpty())
@@ -279,6 +282,8 @@ QString drawThumbnail(const Document& document, int row, const QSize& size, cons
         return problem;
     if (!slide->drawProblem.isEmpty())
         return slide->drawProblem;
+    if (warning)
+        *warning = slide->warning;
     *image = drawSlideImage(*slide, size, settings);
     return image->isNull() ? Text::tr("the slide cannot be drawn") : QString();
 }
