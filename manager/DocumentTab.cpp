@@ -805,6 +805,31 @@ QString DocumentTab::replaceSelected(const QString& source)
     return QString();
 }
 
+QString DocumentTab::moveSelected(int delta)
+{
+    const QString unavailable = editingProblem();
+    if (!unavailable.isEmpty())
+        return unavailable;
+    QString why;
+    const QString name = selectedName(&why);
+    if (name.isEmpty())
+        return why;
+    if (m_model->document()->kind != Document::Kind::SlideLibrary)
+        return Text::tr("Only the entries of a slide library can be moved: an image library adds at its end only.");
+    const int from = selectedRows().first();
+    const int to = from + delta;
+    if (to < 0 || to >= m_model->rowCount())
+        return QString();
+    auto* command = new MoveEntryCommand(m_path, name, from, to, [this](const QString& text) { emit problem(text); },
+                                         [this]() { reload(); });
+    if (!command->apply(&why)) {
+        delete command;
+        return Text::tr("%1: %2").arg(name, why);
+    }
+    m_undo->push(command);
+    return QString();
+}
+
 QString DocumentTab::renameSelected(const QString& newName)
 {
     const QString unavailable = editingProblem();

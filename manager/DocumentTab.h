@@ -99,6 +99,8 @@ public:
     QString deleteSelected();
     // Replaces the one selected entry by the file source.
     QString replaceSelected(const QString& source);
+    // Moves the one selected entry of a slide library by delta places.
+    QString moveSelected(int delta);
     // Gives the one selected entry the name newName.
     QString renameSelected(const QString& newName);
     // The name of the one selected entry; the reason in problem when not one is selected.

@@ -142,7 +142,10 @@ void MainWindow::createActions()
                          QKeySequence(QKeySequence::Copy)));
     m_copyMenu = edit->addMenu(Text::tr("Copy &to Library"));
     m_copyMenu->setObjectName(QStringLiteral("copyToMenu"));
-    connect(m_copyMenu, &QMenu::aboutToShow, this, &MainWindow::fillCopyMenu);
+    connect(m_copyMenu, &QMenu::aboutToShow, this, [this]() { fillCopyMenu(m_copyMenu, false); });
+    m_moveMenu = edit->addMenu(Text::tr("Mo&ve to Library"));
+    m_moveMenu->setObjectName(QStringLiteral("moveToMenu"));
+    connect(m_moveMenu, &QMenu::aboutToShow, this, [this]() { fillCopyMenu(m_moveMenu, true); });
     edit->addSeparator();
     edit->addAction(make(QStringLiteral("add"), Text::tr("&Add Files…"), &MainWindow::addFilesDialog,
                          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A)));
@@ -151,6 +154,11 @@ void MainWindow::createActions()
     edit->addAction(make(QStringLiteral("rename"), Text::tr("Re&name…"), &MainWindow::renameDialog,
                          QKeySequence(Qt::Key_F2)));
     edit->addAction(make(QStringLiteral("replace"), Text::tr("Re&place…"), &MainWindow::replaceDialog));
+    edit->addSeparator();
+    edit->addAction(make(QStringLiteral("moveUp"), Text::tr("Move &Up"), [this]() { moveSelected(-1); },
+                         QKeySequence(Qt::ALT | Qt::Key_Up)));
+    edit->addAction(make(QStringLiteral("moveDown"), Text::tr("Move Do&wn"), [this]() { moveSelected(1); },
+                         QKeySequence(Qt::ALT | Qt::Key_Down)));
 
     QMenu* view = menuBar()->addMenu(Text::tr("&View"));
     auto onView = [this](void (SlideView::*slot)()) {
@@ -221,13 +229,14 @@ void MainWindow::createActions()
     m_tileMenu = new QMenu(this);
     m_tileMenu->setObjectName(QStringLiteral("tileMenu"));
     for (const char* name : std::initializer_list<const char*>{"fullView", nullptr, "copy", "export", "exportSlide", nullptr, "add", "rename", "replace",
-                             "delete"}) {
+                             "moveUp", "moveDown", "delete"}) {
         if (name)
             m_tileMenu->addAction(action(QLatin1String(name)));
         else
             m_tileMenu->addSeparator();
     }
     m_tileMenu->insertMenu(action(QStringLiteral("add")), m_copyMenu);
+    m_tileMenu->insertMenu(action(QStringLiteral("add")), m_moveMenu);
 }
 
 void MainWindow::updateActions()
@@ -238,7 +247,7 @@ void MainWindow::updateActions()
                              "fullView"})
         action(QLatin1String(name))->setEnabled(open);
     const QString editing = open ? tab->editingProblem() : Text::tr("No library is open.");
-    for (const char* name : {"add", "delete", "rename", "replace"}) {
+    for (const char* name : {"add", "delete", "rename", "replace", "moveUp", "moveDown"}) {
         QAction* change = action(QLatin1String(name));
         change->setEnabled(editing.isEmpty());
         change->setStatusTip(editing);
@@ -443,7 +452,16 @@ void MainWindow::exportSlideDialog()
         statusBar()->showMessage(Text::tr("Exported %n entry(s).", nullptr, rows.size()), 5000);
 }
 
-QString MainWindow::copySelectionTo(DocumentTab* target)
+void MainWindow::moveSelected(int delta)
+{
+    if (DocumentTab* shown = currentTab()) {
+        const QString problem = shown->moveSelected(delta);
+        if (!problem.isEmpty())
+            tell(problem);
+    }
+}
+
+QString MainWindow::copySelectionTo(DocumentTab* target, bool move)
 {
     DocumentTab* shown = currentTab();
     if (!shown || !target || target == shown)
@@ -455,25 +473,32 @@ QString MainWindow::copySelectionTo(DocumentTab* target)
         if (!added.isEmpty())
             problems << added;
     }
+    // Only what reached the other library goes here.
+    if (move && problems.isEmpty() && !files.isEmpty()) {
+        const QString deleted = shown->deleteSelected();
+        if (!deleted.isEmpty())
+            problems << deleted;
+    }
     return problems.join(QLatin1Char('\n'));
 }
 
-void MainWindow::fillCopyMenu()
+void MainWindow::fillCopyMenu(QMenu* menu, bool move)
 {
-    m_copyMenu->clear();
+    menu->clear();
     DocumentTab* shown = currentTab();
     for (int i = 0; i < m_tabs->count(); ++i) {
         DocumentTab* other = tab(i);
         if (other == shown || other->document()->kind == Document::Kind::SlideFile
             || other->document()->kind == Document::Kind::Unreadable)
             continue;
-        QAction* copy = m_copyMenu->addAction(QFileInfo(other->path()).fileName());
+        QAction* copy = menu->addAction(QFileInfo(other->path()).fileName());
         copy->setToolTip(other->path());
-        copy->setEnabled(other->editingProblem().isEmpty() && shown && !shown->selectedRows().isEmpty());
-        connect(copy, &QAction::triggered, this, [this, other]() {
+        copy->setEnabled(other->editingProblem().isEmpty() && shown && !shown->selectedRows().isEmpty()
+                         && (!move || shown->editingProblem().isEmpty()));
+        connect(copy, &QAction::triggered, this, [this, other, move]() {
             for (int j = 0; j < m_tabs->count(); ++j) {
                 if (tab(j) == other) {
-                    const QString problem = copySelectionTo(other);
+                    const QString problem = copySelectionTo(other, move);
                     if (!problem.isEmpty())
                         tell(problem);
                     return;
@@ -481,8 +506,8 @@ void MainWindow::fillCopyMenu()
             }
         });
     }
-    if (m_copyMenu->isEmpty())
-        m_copyMenu->addAction(Text::tr("No other library is open"))->setEnabled(false);
+    if (menu->isEmpty())
+        menu->addAction(Text::tr("No other library is open"))->setEnabled(false);
 }
 
 void MainWindow::showAbout()

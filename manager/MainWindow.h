@@ -49,8 +49,9 @@ public:
     // Saves the selected entries of the current tab as files: one to target, several
     // into the folder target; the reason when not.
     QString saveSelectedEntries(const QString& target);
-    // Adds the selected entries of the current tab to the library of tab target.
-    QString copySelectionTo(DocumentTab* target);
+    // Adds the selected entries of the current tab to the library of tab target;
+    // a move then deletes them here.
+    QString copySelectionTo(DocumentTab* target, bool move = false);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -79,7 +80,8 @@ private:
     void rememberFolder(const QString& path);
     void newLibraryDialog();
     void exportSlideDialog();
-    void fillCopyMenu();
+    void fillCopyMenu(QMenu* menu, bool move);
+    void moveSelected(int delta);
     void showAbout();
     void showShortcuts();
 
@@ -87,6 +89,7 @@ private:
     QUndoGroup* m_undoGroup;
     QMenu* m_recentMenu = nullptr;
     QMenu* m_copyMenu = nullptr;
+    QMenu* m_moveMenu = nullptr;
     QMenu* m_tileMenu = nullptr;
     QToolBar* m_toolBar = nullptr;
     bool m_fullView = false;

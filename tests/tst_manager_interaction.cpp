@@ -146,6 +146,7 @@ private slots:
     void dropsAddOrOpen();
     void tilesGoOutAsFiles();
     void copyBetweenLibraries();
+    void reorderEntries();
     void newSlideLibrary();
     void fullView();
     void thumbnailsStayWithinTheirBudget();
@@ -319,6 +320,48 @@ void ManagerInteractionTest::copyBetweenLibraries()
     QCOMPARE(fileBytes(to), before);
     target->undoStack()->undo();
     QCOMPARE(entryNames(target), QStringList({"door"}));
+
+    // A move: there, then gone here; each library undoes its own part.
+    source->tileView()->selectionModel()->select(source->tileView()->model()->index(0, 0),
+                                                 QItemSelectionModel::ClearAndSelect);
+    QCOMPARE(window.copySelectionTo(target, true), QString());
+    QCOMPARE(entryNames(target), QStringList({"door", "FRAME"}));
+    QCOMPARE(entryNames(source), QStringList({"WIDE"}));
+    source->undoStack()->undo();
+    QCOMPARE(entryNames(source), QStringList({"FRAME", "WIDE"}));
+}
+
+void ManagerInteractionTest::reorderEntries()
+{
+    const QByteArray original = slideLibrary({entry("FRAME", frameSlide(400, 300, 1)),
+                                              entry("WIDE", frameSlide(900, 100, 3)), entry("TALL", frameSlide(100, 700, 5))});
+    const QString library = copyOf("symbols.slb", original);
+    const QString pictures = copyOf("pictures.lib", imageLibrary({entry("door", frameSlide(200, 300, 2), 2),
+                                                                  entry("plan", frameSlide(20, 30, 2), 2)}));
+    dzm::MainWindow window;
+    window.show();
+    window.openPaths({library});
+    dzm::DocumentTab* tab = window.currentTab();
+    tab->selectRow(2);
+    tab->tileView()->setFocus();
+    window.action("moveUp")->trigger();
+    QCOMPARE(entryNames(tab), QStringList({"FRAME", "TALL", "WIDE"}));
+    QCOMPARE(selectedNames(tab), QStringList({"TALL"}));
+    window.action("moveUp")->trigger();
+    QCOMPARE(entryNames(tab), QStringList({"TALL", "FRAME", "WIDE"}));
+    QCOMPARE(entryData(library, "TALL"), frameSlide(100, 700, 5));
+    // Past the first place nothing moves.
+    window.action("moveUp")->trigger();
+    QCOMPARE(entryNames(tab), QStringList({"TALL", "FRAME", "WIDE"}));
+    tab->undoStack()->undo();
+    tab->undoStack()->undo();
+    QCOMPARE(fileBytes(library), original);
+
+    window.openPaths({pictures});
+    dzm::DocumentTab* image = window.currentTab();
+    image->selectRow(1);
+    QVERIFY(image->moveSelected(-1).contains("slide library"));
+    QCOMPARE(entryNames(image), QStringList({"door", "plan"}));
 }
 
 void ManagerInteractionTest::newSlideLibrary()

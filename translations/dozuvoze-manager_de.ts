@@ -826,5 +826,25 @@
         <source>Arrow keys, drag</source>
         <translation>Pfeiltasten, Ziehen</translation>
     </message>
+    <message>
+        <source>Only the entries of a slide library can be moved: an image library adds at its end only.</source>
+        <translation>Nur die Einträge einer Dia-Bibliothek lassen sich verschieben: eine Bildbibliothek fügt nur an ihrem Ende an.</translation>
+    </message>
+    <message>
+        <source>Move %1</source>
+        <translation>%1 verschieben</translation>
+    </message>
+    <message>
+        <source>Mo&amp;ve to Library</source>
+        <translation>In Bibliothek &amp;verschieben</translation>
+    </message>
+    <message>
+        <source>Move &amp;Up</source>
+        <translation>Nach &amp;oben</translation>
+    </message>
+    <message>
+        <source>Move Do&amp;wn</source>
+        <translation>Nach &amp;unten</translation>
+    </message>
 </context>
 </TS>
