@@ -260,7 +260,7 @@ DocumentTab::DocumentTab(const QString& path, QWidget* parent)
     m_entryBanner->setStyleSheet(QStringLiteral("QLabel { background: #fff1cc; color: #604000; padding: 6px; }"));
     m_entryBanner->setAccessibleName(Text::tr("Problems of the entry"));
     m_entryBanner->hide();
-    m_filter->setPlaceholderText(Text::tr("Filter by name (* and ? match any)"));
+    m_filter->setPlaceholderText(Text::tr("Filter by name"));
     m_filter->setAccessibleName(Text::tr("Filter by name"));
     m_filter->setClearButtonEnabled(true);
     m_filter->setToolTip(Text::tr("Shows the entries whose names hold the text, or, with * or ?, match it whole, "
@@ -466,6 +466,11 @@ void DocumentTab::applyFilter(const QString& text)
 void DocumentTab::setFullView(bool full)
 {
     m_fullView = full;
+    // The full view shows a slide: the tile at the cursor when none is chosen.
+    if (full && selectedRows().isEmpty() && m_proxy->rowCount() > 0) {
+        const QModelIndex current = m_tiles->currentIndex();
+        selectRow(m_proxy->mapToSource(current.isValid() ? current : m_proxy->index(0, 0)).row());
+    }
     m_tilePane->setVisible(!full && m_model->document()->kind != Document::Kind::SlideFile);
     m_info->setVisible(!full);
     if (full)
