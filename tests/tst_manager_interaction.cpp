@@ -33,6 +33,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QToolBar>
+#include <QToolButton>
 #include <QUndoStack>
 #include <QtTest>
 
@@ -340,6 +341,7 @@ void ManagerInteractionTest::reorderEntries()
                                                                   entry("plan", frameSlide(20, 30, 2), 2)}));
     dzm::MainWindow window;
     window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
     window.openPaths({library});
     dzm::DocumentTab* tab = window.currentTab();
     tab->selectRow(2);
@@ -528,6 +530,7 @@ void ManagerInteractionTest::filterAndSort()
                                                                  entry("A", SlideWriter(40, 30).vector(0, 0, 9, 9).end().bytes())}));
     dzm::MainWindow window;
     window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
     window.openPaths({library});
     dzm::DocumentTab* tab = window.currentTab();
     tab->selectRow(2);
@@ -566,6 +569,9 @@ void ManagerInteractionTest::filterAndSort()
     sort->setCurrentIndex(sort->findData(-1));
     QCOMPARE(shownNames(tab), QStringList({"S01_ON", "S01_OFF", "S02_OFF", "LAMP_OFF2", "A"}));
     QCOMPARE(selectedNames(tab), QStringList({"S02_OFF"}));
+    // The clear button fades out, then hides; a fading that outlives its window is lost.
+    for (QToolButton* button : tab->filterEdit()->findChildren<QToolButton*>())
+        QTRY_VERIFY(!button->isVisible());
 }
 
 void ManagerInteractionTest::menusToolbarAndHelp()
