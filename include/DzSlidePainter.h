@@ -69,6 +69,9 @@ public:
     // Painting stops (nothing more is recorded) once milliseconds have passed
     // from this call: a bound for drawings from files nobody vouches for.
     void setTimeLimit(qint64 milliseconds);
+    // Painting stops once the records would pass bytes (0 to kMaxRecordBytes,
+    // which is the limit unless this is called).
+    void setRecordLimit(qint64 bytes);
     // Why painting stopped before everything painted was recorded (the records
     // or the time ran out); empty while the slide holds all of it.
     QString refusal() const;

@@ -143,16 +143,19 @@ void DesktopFilesTest::installedPluginLoads()
 // The entry's command, run as thumbnailers run it: %i the input, %o the output,
 // %s the size. Tumbler makes the output file first, keeps it open and reads the
 // picture through that descriptor; other thumbnailers name a file that is not
-// there yet. Slides are drawn at the size asked (the very pixels of drawing at
-// that size, not a larger picture shrunk), libraries as a sheet of slides.
+// there yet, or an outdated thumbnail that is longer than the new one. Slides
+// are drawn at the size asked (the very pixels of drawing at that size, not a
+// larger picture shrunk), libraries as a sheet of slides.
 void DesktopFilesTest::thumbnailer_data()
 {
     QTest::addColumn<bool>("library");
     QTest::addColumn<bool>("heldOpen");
+    QTest::addColumn<QByteArray>("before"); // what the held file holds before the run
     for (const bool library : {false, true}) {
-        for (const bool heldOpen : {false, true})
-            QTest::addRow("%s, %s", library ? "library" : "slide", heldOpen ? "output held open" : "new output")
-                << library << heldOpen;
+        const char* kind = library ? "library" : "slide";
+        QTest::addRow("%s, new output", kind) << library << false << QByteArray();
+        QTest::addRow("%s, output held open", kind) << library << true << QByteArray();
+        QTest::addRow("%s, output held open over a longer file", kind) << library << true << QByteArray(100000, 'x');
     }
 }
 
@@ -160,6 +163,7 @@ void DesktopFilesTest::thumbnailer()
 {
     QFETCH(bool, library);
     QFETCH(bool, heldOpen);
+    QFETCH(QByteArray, before);
     const QMap<QString, QString> entry =
         desktopEntry(installed(QStringLiteral("share/thumbnailers/dozuvoze.thumbnailer")), QStringLiteral("Thumbnailer Entry"));
     QCOMPARE(entry.value(QStringLiteral("TryExec")), QStringLiteral("dozuvoze"));
@@ -174,6 +178,8 @@ void DesktopFilesTest::thumbnailer()
     QTemporaryFile held(m_work.filePath(QStringLiteral("tumbler-XXXXXX")));
     if (heldOpen) {
         QVERIFY(held.open());
+        QCOMPARE(held.write(before), qint64(before.size()));
+        QVERIFY(held.flush() && held.seek(0));
         output = held.fileName();
     }
     QStringList command = entry.value(QStringLiteral("Exec")).split(QLatin1Char(' '), Qt::SkipEmptyParts);
@@ -190,6 +196,8 @@ void DesktopFilesTest::thumbnailer()
     QVERIFY2(tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0, tool.readAllStandardError().constData());
     // Read as its caller reads it: through the descriptor opened before the run.
     const QByteArray png = heldOpen ? held.readAll() : readFile(output);
+    // Nothing of what the file held before is left after the picture.
+    QVERIFY(png.endsWith(QByteArray::fromHex("49454e44ae426082")));
     const QImage thumbnail = QImage::fromData(png, "PNG");
     if (!library) {
         QCOMPARE(thumbnail.size(), QSize(128, 64));

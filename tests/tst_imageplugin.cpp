@@ -1,12 +1,14 @@
 // The Qt image plugin through QImageReader, as any Qt program uses it: formats
 // told by content on files and sequential devices, the picture and its options
-// (own size, scaled size drawn as vectors, background, transparency), slide
+// (own size, scaled size drawn as vectors, the very pixels of `dozuvoze
+// thumbnail` at a thumbnail's size, background, transparency), slide
 // libraries as multi-image files with each slide's name, and bad input of every
 // kind giving an error and a null image.
 
 #include "DoZuvoze.h"
 #include "Fixtures.h"
 #include "PluginSupport.h"
+#include "ProgramRun.h"
 #include "TestRequirements.h"
 #include "TestWriters.h"
 
@@ -61,6 +63,20 @@ const char kOgcStyle[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                          "  <NamedLayer><Name>roads</Name></NamedLayer>\n"
                          "</StyledLayerDescriptor>\n";
 
+// A drawing much larger than a thumbnail: a frame and a grid of one-dot lines
+// 37 dots apart, which a picture drawn at full size and shrunk shows pale.
+QByteArray gridSlide()
+{
+    SlideWriter w(999, 699);
+    w.vector(0, 0, 999, 0).commonEndpoint(0, 699).commonEndpoint(-999, 0).commonEndpoint(0, -699);
+    w.colour(5);
+    for (int x = 37; x < 999; x += 37)
+        w.vector(x, 0, x, 699);
+    for (int y = 37; y < 699; y += 37)
+        w.vector(0, y, 999, y);
+    return w.end().bytes();
+}
+
 QByteArray threeSlideLibrary()
 {
     return slideLibrary({{"PLAN", planSlide()}, {"LETTER", letterSlide()}, {"LINE", lineSlide(true)}});
@@ -106,6 +122,8 @@ private slots:
     void defaultPicture();
     void scaledSizeDrawsVectors_data();
     void scaledSizeDrawsVectors();
+    void scaledSizeAsThumbnail_data();
+    void scaledSizeAsThumbnail();
     void background_data();
     void background();
     void everyColourAsRendered_data();
@@ -418,6 +436,66 @@ void ImagePluginTest::scaledSizeDrawsVectors()
     QImageReader planReader(planPath);
     planReader.setScaledSize(size);
     QVERIFY(testsupport::samePixels(planReader.read(), drawingOf(planSlide(), size)));
+}
+
+// A file manager that asks for its thumbnail's size (the slide's own size fitted
+// into a square, proportions kept) gets the very pixels `dozuvoze thumbnail`
+// writes at that size, lines as dark as drawn; a library's first image is the
+// thumbnail of its first slide.
+void ImagePluginTest::scaledSizeAsThumbnail_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QByteArray>("firstSlide"); // the slide the picture shows
+    QTest::addColumn<int>("side");
+    const QByteArray grid = gridSlide();
+    const QByteArray wide = SlideWriter(199, 99).colour(1).vector(0, 0, 199, 99).vector(0, 50, 199, 50).end().bytes();
+    const QByteArray library = slideLibrary({{"GRID", grid}, {"PLAN", planSlide()}});
+    for (const int side : {16, 64, 128, 256, 512}) {
+        QTest::addRow("grid slide at %d", side) << grid << grid << side;
+        QTest::addRow("wide slide at %d", side) << wide << wide << side;
+        QTest::addRow("library's first slide at %d", side) << library << grid << side;
+    }
+    QTest::newRow("small slide at 100") << planSlide() << planSlide() << 100;
+}
+
+void ImagePluginTest::scaledSizeAsThumbnail()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QByteArray, firstSlide);
+    QFETCH(int, side);
+    const QString missing = testsupport::toolMissing();
+    if (!missing.isEmpty())
+        QSKIP(qPrintable(missing));
+    const QString path = put(QStringLiteral("asked.bin"), file);
+    const QString slidePath = put(QStringLiteral("first.sld"), firstSlide);
+    const QString thumbnailPath = m_dir.filePath(QStringLiteral("thumbnail.png"));
+    QFile::remove(thumbnailPath);
+    const testsupport::ProgramRun run =
+        testsupport::runTool({QStringLiteral("thumbnail"), slidePath, thumbnailPath, QString::number(side)});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    const QImage thumbnail(thumbnailPath, "PNG");
+    QVERIFY(!thumbnail.isNull());
+
+    QImageReader reader(path);
+    QVERIFY(reader.supportsOption(QImageIOHandler::ScaledSize));
+    const QSize asked = reader.size().scaled(side, side, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+    reader.setScaledSize(asked);
+    const QImage image = reader.read();
+    QVERIFY2(!image.isNull(), qPrintable(reader.errorString()));
+    QCOMPARE(image.size(), thumbnail.size());
+    QVERIFY(testsupport::samePixels(image, thumbnail));
+    // Drawn at that size: where the grid's lines fall they are as dark as drawn,
+    // where a shrunk full-size picture greys them.
+    if (firstSlide == gridSlide() && side >= 64) {
+        const QImage shrunk = QImage(slidePath).scaled(asked, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        const auto darkest = [](const QImage& picture) {
+            int value = 255;
+            for (int x = 1; x < picture.width() - 1; ++x)
+                value = qMin(value, qGray(picture.pixel(x, picture.height() / 2 + 3)));
+            return value;
+        };
+        QVERIFY2(darkest(image) < darkest(shrunk), qPrintable(QStringLiteral("%1 %2").arg(darkest(image)).arg(darkest(shrunk))));
+    }
 }
 
 // The background decides what colour 0 paints and what stays visible; alpha 0

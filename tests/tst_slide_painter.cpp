@@ -272,7 +272,11 @@ void SlidePainterTest::stopsAtItsBounds()
         QVERIFY2(device.refusal().contains("second"), qPrintable(device.refusal()));
         QVERIFY(dz::slideToText(device.slideBytes()).endsWith("records\nend\n"));
     }
+    // The limit set lower than the largest, so that the test stays quick in
+    // every build; the largest is the same code with its own number.
+    constexpr qint64 kLimit = qint64(1) << 20;
     dz::SlidePaintDevice device(QSize(1000, 1000));
+    device.setRecordLimit(kLimit);
     QPainter painter(&device);
     painter.setPen(QPen(Qt::blue, 1));
     QPolygonF zigzag; // full vectors: no step fits a byte
@@ -282,10 +286,10 @@ void SlidePainterTest::stopsAtItsBounds()
     while (device.refusal().isEmpty() && rounds++ < 200)
         painter.drawPolyline(zigzag);
     painter.end();
-    QVERIFY2(device.refusal().contains("MB"), qPrintable(device.refusal()));
+    QVERIFY2(device.refusal().contains("1 MB"), qPrintable(device.refusal()));
     const QByteArray slide = device.slideBytes();
-    QVERIFY(slide.size() <= 31 + dz::SlidePaintDevice::kMaxRecordBytes + 2);
-    QVERIFY(slide.size() > dz::SlidePaintDevice::kMaxRecordBytes - 64);
+    QVERIFY(slide.size() <= 31 + kLimit + 2);
+    QVERIFY(slide.size() > kLimit - 64);
     QCOMPARE(dz::decodeSlideHeader(slide).highX, uint16_t(999));
     bool whole = false;
     QVERIFY(dz::slideToText(slide, &whole).endsWith("\nend\n"));

@@ -128,6 +128,7 @@ private slots:
     void init();
     void hostileDrawingsEnd_data();
     void hostileDrawingsEnd();
+    void aHugeDrawingIsReadOnlyInPart();
     void leftOutChangesNothing_data();
     void leftOutChangesNothing();
     void whatTheRendererIsGiven_data();
@@ -249,6 +250,25 @@ void SvgComposeTest::hostileDrawingsEnd()
     QVERIFY2(composed.err.startsWith(QLatin1String("dozuvoze: ") + svgPath + QLatin1String(": ")),
              qPrintable(composed.err));
     QVERIFY2(composed.err.contains(reason), qPrintable(composed.err));
+}
+
+// A drawing of 4 GiB (a sparse file) is refused for its size after reading one
+// byte past the largest drawing taken, within the address space limit.
+void SvgComposeTest::aHugeDrawingIsReadOnlyInPart()
+{
+    const QString svgPath = m_dir->filePath("huge.svg");
+    const QString slidePath = m_dir->filePath("huge.sld");
+    QFile huge(svgPath);
+    QVERIFY(huge.open(QIODevice::WriteOnly) && huge.write("<svg xmlns='http://www.w3.org/2000/svg'><!--") > 0
+            && huge.resize(qint64(4) << 30));
+    huge.close();
+    const Composed composed = compose(svgPath, slidePath);
+    QVERIFY2(composed.finished, "compose did not end");
+    if (composed.err.contains(QLatin1String("without Qt Svg")))
+        QSKIP("the dozuvoze tool is built without Qt Svg");
+    QCOMPARE(composed.exitCode, 1);
+    QVERIFY2(composed.err.contains(QLatin1String("larger than 16 MB")), qPrintable(composed.err));
+    QVERIFY(!QFile::exists(slidePath));
 }
 
 void SvgComposeTest::leftOutChangesNothing_data()

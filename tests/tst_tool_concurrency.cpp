@@ -1,6 +1,9 @@
 // Many tool processes changing one library at the same time: every run that
 // reports success really made its change, none is lost, and a reader that looks
 // at the library meanwhile always finds a whole library, the old or a new one.
+// Thumbnails drawn twice at once into one file its caller made and keeps open
+// (as a thumbnail service may run them) both land, and the caller always reads
+// a complete picture.
 
 #include <QtTest>
 
@@ -8,6 +11,7 @@
 #include "ProgramRun.h"
 #include "TestWriters.h"
 
+#include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtEndian>
@@ -183,6 +187,8 @@ private slots:
     void parallelCreatesOfOneLibraryTakeTurns();
     void parallelAddsThatCreateTheLibraryAllLand();
     void parallelSlideLibraryChangesLoseNothing();
+    void parallelThumbnailsIntoOneFileBothLand_data();
+    void parallelThumbnailsIntoOneFileBothLand();
 };
 
 void ToolConcurrencyTest::parallelAddsAndDeletesLoseNothing()
@@ -366,6 +372,80 @@ void ToolConcurrencyTest::parallelSlideLibraryChangesLoseNothing()
     for (const QString& input : inputs)
         leftOver.removeOne(QFileInfo(input).fileName());
     QVERIFY2(leftOver.isEmpty(), qPrintable(leftOver.join(' ')));
+}
+
+// The caller makes the output, keeps it open, starts the runs and reads the
+// picture through its own descriptor as soon as one run ends, maybe while the
+// other still draws or writes; a caller that removes the file once it has read
+// it (tumbler does) may leave the other run without the file it looked at.
+void ToolConcurrencyTest::parallelThumbnailsIntoOneFileBothLand_data()
+{
+    QTest::addColumn<int>("otherSize");
+    QTest::addColumn<bool>("removedOnceRead");
+    for (const int size : {128, 256}) {
+        for (const bool removed : {false, true})
+            QTest::addRow("%s%s", size == 128 ? "one size" : "two sizes", removed ? ", removed once read" : "")
+                << size << removed;
+    }
+}
+
+void ToolConcurrencyTest::parallelThumbnailsIntoOneFileBothLand()
+{
+    QFETCH(int, otherSize);
+    QFETCH(bool, removedOnceRead);
+    constexpr int kTrials = 50;
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString input = dir.filePath("three.slb");
+    QVERIFY(writeFile(input, slideLibrary({{"A", slideFor("A")}, {"B", slideFor("B")}, {"C", slideFor("C")}})));
+    const QString output = dir.filePath("tumbler-shared.png");
+    // The pictures a run alone writes, byte for byte.
+    QSet<QByteArray> complete;
+    for (const int size : {128, otherSize}) {
+        QFile::remove(output);
+        const testsupport::ProgramRun alone = testsupport::runTool({"thumbnail", input, output, QString::number(size)});
+        QVERIFY2(alone.exitCode == 0, qPrintable(alone.err));
+        complete.insert(readFile(output));
+        QVERIFY(!QImage::fromData(readFile(output), "PNG").isNull());
+    }
+
+    for (int trial = 0; trial < kTrials; ++trial) {
+        QFile::remove(output);
+        QFile caller(output);
+        QVERIFY(caller.open(QIODevice::ReadWrite | QIODevice::NewOnly | QIODevice::Unbuffered));
+        std::vector<ToolRun> runs(2);
+        runs[0].arguments = QStringList{"thumbnail", input, output, "128"};
+        runs[1].arguments = QStringList{"thumbnail", input, output, QString::number(otherSize)};
+        bool read = false;
+        QString problem;
+        const auto readWhatWasMade = [&](const char* when) {
+            QVERIFY(caller.seek(0));
+            const QByteArray seen = caller.readAll();
+            if (problem.isEmpty() && !complete.contains(seen))
+                problem = QStringLiteral("trial %1: %2 bytes, no complete picture, %3").arg(trial).arg(seen.size()).arg(when);
+        };
+        const auto look = [&] {
+            if (read || (runs[0].process->state() != QProcess::NotRunning && runs[1].process->state() != QProcess::NotRunning))
+                return;
+            read = true;
+            readWhatWasMade("once the first run ended");
+            if (removedOnceRead)
+                QFile::remove(output);
+        };
+        QVERIFY(runAllAtOnce(runs, look));
+        look();
+        for (const ToolRun& run : runs)
+            QVERIFY2(run.exitCode == 0, qPrintable(QStringLiteral("trial %1: %2").arg(trial).arg(QString::fromLocal8Bit(run.standardError))));
+        readWhatWasMade("once both ended");
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        // A run that found the file gone made it anew, complete; nothing else is left.
+        if (QFileInfo::exists(output))
+            QVERIFY2(complete.contains(readFile(output)), qPrintable(QStringLiteral("trial %1").arg(trial)));
+        QStringList leftOver = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+        leftOver.removeOne("three.slb");
+        leftOver.removeOne("tumbler-shared.png");
+        QVERIFY2(leftOver.isEmpty(), qPrintable(leftOver.join(' ')));
+    }
 }
 
 QTEST_GUILESS_MAIN(ToolConcurrencyTest)

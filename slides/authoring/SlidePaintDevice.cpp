@@ -286,6 +286,11 @@ public:
         m_timeLimit = std::max(qint64(0), milliseconds);
     }
 
+    void setRecordLimit(qint64 bytes)
+    {
+        m_recordLimit = std::clamp(bytes, qint64(0), SlidePaintDevice::kMaxRecordBytes);
+    }
+
 private:
     // False once painting has stopped; checked in every loop whose length the
     // drawing chooses.
@@ -306,9 +311,9 @@ private:
     {
         if (!going())
             return false;
-        if (m_records.size() + bytes > SlidePaintDevice::kMaxRecordBytes) {
+        if (m_records.size() + bytes > m_recordLimit) {
             m_refusal = QCoreApplication::translate("dozuvoze", "the drawing gives more than %1 MB of slide records")
-                            .arg(SlidePaintDevice::kMaxRecordBytes >> 20);
+                            .arg(m_recordLimit >> 20);
             return false;
         }
         return true;
@@ -671,6 +676,7 @@ private:
     QString m_refusal;
     QElapsedTimer m_clock;
     qint64 m_timeLimit = -1;
+    qint64 m_recordLimit = SlidePaintDevice::kMaxRecordBytes;
     int m_colour = -1;
     Point m_last;
     bool m_lastValid = false;
@@ -721,6 +727,11 @@ int SlidePaintDevice::metric(PaintDeviceMetric metric) const
 void SlidePaintDevice::setTimeLimit(qint64 milliseconds)
 {
     m_engine->setTimeLimit(milliseconds);
+}
+
+void SlidePaintDevice::setRecordLimit(qint64 bytes)
+{
+    m_engine->setRecordLimit(bytes);
 }
 
 QString SlidePaintDevice::refusal() const

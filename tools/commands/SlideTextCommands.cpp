@@ -216,7 +216,14 @@ int composeCommand(const QStringList& arguments)
     QString error;
     QByteArray slide;
     if (!dz::looksLikeSlideText(start) && looksLikeSvg(start)) {
-        const QByteArray text = file.readAll();
+        // One byte past the largest drawing taken is enough for its refusal.
+        QByteArray text;
+        while (text.size() <= dz::kMaxSvgBytes) {
+            const QByteArray chunk = file.read(qMin<qint64>(qint64(1) << 20, dz::kMaxSvgBytes + 1 - text.size()));
+            if (chunk.isEmpty())
+                break;
+            text += chunk;
+        }
         if (file.error() != QFileDevice::NoError)
             return fail(input, dozuvoze::tr("cannot read: %1").arg(file.errorString()));
         slide = slideFromSvg(text, size, &error);

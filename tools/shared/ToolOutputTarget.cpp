@@ -7,9 +7,11 @@
 
 #include "DzLibraryChange.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QThread>
 
 #include <algorithm>
 #include <cstdlib>
@@ -20,6 +22,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -112,6 +115,60 @@ bool writeAll(int descriptor, const char* bytes, qint64 length)
             return false;
         bytes += written;
         length -= written;
+    }
+    return true;
+}
+
+// Another run into the same file holds its lock only while it writes; a lock
+// that something else keeps longer does not keep the picture out for good.
+constexpr int kIntoLockWaitMilliseconds = 10000;
+constexpr unsigned long kIntoLockRetryMilliseconds = 5;
+
+bool lockForWriting(int descriptor)
+{
+    const QDeadlineTimer deadline(kIntoLockWaitMilliseconds);
+    for (;;) {
+        if (::flock(descriptor, LOCK_EX | LOCK_NB) == 0)
+            return true;
+        if (errno == EINTR)
+            continue;
+        if (errno != EWOULDBLOCK || deadline.hasExpired())
+            return false;
+        QThread::msleep(kIntoLockRetryMilliseconds);
+    }
+}
+
+// The file holds exactly content already (false where it cannot be read).
+bool holdsAlready(int descriptor, const QByteArray& content)
+{
+    QByteArray held(content.size() + 1, Qt::Uninitialized);
+    qint64 total = 0;
+    while (total < held.size()) {
+        const ssize_t got = ::pread(descriptor, held.data() + total, size_t(held.size() - total), off_t(total));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return false;
+        if (got == 0)
+            break;
+        total += got;
+    }
+    return total == content.size() && std::memcmp(held.constData(), content.constData(), size_t(total)) == 0;
+}
+
+// All of content at the start of the file, in one write where the system takes
+// it whole (it does for a regular file), so that no reader finds it half there.
+bool writeAllAtStart(int descriptor, const QByteArray& content)
+{
+    qint64 total = 0;
+    while (total < content.size()) {
+        const ssize_t written =
+            ::pwrite(descriptor, content.constData() + total, size_t(content.size() - total), off_t(total));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        total += written;
     }
     return true;
 }
@@ -286,9 +343,21 @@ bool OutputTarget::openSpecial(QString* error)
 {
     // As a shell redirection opens it (a FIFO waits here for its reader), but
     // through no link that the first look did not see, and never truncated before
-    // it is known to be the file seen then.
-    const int descriptor = ::open(encoded(m_path).constData(),
-                                  O_WRONLY | O_NOCTTY | O_CLOEXEC | (m_sawLink ? 0 : O_NOFOLLOW));
+    // it is known to be the file seen then. A file written into is opened for
+    // reading too, so that content it holds already is left untouched.
+    const bool into = m_kind == Kind::Into;
+    const int flags = O_NOCTTY | O_CLOEXEC | (m_sawLink ? 0 : O_NOFOLLOW);
+    int descriptor = ::open(encoded(m_path).constData(), (into ? O_RDWR : O_WRONLY) | flags);
+    if (descriptor < 0 && into && errno == EACCES)
+        descriptor = ::open(encoded(m_path).constData(), O_WRONLY | flags);
+    if (descriptor < 0 && into && errno == ENOENT) {
+        // Its caller is done with it (tumbler removes its file once it has read
+        // it, maybe while another run still draws): made anew, as where there was none.
+        m_kind = Kind::File;
+        m_targetExists = false;
+        m_finalPath = QFileInfo(m_path).absoluteFilePath();
+        return createTemporaryBeside(error);
+    }
     if (descriptor < 0) {
         *error = errno == ELOOP ? changedText() : dozuvoze::tr("cannot write: %1").arg(errnoText());
         return false;
@@ -298,13 +367,42 @@ bool OutputTarget::openSpecial(QString* error)
         *error = changedText();
         return false;
     }
-    if (m_kind == Kind::Into && ::ftruncate(descriptor, 0) != 0) {
-        *error = dozuvoze::tr("cannot write: %1").arg(errnoText());
-        ::close(descriptor);
-        return false;
+    if (into) {
+        m_intoDescriptor = descriptor;
+        m_gathered.setData(QByteArray());
+        m_gathered.open(QIODevice::WriteOnly);
+        return true;
     }
     m_file.open(descriptor, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle);
     return true;
+}
+
+bool OutputTarget::writeInto(QString* error)
+{
+    const QByteArray content = m_gathered.data();
+    m_gathered.close();
+    m_gathered.setData(QByteArray());
+    const int descriptor = m_intoDescriptor;
+    m_intoDescriptor = -1;
+    // Runs into one file take turns; one that finds the very picture there
+    // already leaves it be, so that the file is never empty or half written
+    // once a complete picture is in it. Written before it is cut to length: a
+    // shorter picture over a longer one is whole at every moment.
+    const bool locked = lockForWriting(descriptor);
+    bool ok = holdsAlready(descriptor, content)
+        || (writeAllAtStart(descriptor, content) && ::ftruncate(descriptor, off_t(content.size())) == 0);
+    if (ok && m_content == Content::Library)
+        ok = syncToStorage(descriptor);
+    int failure = errno;
+    if (locked)
+        ::flock(descriptor, LOCK_UN);
+    if (::close(descriptor) != 0 && ok) {
+        failure = errno;
+        ok = false;
+    }
+    if (!ok)
+        *error = dozuvoze::tr("cannot write: %1").arg(errnoText(failure));
+    return ok;
 }
 
 QIODevice* OutputTarget::open(QString* error)
@@ -333,11 +431,15 @@ QIODevice* OutputTarget::open(QString* error)
     }
     if (!opened)
         return nullptr;
+    if (m_kind == Kind::Into)
+        return &m_gathered;
     return m_kind == Kind::File || m_kind == Kind::Link ? static_cast<QIODevice*>(&m_replacement.file()) : &m_file;
 }
 
 bool OutputTarget::commit(QString* error)
 {
+    if (m_kind == Kind::Into)
+        return finishCommit(writeInto(error), error);
     if (m_kind == Kind::File || m_kind == Kind::Link) {
         SystemErrorFile& file = m_replacement.file();
         // Closing forgets the text of a failed write: it is taken first.
@@ -453,6 +555,10 @@ bool OutputTarget::finishCommit(bool written, QString* error)
 void OutputTarget::cancel()
 {
     m_file.close();
+    m_gathered.close();
+    if (m_intoDescriptor >= 0)
+        ::close(m_intoDescriptor);
+    m_intoDescriptor = -1;
     if (m_throughDescriptor >= 0)
         ::close(m_throughDescriptor);
     m_throughDescriptor = -1;

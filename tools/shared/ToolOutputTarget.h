@@ -6,6 +6,7 @@
 #include "DzFileReplacement.h"
 #include "DzPictureFile.h"
 
+#include <QBuffer>
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -78,7 +79,11 @@ public:
     bool replacesFile() const { return m_kind == Kind::File || m_kind == Kind::Link; }
     // An existing regular file is then written into from its start instead of
     // being replaced (thumbnail: its caller reads the file it keeps open). Asked
-    // before the first look.
+    // before the first look. The content is gathered and written at commit, at
+    // once, under an exclusive flock on the file, and only where it differs from
+    // what the file holds: two runs into one file take turns, and a complete
+    // picture there is never cut short by another run. A file that went away
+    // since the look is made anew as a new file.
     void writeIntoExistingFile() { m_writeInto = true; }
 
     // Why nothing may be written: empty when writing may go ahead. Looks at the
@@ -99,6 +104,8 @@ private:
     QString problemWith(const QStringList& inputs, const QVector<FileIdentity>* identities);
     bool createTemporaryBeside(QString* error);
     bool openSpecial(QString* error);
+    // The end of writing into an existing file: the gathered content in place.
+    bool writeInto(QString* error);
     // The descriptor opened on the target is the file the last look saw, reached
     // through the link that look saw, if any.
     bool isFileSeen(int descriptor) const;
@@ -126,6 +133,8 @@ private:
     SystemErrorFile m_file;          // standard output or a device
     dz::FileReplacement m_replacement; // the new file beside a regular target or a link
     int m_throughDescriptor = -1; // a link's file, open for writing
+    int m_intoDescriptor = -1;    // an existing file written into, open for reading and writing
+    QBuffer m_gathered;           // ... and what goes into it
     bool m_committed = false;
 };
 
