@@ -536,10 +536,14 @@ QMimeData* DocumentTab::dragData()
     for (const QString& path : paths)
         urls << QUrl::fromLocalFile(path);
     data->setUrls(urls);
-    // The first one as a picture too, for programs that take no files.
+    // The first one as a picture too, for programs that take no files: a bitmap
+    // itself, a slide as its thumbnail.
     const QList<int> rows = selectedRows();
     if (!rows.isEmpty()) {
-        const QImage picture = m_model->index(rows.first()).data(Qt::DecorationRole).value<QImage>();
+        QImage picture;
+        if (m_model->document()->entries[rows.first()].kind != EntryKind::Bitmap
+            || !m_model->document()->loadBitmap(rows.first(), &picture).isEmpty())
+            picture = m_model->index(rows.first()).data(Qt::DecorationRole).value<QImage>();
         if (!picture.isNull())
             data->setImageData(picture);
     }

@@ -284,6 +284,12 @@ void ManagerInteractionTest::tilesGoOutAsFiles()
     QCOMPARE(picture.size(), QSize(40, 30));
     QCOMPARE(QColor(picture.pixel(5, 5)), QColor(200, 30, 30));
     QCOMPARE(data->imageData().value<QImage>().size(), tab->model()->thumbnailSize());
+    // A bitmap first: the picture is the bitmap itself.
+    selection->select(tab->tileView()->model()->index(0, 0), QItemSelectionModel::Deselect);
+    std::unique_ptr<QMimeData> bitmap(tab->dragData());
+    QVERIFY(bitmap);
+    QCOMPARE(bitmap->urls().size(), 1);
+    QCOMPARE(bitmap->imageData().value<QImage>().size(), QSize(40, 30));
 
     // Export as Slide: one entry to the file named, several into a folder.
     selection->select(tab->tileView()->model()->index(0, 0), QItemSelectionModel::ClearAndSelect);
