@@ -261,6 +261,9 @@ DocumentTab::DocumentTab(const QString& path, QWidget* parent)
     m_entryBanner->setAccessibleName(Text::tr("Problems of the entry"));
     m_entryBanner->hide();
     m_filter->setPlaceholderText(Text::tr("Filter by name"));
+    // Room for a pattern when the pane is narrow; the slider gives way first.
+    m_filter->setMinimumWidth(m_filter->fontMetrics().horizontalAdvance(m_filter->placeholderText()) + 40);
+    m_size->setMinimumWidth(48);
     m_filter->setAccessibleName(Text::tr("Filter by name"));
     m_filter->setClearButtonEnabled(true);
     m_filter->setToolTip(Text::tr("Shows the entries whose names hold the text, or, with * or ?, match it whole, "
