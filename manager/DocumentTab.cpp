@@ -4,7 +4,6 @@
 #include "EntryFiles.h"
 #include "SlideView.h"
 
-#include <QComboBox>
 #include <QDir>
 #include <QDrag>
 #include <QDragEnterEvent>
@@ -245,7 +244,7 @@ void TileView::resizeEvent(QResizeEvent* event)
 DocumentTab::DocumentTab(const QString& path, QWidget* parent)
     : QWidget(parent), m_path(QFileInfo(path).absoluteFilePath()), m_model(new LibraryModel(this)),
       m_proxy(new EntryProxy(this)), m_tiles(new TileView), m_view(new SlideView),
-      m_info(new QTextBrowser), m_banner(new QLabel), m_entryBanner(new QLabel), m_sort(new QComboBox),
+      m_info(new QTextBrowser), m_banner(new QLabel), m_entryBanner(new QLabel),
       m_filter(new QLineEdit), m_size(new QSlider(Qt::Horizontal)),
       m_count(new QLabel), m_undo(new QUndoStack(this))
 {
@@ -261,19 +260,11 @@ DocumentTab::DocumentTab(const QString& path, QWidget* parent)
     m_entryBanner->setAccessibleName(Text::tr("Problems of the entry"));
     m_entryBanner->hide();
     m_filter->setPlaceholderText(Text::tr("Filter by name"));
-    // Room for a pattern when the pane is narrow; the slider gives way first.
-    m_filter->setMinimumWidth(m_filter->fontMetrics().horizontalAdvance(m_filter->placeholderText()) + 40);
-    m_size->setMinimumWidth(48);
     m_filter->setAccessibleName(Text::tr("Filter by name"));
     m_filter->setClearButtonEnabled(true);
     m_filter->setToolTip(Text::tr("Shows the entries whose names hold the text, or, with * or ?, match it whole, "
                                   "ignoring letter case. Escape clears it."));
     m_filter->installEventFilter(this);
-    m_sort->addItem(Text::tr("Directory order"), -1);
-    m_sort->addItem(Text::tr("Name"), int(LibraryModel::NameRole));
-    m_sort->addItem(Text::tr("Size"), int(LibraryModel::SizeRole));
-    m_sort->setAccessibleName(Text::tr("Sort by"));
-    m_sort->setToolTip(Text::tr("Sort by"));
     m_size->setRange(48, 320);
     m_size->setValue(128);
     m_size->setAccessibleName(Text::tr("Thumbnail size"));
@@ -290,7 +281,6 @@ DocumentTab::DocumentTab(const QString& path, QWidget* parent)
 
     auto* bar = new QHBoxLayout;
     bar->addWidget(m_filter, 1);
-    bar->addWidget(m_sort);
     bar->addWidget(new QLabel(Text::tr("Size")));
     bar->addWidget(m_size);
     bar->addWidget(m_count);
@@ -322,19 +312,6 @@ DocumentTab::DocumentTab(const QString& path, QWidget* parent)
     layout->addWidget(split, 1);
 
     connect(m_filter, &QLineEdit::textChanged, this, &DocumentTab::applyFilter);
-    connect(m_sort, QOverload<int>::of(&QComboBox::currentIndexChanged), this, [this]() {
-        const int role = m_sort->currentData().toInt();
-        if (role < 0) {
-            m_proxy->sort(-1);
-            m_proxy->invalidate();
-        } else {
-            m_proxy->setSortRole(role);
-            m_proxy->sort(0, Qt::AscendingOrder);
-        }
-        if (m_tiles->currentIndex().isValid())
-            m_tiles->scrollTo(m_tiles->currentIndex());
-        updateVisibleRows();
-    });
     connect(m_tiles, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
         if (index.isValid())
             emit fullViewRequested();
@@ -464,6 +441,21 @@ void DocumentTab::applyFilter(const QString& text)
     showSelection();
     updateVisibleRows();
     m_count->setText(Text::tr("%1 of %2").arg(m_proxy->rowCount()).arg(m_model->rowCount()));
+}
+
+void DocumentTab::setSortRole(int role)
+{
+    m_sortRole = role;
+    if (role < 0) {
+        m_proxy->sort(-1);
+        m_proxy->invalidate();
+    } else {
+        m_proxy->setSortRole(role);
+        m_proxy->sort(0, Qt::AscendingOrder);
+    }
+    if (m_tiles->currentIndex().isValid())
+        m_tiles->scrollTo(m_tiles->currentIndex());
+    updateVisibleRows();
 }
 
 void DocumentTab::setFullView(bool full)

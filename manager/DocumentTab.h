@@ -16,7 +16,6 @@
 #include <QWidget>
 #include <functional>
 
-class QComboBox;
 class QLabel;
 class QLineEdit;
 class QSlider;
@@ -69,7 +68,10 @@ public:
     QLabel* problemBanner() const { return m_banner; }
     // What is wrong with the entry in the viewer, above it.
     QLabel* entryBanner() const { return m_entryBanner; }
-    QComboBox* sortChoice() const { return m_sort; }
+    // Sorts the tiles by a role of LibraryModel (NameRole, SizeRole), or in the
+    // directory's order for -1.
+    void setSortRole(int role);
+    int sortRole() const { return m_sortRole; }
     QLineEdit* filterEdit() const { return m_filter; }
     QSlider* sizeSlider() const { return m_size; }
 
@@ -134,7 +136,7 @@ private:
     QTextBrowser* m_info;
     QLabel* m_banner;
     QLabel* m_entryBanner;
-    QComboBox* m_sort;
+    int m_sortRole = -1;
     QLineEdit* m_filter;
     QSlider* m_size;
     QLabel* m_count;

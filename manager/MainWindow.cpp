@@ -203,6 +203,23 @@ void MainWindow::createActions()
     }
     (m_settings.trueShape ? trueShape : square)->setChecked(true);
     view->addAction(make(QStringLiteral("background"), Text::tr("&Background Colour…"), &MainWindow::chooseBackground));
+    view->addSeparator();
+    // The tiles' order: one of three, for every tab.
+    QMenu* sort = view->addMenu(Text::tr("So&rt Tiles"));
+    auto* sortGroup = new QActionGroup(this);
+    const QList<QPair<const char*, QPair<QString, int>>> orders{
+        {"sortDirectory", {Text::tr("In &Directory Order"), -1}},
+        {"sortName", {Text::tr("By &Name"), int(LibraryModel::NameRole)}},
+        {"sortSize", {Text::tr("By &Size"), int(LibraryModel::SizeRole)}},
+    };
+    for (const auto& order : orders) {
+        const int role = order.second.second;
+        QAction* choice = make(QLatin1String(order.first), order.second.first, [this, role]() { setSortRole(role); });
+        choice->setCheckable(true);
+        choice->setChecked(role == m_sortRole);
+        sortGroup->addAction(choice);
+        sort->addAction(choice);
+    }
 
     QMenu* help = menuBar()->addMenu(Text::tr("&Help"));
     help->addAction(make(QStringLiteral("shortcuts"), Text::tr("&Keyboard Shortcuts"), &MainWindow::showShortcuts));
@@ -327,6 +344,7 @@ void MainWindow::openPaths(const QStringList& paths)
             continue;
         auto* document = new DocumentTab(path);
         document->setDrawSettings(m_settings);
+        document->setSortRole(m_sortRole);
         connect(document, &DocumentTab::cursorSlidePoint, m_cursorLabel, &QLabel::setText);
         connect(document->slideView(), &SlideView::zoomChanged, this, [this](double zoom) {
             m_zoomLabel->setText(Text::tr("%1 %").arg(qRound(zoom * 100)));
@@ -769,6 +787,13 @@ void MainWindow::setHostView(bool host)
     QSettings().setValue(QStringLiteral("view/hostView"), host);
     for (int i = 0; i < m_tabs->count(); ++i)
         tab(i)->setDrawSettings(m_settings);
+}
+
+void MainWindow::setSortRole(int role)
+{
+    m_sortRole = role;
+    for (int i = 0; i < m_tabs->count(); ++i)
+        tab(i)->setSortRole(role);
 }
 
 void MainWindow::setTrueShape(bool trueShape)

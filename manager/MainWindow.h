@@ -76,6 +76,7 @@ private:
     void chooseBackground();
     void setHostView(bool host);
     void setTrueShape(bool trueShape);
+    void setSortRole(int role);
     void closeTab(int index);
     void rememberFolder(const QString& path);
     void newLibraryDialog();
@@ -98,6 +99,7 @@ private:
     QLabel* m_cursorLabel;
     QLabel* m_zoomLabel;
     DrawSettings m_settings;
+    int m_sortRole = -1;
     QString m_lastMessage;
 };
 

@@ -20,7 +20,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QComboBox>
 #include <QDialog>
 #include <QFile>
 #include <QLabel>
@@ -534,6 +533,8 @@ void ManagerInteractionTest::filterAndSort()
                                                                  entry("S02_OFF", frameSlide(40, 30, 3)),
                                                                  entry("LAMP_OFF2", frameSlide(40, 30, 4)),
                                                                  entry("A", SlideWriter(40, 30).vector(0, 0, 9, 9).end().bytes())}));
+    const QString library2 = copyOf("two.slb", slideLibrary({entry("Z", frameSlide(40, 30, 1)),
+                                                             entry("B", SlideWriter(40, 30).end().bytes())}));
     dzm::MainWindow window;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -566,13 +567,15 @@ void ManagerInteractionTest::filterAndSort()
     QCOMPARE(tab->slideView()->slide()->name, QStringLiteral("S02_OFF"));
     tab->filterEdit()->clear();
 
-    // Sorting, and back to the directory's order.
-    QComboBox* sort = tab->sortChoice();
-    sort->setCurrentIndex(sort->findData(int(dzm::LibraryModel::NameRole)));
+    // Sorting (equal sizes in the directory's order), and back to the directory's order.
+    window.action("sortName")->trigger();
     QCOMPARE(shownNames(tab), QStringList({"A", "LAMP_OFF2", "S01_OFF", "S01_ON", "S02_OFF"}));
-    sort->setCurrentIndex(sort->findData(int(dzm::LibraryModel::SizeRole)));
+    window.action("sortSize")->trigger();
     QCOMPARE(shownNames(tab), QStringList({"A", "S01_ON", "S01_OFF", "S02_OFF", "LAMP_OFF2"}));
-    sort->setCurrentIndex(sort->findData(-1));
+    window.openPaths({library2});
+    QCOMPARE(shownNames(window.currentTab()), QStringList({"B", "Z"}));
+    window.openPaths({library});
+    window.action("sortDirectory")->trigger();
     QCOMPARE(shownNames(tab), QStringList({"S01_ON", "S01_OFF", "S02_OFF", "LAMP_OFF2", "A"}));
     QCOMPARE(selectedNames(tab), QStringList({"S02_OFF"}));
     // The clear button fades out, then hides; a fading that outlives its window is lost.

@@ -637,24 +637,8 @@
         <translation>Probleme des Eintrags</translation>
     </message>
     <message>
-        <source>Filter by name (* and ? match any)</source>
-        <translation>Nach Namen filtern (* und ? passen auf alles)</translation>
-    </message>
-    <message>
         <source>Shows the entries whose names hold the text, or, with * or ?, match it whole, ignoring letter case. Escape clears it.</source>
         <translation>Zeigt die Einträge, deren Namen den Text enthalten oder, mit * oder ?, ganz auf ihn passen, ohne Unterschied von Groß- und Kleinschreibung. Escape leert das Feld.</translation>
-    </message>
-    <message>
-        <source>Directory order</source>
-        <translation>Reihenfolge im Verzeichnis</translation>
-    </message>
-    <message>
-        <source>Name</source>
-        <translation>Name</translation>
-    </message>
-    <message>
-        <source>Sort by</source>
-        <translation>Sortieren nach</translation>
     </message>
     <message>
         <source>no temporary folder can be made: %1</source>
@@ -845,6 +829,22 @@
     <message>
         <source>Move Do&amp;wn</source>
         <translation>Nach &amp;unten</translation>
+    </message>
+    <message>
+        <source>So&amp;rt Tiles</source>
+        <translation>Kacheln &amp;ordnen</translation>
+    </message>
+    <message>
+        <source>In &amp;Directory Order</source>
+        <translation>In &amp;Verzeichnisreihenfolge</translation>
+    </message>
+    <message>
+        <source>By &amp;Name</source>
+        <translation>Nach &amp;Namen</translation>
+    </message>
+    <message>
+        <source>By &amp;Size</source>
+        <translation>Nach &amp;Größe</translation>
     </message>
 </context>
 </TS>
