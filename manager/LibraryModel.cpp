@@ -111,6 +111,8 @@ QVariant LibraryModel::data(const QModelIndex& index, int role) const
                           .arg(entry.name, kind);
         if (!entry.damage.isEmpty())
             tip += QLatin1Char('\n') + Text::tr("damaged: %1").arg(entry.damage);
+        else if (m_warnings.contains(index.row()))
+            tip += QLatin1Char('\n') + Text::tr("damaged: %1").arg(m_warnings.value(index.row()));
         return tip;
     }
     case Qt::AccessibleTextRole:

@@ -519,6 +519,7 @@ void ManagerInteractionTest::damagedEntriesAreMarked()
     if (inLibrary) {
         // The tile's mark: its thumbnail tells the damage once drawn.
         QTRY_VERIFY(!tab->model()->index(0).data(dzm::LibraryModel::WarningRole).toString().isEmpty());
+        QVERIFY(tab->model()->index(0).data(Qt::ToolTipRole).toString().contains("cut short"));
         QTRY_COMPARE(tab->model()->thumbnailsWaiting(), 0);
         QVERIFY(tab->model()->index(1).data(dzm::LibraryModel::WarningRole).toString().isEmpty());
         tab->selectRow(1);
