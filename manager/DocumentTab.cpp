@@ -1,8 +1,11 @@
 #include "DocumentTab.h"
 
 #include "EditCommands.h"
+#include "EntryFiles.h"
 #include "SlideView.h"
 
+#include <QDir>
+#include <QDrag>
 #include <QDragEnterEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -10,6 +13,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QSlider>
 #include <QSortFilterProxyModel>
@@ -17,6 +21,7 @@
 #include <QStyledItemDelegate>
 #include <QTextBrowser>
 #include <QUndoStack>
+#include <QUrl>
 #include <QVBoxLayout>
 
 namespace dzm {
@@ -58,6 +63,7 @@ public:
         const QImage thumbnail = index.data(Qt::DecorationRole).value<QImage>();
         const QString damage = index.data(LibraryModel::DamageRole).toString();
         const QString noThumbnail = index.data(LibraryModel::ThumbnailProblemRole).toString();
+        const QString warning = index.data(LibraryModel::WarningRole).toString();
         const auto kind = EntryKind(index.data(LibraryModel::KindRole).toInt());
         if (!thumbnail.isNull()) {
             painter->drawImage(picture.topLeft(), thumbnail);
@@ -79,7 +85,7 @@ public:
         painter->drawRect(picture.adjusted(0, 0, -1, -1));
         QString mark;
         QColor markColour(0x30, 0x60, 0xb0);
-        if (!damage.isEmpty() || !noThumbnail.isEmpty()) {
+        if (!damage.isEmpty() || !noThumbnail.isEmpty() || !warning.isEmpty()) {
             mark = QStringLiteral("!");
             markColour = QColor(0xc0, 0x20, 0x20);
         } else if (kind == EntryKind::Bitmap) {
@@ -102,6 +108,31 @@ public:
     }
 };
 
+// Sorts by name (letter case ignored) or size; entries that compare equal keep
+// the directory's order.
+class EntryProxy : public QSortFilterProxyModel
+{
+public:
+    using QSortFilterProxyModel::QSortFilterProxyModel;
+
+protected:
+    bool lessThan(const QModelIndex& left, const QModelIndex& right) const override
+    {
+        if (sortRole() == LibraryModel::SizeRole) {
+            const qint64 a = left.data(LibraryModel::SizeRole).toLongLong();
+            const qint64 b = right.data(LibraryModel::SizeRole).toLongLong();
+            if (a != b)
+                return a < b;
+        } else {
+            const int order = QString::localeAwareCompare(left.data(LibraryModel::NameRole).toString().toCaseFolded(),
+                                                          right.data(LibraryModel::NameRole).toString().toCaseFolded());
+            if (order != 0)
+                return order < 0;
+        }
+        return left.row() < right.row();
+    }
+};
+
 } // namespace
 
 TileView::TileView(QWidget* parent) : QListView(parent)
@@ -111,8 +142,13 @@ TileView::TileView(QWidget* parent) : QListView(parent)
     setMovement(QListView::Static);
     setUniformItemSizes(true);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
+    // Drops are taken by the viewport: a view that does not take them hands them to
+    // the window, which opens the files.
+    setDragDropMode(QAbstractItemView::DragDrop);
+    setDragEnabled(true);
     setAcceptDrops(true);
-    setDragDropMode(QAbstractItemView::DropOnly);
+    viewport()->setAcceptDrops(true);
+    setDefaultDropAction(Qt::CopyAction);
     setItemDelegate(new TileDelegate(this));
     setAccessibleName(Text::tr("Entries"));
     setTileSize(128);
@@ -126,25 +162,71 @@ void TileView::setTileSize(int side)
     doItemsLayout();
 }
 
+namespace {
+
+// A drop copies: the files dropped stay where they are.
+void acceptAsCopy(QDropEvent* event)
+{
+    if (event->possibleActions() & Qt::CopyAction) {
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+    } else {
+        event->acceptProposedAction();
+    }
+}
+
+} // namespace
+
 void TileView::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (event->mimeData()->hasUrls())
-        event->acceptProposedAction();
+    // Tiles dragged onto their own view would add themselves again.
+    if (event->mimeData()->hasUrls() && event->source() != this)
+        acceptAsCopy(event);
+    else
+        event->ignore();
 }
 
 void TileView::dragMoveEvent(QDragMoveEvent* event)
 {
-    if (event->mimeData()->hasUrls())
-        event->acceptProposedAction();
+    if (event->mimeData()->hasUrls() && event->source() != this)
+        acceptAsCopy(event);
+    else
+        event->ignore();
 }
 
 void TileView::dropEvent(QDropEvent* event)
 {
     const QStringList paths = localFiles(event->mimeData());
-    if (paths.isEmpty())
+    if (paths.isEmpty() || event->source() == this) {
+        event->ignore();
         return;
-    event->acceptProposedAction();
+    }
+    acceptAsCopy(event);
     emit filesDropped(paths);
+}
+
+void TileView::startDrag(Qt::DropActions)
+{
+    QMimeData* data = dragData ? dragData() : nullptr;
+    if (!data)
+        return;
+    auto* drag = new QDrag(this);
+    drag->setMimeData(data);
+    const QModelIndex current = currentIndex();
+    const QImage picture = current.data(Qt::DecorationRole).value<QImage>();
+    if (!picture.isNull())
+        drag->setPixmap(QPixmap::fromImage(picture.scaled(96, 72, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    drag->exec(Qt::CopyAction, Qt::CopyAction);
+}
+
+void TileView::keyPressEvent(QKeyEvent* event)
+{
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && currentIndex().isValid()) {
+        emit fullViewRequested();
+        event->accept();
+        return;
+    }
+    QListView::keyPressEvent(event);
 }
 
 void TileView::scrollContentsBy(int dx, int dy)
@@ -161,8 +243,9 @@ void TileView::resizeEvent(QResizeEvent* event)
 
 DocumentTab::DocumentTab(const QString& path, QWidget* parent)
     : QWidget(parent), m_path(QFileInfo(path).absoluteFilePath()), m_model(new LibraryModel(this)),
-      m_proxy(new QSortFilterProxyModel(this)), m_tiles(new TileView), m_view(new SlideView),
-      m_info(new QTextBrowser), m_banner(new QLabel), m_filter(new QLineEdit), m_size(new QSlider(Qt::Horizontal)),
+      m_proxy(new EntryProxy(this)), m_tiles(new TileView), m_view(new SlideView),
+      m_info(new QTextBrowser), m_banner(new QLabel), m_entryBanner(new QLabel),
+      m_filter(new QLineEdit), m_size(new QSlider(Qt::Horizontal)),
       m_count(new QLabel), m_undo(new QUndoStack(this))
 {
     m_banner->setObjectName(QStringLiteral("problemBanner"));
@@ -170,9 +253,18 @@ DocumentTab::DocumentTab(const QString& path, QWidget* parent)
     m_banner->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_banner->setStyleSheet(QStringLiteral("QLabel { background: #fbe3e3; color: #801010; padding: 6px; }"));
     m_banner->setAccessibleName(Text::tr("Problems of the file"));
+    m_entryBanner->setObjectName(QStringLiteral("entryBanner"));
+    m_entryBanner->setWordWrap(true);
+    m_entryBanner->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_entryBanner->setStyleSheet(QStringLiteral("QLabel { background: #fff1cc; color: #604000; padding: 6px; }"));
+    m_entryBanner->setAccessibleName(Text::tr("Problems of the entry"));
+    m_entryBanner->hide();
     m_filter->setPlaceholderText(Text::tr("Filter by name"));
     m_filter->setAccessibleName(Text::tr("Filter by name"));
     m_filter->setClearButtonEnabled(true);
+    m_filter->setToolTip(Text::tr("Shows the entries whose names hold the text, or, with * or ?, match it whole, "
+                                  "ignoring letter case. Escape clears it."));
+    m_filter->installEventFilter(this);
     m_size->setRange(48, 320);
     m_size->setValue(128);
     m_size->setAccessibleName(Text::tr("Thumbnail size"));
@@ -185,19 +277,26 @@ DocumentTab::DocumentTab(const QString& path, QWidget* parent)
     m_proxy->setFilterRole(LibraryModel::NameRole);
     m_proxy->setFilterCaseSensitivity(Qt::CaseInsensitive);
     m_tiles->setModel(m_proxy);
+    m_tiles->dragData = [this]() { return dragData(); };
 
     auto* bar = new QHBoxLayout;
     bar->addWidget(m_filter, 1);
     bar->addWidget(new QLabel(Text::tr("Size")));
     bar->addWidget(m_size);
     bar->addWidget(m_count);
-    auto* left = new QWidget;
+    auto* left = m_tilePane = new QWidget;
     auto* leftLayout = new QVBoxLayout(left);
     leftLayout->setContentsMargins(0, 0, 0, 0);
     leftLayout->addLayout(bar);
     leftLayout->addWidget(m_tiles, 1);
+    auto* viewer = new QWidget;
+    auto* viewerLayout = new QVBoxLayout(viewer);
+    viewerLayout->setContentsMargins(0, 0, 0, 0);
+    viewerLayout->setSpacing(2);
+    viewerLayout->addWidget(m_entryBanner);
+    viewerLayout->addWidget(m_view, 1);
     auto* right = new QSplitter(Qt::Horizontal);
-    right->addWidget(m_view);
+    right->addWidget(viewer);
     right->addWidget(m_info);
     right->setStretchFactor(0, 3);
     right->setStretchFactor(1, 1);
@@ -212,17 +311,26 @@ DocumentTab::DocumentTab(const QString& path, QWidget* parent)
     layout->addWidget(m_banner);
     layout->addWidget(split, 1);
 
-    connect(m_filter, &QLineEdit::textChanged, this, [this](const QString& text) {
-        m_proxy->setFilterFixedString(text);
-        updateVisibleRows();
-        m_count->setText(Text::tr("%1 of %2").arg(m_proxy->rowCount()).arg(m_model->rowCount()));
+    connect(m_filter, &QLineEdit::textChanged, this, &DocumentTab::applyFilter);
+    connect(m_tiles, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
+        if (index.isValid())
+            emit fullViewRequested();
     });
+    connect(m_tiles, &TileView::fullViewRequested, this, &DocumentTab::fullViewRequested);
     connect(m_size, &QSlider::valueChanged, this, [this](int side) {
         m_tiles->setTileSize(side);
         m_model->setThumbnailSize(QSize(side, side * 3 / 4));
         updateVisibleRows();
     });
-    connect(m_tiles->selectionModel(), &QItemSelectionModel::selectionChanged, this, &DocumentTab::showSelection);
+    connect(m_tiles->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this]() {
+        if (!m_filtering) {
+            m_chosen.clear();
+            const std::shared_ptr<const Document> document = m_model->document();
+            for (int row : selectedRows())
+                m_chosen << document->entries[row].name;
+        }
+        showSelection();
+    });
     connect(m_tiles, &TileView::visibleRangeChanged, this, &DocumentTab::updateVisibleRows);
     connect(m_tiles, &TileView::filesDropped, this, [this](const QStringList& paths) {
         if (!editingProblem().isEmpty()) {
@@ -248,6 +356,8 @@ DocumentTab::DocumentTab(const QString& path, QWidget* parent)
 
     m_model->setThumbnailSize(QSize(m_size->value(), m_size->value() * 3 / 4));
     m_model->setDocument(Document::open(m_path));
+    // A slide file is its one slide: no tiles to choose from.
+    m_tilePane->setVisible(m_model->document()->kind != Document::Kind::SlideFile);
     watch();
     if (m_model->rowCount() > 0)
         selectRow(0);
@@ -256,6 +366,17 @@ DocumentTab::DocumentTab(const QString& path, QWidget* parent)
 }
 
 DocumentTab::~DocumentTab() = default;
+
+bool DocumentTab::eventFilter(QObject* watched, QEvent* event)
+{
+    // Escape in the filter clears it.
+    if (watched == m_filter && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && !m_filter->text().isEmpty()) {
+        m_filter->clear();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
 
 void DocumentTab::watch()
 {
@@ -285,6 +406,143 @@ void DocumentTab::reload()
         selectRow(row);
     else
         showSelection();
+}
+
+void DocumentTab::applyFilter(const QString& text)
+{
+    // Plain text is looked for anywhere in a name; with wildcards a name must
+    // match whole, letter case ignored, as the readers match names.
+    const bool wildcard = text.contains(QLatin1Char('*')) || text.contains(QLatin1Char('?'))
+        || text.contains(QLatin1Char('['));
+    const QString pattern = wildcard ? QRegularExpression::wildcardToRegularExpression(text)
+                                     : QRegularExpression::escape(text);
+    m_filtering = true;
+    m_proxy->setFilterRegularExpression(QRegularExpression(pattern, QRegularExpression::CaseInsensitiveOption));
+    // The entries chosen before stay chosen where they are still shown.
+    QItemSelection kept;
+    QModelIndex current;
+    const std::shared_ptr<const Document> document = m_model->document();
+    for (int row = 0; row < document->entries.size(); ++row) {
+        if (!m_chosen.contains(document->entries[row].name))
+            continue;
+        const QModelIndex index = m_proxy->mapFromSource(m_model->index(row));
+        if (!index.isValid())
+            continue;
+        kept.select(index, index);
+        if (!current.isValid())
+            current = index;
+    }
+    if (current.isValid()) {
+        m_tiles->selectionModel()->setCurrentIndex(current, QItemSelectionModel::NoUpdate);
+        m_tiles->selectionModel()->select(kept, QItemSelectionModel::ClearAndSelect);
+        m_tiles->scrollTo(current);
+    }
+    m_filtering = false;
+    showSelection();
+    updateVisibleRows();
+    m_count->setText(Text::tr("%1 of %2").arg(m_proxy->rowCount()).arg(m_model->rowCount()));
+}
+
+void DocumentTab::setSortRole(int role)
+{
+    m_sortRole = role;
+    if (role < 0) {
+        m_proxy->sort(-1);
+        m_proxy->invalidate();
+    } else {
+        m_proxy->setSortRole(role);
+        m_proxy->sort(0, Qt::AscendingOrder);
+    }
+    if (m_tiles->currentIndex().isValid())
+        m_tiles->scrollTo(m_tiles->currentIndex());
+    updateVisibleRows();
+}
+
+void DocumentTab::setFullView(bool full)
+{
+    m_fullView = full;
+    // The full view shows a slide: the tile at the cursor when none is chosen.
+    if (full && selectedRows().isEmpty() && m_proxy->rowCount() > 0) {
+        const QModelIndex current = m_tiles->currentIndex();
+        selectRow(m_proxy->mapToSource(current.isValid() ? current : m_proxy->index(0, 0)).row());
+    }
+    m_tilePane->setVisible(!full && m_model->document()->kind != Document::Kind::SlideFile);
+    m_info->setVisible(!full);
+    if (full)
+        m_view->setFocus();
+    else if (m_tilePane->isVisible())
+        m_tiles->setFocus();
+}
+
+void DocumentTab::setEntryBanner(const QString& text)
+{
+    m_entryBanner->setText(text);
+    m_entryBanner->setVisible(!text.isEmpty());
+}
+
+QStringList DocumentTab::selectedAsFiles(QStringList* names, QStringList* problems)
+{
+    const std::shared_ptr<const Document> document = m_model->document();
+    if (!m_outgoing)
+        m_outgoing = std::make_unique<QTemporaryDir>();
+    QStringList paths;
+    if (!m_outgoing->isValid()) {
+        *problems << Text::tr("no temporary folder can be made: %1").arg(m_outgoing->errorString());
+        return paths;
+    }
+    // Each drag or copy in a folder of its own: names may repeat across them.
+    QDir folder(m_outgoing->path());
+    int serial = 0;
+    while (folder.exists(QString::number(serial)))
+        ++serial;
+    if (!folder.mkdir(QString::number(serial)) || !folder.cd(QString::number(serial))) {
+        *problems << Text::tr("no temporary folder can be made");
+        return paths;
+    }
+    for (int row : selectedRows()) {
+        const Entry& entry = document->entries[row];
+        const QString target = folder.filePath(entryFileName(entry));
+        if (QFileInfo::exists(target)) {
+            *problems << Text::tr("%1: another entry of this name is written already").arg(entry.name);
+            continue;
+        }
+        const QString problem = writeEntryFile(*document, row, target);
+        if (!problem.isEmpty()) {
+            *problems << Text::tr("%1: %2").arg(entry.name, problem);
+            continue;
+        }
+        paths << target;
+        if (names)
+            *names << entry.name;
+    }
+    return paths;
+}
+
+QMimeData* DocumentTab::dragData()
+{
+    QStringList problems;
+    const QStringList paths = selectedAsFiles(nullptr, &problems);
+    if (!problems.isEmpty())
+        emit problem(problems.join(QLatin1Char('\n')));
+    if (paths.isEmpty())
+        return nullptr;
+    auto* data = new QMimeData;
+    QList<QUrl> urls;
+    for (const QString& path : paths)
+        urls << QUrl::fromLocalFile(path);
+    data->setUrls(urls);
+    // The first one as a picture too, for programs that take no files: a bitmap
+    // itself, a slide as its thumbnail.
+    const QList<int> rows = selectedRows();
+    if (!rows.isEmpty()) {
+        QImage picture;
+        if (m_model->document()->entries[rows.first()].kind != EntryKind::Bitmap
+            || !m_model->document()->loadBitmap(rows.first(), &picture).isEmpty())
+            picture = m_model->index(rows.first()).data(Qt::DecorationRole).value<QImage>();
+        if (!picture.isNull())
+            data->setImageData(picture);
+    }
+    return data;
 }
 
 void DocumentTab::updateBanner()
@@ -357,6 +615,7 @@ void DocumentTab::showSelection()
 {
     const std::shared_ptr<const Document> document = m_model->document();
     const QList<int> rows = selectedRows();
+    setEntryBanner(QString());
     if (document->kind == Document::Kind::Unreadable) {
         m_view->setMessage(Text::tr("%1 cannot be shown: %2").arg(QFileInfo(m_path).fileName(), document->problem));
         m_info->clear();
@@ -371,6 +630,7 @@ void DocumentTab::showSelection()
     const int row = rows.first();
     const Entry& entry = document->entries[row];
     if (!entry.damage.isEmpty()) {
+        setEntryBanner(Text::tr("%1 is damaged: %2").arg(entry.name, entry.damage));
         m_view->setMessage(entry.damage);
         m_info->setHtml(QStringLiteral("<b>%1</b><p>%2</p>").arg(entry.name.toHtmlEscaped(), entry.damage.toHtmlEscaped()));
         return;
@@ -397,10 +657,15 @@ void DocumentTab::showSelection()
     std::shared_ptr<LoadedSlide> slide;
     const QString problem = document->loadSlide(row, &slide);
     if (!problem.isEmpty()) {
+        setEntryBanner(Text::tr("%1 cannot be read: %2").arg(entry.name, problem));
         m_view->setMessage(Text::tr("The slide %1 cannot be read: %2").arg(entry.name, problem));
         m_info->clear();
         return;
     }
+    if (!slide->drawProblem.isEmpty())
+        setEntryBanner(Text::tr("%1 cannot be drawn: %2").arg(entry.name, slide->drawProblem));
+    else if (!slide->warning.isEmpty())
+        setEntryBanner(Text::tr("%1 is damaged: %2").arg(entry.name, slide->warning));
     m_view->setSlide(slide);
     m_info->setHtml(slideInfoHtml(*slide));
 }
@@ -421,6 +686,14 @@ LibraryType libraryType(const Document& document)
 
 QString DocumentTab::addFiles(const QStringList& paths)
 {
+    QStringList names;
+    for (const QString& source : paths)
+        names << QFileInfo(source).completeBaseName();
+    return addFiles(paths, names);
+}
+
+QString DocumentTab::addFiles(const QStringList& paths, const QStringList& names)
+{
     const QString unavailable = editingProblem();
     if (!unavailable.isEmpty())
         return unavailable;
@@ -428,7 +701,9 @@ QString DocumentTab::addFiles(const QStringList& paths)
     QStringList problems;
     auto report = [this](const QString& text) { emit problem(text); };
     auto done = [this]() { reload(); };
-    for (const QString& source : paths) {
+    QList<AddEntryCommand*> made;
+    for (int i = 0; i < paths.size() && i < names.size(); ++i) {
+        const QString& source = paths[i];
         unsigned short type = dz::kEntryTypeSlide;
         QString why;
         // A slide library's change API tells a slide itself.
@@ -436,15 +711,22 @@ QString DocumentTab::addFiles(const QStringList& paths)
             problems << Text::tr("%1: %2").arg(QFileInfo(source).fileName(), why);
             continue;
         }
-        const QString name = QFileInfo(source).completeBaseName();
+        const QString& name = names[i];
         auto* command = new AddEntryCommand(library, m_path, name, QFileInfo(source).absoluteFilePath(), type, report, done);
         if (!command->apply(&why)) {
             problems << Text::tr("%1: %2").arg(QFileInfo(source).fileName(), why);
             delete command;
             continue;
         }
-        m_undo->push(command);
+        made << command;
     }
+    // Files added together are undone together.
+    if (made.size() > 1)
+        m_undo->beginMacro(Text::tr("Add %n entry(s)", nullptr, made.size()));
+    for (AddEntryCommand* command : made)
+        m_undo->push(command);
+    if (made.size() > 1)
+        m_undo->endMacro();
     return problems.join(QLatin1Char('\n'));
 }
 
@@ -522,6 +804,31 @@ QString DocumentTab::replaceSelected(const QString& source)
         delete command;
         return Text::tr("%1: %2").arg(name, why);
     }
+    return QString();
+}
+
+QString DocumentTab::moveSelected(int delta)
+{
+    const QString unavailable = editingProblem();
+    if (!unavailable.isEmpty())
+        return unavailable;
+    QString why;
+    const QString name = selectedName(&why);
+    if (name.isEmpty())
+        return why;
+    if (m_model->document()->kind != Document::Kind::SlideLibrary)
+        return Text::tr("Only the entries of a slide library can be moved: an image library adds at its end only.");
+    const int from = selectedRows().first();
+    const int to = from + delta;
+    if (to < 0 || to >= m_model->rowCount())
+        return QString();
+    auto* command = new MoveEntryCommand(m_path, name, from, to, [this](const QString& text) { emit problem(text); },
+                                         [this]() { reload(); });
+    if (!command->apply(&why)) {
+        delete command;
+        return Text::tr("%1: %2").arg(name, why);
+    }
+    m_undo->push(command);
     return QString();
 }
 

@@ -12,7 +12,9 @@
 #include <QFileSystemWatcher>
 #include <QListView>
 #include <QTimer>
+#include <QTemporaryDir>
 #include <QWidget>
+#include <functional>
 
 class QLabel;
 class QLineEdit;
@@ -32,12 +34,17 @@ class TileView : public QListView
 public:
     explicit TileView(QWidget* parent = nullptr);
     void setTileSize(int side);
+    // Makes what a drag of the selected tiles carries; null when nothing can go.
+    std::function<QMimeData*()> dragData;
 
 signals:
     void filesDropped(const QStringList& paths);
     void visibleRangeChanged();
+    void fullViewRequested();
 
 protected:
+    void startDrag(Qt::DropActions supportedActions) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -59,6 +66,12 @@ public:
     SlideView* slideView() const { return m_view; }
     QUndoStack* undoStack() const { return m_undo; }
     QLabel* problemBanner() const { return m_banner; }
+    // What is wrong with the entry in the viewer, above it.
+    QLabel* entryBanner() const { return m_entryBanner; }
+    // Sorts the tiles by a role of LibraryModel (NameRole, SizeRole), or in the
+    // directory's order for -1.
+    void setSortRole(int role);
+    int sortRole() const { return m_sortRole; }
     QLineEdit* filterEdit() const { return m_filter; }
     QSlider* sizeSlider() const { return m_size; }
 
@@ -69,11 +82,27 @@ public:
     // Why the entries cannot be changed here, or empty.
     QString editingProblem() const;
 
-    // The changes, each one command on the undo stack; the reason when not made.
+    // The viewer alone, without tiles and information; a slide file has no tiles.
+    void setFullView(bool full);
+    bool fullView() const { return m_fullView; }
+
+    // The selected entries as files in a folder of this tab (kept while it is
+    // open), with their names; the reasons of those that could not be written.
+    QStringList selectedAsFiles(QStringList* names, QStringList* problems);
+    // What a drag of the selected tiles carries: their files' URLs, and the
+    // picture of the first one.
+    QMimeData* dragData();
+
+    // The changes, each one command on the undo stack (several made at once as
+    // one); the reason when not made.
     QString addFiles(const QStringList& paths);
+    // Adds the files under the names given, one for each.
+    QString addFiles(const QStringList& paths, const QStringList& names);
     QString deleteSelected();
     // Replaces the one selected entry by the file source.
     QString replaceSelected(const QString& source);
+    // Moves the one selected entry of a slide library by delta places.
+    QString moveSelected(int delta);
     // Gives the one selected entry the name newName.
     QString renameSelected(const QString& newName);
     // The name of the one selected entry; the reason in problem when not one is selected.
@@ -83,11 +112,17 @@ public:
 signals:
     void cursorSlidePoint(const QString& text);
     void openRequested(const QStringList& paths);
+    void fullViewRequested();
     void documentChanged();
     void problem(const QString& text);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void showSelection();
+    void setEntryBanner(const QString& text);
+    void applyFilter(const QString& text);
     void updateBanner();
     void updateVisibleRows();
     void watch();
@@ -96,9 +131,12 @@ private:
     LibraryModel* m_model;
     QSortFilterProxyModel* m_proxy;
     TileView* m_tiles;
+    QWidget* m_tilePane = nullptr;
     SlideView* m_view;
     QTextBrowser* m_info;
     QLabel* m_banner;
+    QLabel* m_entryBanner;
+    int m_sortRole = -1;
     QLineEdit* m_filter;
     QSlider* m_size;
     QLabel* m_count;
@@ -106,6 +144,11 @@ private:
     QFileSystemWatcher m_watcher;
     QTimer m_reloadTimer;
     DrawSettings m_settings;
+    bool m_fullView = false;
+    // The names of the entries the user selected, kept across filtering.
+    QStringList m_chosen;
+    bool m_filtering = false;
+    std::unique_ptr<QTemporaryDir> m_outgoing;
 };
 
 } // namespace dzm

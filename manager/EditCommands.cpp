@@ -314,4 +314,31 @@ QString RenameEntryCommand::backward()
     return problem;
 }
 
+MoveEntryCommand::MoveEntryCommand(const QString& libraryPath, const QString& entryName, int from, int to,
+                                   ChangeReporter report, ChangeDone done)
+    : LibraryCommand(libraryPath, Text::tr("Move %1").arg(entryName), std::move(report), std::move(done)),
+      m_name(entryName), m_from(from), m_to(to)
+{
+}
+
+QString MoveEntryCommand::forward()
+{
+    dz::EntryGuard guard;
+    guard.expected = m_movedBack; // none the first time
+    const QString problem = changeProblem(dz::moveSlideLibraryEntry(m_libraryPath, m_name, m_to, guard));
+    if (problem.isEmpty())
+        m_moved = guard.left;
+    return problem;
+}
+
+QString MoveEntryCommand::backward()
+{
+    dz::EntryGuard guard;
+    guard.expected = m_moved;
+    const QString problem = changeProblem(dz::moveSlideLibraryEntry(m_libraryPath, m_name, m_from, guard));
+    if (problem.isEmpty())
+        m_movedBack = guard.left;
+    return problem;
+}
+
 } // namespace dzm

@@ -169,6 +169,26 @@ private:
     std::optional<dz::EntryState> m_renamedBack; // as the last undo left it
 };
 
+// Moves a slide library's entry to another place in the directory; undone by
+// moving it back. Only slide libraries have a move.
+class MoveEntryCommand : public LibraryCommand
+{
+public:
+    MoveEntryCommand(const QString& libraryPath, const QString& entryName, int from, int to, ChangeReporter report,
+                     ChangeDone done);
+
+protected:
+    QString forward() override;
+    QString backward() override;
+
+private:
+    QString m_name;
+    int m_from;
+    int m_to;
+    dz::EntryState m_moved;                  // as the move left it
+    std::optional<dz::EntryState> m_movedBack; // as the last undo left it
+};
+
 } // namespace dzm
 
 #endif

@@ -39,6 +39,7 @@ void LibraryModel::restartThumbnails()
     m_requested.clear();
     m_thumbnails.clear();
     m_problems.clear();
+    m_warnings.clear();
 }
 
 void LibraryModel::setThumbnailSize(const QSize& size)
@@ -65,6 +66,9 @@ void LibraryModel::setVisibleRows(int first, int last)
 {
     m_firstVisible = first;
     m_lastVisible = last;
+    // Twice the tiles in view always fit, so that they never push each other out.
+    const qint64 perThumbnail = qint64(m_thumbnailSize.width()) * m_thumbnailSize.height() * 4;
+    m_thumbnails.setFloor(2 * std::max(0, last - first + 1) * perThumbnail);
     // What scrolled away before a worker took it is not drawn.
     for (auto it = m_queue.begin(); it != m_queue.end();) {
         if (*it < first || *it > last) {
@@ -107,6 +111,8 @@ QVariant LibraryModel::data(const QModelIndex& index, int role) const
                           .arg(entry.name, kind);
         if (!entry.damage.isEmpty())
             tip += QLatin1Char('\n') + entry.damage;
+        else if (m_warnings.contains(index.row()))
+            tip += QLatin1Char('\n') + m_warnings.value(index.row());
         return tip;
     }
     case Qt::AccessibleTextRole:
@@ -115,11 +121,14 @@ QVariant LibraryModel::data(const QModelIndex& index, int role) const
         return int(entry.kind);
     case DamageRole:
         return entry.damage;
+    case WarningRole:
+        return m_warnings.value(index.row());
+    case SizeRole:
+        return entry.size;
     case ThumbnailProblemRole:
         return m_problems.value(index.row());
     case Qt::DecorationRole: {
-        const auto found = m_thumbnails.constFind(index.row());
-        if (found != m_thumbnails.constEnd())
+        if (const QImage* found = m_thumbnails.find(index.row()))
             return *found;
         if (!m_problems.contains(index.row()))
             request(index.row());
@@ -156,23 +165,29 @@ void LibraryModel::dispatch() const
         // into Qt with its own standard library, which a libc++ build cannot call.
         QtConcurrent::run(&m_pool, [=]() {
             QImage image;
-            const QString problem = drawThumbnail(*document, row, size, settings, &image);
-            QMetaObject::invokeMethod(model, [=]() { model->deliver(generation, row, image, problem); },
+            QString warning;
+            const QString problem = drawThumbnail(*document, row, size, settings, &image, &warning);
+            QMetaObject::invokeMethod(model, [=]() { model->deliver(generation, row, image, problem, warning); },
                                       Qt::QueuedConnection);
         });
     }
 }
 
-void LibraryModel::deliver(quint64 generation, int row, const QImage& image, const QString& problem)
+void LibraryModel::deliver(quint64 generation, int row, const QImage& image, const QString& problem,
+                           const QString& warning)
 {
     --m_running;
     if (generation == m_generation && m_requested.contains(row)) {
+        // Asked for again once the cache lets it go.
+        m_requested.remove(row);
         if (problem.isEmpty())
             m_thumbnails.insert(row, image);
         else
             m_problems.insert(row, problem);
+        if (!warning.isEmpty())
+            m_warnings.insert(row, warning);
         const QModelIndex changed = index(row);
-        emit dataChanged(changed, changed, {Qt::DecorationRole, ThumbnailProblemRole});
+        emit dataChanged(changed, changed, {Qt::DecorationRole, ThumbnailProblemRole, WarningRole});
     }
     dispatch();
     if (m_running == 0 && m_queue.empty())

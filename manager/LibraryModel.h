@@ -10,6 +10,7 @@
 // thumbnail whose row scrolled away before a worker took it is dropped.
 
 #include "ManagerCore.h"
+#include "ThumbnailCache.h"
 
 #include <QAbstractListModel>
 #include <QHash>
@@ -30,6 +31,8 @@ public:
         DamageRole,                  // why the entry cannot be read, or empty
         ThumbnailProblemRole,        // why it has no thumbnail, or empty
         NameRole,                    // the name as stored
+        WarningRole,                 // what is wrong with an entry drawn all the same, or empty
+        SizeRole,                    // the entry's size in bytes, for sorting
     };
 
     explicit LibraryModel(QObject* parent = nullptr);
@@ -49,8 +52,12 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
-    // Thumbnails drawn so far and requests waiting, for tests and the status bar.
-    int thumbnailsReady() const { return m_thumbnails.size(); }
+    // The memory the thumbnails held may take, in bytes.
+    void setThumbnailBudget(qint64 bytes) { m_thumbnails.setBudget(bytes); }
+    qint64 thumbnailBudget() const { return m_thumbnails.budget(); }
+    qint64 thumbnailCost() const { return m_thumbnails.cost(); }
+    // Thumbnails held and requests waiting, for tests and the status bar.
+    int thumbnailsReady() const { return m_thumbnails.count(); }
     int thumbnailsWaiting() const { return int(m_queue.size()) + m_running; }
 
 signals:
@@ -59,7 +66,7 @@ signals:
 private:
     void request(int row) const;
     void dispatch() const;
-    void deliver(quint64 generation, int row, const QImage& image, const QString& problem);
+    void deliver(quint64 generation, int row, const QImage& image, const QString& problem, const QString& warning);
     void restartThumbnails();
 
     std::shared_ptr<const Document> m_document;
@@ -73,8 +80,9 @@ private:
     quint64 m_generation = 0;
     int m_firstVisible = 0;
     int m_lastVisible = -1;
-    QHash<int, QImage> m_thumbnails;
+    mutable ThumbnailCache m_thumbnails;
     QHash<int, QString> m_problems;
+    QHash<int, QString> m_warnings;
 };
 
 } // namespace dzm

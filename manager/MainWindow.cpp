@@ -2,6 +2,7 @@
 
 #include "DocumentTab.h"
 #include "EditCommands.h"
+#include "EntryFiles.h"
 #include "Exporting.h"
 #include "SlideView.h"
 
@@ -11,7 +12,10 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QColorDialog>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QHeaderView>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
@@ -23,9 +27,13 @@
 #include <QPrinter>
 #include <QSettings>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QTableWidget>
+#include <QToolBar>
 #include <QUndoGroup>
 #include <QUndoStack>
+#include <QVBoxLayout>
 
 namespace dzm {
 namespace {
@@ -68,6 +76,7 @@ MainWindow::MainWindow(QWidget* parent)
     restoreState(settings.value(QStringLiteral("window/state")).toByteArray());
 
     connect(m_tabs, &QTabWidget::currentChanged, this, [this]() {
+        setFullView(false);
         if (DocumentTab* tab = currentTab())
             m_undoGroup->setActiveStack(tab->undoStack());
         updateActions();
@@ -96,13 +105,22 @@ void MainWindow::createActions()
         return action;
     };
     QMenu* file = menuBar()->addMenu(Text::tr("&File"));
-    file->addAction(make(QStringLiteral("open"), Text::tr("&Open…"), &MainWindow::openDialog,
-                         QKeySequence(QKeySequence::Open)));
+    QAction* open = make(QStringLiteral("open"), Text::tr("&Open…"), &MainWindow::openDialog,
+                         QKeySequence(QKeySequence::Open));
+    open->setIcon(QIcon::fromTheme(QStringLiteral("document-open")));
+    file->addAction(open);
+    QAction* newLibrary = make(QStringLiteral("newLibrary"), Text::tr("&New Slide Library…"),
+                               &MainWindow::newLibraryDialog, QKeySequence(QKeySequence::New));
+    newLibrary->setIcon(QIcon::fromTheme(QStringLiteral("document-new")));
+    newLibrary->setToolTip(Text::tr("Write a new slide library of slide files"));
+    file->addAction(newLibrary);
     m_recentMenu = file->addMenu(Text::tr("Open &Recent"));
     updateRecentMenu();
     file->addSeparator();
     file->addAction(make(QStringLiteral("export"), Text::tr("&Export Selection…"), &MainWindow::exportSelection,
                          QKeySequence(Qt::CTRL | Qt::Key_E)));
+    file->addAction(make(QStringLiteral("exportSlide"), Text::tr("Export as &Slide…"), &MainWindow::exportSlideDialog,
+                         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E)));
     file->addAction(make(QStringLiteral("print"), Text::tr("&Print to PDF…"), &MainWindow::printToPdf,
                          QKeySequence(QKeySequence::Print)));
     file->addSeparator();
@@ -122,6 +140,12 @@ void MainWindow::createActions()
     edit->addSeparator();
     edit->addAction(make(QStringLiteral("copy"), Text::tr("&Copy"), &MainWindow::copySelection,
                          QKeySequence(QKeySequence::Copy)));
+    m_copyMenu = edit->addMenu(Text::tr("Copy &to Library"));
+    m_copyMenu->setObjectName(QStringLiteral("copyToMenu"));
+    connect(m_copyMenu, &QMenu::aboutToShow, this, [this]() { fillCopyMenu(m_copyMenu, false); });
+    m_moveMenu = edit->addMenu(Text::tr("Mo&ve to Library"));
+    m_moveMenu->setObjectName(QStringLiteral("moveToMenu"));
+    connect(m_moveMenu, &QMenu::aboutToShow, this, [this]() { fillCopyMenu(m_moveMenu, true); });
     edit->addSeparator();
     edit->addAction(make(QStringLiteral("add"), Text::tr("&Add Files…"), &MainWindow::addFilesDialog,
                          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A)));
@@ -130,6 +154,11 @@ void MainWindow::createActions()
     edit->addAction(make(QStringLiteral("rename"), Text::tr("Re&name…"), &MainWindow::renameDialog,
                          QKeySequence(Qt::Key_F2)));
     edit->addAction(make(QStringLiteral("replace"), Text::tr("Re&place…"), &MainWindow::replaceDialog));
+    edit->addSeparator();
+    edit->addAction(make(QStringLiteral("moveUp"), Text::tr("Move &Up"), [this]() { moveSelected(-1); },
+                         QKeySequence(Qt::ALT | Qt::Key_Up)));
+    edit->addAction(make(QStringLiteral("moveDown"), Text::tr("Move Do&wn"), [this]() { moveSelected(1); },
+                         QKeySequence(Qt::ALT | Qt::Key_Down)));
 
     QMenu* view = menuBar()->addMenu(Text::tr("&View"));
     auto onView = [this](void (SlideView::*slot)()) {
@@ -146,6 +175,15 @@ void MainWindow::createActions()
                          QKeySequence(Qt::CTRL | Qt::Key_0)));
     view->addAction(make(QStringLiteral("actualSize"), Text::tr("&Actual Size"), onView(&SlideView::actualSize),
                          QKeySequence(Qt::CTRL | Qt::Key_1)));
+    QAction* full = make(QStringLiteral("fullView"), Text::tr("F&ull View"), [this]() { setFullView(!m_fullView); },
+                         QKeySequence(Qt::Key_F11));
+    full->setCheckable(true);
+    full->setIcon(QIcon::fromTheme(QStringLiteral("view-fullscreen")));
+    full->setToolTip(Text::tr("Show the slide over the whole window; Escape returns"));
+    view->addAction(full);
+    QAction* leave = make(QStringLiteral("leaveFullView"), Text::tr("Leave Full View"), [this]() { setFullView(false); },
+                          QKeySequence(Qt::Key_Escape));
+    leave->setEnabled(false);
     view->addSeparator();
     QAction* host = make(QStringLiteral("hostView"), Text::tr("&Host View"), &MainWindow::setHostView);
     host->setCheckable(true);
@@ -165,20 +203,97 @@ void MainWindow::createActions()
     }
     (m_settings.trueShape ? trueShape : square)->setChecked(true);
     view->addAction(make(QStringLiteral("background"), Text::tr("&Background Colour…"), &MainWindow::chooseBackground));
+    view->addSeparator();
+    // The tiles' order: one of three, for every tab.
+    QMenu* sort = view->addMenu(Text::tr("So&rt Tiles"));
+    auto* sortGroup = new QActionGroup(this);
+    const QList<QPair<const char*, QPair<QString, int>>> orders{
+        {"sortDirectory", {Text::tr("In &Directory Order"), -1}},
+        {"sortName", {Text::tr("By &Name"), int(LibraryModel::NameRole)}},
+        {"sortSize", {Text::tr("By &Size"), int(LibraryModel::SizeRole)}},
+    };
+    for (const auto& order : orders) {
+        const int role = order.second.second;
+        QAction* choice = make(QLatin1String(order.first), order.second.first, [this, role]() { setSortRole(role); });
+        choice->setCheckable(true);
+        choice->setChecked(role == m_sortRole);
+        sortGroup->addAction(choice);
+        sort->addAction(choice);
+    }
+
+    QMenu* help = menuBar()->addMenu(Text::tr("&Help"));
+    help->addAction(make(QStringLiteral("shortcuts"), Text::tr("&Keyboard Shortcuts"), &MainWindow::showShortcuts));
+    help->addAction(make(QStringLiteral("about"), Text::tr("&About DoZuvoze Manager"), &MainWindow::showAbout));
+
+    action(QStringLiteral("export"))->setIcon(QIcon::fromTheme(QStringLiteral("document-export")));
+    action(QStringLiteral("add"))->setIcon(QIcon::fromTheme(QStringLiteral("list-add")));
+    action(QStringLiteral("delete"))->setIcon(QIcon::fromTheme(QStringLiteral("edit-delete")));
+    action(QStringLiteral("zoomIn"))->setIcon(QIcon::fromTheme(QStringLiteral("zoom-in")));
+    action(QStringLiteral("zoomOut"))->setIcon(QIcon::fromTheme(QStringLiteral("zoom-out")));
+    action(QStringLiteral("fit"))->setIcon(QIcon::fromTheme(QStringLiteral("zoom-fit-best")));
+    m_toolBar = addToolBar(Text::tr("Main Toolbar"));
+    m_toolBar->setObjectName(QStringLiteral("mainToolBar"));
+    m_toolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    for (const char* name : std::initializer_list<const char*>{"open", "newLibrary", nullptr, "add", "delete", "export", nullptr, "zoomIn", "zoomOut",
+                             "fit", "fullView"}) {
+        if (name)
+            m_toolBar->addAction(action(QLatin1String(name)));
+        else
+            m_toolBar->addSeparator();
+    }
+
+    // The tiles' context menu: the same actions.
+    m_tileMenu = new QMenu(this);
+    m_tileMenu->setObjectName(QStringLiteral("tileMenu"));
+    for (const char* name : std::initializer_list<const char*>{"fullView", nullptr, "copy", "export", "exportSlide", nullptr, "add", "rename", "replace",
+                             "moveUp", "moveDown", "delete"}) {
+        if (name)
+            m_tileMenu->addAction(action(QLatin1String(name)));
+        else
+            m_tileMenu->addSeparator();
+    }
+    m_tileMenu->insertMenu(action(QStringLiteral("add")), m_copyMenu);
+    m_tileMenu->insertMenu(action(QStringLiteral("add")), m_moveMenu);
 }
 
 void MainWindow::updateActions()
 {
     DocumentTab* tab = currentTab();
     const bool open = tab != nullptr;
-    for (const char* name : {"export", "print", "close", "copy", "zoomIn", "zoomOut", "fit", "actualSize"})
+    for (const char* name : {"export", "exportSlide", "print", "close", "copy", "zoomIn", "zoomOut", "fit", "actualSize",
+                             "fullView"})
         action(QLatin1String(name))->setEnabled(open);
     const QString editing = open ? tab->editingProblem() : Text::tr("No library is open.");
-    for (const char* name : {"add", "delete", "rename", "replace"}) {
+    for (const char* name : {"add", "delete", "rename", "replace", "moveUp", "moveDown"}) {
         QAction* change = action(QLatin1String(name));
         change->setEnabled(editing.isEmpty());
         change->setStatusTip(editing);
     }
+}
+
+void MainWindow::setFullView(bool full)
+{
+    DocumentTab* shown = currentTab();
+    if (!shown)
+        full = false;
+    if (full == m_fullView)
+        return;
+    m_fullView = full;
+    for (int i = 0; i < m_tabs->count(); ++i)
+        tab(i)->setFullView(full && tab(i) == shown);
+    if (full) {
+        m_toolBarShown = m_toolBar->isVisible();
+        m_stateBeforeFullView = windowState();
+        setWindowState(windowState() | Qt::WindowFullScreen);
+    } else {
+        setWindowState(m_stateBeforeFullView);
+    }
+    m_toolBar->setVisible(!full && m_toolBarShown);
+    menuBar()->setVisible(!full);
+    statusBar()->setVisible(!full);
+    m_tabs->tabBar()->setVisible(!full);
+    action(QStringLiteral("fullView"))->setChecked(full);
+    action(QStringLiteral("leaveFullView"))->setEnabled(full);
 }
 
 void MainWindow::updateTitle()
@@ -210,8 +325,14 @@ DocumentTab* MainWindow::tab(int index) const
 
 void MainWindow::openPaths(const QStringList& paths)
 {
+    QStringList refused;
     for (const QString& given : paths) {
         const QString path = QFileInfo(given).absoluteFilePath();
+        // What is not a file gets no tab: only the reason.
+        if (!QFileInfo(path).isFile()) {
+            refused << Text::tr("%1 cannot be opened: %2").arg(QFileInfo(path).fileName(), Document::open(path)->problem);
+            continue;
+        }
         bool shown = false;
         for (int i = 0; i < m_tabs->count() && !shown; ++i) {
             if (tab(i)->path() == path) {
@@ -223,11 +344,18 @@ void MainWindow::openPaths(const QStringList& paths)
             continue;
         auto* document = new DocumentTab(path);
         document->setDrawSettings(m_settings);
+        document->setSortRole(m_sortRole);
         connect(document, &DocumentTab::cursorSlidePoint, m_cursorLabel, &QLabel::setText);
         connect(document->slideView(), &SlideView::zoomChanged, this, [this](double zoom) {
             m_zoomLabel->setText(Text::tr("%1 %").arg(qRound(zoom * 100)));
         });
         connect(document, &DocumentTab::openRequested, this, &MainWindow::openPaths);
+        connect(document, &DocumentTab::fullViewRequested, this, [this]() { setFullView(true); });
+        document->tileView()->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(document->tileView(), &QWidget::customContextMenuRequested, this, [this, document](const QPoint& at) {
+            updateActions();
+            m_tileMenu->popup(document->tileView()->viewport()->mapToGlobal(at));
+        });
         connect(document, &DocumentTab::problem, this, &MainWindow::tell);
         connect(document, &DocumentTab::documentChanged, this, [this]() {
             updateActions();
@@ -239,9 +367,218 @@ void MainWindow::openPaths(const QStringList& paths)
         m_tabs->setCurrentIndex(index);
         if (document->document()->kind != Document::Kind::Unreadable)
             addRecent(path);
+        rememberFolder(path);
     }
     updateActions();
     updateTitle();
+    if (!refused.isEmpty())
+        tell(refused.join(QLatin1Char('\n')));
+}
+
+QString MainWindow::dialogFolder() const
+{
+    const QString last = QSettings().value(QStringLiteral("dialogs/lastFolder")).toString();
+    if (!last.isEmpty() && QFileInfo(last).isDir())
+        return last;
+    if (DocumentTab* shown = currentTab())
+        return QFileInfo(shown->path()).absolutePath();
+    return QDir::homePath();
+}
+
+void MainWindow::rememberFolder(const QString& path)
+{
+    const QFileInfo info(path);
+    QSettings().setValue(QStringLiteral("dialogs/lastFolder"), info.isDir() ? info.absoluteFilePath() : info.absolutePath());
+}
+
+QString MainWindow::createSlideLibrary(const QString& target, const QStringList& slides)
+{
+    const QString problem = writeNewSlideLibrary(target, slides);
+    if (problem.isEmpty())
+        openPaths({target});
+    return problem;
+}
+
+void MainWindow::newLibraryDialog()
+{
+    const QStringList slides = QFileDialog::getOpenFileNames(this, Text::tr("Slides for the New Library"),
+                                                             dialogFolder(), Text::tr("Slides (*.sld *.SLD);;All files (*)"));
+    if (slides.isEmpty())
+        return;
+    rememberFolder(slides.first());
+    QString target = QFileDialog::getSaveFileName(this, Text::tr("New Slide Library"),
+                                                  QDir(dialogFolder()).filePath(Text::tr("untitled.slb")),
+                                                  Text::tr("Slide libraries (*.slb *.SLB)"));
+    if (target.isEmpty())
+        return;
+    if (QFileInfo(target).suffix().isEmpty())
+        target += QStringLiteral(".slb");
+    rememberFolder(target);
+    const QString problem = createSlideLibrary(target, slides);
+    if (!problem.isEmpty())
+        tell(problem);
+}
+
+QString MainWindow::saveSelectedEntries(const QString& target)
+{
+    DocumentTab* shown = currentTab();
+    if (!shown)
+        return Text::tr("No library is open.");
+    const QList<int> rows = shown->selectedRows();
+    if (rows.isEmpty())
+        return Text::tr("No entry is selected.");
+    const std::shared_ptr<const Document> document = shown->document();
+    QStringList problems;
+    for (int row : rows) {
+        const Entry& entry = document->entries[row];
+        const QString path = rows.size() == 1 ? target : QDir(target).filePath(entryFileName(entry));
+        const QString problem = writeEntryFile(*document, row, path);
+        if (!problem.isEmpty())
+            problems << Text::tr("%1: %2").arg(entry.name, problem);
+    }
+    return problems.join(QLatin1Char('\n'));
+}
+
+void MainWindow::exportSlideDialog()
+{
+    DocumentTab* shown = currentTab();
+    if (!shown)
+        return;
+    const QList<int> rows = shown->selectedRows();
+    if (rows.isEmpty()) {
+        tell(Text::tr("No entry is selected."));
+        return;
+    }
+    QString target;
+    if (rows.size() == 1) {
+        const Entry& entry = shown->document()->entries[rows.first()];
+        target = QFileDialog::getSaveFileName(this, Text::tr("Export %1").arg(entry.name),
+                                              QDir(dialogFolder()).filePath(entryFileName(entry)),
+                                              entry.kind == EntryKind::Slide ? Text::tr("Slides (*.sld *.SLD)")
+                                                                             : Text::tr("All files (*)"));
+    } else {
+        target = QFileDialog::getExistingDirectory(this, Text::tr("Export %n entry(s) into", nullptr, rows.size()),
+                                                   dialogFolder());
+    }
+    if (target.isEmpty())
+        return;
+    rememberFolder(target);
+    const QString problem = saveSelectedEntries(target);
+    if (!problem.isEmpty())
+        tell(problem);
+    else
+        statusBar()->showMessage(Text::tr("Exported %n entry(s).", nullptr, rows.size()), 5000);
+}
+
+void MainWindow::moveSelected(int delta)
+{
+    if (DocumentTab* shown = currentTab()) {
+        const QString problem = shown->moveSelected(delta);
+        if (!problem.isEmpty())
+            tell(problem);
+    }
+}
+
+QString MainWindow::copySelectionTo(DocumentTab* target, bool move)
+{
+    DocumentTab* shown = currentTab();
+    if (!shown || !target || target == shown)
+        return QString();
+    QStringList names, problems;
+    const QStringList files = shown->selectedAsFiles(&names, &problems);
+    if (!files.isEmpty()) {
+        const QString added = target->addFiles(files, names);
+        if (!added.isEmpty())
+            problems << added;
+    }
+    // Only what reached the other library goes here.
+    if (move && problems.isEmpty() && !files.isEmpty()) {
+        const QString deleted = shown->deleteSelected();
+        if (!deleted.isEmpty())
+            problems << deleted;
+    }
+    return problems.join(QLatin1Char('\n'));
+}
+
+void MainWindow::fillCopyMenu(QMenu* menu, bool move)
+{
+    menu->clear();
+    DocumentTab* shown = currentTab();
+    for (int i = 0; i < m_tabs->count(); ++i) {
+        DocumentTab* other = tab(i);
+        if (other == shown || other->document()->kind == Document::Kind::SlideFile
+            || other->document()->kind == Document::Kind::Unreadable)
+            continue;
+        QAction* copy = menu->addAction(QFileInfo(other->path()).fileName());
+        copy->setToolTip(other->path());
+        copy->setEnabled(other->editingProblem().isEmpty() && shown && !shown->selectedRows().isEmpty()
+                         && (!move || shown->editingProblem().isEmpty()));
+        connect(copy, &QAction::triggered, this, [this, other, move]() {
+            for (int j = 0; j < m_tabs->count(); ++j) {
+                if (tab(j) == other) {
+                    const QString problem = copySelectionTo(other, move);
+                    if (!problem.isEmpty())
+                        tell(problem);
+                    return;
+                }
+            }
+        });
+    }
+    if (menu->isEmpty())
+        menu->addAction(Text::tr("No other library is open"))->setEnabled(false);
+}
+
+void MainWindow::showAbout()
+{
+    auto* box = new QMessageBox(QMessageBox::NoIcon, Text::tr("About DoZuvoze Manager"),
+                                Text::tr("<h3>DoZuvoze Manager %1</h3><p>Browse, view and change slides, slide "
+                                         "libraries and image libraries.</p>")
+                                    .arg(QCoreApplication::applicationVersion().toHtmlEscaped()),
+                                QMessageBox::Close, this);
+    box->setObjectName(QStringLiteral("aboutBox"));
+    box->setIconPixmap(windowIcon().pixmap(64, 64));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->show();
+}
+
+void MainWindow::showShortcuts()
+{
+    auto* dialog = new QDialog(this);
+    dialog->setObjectName(QStringLiteral("shortcutsDialog"));
+    dialog->setWindowTitle(Text::tr("Keyboard Shortcuts"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    auto* table = new QTableWidget(0, 2, dialog);
+    table->setHorizontalHeaderLabels({Text::tr("Command"), Text::tr("Keys")});
+    table->verticalHeader()->hide();
+    table->horizontalHeader()->setStretchLastSection(true);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    for (QAction* each : findChildren<QAction*>()) {
+        if (each->shortcut().isEmpty() || each->objectName().isEmpty())
+            continue;
+        const int row = table->rowCount();
+        table->insertRow(row);
+        table->setItem(row, 0, new QTableWidgetItem(QString(each->text()).remove(QLatin1Char('&'))));
+        table->setItem(row, 1, new QTableWidgetItem(each->shortcut().toString(QKeySequence::NativeText)));
+    }
+    const QList<QPair<QString, QString>> more{
+        {Text::tr("Full view of the tile"), Text::tr("Enter, double-click")},
+        {Text::tr("Clear the filter"), Text::tr("Escape in the filter")},
+        {Text::tr("Pan the slide"), Text::tr("Arrow keys, drag")},
+    };
+    for (const auto& extra : more) {
+        const int row = table->rowCount();
+        table->insertRow(row);
+        table->setItem(row, 0, new QTableWidgetItem(extra.first));
+        table->setItem(row, 1, new QTableWidgetItem(extra.second));
+    }
+    table->resizeColumnsToContents();
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, dialog);
+    connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::close);
+    auto* layout = new QVBoxLayout(dialog);
+    layout->addWidget(table);
+    layout->addWidget(buttons);
+    dialog->resize(460, 480);
+    dialog->show();
 }
 
 void MainWindow::closeTab(int index)
@@ -289,7 +626,7 @@ void MainWindow::tell(const QString& text)
 
 void MainWindow::openDialog()
 {
-    const QStringList paths = QFileDialog::getOpenFileNames(this, Text::tr("Open"), QString(), openFilter());
+    const QStringList paths = QFileDialog::getOpenFileNames(this, Text::tr("Open"), dialogFolder(), openFilter());
     if (!paths.isEmpty())
         openPaths(paths);
 }
@@ -299,9 +636,10 @@ void MainWindow::addFilesDialog()
     DocumentTab* tab = currentTab();
     if (!tab)
         return;
-    const QStringList paths = QFileDialog::getOpenFileNames(this, Text::tr("Add Files"));
+    const QStringList paths = QFileDialog::getOpenFileNames(this, Text::tr("Add Files"), dialogFolder());
     if (paths.isEmpty())
         return;
+    rememberFolder(paths.first());
     const QString problem = tab->addFiles(paths);
     if (!problem.isEmpty())
         tell(problem);
@@ -348,9 +686,10 @@ void MainWindow::replaceDialog()
         tell(problem);
         return;
     }
-    const QString source = QFileDialog::getOpenFileName(this, Text::tr("Replace %1").arg(name));
+    const QString source = QFileDialog::getOpenFileName(this, Text::tr("Replace %1").arg(name), dialogFolder());
     if (source.isEmpty())
         return;
+    rememberFolder(source);
     problem = tab->replaceSelected(source);
     if (!problem.isEmpty())
         tell(problem);
@@ -371,9 +710,11 @@ void MainWindow::exportSelection()
     QString chosenFilter;
     const QString path = QFileDialog::getSaveFileName(
         this, rows.size() == 1 ? Text::tr("Export %1").arg(first) : Text::tr("Export %n entry(s)", nullptr, rows.size()),
-        first + QStringLiteral(".png"), Text::tr("PNG (*.png);;SVG (*.svg);;PDF (*.pdf);;DXF (*.dxf)"), &chosenFilter);
+        QDir(dialogFolder()).filePath(QString(first).replace(QLatin1Char('/'), QLatin1Char('_')) + QStringLiteral(".png")),
+        Text::tr("PNG (*.png);;SVG (*.svg);;PDF (*.pdf);;DXF (*.dxf)"), &chosenFilter);
     if (path.isEmpty())
         return;
+    rememberFolder(path);
     QString suffix = QFileInfo(path).suffix();
     if (suffix.isEmpty())
         suffix = QStringLiteral("png");
@@ -414,10 +755,12 @@ void MainWindow::printToPdf()
     DocumentTab* tab = currentTab();
     if (!tab)
         return;
-    const QString path = QFileDialog::getSaveFileName(this, Text::tr("Print to PDF"), QString(),
-                                                      Text::tr("PDF (*.pdf)"));
+    const QString path = QFileDialog::getSaveFileName(
+        this, Text::tr("Print to PDF"), QDir(dialogFolder()).filePath(QFileInfo(tab->path()).completeBaseName() + QStringLiteral(".pdf")),
+        Text::tr("PDF (*.pdf)"));
     if (path.isEmpty())
         return;
+    rememberFolder(path);
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(path);
@@ -444,6 +787,13 @@ void MainWindow::setHostView(bool host)
     QSettings().setValue(QStringLiteral("view/hostView"), host);
     for (int i = 0; i < m_tabs->count(); ++i)
         tab(i)->setDrawSettings(m_settings);
+}
+
+void MainWindow::setSortRole(int role)
+{
+    m_sortRole = role;
+    for (int i = 0; i < m_tabs->count(); ++i)
+        tab(i)->setSortRole(role);
 }
 
 void MainWindow::setTrueShape(bool trueShape)

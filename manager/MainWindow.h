@@ -12,6 +12,7 @@ class QAction;
 class QLabel;
 class QMenu;
 class QTabWidget;
+class QToolBar;
 class QUndoGroup;
 
 namespace dzm {
@@ -34,6 +35,23 @@ public:
     DrawSettings drawSettings() const { return m_settings; }
     // Messages also go to the status bar; tests read the last one.
     QString lastMessage() const { return m_lastMessage; }
+    QToolBar* toolBar() const { return m_toolBar; }
+    // The menu of the tiles' context menu: the commands on entries.
+    QMenu* tileMenu() const { return m_tileMenu; }
+
+    // The current tab's viewer over the whole window (F11; Escape leaves).
+    void setFullView(bool full);
+    bool fullView() const { return m_fullView; }
+    // Where a file dialog starts: the folder last used, else the open file's.
+    QString dialogFolder() const;
+    // Writes a new slide library of the slide files and opens it; the reason when not.
+    QString createSlideLibrary(const QString& target, const QStringList& slides);
+    // Saves the selected entries of the current tab as files: one to target, several
+    // into the folder target; the reason when not.
+    QString saveSelectedEntries(const QString& target);
+    // Adds the selected entries of the current tab to the library of tab target;
+    // a move then deletes them here.
+    QString copySelectionTo(DocumentTab* target, bool move = false);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -58,14 +76,30 @@ private:
     void chooseBackground();
     void setHostView(bool host);
     void setTrueShape(bool trueShape);
+    void setSortRole(int role);
     void closeTab(int index);
+    void rememberFolder(const QString& path);
+    void newLibraryDialog();
+    void exportSlideDialog();
+    void fillCopyMenu(QMenu* menu, bool move);
+    void moveSelected(int delta);
+    void showAbout();
+    void showShortcuts();
 
     QTabWidget* m_tabs;
     QUndoGroup* m_undoGroup;
     QMenu* m_recentMenu = nullptr;
+    QMenu* m_copyMenu = nullptr;
+    QMenu* m_moveMenu = nullptr;
+    QMenu* m_tileMenu = nullptr;
+    QToolBar* m_toolBar = nullptr;
+    bool m_fullView = false;
+    Qt::WindowStates m_stateBeforeFullView;
+    bool m_toolBarShown = true;
     QLabel* m_cursorLabel;
     QLabel* m_zoomLabel;
     DrawSettings m_settings;
+    int m_sortRole = -1;
     QString m_lastMessage;
 };
 

@@ -1,9 +1,9 @@
 #include "ManagerCore.h"
 
-#include "DzReading.h"
+#include "DamageWords.h"
 #include "DzLimits.h"
-#include "DzSlideDescription.h"
 #include "DzReading.h"
+#include "DzSlideDescription.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -170,6 +170,7 @@ QString Document::loadSlide(int row, std::shared_ptr<LoadedSlide>* slide) const
     auto loaded = std::make_shared<LoadedSlide>(value);
     loaded->name = entry.name;
     loaded->drawProblem = slideProblem(value);
+    loaded->warning = slideWarning(loaded->record);
     *slide = std::move(loaded);
     return QString();
 }
@@ -239,7 +240,7 @@ QImage drawSlideImage(const LoadedSlide& slide, const QSize& size, const DrawSet
 }
 
 QString drawThumbnail(const Document& document, int row, const QSize& size, const DrawSettings& settings,
-                      QImage* image)
+                      QImage* image, QString* warning)
 {
     const Entry& entry = document.entries[row];
     if (!entry.damage.isEmpty())
@@ -264,6 +265,8 @@ QString drawThumbnail(const Document& document, int row, const QSize& size, cons
         return problem;
     if (!slide->drawProblem.isEmpty())
         return slide->drawProblem;
+    if (warning)
+        *warning = slide->warning;
     *image = drawSlideImage(*slide, size, settings);
     return image->isNull() ? Text::tr("the slide cannot be drawn") : QString();
 }

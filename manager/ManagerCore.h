@@ -49,6 +49,7 @@ struct LoadedSlide
     {
         name = other.name;
         drawProblem = other.drawProblem;
+        warning = other.warning;
     }
     LoadedSlide& operator=(const LoadedSlide&) = delete;
     const dz::Slide slide;
@@ -58,6 +59,8 @@ struct LoadedSlide
     // Why it cannot be drawn (data cut short, an empty drawing area), as the
     // library's slide description says, or empty.
     QString drawProblem;
+    // What is wrong with it though it is drawn (its last record cut), or empty.
+    QString warning;
 };
 
 class Document
@@ -105,8 +108,9 @@ struct DrawSettings
 QImage drawSlideImage(const LoadedSlide& slide, const QSize& size, const DrawSettings& settings,
                       const dz::SlideIndex* index = nullptr, const QRect& target = QRect());
 // The thumbnail of an entry: a slide or a bitmap fitted into size; the reason when none.
+// warning: what is wrong with a slide drawn all the same.
 QString drawThumbnail(const Document& document, int row, const QSize& size, const DrawSettings& settings,
-                      QImage* image);
+                      QImage* image, QString* warning = nullptr);
 // The header and record counts of a slide, as rich text for the info panel.
 QString slideInfoHtml(const LoadedSlide& slide);
 

@@ -261,6 +261,11 @@ void ManagerWindowTest::opensEachKind()
     const int entries = kind == int(dzm::Document::Kind::SlideFile) ? 1 : directory.entries.size();
     QCOMPARE(tab->model()->rowCount(), entries);
     QCOMPARE(tab->tileView()->model()->rowCount(), entries);
+    // A slide file shows no tiles: its thumbnail is drawn when asked for.
+    if (kind == int(dzm::Document::Kind::SlideFile)) {
+        QVERIFY(!tab->tileView()->isVisible());
+        tab->model()->index(0).data(Qt::DecorationRole);
+    }
     QTRY_COMPARE(tab->model()->thumbnailsReady(), drawn);
     QTRY_COMPARE(tab->model()->thumbnailsWaiting(), 0);
     const QImage thumbnail = tab->model()->index(0).data(Qt::DecorationRole).value<QImage>();
@@ -277,6 +282,8 @@ void ManagerWindowTest::opensEachKind()
     }
     tab->sizeSlider()->setValue(200);
     QCOMPARE(tab->model()->thumbnailSize(), QSize(200, 150));
+    if (kind == int(dzm::Document::Kind::SlideFile))
+        tab->model()->index(0).data(Qt::DecorationRole);
     QTRY_COMPARE(tab->model()->thumbnailsReady(), drawn);
     QCOMPARE(tab->model()->index(0).data(Qt::DecorationRole).value<QImage>().size(), QSize(200, 150));
 

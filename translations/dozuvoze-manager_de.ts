@@ -632,5 +632,227 @@
         <source>x %1, y %2</source>
         <translation>x %1, y %2</translation>
     </message>
+    <message>
+        <source>the slide is cut short: its %1 bytes end inside a record, whose missing fields were taken as 0</source>
+        <translation>das Dia ist abgeschnitten: seine %1 Bytes enden in einem Datensatz, dessen fehlende Felder als 0 genommen wurden</translation>
+    </message>
+    <message>
+        <source>the slide is cut short: its %1 bytes end one byte into a record</source>
+        <translation>das Dia ist abgeschnitten: seine %1 Bytes enden ein Byte nach Beginn eines Datensatzes</translation>
+    </message>
+    <message>
+        <source>Problems of the entry</source>
+        <translation>Probleme des Eintrags</translation>
+    </message>
+    <message>
+        <source>Shows the entries whose names hold the text, or, with * or ?, match it whole, ignoring letter case. Escape clears it.</source>
+        <translation>Zeigt die Einträge, deren Namen den Text enthalten oder, mit * oder ?, ganz auf ihn passen, ohne Unterschied von Groß- und Kleinschreibung. Escape leert das Feld.</translation>
+    </message>
+    <message>
+        <source>no temporary folder can be made: %1</source>
+        <translation>es lässt sich kein temporärer Ordner anlegen: %1</translation>
+    </message>
+    <message>
+        <source>no temporary folder can be made</source>
+        <translation>es lässt sich kein temporärer Ordner anlegen</translation>
+    </message>
+    <message>
+        <source>%1: another entry of this name is written already</source>
+        <translation>%1: ein anderer Eintrag dieses Namens ist schon geschrieben</translation>
+    </message>
+    <message>
+        <source>%1 is damaged: %2</source>
+        <translation>%1 ist beschädigt: %2</translation>
+    </message>
+    <message>
+        <source>%1 cannot be read: %2</source>
+        <translation>%1 kann nicht gelesen werden: %2</translation>
+    </message>
+    <message>
+        <source>%1 cannot be drawn: %2</source>
+        <translation>%1 kann nicht gezeichnet werden: %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>Add %n entry(s)</source>
+        <translation>
+            <numerusform>%n Eintrag hinzufügen</numerusform>
+            <numerusform>%n Einträge hinzufügen</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>not everything was written</source>
+        <translation>es wurde nicht alles geschrieben</translation>
+    </message>
+    <message>
+        <source>%1 cannot be written: %2</source>
+        <translation>%1 kann nicht geschrieben werden: %2</translation>
+    </message>
+    <message>
+        <source>&amp;New Slide Library…</source>
+        <translation>&amp;Neue Dia-Bibliothek…</translation>
+    </message>
+    <message>
+        <source>Write a new slide library of slide files</source>
+        <translation>Eine neue Dia-Bibliothek aus Dia-Dateien schreiben</translation>
+    </message>
+    <message>
+        <source>Export as &amp;Slide…</source>
+        <translation>Als &amp;Dia exportieren…</translation>
+    </message>
+    <message>
+        <source>Copy &amp;to Library</source>
+        <translation>In &amp;Bibliothek kopieren</translation>
+    </message>
+    <message>
+        <source>F&amp;ull View</source>
+        <translation>&amp;Vollbild</translation>
+    </message>
+    <message>
+        <source>Show the slide over the whole window; Escape returns</source>
+        <translation>Das Dia über das ganze Fenster zeigen; Escape kehrt zurück</translation>
+    </message>
+    <message>
+        <source>Leave Full View</source>
+        <translation>Vollbild verlassen</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>&amp;Hilfe</translation>
+    </message>
+    <message>
+        <source>&amp;Keyboard Shortcuts</source>
+        <translation>&amp;Tastenkürzel</translation>
+    </message>
+    <message>
+        <source>&amp;About DoZuvoze Manager</source>
+        <translation>Ü&amp;ber DoZuvoze Manager</translation>
+    </message>
+    <message>
+        <source>Main Toolbar</source>
+        <translation>Hauptwerkzeugleiste</translation>
+    </message>
+    <message>
+        <source>%1 cannot be opened: %2</source>
+        <translation>%1 kann nicht geöffnet werden: %2</translation>
+    </message>
+    <message>
+        <source>Slides for the New Library</source>
+        <translation>Dias für die neue Bibliothek</translation>
+    </message>
+    <message>
+        <source>Slides (*.sld *.SLD);;All files (*)</source>
+        <translation>Dias (*.sld *.SLD);;Alle Dateien (*)</translation>
+    </message>
+    <message>
+        <source>New Slide Library</source>
+        <translation>Neue Dia-Bibliothek</translation>
+    </message>
+    <message>
+        <source>untitled.slb</source>
+        <translation>unbenannt.slb</translation>
+    </message>
+    <message>
+        <source>Slide libraries (*.slb *.SLB)</source>
+        <translation>Dia-Bibliotheken (*.slb *.SLB)</translation>
+    </message>
+    <message>
+        <source>Slides (*.sld *.SLD)</source>
+        <translation>Dias (*.sld *.SLD)</translation>
+    </message>
+    <message>
+        <source>All files (*)</source>
+        <translation>Alle Dateien (*)</translation>
+    </message>
+    <message numerus="yes">
+        <source>Export %n entry(s) into</source>
+        <translation>
+            <numerusform>%n Eintrag exportieren nach</numerusform>
+            <numerusform>%n Einträge exportieren nach</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>No other library is open</source>
+        <translation>Keine andere Bibliothek ist geöffnet</translation>
+    </message>
+    <message>
+        <source>About DoZuvoze Manager</source>
+        <translation>Über DoZuvoze Manager</translation>
+    </message>
+    <message>
+        <source>&lt;h3&gt;DoZuvoze Manager %1&lt;/h3&gt;&lt;p&gt;Browse, view and change slides, slide libraries and image libraries.&lt;/p&gt;</source>
+        <translation>&lt;h3&gt;DoZuvoze Manager %1&lt;/h3&gt;&lt;p&gt;Dias, Dia-Bibliotheken und Bildbibliotheken durchsehen, ansehen und ändern.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>Keyboard Shortcuts</source>
+        <translation>Tastenkürzel</translation>
+    </message>
+    <message>
+        <source>Command</source>
+        <translation>Befehl</translation>
+    </message>
+    <message>
+        <source>Keys</source>
+        <translation>Tasten</translation>
+    </message>
+    <message>
+        <source>Full view of the tile</source>
+        <translation>Vollbild der Kachel</translation>
+    </message>
+    <message>
+        <source>Enter, double-click</source>
+        <translation>Eingabe, Doppelklick</translation>
+    </message>
+    <message>
+        <source>Clear the filter</source>
+        <translation>Den Filter leeren</translation>
+    </message>
+    <message>
+        <source>Escape in the filter</source>
+        <translation>Escape im Filter</translation>
+    </message>
+    <message>
+        <source>Pan the slide</source>
+        <translation>Das Dia verschieben</translation>
+    </message>
+    <message>
+        <source>Arrow keys, drag</source>
+        <translation>Pfeiltasten, Ziehen</translation>
+    </message>
+    <message>
+        <source>Only the entries of a slide library can be moved: an image library adds at its end only.</source>
+        <translation>Nur die Einträge einer Dia-Bibliothek lassen sich verschieben: eine Bildbibliothek fügt nur an ihrem Ende an.</translation>
+    </message>
+    <message>
+        <source>Move %1</source>
+        <translation>%1 verschieben</translation>
+    </message>
+    <message>
+        <source>Mo&amp;ve to Library</source>
+        <translation>In Bibliothek &amp;verschieben</translation>
+    </message>
+    <message>
+        <source>Move &amp;Up</source>
+        <translation>Nach &amp;oben</translation>
+    </message>
+    <message>
+        <source>Move Do&amp;wn</source>
+        <translation>Nach &amp;unten</translation>
+    </message>
+    <message>
+        <source>So&amp;rt Tiles</source>
+        <translation>Kacheln &amp;ordnen</translation>
+    </message>
+    <message>
+        <source>In &amp;Directory Order</source>
+        <translation>In &amp;Verzeichnisreihenfolge</translation>
+    </message>
+    <message>
+        <source>By &amp;Name</source>
+        <translation>Nach &amp;Namen</translation>
+    </message>
+    <message>
+        <source>By &amp;Size</source>
+        <translation>Nach &amp;Größe</translation>
+    </message>
 </context>
 </TS>

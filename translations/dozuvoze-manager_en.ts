@@ -52,5 +52,19 @@
             <numerusform>%n bytes</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>Add %n entry(s)</source>
+        <translation>
+            <numerusform>Add %n entry</numerusform>
+            <numerusform>Add %n entries</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Export %n entry(s) into</source>
+        <translation>
+            <numerusform>Export %n entry into</numerusform>
+            <numerusform>Export %n entries into</numerusform>
+        </translation>
+    </message>
 </context>
 </TS>
