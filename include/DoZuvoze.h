@@ -18,6 +18,8 @@
 #include "DzReading.h"
 #include "DzVector.h"
 #include "DzSlideLibraryWriter.h"
+#include "DzDrawingChoice.h"
+#include "DzSlideRecord.h"
 
 #define DOZUVOZE_VERSION_MAJOR 1
 

@@ -662,6 +662,15 @@ bei einem Aufruffehler.</translation>
         <translation>die eigene Größe des Dias, %1x%2, ist zu groß; geben Sie eine kleinere --size an</translation>
     </message>
     <message>
+        <source>the slide&apos;s own size %1x%2 is too large</source>
+        <translation>die eigene Größe des Dias, %1x%2, ist zu groß</translation>
+    </message>
+    <message>
+        <source>%1; give a smaller --size</source>
+        <comment>why the slide&apos;s own size cannot be drawn</comment>
+        <translation>%1; geben Sie eine kleinere --size an</translation>
+    </message>
+    <message>
         <source>not a slide</source>
         <translation>kein Dia</translation>
     </message>

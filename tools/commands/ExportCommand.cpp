@@ -53,7 +53,7 @@ QString writePngSlide(const SlideRecord& slide, const QSize& size, const Drawing
                       OutputTarget* target)
 {
     QImage image;
-    const QString problem = drawSlideInto(slide, size, drawing, &image);
+    const QString problem = dz::drawSlideInto(slide.record(), size, drawing, &image);
     if (!problem.isEmpty())
         return problem;
     QString error;

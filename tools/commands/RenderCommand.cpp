@@ -102,7 +102,7 @@ int renderCommand(const QStringList& arguments)
         return loaded;
     SlideFindings findings;
     if (!source.isBitmap) {
-        findings = examineSlide(source.slide, target.drawing.drawnAspect());
+        findings = examineSlide(source.slide.record(), target.drawing.drawnAspect());
         if (!findings.refusal.isEmpty())
             return fail(source.subject, source.about(findings.refusal));
     }

@@ -72,13 +72,6 @@ void addLibraryEntries(const QString& library, const std::shared_ptr<OpenInput>&
     }
 }
 
-QString emptyAreaText(const SlideRecord& slide)
-{
-    return dozuvoze::tr("the slide's drawing area is empty (high X dot %1, high Y dot %2)")
-        .arg(slide.highX())
-        .arg(slide.highY());
-}
-
 } // namespace
 
 int collectPictureEntries(const QStringList& inputs, PictureInputs* collected)
@@ -190,54 +183,15 @@ bool copyEntryBytes(const PictureEntry& entry, QIODevice* target, QString* error
 
 QString slideDrawProblem(const SlideRecord& slide)
 {
-    return examineSlide(slide).refusal;
+    return examineSlide(slide.record()).refusal;
 }
 
 QString ownSlideSize(const SlideRecord& slide, const DrawingChoice& drawing, QSize* size)
 {
-    const uint16_t highX = slide.highX();
-    const uint16_t highY = slide.highY();
-    if (highX == 0 || highY == 0)
-        return emptyAreaText(slide);
-    *size = drawing.pictureSize(slide.record());
-    if (!sizeFits(*size))
-        return dozuvoze::tr("the slide's own size %1x%2 is too large; give a smaller --size")
-            .arg(size->width())
-            .arg(size->height());
-    return QString();
-}
-
-QString drawSlideInto(const SlideRecord& slide, const QSize& size, const DrawingChoice& drawing, QImage* image)
-{
-    // Transparency is painted premultiplied, the raster engine's fast format.
-    *image = QImage(size, drawing.transparent ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
-    if (image->isNull())
-        return dozuvoze::tr("cannot allocate a %1x%2 picture").arg(size.width()).arg(size.height());
-    const dz::SlideDrawOptions options = drawing.options(QRect(QPoint(0, 0), size));
-    // The host's functions draw over what the pixmap holds and sample it.
-    if (!options.fillTarget)
-        image->fill(drawing.canvasColour());
-    switch (dz::drawSlide(slide.record(), *image, options)) {
-    case dz::SlideDrawResult::Drawn:
-        // Every pixel is opaque or cleared to 0, which reads the same premultiplied or not.
-        if (drawing.transparent)
-            image->reinterpretAsFormat(QImage::Format_ARGB32);
-        return QString();
-    case dz::SlideDrawResult::EmptyArea:
-        if (drawing.hostView)
-            return dozuvoze::tr("at %1x%2 the host application's fitting leaves the slide no pixels")
-                .arg(size.width())
-                .arg(size.height());
-        return emptyAreaText(slide);
-    case dz::SlideDrawResult::CutShort:
-        return examineSlide(slide).refusal;
-    case dz::SlideDrawResult::NoSlide:
-        return dozuvoze::tr("not a slide");
-    case dz::SlideDrawResult::UnusableTarget:
-    case dz::SlideDrawResult::BackgroundUnknown:
-        break;
-    }
-    return dozuvoze::tr("the slide cannot be drawn");
+    bool tooLarge = false;
+    const QString problem = dz::ownSlideSize(slide.record(), drawing, size, &tooLarge);
+    return tooLarge ? dozuvoze::tr("%1; give a smaller --size", "why the slide's own size cannot be drawn").arg(problem)
+                    : problem;
 }
 
 QString printableName(const QString& name)

@@ -15,6 +15,8 @@
 
 #include "DzLibraries.h"
 #include "DzReading.h"
+#include "DrawingChoice.h"
+#include "SlideRecord.h"
 #include "ToolOutputTarget.h"
 
 #include <QByteArray>
@@ -30,8 +32,6 @@
 
 namespace dztool {
 
-class SlideRecord;
-struct DrawingChoice;
 
 using PictureKind = dz::EntryKind;
 
@@ -75,16 +75,11 @@ QString loadBitmap(const PictureEntry& entry, QImage* image);
 // failure was the target's.
 bool copyEntryBytes(const PictureEntry& entry, QIODevice* target, QString* error, bool* targetFailed);
 
-// A slide drawn into a new image of size as the drawing choice says (see
-// DrawingChoice.h): readable by default, the host's view when asked; transparent
-// pictures come as ARGB32. The reason when it cannot be drawn (an empty drawing
-// area, data cut short).
-QString drawSlideInto(const SlideRecord& slide, const QSize& size, const DrawingChoice& drawing, QImage* image);
 // Why a slide that was read cannot be drawn at any size (an empty drawing area,
 // data cut short inside a vector), or empty.
 QString slideDrawProblem(const SlideRecord& slide);
-// The size a slide is drawn at when none is given: one pixel more than its high
-// X and Y dot. The reason when that is empty or beyond the tool's picture size.
+// The size a slide is drawn at when none is given (dz::ownSlideSize), with the
+// tool's advice where it is too large.
 QString ownSlideSize(const SlideRecord& slide, const DrawingChoice& drawing, QSize* size);
 
 // The name as it can be shown on one line of a terminal or a picture: control

@@ -85,7 +85,7 @@ int renderSlide(const RenderSource& source, const RasterTarget& target)
     case dz::SlideDrawResult::EmptyArea:
         return fail(source.subject, source.about(emptyAreaReason(size, drawing)));
     case dz::SlideDrawResult::CutShort:
-        return fail(source.subject, source.about(examineSlide(source.slide).refusal));
+        return fail(source.subject, source.about(examineSlide(source.slide.record()).refusal));
     case dz::SlideDrawResult::NoSlide:
         return fail(source.subject, source.about(dozuvoze::tr("not a slide")));
     case dz::SlideDrawResult::UnusableTarget:

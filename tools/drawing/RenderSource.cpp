@@ -18,34 +18,6 @@
 namespace dztool {
 namespace {
 
-// The header's identification as it would be written in C: "AutoCAD Slide\r\n^Z\0".
-QString identificationText(const QByteArray& identification)
-{
-    QString text;
-    for (const char c : identification) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte == '\r')
-            text += QLatin1String("\\r");
-        else if (byte == '\n')
-            text += QLatin1String("\\n");
-        else if (byte == 0x1A)
-            text += QLatin1String("^Z");
-        else if (byte == 0)
-            text += QLatin1String("\\0");
-        else if (byte >= 0x20 && byte < 0x7F)
-            text += QLatin1Char(c);
-        else
-            text += QStringLiteral("\\x%1").arg(byte, 2, 16, QLatin1Char('0'));
-    }
-    return text;
-}
-
-struct DataEndOnly : dz::SlideRecordVisitor
-{
-    dz::SlideDataEnd dataEnd;
-    void end(const dz::SlideDataEnd& end) override { dataEnd = end; }
-};
-
 int refuseOverwritingInput(OutputTarget* output, const QString& input)
 {
     const QString problem = output->problem({input});
@@ -126,57 +98,6 @@ int loadRenderSource(const QStringList& positional, OutputTarget* output, Bitmap
         return refused;
     const dz::ReadStatus read = dz::loadSlideFile(path, source->slide.get());
     return read.ok() ? -1 : fail(path, read.reason);
-}
-
-SlideFindings examineSlide(const SlideRecord& slide, dz::SlideAspect aspect)
-{
-    SlideFindings findings;
-    const dz::SlideHeader header = dz::decodeSlideHeader(slide.record());
-    if (header.highX == 0 || header.highY == 0) {
-        findings.refusal = dozuvoze::tr("the slide's drawing area is empty (high X dot %1, high Y dot %2)")
-                               .arg(header.highX)
-                               .arg(header.highY);
-        return findings;
-    }
-    DataEndOnly walk;
-    dz::walkSlideRecords(slide.record(), walk);
-    const dz::SlideDataEnd& end = walk.dataEnd;
-    // Offsets as in the slide's file: the header comes first.
-    const qint64 endByte = qint64(end.offset) + header.headerSize;
-    if (end.how == dz::SlideDataEnd::How::CutShort) {
-        findings.refusal = dozuvoze::tr("the slide cannot be drawn: its data stop at the offset or common-endpoint "
-                                    "vector at byte %1 (cut inside it, or ending with it without an end record)")
-                               .arg(endByte);
-        return findings;
-    }
-    if (end.how == dz::SlideDataEnd::How::NotWalked) {
-        findings.refusal = dozuvoze::tr("not a slide: its byte-order test number is wrong");
-        return findings;
-    }
-
-    if (aspect == dz::SlideAspect::Header && !header.pixelAspectUsable())
-        findings.warnings << dozuvoze::tr("the header's aspect ratio %1 makes no sense (slide units %2 times as wide "
-                                      "as high); drawn with square units")
-                                 .arg(header.aspectRatio())
-                                 .arg(header.pixelAspect());
-    if (!header.isWritersLevel2Header() && !header.oldFormat)
-        findings.warnings << dozuvoze::tr("the header is not a level-2 slide header as slide writers write it: "
-                                      "\"%1\", type %2, level %3 instead of \"AutoCAD Slide\\r\\n^Z\\0\", type 86, "
-                                      "level 2; drawn as its data say")
-                                 .arg(identificationText(header.identification))
-                                 .arg(header.typeIndicator)
-                                 .arg(header.levelIndicator);
-    if (end.lastRecordCut)
-        findings.warnings << dozuvoze::tr("the slide is cut short: its %1 bytes end inside a record, whose missing "
-                                      "fields were taken as 0")
-                                 .arg(endByte);
-    else if (end.strayTrailingByte)
-        findings.warnings << dozuvoze::tr("the slide is cut short: its %1 bytes end one byte into a record")
-                                 .arg(endByte);
-    else if (end.how == dz::SlideDataEnd::How::EndOfData)
-        findings.warnings << dozuvoze::tr("the slide may be cut short: its %1 bytes end without an end record")
-                                 .arg(endByte);
-    return findings;
 }
 
 } // namespace dztool

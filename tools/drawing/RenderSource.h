@@ -5,6 +5,7 @@
 // image library, loaded through the library's exported functions, with what is
 // wrong with it said the way the tool reports it.
 
+#include "DrawingChoice.h"
 #include "SlideRecord.h"
 
 #include "DzDrawing.h"
@@ -16,7 +17,6 @@
 namespace dztool {
 
 class OutputTarget;
-struct DrawingChoice;
 
 struct RenderSource
 {
@@ -45,15 +45,9 @@ enum class BitmapEntries {
 int loadRenderSource(const QStringList& positional, OutputTarget* output, BitmapEntries bitmaps,
                      RenderSource* source);
 
-// Whether the slide can be drawn, and what about it deserves a warning.
-struct SlideFindings
-{
-    QString refusal;        // why it cannot be drawn; empty when it can
-    QStringList warnings;   // each one line's text, after "warning: "
-};
-// With aspect Header, a header aspect ratio that cannot be used is warned about:
-// the slide is then drawn with square units.
-SlideFindings examineSlide(const SlideRecord& slide, dz::SlideAspect aspect = dz::SlideAspect::Square);
+// Whether the slide can be drawn, and what about it deserves a warning (the library's).
+using dz::SlideFindings;
+using dz::examineSlide;
 
 } // namespace dztool
 

@@ -1,35 +1,13 @@
 #ifndef DOZUVOZE_TOOL_SLIDERECORD_H
 #define DOZUVOZE_TOOL_SLIDERECORD_H
 
-// A slide record the tool owns: cleared at the start, its block released at the end.
+// A slide record the tool owns (the library's holder).
 
-#include "CDoZuvoze.h"
-#include "DzSlide.h"
-#include "Slide.h"
-
-#include <QByteArray>
-#include <cstdint>
+#include "DzSlideRecord.h"
 
 namespace dztool {
 
-class SlideRecord
-{
-public:
-    SlideRecord() : m_slide{} {}
-    ~SlideRecord() { CDoZuvoze::DestroySlideData(&m_slide); }
-    SlideRecord(const SlideRecord&) = delete;
-    SlideRecord& operator=(const SlideRecord&) = delete;
-
-    SlideStruct* get() { return &m_slide; }
-    const SlideStruct& record() const { return m_slide; }
-    uint16_t highX() const { return dz::decodeSlideHeader(m_slide).highX; }
-    uint16_t highY() const { return dz::decodeSlideHeader(m_slide).highY; }
-    // The slide as a file holds it: header (either format) and vector data.
-    QByteArray bytes() const { return dz::slideFileBytes(m_slide); }
-
-private:
-    SlideStruct m_slide;
-};
+using SlideRecord = dz::SlideRecord;
 
 } // namespace dztool
 

@@ -34,20 +34,6 @@ bool parseSize(const QString& text, QSize* size)
     return sizeFits(*size);
 }
 
-bool sizeFits(const QSize& size)
-{
-    return size.width() >= 1 && size.height() >= 1 && size.width() <= kMaxImageSide
-        && size.height() <= kMaxImageSide && qint64(size.width()) * size.height() <= kMaxImagePixels;
-}
-
-bool parseColour(const QString& text, QColor* colour)
-{
-    if (!QColor::isValidColor(text))
-        return false;
-    colour->setNamedColor(text);
-    return colour->isValid();
-}
-
 bool imageFormatWritable(const QByteArray& format)
 {
     // Qt's list of formats loads every image plugin to ask it.
