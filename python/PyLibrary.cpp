@@ -11,7 +11,6 @@
 #include "LibraryEdit.h"
 #include "SlideLibCreation.h"
 #include "ToolInput.h"
-#include "ToolReporting.h"
 
 #include <pybind11/stl.h>
 
@@ -100,17 +99,13 @@ QString asFilePath(const QString& path)
     return path == QLatin1String("-") ? QStringLiteral("./-") : path;
 }
 
-// Makes a change through the tool's checks and the library's change functions, and
-// raises its reason; the caller's data are named as the caller knows them. Whatever
-// the tool's parts would print is held back.
+// Makes a change through the tool's checks and the library's change functions
+// (which print nothing: they end in a status), and raises its reason; the
+// caller's data are named as the caller knows them.
 template <typename Change>
 void change(Change&& makeChange, const SourceFile* source = nullptr)
 {
-    dz::ChangeStatus status;
-    {
-        dztool::ToolReportCapture quiet;
-        status = makeChange();
-    }
+    const dz::ChangeStatus status = makeChange();
     if (status.ok())
         return;
     Failure failure{dztool::shownPath(status.file), status.reason};
