@@ -19,6 +19,7 @@
 #include "DzVector.h"
 #include "DzSlideLibraryWriter.h"
 #include "DzDrawingChoice.h"
+#include "DzEntryChecks.h"
 #include "DzSlideRecord.h"
 
 #define DOZUVOZE_VERSION_MAJOR 1

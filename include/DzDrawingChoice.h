@@ -80,9 +80,6 @@ DOZUVOZE_EXPORT QString drawSlideInto(const SlideStruct& slide, const QSize& siz
 DOZUVOZE_EXPORT QString ownSlideSize(const SlideStruct& slide, const DrawingChoice& choice, QSize* size,
                                      bool* tooLarge = nullptr);
 
-// "bitmap", "metafile", "slide" or "unknown N": the type of a library entry.
-DOZUVOZE_EXPORT QString entryTypeName(unsigned int type);
-
 // Why path cannot be read: "no such file", "is a directory", "cannot open: ...",
 // or empty when it opens for reading.
 DOZUVOZE_EXPORT QString readProblem(const QString& path);

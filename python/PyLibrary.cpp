@@ -4,6 +4,7 @@
 #include "PyCommon.h"
 #include "PySlide.h"
 
+#include "DzEntryChecks.h"
 #include "DzLibraries.h"
 #include "DzReading.h"
 #include "DzSlideLibraryWriter.h"
@@ -40,13 +41,7 @@ struct Entry
 QString typeWord(const std::string& type, unsigned short* code)
 {
     const QString word = fromUtf8(type);
-    if (word == QLatin1String("bitmap"))
-        *code = kImageTypeBitmap;
-    else if (word == QLatin1String("metafile"))
-        *code = kImageTypeMetafile;
-    else if (word == QLatin1String("slide"))
-        *code = kImageTypeSlide;
-    else
+    if (!dz::entryTypeFromName(word, code))
         raise(QString(), QStringLiteral("type %1: give \"bitmap\", \"metafile\" or \"slide\"").arg(word));
     return word;
 }

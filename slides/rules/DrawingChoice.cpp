@@ -2,7 +2,6 @@
 
 #include "DzDrawingChoice.h"
 
-#include "DzLibraries.h"
 #include "DzLimits.h"
 #include "DzSlide.h"
 
@@ -189,20 +188,6 @@ QString ownSlideSize(const SlideStruct& slide, const DrawingChoice& choice, QSiz
     return QCoreApplication::translate("dozuvoze", "the slide's own size %1x%2 is too large")
         .arg(size->width())
         .arg(size->height());
-}
-
-QString entryTypeName(unsigned int type)
-{
-    switch (type) {
-    case kEntryTypeBitmap:
-        return QStringLiteral("bitmap");
-    case kEntryTypeMetafile:
-        return QStringLiteral("metafile");
-    case kEntryTypeSlide:
-        return QStringLiteral("slide");
-    default:
-        return QCoreApplication::translate("dozuvoze", "unknown %1").arg(type);
-    }
 }
 
 QString readProblem(const QString& path)

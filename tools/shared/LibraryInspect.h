@@ -5,7 +5,7 @@
 // the reasons are the library's; what is here is the tool's own (the words --type
 // takes, entries taken as stored).
 
-#include "DzDrawingChoice.h"
+#include "DzEntryChecks.h"
 
 #include <QString>
 
