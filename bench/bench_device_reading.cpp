@@ -42,7 +42,7 @@ void BM_ReadPipeToEnd(benchmark::State& state)
         QFile pipe;
         pipe.open(ends[0], QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
         QByteArray into;
-        const dz::DeviceReadResult result = dz::readDevice(&pipe, dz::DeviceReading(), &into);
+        const dz::DeviceReadStatus result = dz::readDevice(&pipe, dz::DeviceReading(), &into);
         pipe.close();
         writer.join();
         if (result.code != dz::DeviceReadCode::AllRead || into.size() != kPipeBytes)

@@ -176,7 +176,7 @@ void BM_ToolReadable(benchmark::State& state)
         SlideStruct slide{};
         QImage image(kWidth, kHeight, QImage::Format_RGB32);
         const bool drawn = CDoZuvoze::OpenSlideFile(path, &slide)
-            && dz::drawSlide(slide, image, options) == dz::SlideDrawResult::Drawn;
+            && dz::drawSlide(slide, image, options) == dz::SlideDrawCode::Drawn;
         CDoZuvoze::DestroySlideData(&slide);
         if (!drawn) {
             state.SkipWithError("the slide was not drawn");

@@ -120,7 +120,7 @@ void BM_AddSlide(benchmark::State& state)
     if (!f.ready)
         return state.SkipWithError("fixture");
     for (auto _ : state) {
-        if (dz::addSlideLibraryEntry(f.library, QStringLiteral("ADDED"), f.source) != dz::ChangeResult::Done)
+        if (dz::addSlideLibraryEntry(f.library, QStringLiteral("ADDED"), f.source) != dz::ChangeCode::Done)
             return state.SkipWithError("add");
         state.PauseTiming();
         dz::deleteSlideLibraryEntry(f.library, QStringLiteral("ADDED"));
@@ -139,7 +139,7 @@ void BM_DeleteSlide(benchmark::State& state)
         dz::moveSlideLibraryEntry(f.library, QStringLiteral("ADDED"), 0);
         state.ResumeTiming();
         // The first slide: every other slide moves.
-        if (dz::deleteSlideLibraryEntry(f.library, QStringLiteral("ADDED")) != dz::ChangeResult::Done)
+        if (dz::deleteSlideLibraryEntry(f.library, QStringLiteral("ADDED")) != dz::ChangeCode::Done)
             return state.SkipWithError("delete");
     }
 }
@@ -153,7 +153,7 @@ void BM_RenameSlide(benchmark::State& state)
     for (auto _ : state) {
         const QString from = there ? QStringLiteral("RENAMED") : QStringLiteral("SLIDE5000");
         const QString to = there ? QStringLiteral("SLIDE5000") : QStringLiteral("RENAMED");
-        if (dz::renameSlideLibraryEntry(f.library, from, to) != dz::ChangeResult::Done)
+        if (dz::renameSlideLibraryEntry(f.library, from, to) != dz::ChangeCode::Done)
             return state.SkipWithError("rename");
         there = !there;
     }
@@ -183,13 +183,13 @@ void resetPeak()
 int runPeakChild(const QString& operation, const QString& library, const QString& source)
 {
     const bool add = operation == QLatin1String("add");
-    bool done = add || dz::addSlideLibraryEntry(library, QStringLiteral("PEAK"), source) == dz::ChangeResult::Done;
+    bool done = add || dz::addSlideLibraryEntry(library, QStringLiteral("PEAK"), source) == dz::ChangeCode::Done;
     resetPeak();
     const qint64 before = statusKiB("VmRSS");
     done = done
         && (add ? dz::addSlideLibraryEntry(library, QStringLiteral("PEAK"), source)
                 : dz::deleteSlideLibraryEntry(library, QStringLiteral("PEAK")))
-            == dz::ChangeResult::Done;
+            == dz::ChangeCode::Done;
     const qint64 peak = statusKiB("VmHWM");
     if (add)
         dz::deleteSlideLibraryEntry(library, QStringLiteral("PEAK"));

@@ -55,17 +55,17 @@ void drawChecked(const SlideStruct& slide, const dz::SlideDrawOptions& options, 
     QImage image(24, 18, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::white);
     const QImage before = image;
-    const dz::SlideDrawResult result = dz::drawSlide(slide, image, options);
-    if (result != dz::SlideDrawResult::Drawn && image != before)
+    const dz::SlideDrawCode result = dz::drawSlide(slide, image, options);
+    if (result != dz::SlideDrawCode::Drawn && image != before)
         __builtin_trap();
-    if (result == dz::SlideDrawResult::CutShort && drawable)
+    if (result == dz::SlideDrawCode::CutShort && drawable)
         __builtin_trap();
-    if (result == dz::SlideDrawResult::Drawn && !drawable)
+    if (result == dz::SlideDrawCode::Drawn && !drawable)
         __builtin_trap();
     dz::SlideDrawingVisitor primitives;
     dz::SlideDrawOptions given = options;
     given.sampleBackground = false;
-    if ((dz::visitSlideDrawing(slide, given, primitives) == dz::SlideDrawResult::Drawn) != (result == dz::SlideDrawResult::Drawn))
+    if ((dz::visitSlideDrawing(slide, given, primitives) == dz::SlideDrawCode::Drawn) != (result == dz::SlideDrawCode::Drawn))
         __builtin_trap();
 }
 

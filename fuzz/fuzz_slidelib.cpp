@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             SlideStruct loaded{}, exported{};
             const dz::ReadStatus status = dz::loadLibrarySlide(path, name, &loaded, types);
             const bool read = dz::readLibrarySlide(&exported, path, name) == 1;
-            if (status.ok() ? !read : (status.reason.isEmpty() || (read && status.code != dz::ReadProblem::WrongType)))
+            if (status.ok() ? !read : (status.reason.isEmpty() || (read && status.code != dz::ReadCode::WrongType)))
                 __builtin_trap();
             CDoZuvoze::DestroySlideData(&loaded);
             CDoZuvoze::DestroySlideData(&exported);

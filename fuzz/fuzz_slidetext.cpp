@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QByteArray text = dz::slideToText(input, &ok);
     if (ok && dz::slideFromText(text).bytes != input)
         __builtin_trap();
-    const dz::SlideTextResult composed = dz::slideFromText(input);
+    const dz::SlideTextStatus composed = dz::slideFromText(input);
     if (composed.ok()) {
         // A composed slide is always one the reader takes.
         const QByteArray again = dz::slideToText(composed.bytes, &ok);

@@ -37,7 +37,7 @@ public:
     // The device is known to hold size bytes for it.
     virtual void expect(qint64) {}
     // The result of a failed keep, from what was read so far.
-    virtual DeviceReadResult writeFailure(DeviceReadResult result) const { return result; }
+    virtual DeviceReadStatus writeFailure(DeviceReadStatus result) const { return result; }
 };
 
 class AppendTo final : public Destination
@@ -98,7 +98,7 @@ public:
         return false;
     }
 
-    DeviceReadResult writeFailure(DeviceReadResult result) const override
+    DeviceReadStatus writeFailure(DeviceReadStatus result) const override
     {
         result.code = DeviceReadCode::WriteFailed;
         result.systemError = m_error;
@@ -113,7 +113,7 @@ private:
     int m_error = 0;
 };
 
-DeviceReadResult ended(DeviceReadResult result, DeviceReadCode code, const QString& reason, int systemError = 0)
+DeviceReadStatus ended(DeviceReadStatus result, DeviceReadCode code, const QString& reason, int systemError = 0)
 {
     result.code = code;
     result.reason = reason;
@@ -131,9 +131,9 @@ QString cannotRead(int error)
     return QCoreApplication::translate("dozuvoze", "cannot read: %1").arg(systemText(error));
 }
 
-DeviceReadResult transfer(QIODevice* source, const DeviceReading& reading, Destination& to)
+DeviceReadStatus transfer(QIODevice* source, const DeviceReading& reading, Destination& to)
 {
-    DeviceReadResult result;
+    DeviceReadStatus result;
     if (!source || !source->isReadable())
         return ended(result, DeviceReadCode::ReadFailed, cannotRead(EBADF), EBADF);
     const qint64 limit = std::max<qint64>(0, std::min(reading.limit, to.capacityLeft()));
@@ -204,14 +204,14 @@ DeviceReadResult transfer(QIODevice* source, const DeviceReading& reading, Desti
 
 } // namespace
 
-DeviceReadResult readDevice(QIODevice* source, const DeviceReading& reading, QByteArray* into)
+DeviceReadStatus readDevice(QIODevice* source, const DeviceReading& reading, QByteArray* into)
 {
     QByteArray ignored;
     AppendTo to(into ? into : &ignored);
     return transfer(source, reading, to);
 }
 
-DeviceReadResult copyDevice(QIODevice* source, QIODevice* target, const DeviceReading& reading)
+DeviceReadStatus copyDevice(QIODevice* source, QIODevice* target, const DeviceReading& reading)
 {
     WriteTo to(target);
     return transfer(source, reading, to);

@@ -87,36 +87,36 @@ QString failedReason(const ChangeStatus& status, const ChangeSubject& subject)
     return dozuvoze::tr("the change was refused; nothing was changed");
 }
 
-QString resultReason(ChangeResult result, const ChangeStatus& status, const ChangeSubject& subject)
+QString resultReason(ChangeCode result, const ChangeStatus& status, const ChangeSubject& subject)
 {
     switch (result) {
-    case ChangeResult::Busy:
+    case ChangeCode::Busy:
         return dozuvoze::tr("another process kept it locked for %1 seconds while changing it; nothing was changed, try again")
             .arg(kLibraryLockWaitMilliseconds / 1000);
-    case ChangeResult::BackupStands:
+    case ChangeCode::BackupStands:
         return dozuvoze::tr("a backup file %1 stands that no running change holds and that is not a copy of this library: "
                   "kept by hand, or left by an interrupted change of another library whose backup has the same "
                   "name; check it and remove it")
             .arg(backupPathFor(subject.library));
-    case ChangeResult::BackupInUse:
+    case ChangeCode::BackupInUse:
         return dozuvoze::tr("its backup file %1 was in use for %2 seconds by a change of another library whose backup "
                   "has the same name; nothing was changed, try again")
             .arg(backupPathFor(subject.library))
             .arg(kLibraryLockWaitMilliseconds / 1000);
-    case ChangeResult::BackupKept:
+    case ChangeCode::BackupKept:
         return dozuvoze::tr("the change failed and the library was replaced meanwhile by something else; its former "
                   "content is kept in %1")
             .arg(backupPathFor(subject.library));
-    case ChangeResult::NameTaken:
-    case ChangeResult::NoSuchEntry:
+    case ChangeCode::NameTaken:
+    case ChangeCode::NoSuchEntry:
         // Told where the directory was read; these only stand in.
-        return result == ChangeResult::NameTaken ? dozuvoze::tr("the name is taken by another entry")
+        return result == ChangeCode::NameTaken ? dozuvoze::tr("the name is taken by another entry")
                                                  : dozuvoze::tr("no entry carries the name");
-    case ChangeResult::EntryChanged:
+    case ChangeCode::EntryChanged:
         // Told where the entry was read; this only stands in.
         return dozuvoze::tr("the entry is no longer as expected: another program changed it; nothing was changed");
-    case ChangeResult::Failed:
-    case ChangeResult::Done:
+    case ChangeCode::Failed:
+    case ChangeCode::Done:
         break;
     }
     return failedReason(status, subject);
@@ -124,18 +124,18 @@ QString resultReason(ChangeResult result, const ChangeStatus& status, const Chan
 
 } // namespace
 
-ChangeStatus finishStatus(ChangeResult result, ChangeStatus status, const ChangeSubject& subject)
+ChangeStatus finishStatus(ChangeCode result, ChangeStatus status, const ChangeSubject& subject)
 {
-    if (result == ChangeResult::Done)
+    if (result == ChangeCode::Done)
         return ChangeStatus();
     status.code = result;
-    if (result != ChangeResult::Failed && result != ChangeResult::BackupKept) {
+    if (result != ChangeCode::Failed && result != ChangeCode::BackupKept) {
         status.step = Step::None;
         status.systemError = 0;
     }
-    status.file = isAboutSource(status.step) && result == ChangeResult::Failed ? subject.source : subject.library;
+    status.file = isAboutSource(status.step) && result == ChangeCode::Failed ? subject.source : subject.library;
     // BackupKept tells more than the step that failed before it.
-    if (result == ChangeResult::BackupKept || status.reason.isEmpty())
+    if (result == ChangeCode::BackupKept || status.reason.isEmpty())
         status.reason = resultReason(result, status, subject);
     return status;
 }
@@ -269,7 +269,7 @@ QString nameGivenReason(const QString& name)
 
 } // namespace imagelib
 
-ChangeStatus changeStatus(ChangeResult result, const QString& libraryPath)
+ChangeStatus changeStatus(ChangeCode result, const QString& libraryPath)
 {
     return imagelib::finishStatus(result, ChangeStatus(), imagelib::ChangeSubject{libraryPath, QString(), false});
 }

@@ -79,21 +79,21 @@ int imageLibPosition(const LibraryDirectory& directory, const QString& name)
     return -1;
 }
 
-ChangeResult guardImageLibEntry(LibraryChange& change, const QString& name, EntryGuard& guard, bool keepOldData)
+ChangeCode guardImageLibEntry(LibraryChange& change, const QString& name, EntryGuard& guard, bool keepOldData)
 {
     QFile& library = change.library();
     const LibraryDirectory directory = readLibraryDirectory(&library);
     if (!readEntryState(library, directory, imageLibPosition(directory, name), &guard.found,
                         keepOldData ? guard.oldData : nullptr, change.failure()))
-        return ChangeResult::Failed;
+        return ChangeCode::Failed;
     if (!meetsExpectation(guard, guard.found, name, change.failure()))
-        return ChangeResult::EntryChanged;
+        return ChangeCode::EntryChanged;
     errno = 0;
     if (!library.seek(0)) {
         failAt(change.failure(), Step::ReadLibrary, errno);
-        return ChangeResult::Failed;
+        return ChangeCode::Failed;
     }
-    return ChangeResult::Done;
+    return ChangeCode::Done;
 }
 
 ChangeStatus guardedStatus(ChangeStatus status, const EntryGuard& guard, const QString& name,
@@ -101,11 +101,11 @@ ChangeStatus guardedStatus(ChangeStatus status, const EntryGuard& guard, const Q
 {
     if (!guard.expected)
         return status;
-    if (status.code == ChangeResult::NoSuchEntry) {
-        status.code = ChangeResult::EntryChanged;
+    if (status.code == ChangeCode::NoSuchEntry) {
+        status.code = ChangeCode::EntryChanged;
         status.reason = entryGoneReason(name);
-    } else if (status.code == ChangeResult::NameTaken) {
-        status.code = ChangeResult::EntryChanged;
+    } else if (status.code == ChangeCode::NameTaken) {
+        status.code = ChangeCode::EntryChanged;
         status.reason = nameGivenReason(newName);
     }
     return status;

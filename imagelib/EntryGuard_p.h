@@ -36,7 +36,7 @@ int imageLibPosition(const LibraryDirectory& directory, const QString& name);
 // locked: reads the entry that name finds into guard.found (its old bytes to
 // guard.oldData when keepOldData) and checks the expectation. Done to go on; the
 // library stands at offset 0 then.
-ChangeResult guardImageLibEntry(LibraryChange& change, const QString& name, EntryGuard& guard, bool keepOldData);
+ChangeCode guardImageLibEntry(LibraryChange& change, const QString& name, EntryGuard& guard, bool keepOldData);
 
 // The status of a guarded change: under an expectation, an entry that is gone
 // (NoSuchEntry) and a name that is taken (NameTaken, newName) are EntryChanged.

@@ -61,7 +61,7 @@ bool copyStream(QIODevice& from, QIODevice& to, qint64 limit, qint64* copied, Ch
     dz::DeviceReading reading;
     reading.limit = limit;
     reading.waitMilliseconds = dz::kDeviceWaitMilliseconds;
-    const dz::DeviceReadResult result = dz::copyDevice(&from, &to, reading);
+    const dz::DeviceReadStatus result = dz::copyDevice(&from, &to, reading);
     *copied = result.bytesKept;
     switch (result.code) {
     case dz::DeviceReadCode::AllRead:
@@ -143,20 +143,20 @@ bool rewriteWithNewEntry(QIODevice& library, QFile& backup, QIODevice& source, q
     return source.read(&beyond, 1) <= 0 || failAt(failure, Step::ReadSource, 0);
 }
 
-dz::ChangeResult addThroughChange(LibraryChange& change, const QString& entryName, QIODevice* source,
+dz::ChangeCode addThroughChange(LibraryChange& change, const QString& entryName, QIODevice* source,
                                   unsigned short entryType, dz::TakenNames takenNames, const QString& libraryPath,
                                   dz::EntryGuard* guard, int waitMilliseconds)
 {
-    using dz::ChangeResult;
+    using dz::ChangeCode;
     ChangeStatus* failure = change.failure();
-    const ChangeResult opened = change.openLibrary(libraryPath, waitMilliseconds);
-    if (opened != ChangeResult::Done)
+    const ChangeCode opened = change.openLibrary(libraryPath, waitMilliseconds);
+    if (opened != ChangeCode::Done)
         return opened;
 
     // A library cannot hold itself, under any of its names.
     if (sameFile(source, change.library())) {
         failAt(failure, Step::SourceIsLibrary, 0);
-        return ChangeResult::Failed;
+        return ChangeCode::Failed;
     }
     // A source that cannot be stored whole is refused before anything is touched;
     // a stream is measured while it is copied.
@@ -164,24 +164,24 @@ dz::ChangeResult addThroughChange(LibraryChange& change, const QString& entryNam
     if (!fitsDataArea(currentDataAreaSize(change.library()), std::max<qint64>(0, sourceSize))
         || sourceSize > maxEntrySize(entryType)) {
         failAt(failure, Step::TooLarge, 0);
-        return ChangeResult::Failed;
+        return ChangeCode::Failed;
     }
     if (takenNames == dz::TakenNames::IgnoringCase) {
         EntryMatch match;
         if (findEntry(&change.library(), entryName, &match) && match.found) {
             failure->reason = nameTakenReason(readerName(match.entry), entryName);
-            return ChangeResult::NameTaken;
+            return ChangeCode::NameTaken;
         }
     }
 
     return rewriteThroughBackup(change, waitMilliseconds,
-                                [&](QIODevice& library, QFile& backup, ChangeResult* refusal) {
+                                [&](QIODevice& library, QFile& backup, ChangeCode* refusal) {
         bool nameTaken = false;
         if (rewriteWithNewEntry(library, backup, *source, sourceSize, nameFieldBytes(entryName), entryType,
                                 &nameTaken, failure))
             return !guard || readLeftEntry(library, -1, &guard->left, failure);
         if (nameTaken)
-            *refusal = ChangeResult::NameTaken;
+            *refusal = ChangeCode::NameTaken;
         return false;
     });
 }
@@ -203,7 +203,7 @@ ChangeStatus addEntry(const QString& libraryPath, const QString& entryName, QIOD
     if (!problem.isEmpty() || !source || !source->isReadable())
         return refuseArguments(problem, subject);
     LibraryChange change;
-    const dz::ChangeResult result = addThroughChange(change, entryName, source, entryType, takenNames, libraryPath,
+    const dz::ChangeCode result = addThroughChange(change, entryName, source, entryType, takenNames, libraryPath,
                                                      guard, waitMilliseconds);
     return finishStatus(result, *change.failure(), subject);
 }
@@ -224,7 +224,7 @@ ChangeStatus addEntry(const QString& libraryPath, const QString& entryName, cons
         const int openError = errno;
         ChangeStatus status;
         failAt(&status, Step::OpenSource, openError);
-        return finishStatus(dz::ChangeResult::Failed, status, subject);
+        return finishStatus(dz::ChangeCode::Failed, status, subject);
     }
     return addEntry(libraryPath, entryName, &source, entryType, takenNames, guard, waitMilliseconds);
 }

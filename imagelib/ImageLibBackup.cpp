@@ -69,40 +69,40 @@ bool copyBytes(QIODevice& from, QIODevice& to, qint64 count, ChangeStatus* failu
     return true;
 }
 
-ChangeResult LibraryChange::openLibrary(const QString& libraryPath, int waitMilliseconds)
+ChangeCode LibraryChange::openLibrary(const QString& libraryPath, int waitMilliseconds)
 {
     const QFileInfo info(libraryPath);
     if (!info.exists()) {
         failAt(&m_failure, Step::OpenLibrary, ENOENT);
-        return ChangeResult::Failed;
+        return ChangeCode::Failed;
     }
     errno = 0;
     m_canonicalPath = info.canonicalFilePath();
     if (m_canonicalPath.isEmpty()) {
         failAt(&m_failure, Step::OpenLibrary, errno);
-        return ChangeResult::Failed;
+        return ChangeCode::Failed;
     }
     // A link's own name says nothing about the file it points to: the backup
     // belongs beside the target and is named after it.
     m_backupPath = backupPathFor(m_canonicalPath);
     switch (m_lock.lock(m_canonicalPath, false, waitMilliseconds)) {
-    case LibraryLock::Result::Locked:
+    case LibraryLock::Code::Locked:
         break;
-    case LibraryLock::Result::Busy:
-        return ChangeResult::Busy;
-    case LibraryLock::Result::NotLockable:
+    case LibraryLock::Code::Busy:
+        return ChangeCode::Busy;
+    case LibraryLock::Code::NotLockable:
         // A directory, a device: nothing the writers change.
         failAt(&m_failure, Step::OpenLibrary, info.isDir() ? EISDIR : 0);
-        return ChangeResult::Failed;
-    case LibraryLock::Result::Failed:
+        return ChangeCode::Failed;
+    case LibraryLock::Code::Failed:
         failAt(&m_failure, Step::Lock, m_lock.systemError());
-        return ChangeResult::Failed;
+        return ChangeCode::Failed;
     }
     m_library.setFileName(m_canonicalPath);
     errno = 0;
     if (!m_library.open(QIODevice::ReadWrite)) {
         failAt(&m_failure, Step::OpenLibrary, errno);
-        return ChangeResult::Failed;
+        return ChangeCode::Failed;
     }
     // Under the lock nothing that takes it replaces the library; something else
     // may have in the instant before this open.
@@ -110,10 +110,10 @@ ChangeResult LibraryChange::openLibrary(const QString& libraryPath, int waitMill
     struct stat locked;
     if (!statOf(m_library.handle(), &opened) || !statOf(m_lock.handle(), &locked) || !sameFile(opened, locked)) {
         failAt(&m_failure, Step::LibraryReplaced, 0);
-        return ChangeResult::Failed;
+        return ChangeCode::Failed;
     }
     m_librarySize = opened.st_size;
-    return ChangeResult::Done;
+    return ChangeCode::Done;
 }
 
 LibraryChange::~LibraryChange()
@@ -146,12 +146,12 @@ bool LibraryChange::backupIsCopyOfLibrary(int descriptor)
     return true;
 }
 
-ChangeResult LibraryChange::linkBackup()
+ChangeCode LibraryChange::linkBackup()
 {
     FileReplacement copy;
     if (!copy.open(m_backupPath, true)) {
         failAt(&m_failure, Step::WriteBackup, errno);
-        return ChangeResult::Failed;
+        return ChangeCode::Failed;
     }
     struct stat library;
     const int descriptor = copy.file().handle();
@@ -168,11 +168,11 @@ ChangeResult LibraryChange::linkBackup()
             failAt(&m_failure, Step::WriteBackup, errno);
     }
     if (!copied)
-        return ChangeResult::Failed;
+        return ChangeCode::Failed;
     const int lock = ::dup(descriptor);
     if (lock < 0) {
         failAt(&m_failure, Step::WriteBackup, errno);
-        return ChangeResult::Failed;
+        return ChangeCode::Failed;
     }
     const SignalsHeld held;
     const QByteArray backupName = QFile::encodeName(m_backupPath);
@@ -189,43 +189,43 @@ ChangeResult LibraryChange::linkBackup()
         const int error = errno;
         ::close(lock);
         if (error == EEXIST)
-            return ChangeResult::BackupStands; // looked at again by the caller
+            return ChangeCode::BackupStands; // looked at again by the caller
         failAt(&m_failure, Step::WriteBackup, error);
-        return ChangeResult::Failed;
+        return ChangeCode::Failed;
     }
     m_backupLock = lock;
     m_backupMade = true;
     m_backupSlot = registerRemovableFile(m_backupPath);
-    return ChangeResult::Done;
+    return ChangeCode::Done;
 }
 
-ChangeResult LibraryChange::makeBackup(int waitMilliseconds)
+ChangeCode LibraryChange::makeBackup(int waitMilliseconds)
 {
     const QByteArray backupName = QFile::encodeName(m_backupPath);
     const QDeadlineTimer deadline(waitMilliseconds);
     for (int round = 0;; ++round) {
         const int standing = ::open(backupName.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
         if (standing < 0 && errno == ENOENT) {
-            const ChangeResult linked = linkBackup();
+            const ChangeCode linked = linkBackup();
             // Another change linked its backup first: look at that one.
-            if (linked == ChangeResult::BackupStands && round < 1000)
+            if (linked == ChangeCode::BackupStands && round < 1000)
                 continue;
             return linked;
         }
         if (standing < 0) {
             // A link, a FIFO, a file that cannot be read: nothing to judge, and not ours to remove.
             if (errno == ELOOP || errno == EACCES || errno == EPERM)
-                return ChangeResult::BackupStands;
+                return ChangeCode::BackupStands;
             failAt(&m_failure, Step::WriteBackup, errno);
-            return ChangeResult::Failed;
+            return ChangeCode::Failed;
         }
         if (::flock(standing, LOCK_EX | LOCK_NB) != 0) {
             const int error = errno;
             ::close(standing);
             if (error != EWOULDBLOCK && error != EINTR)
-                return ChangeResult::BackupStands;
+                return ChangeCode::BackupStands;
             if (deadline.hasExpired())
-                return ChangeResult::BackupInUse;
+                return ChangeCode::BackupInUse;
             QThread::msleep(5);
             continue;
         }
@@ -243,7 +243,7 @@ ChangeResult LibraryChange::makeBackup(int waitMilliseconds)
             ::unlink(backupName.constData());
         ::close(standing);
         if (!stale)
-            return ChangeResult::BackupStands;
+            return ChangeCode::BackupStands;
     }
 }
 
@@ -277,29 +277,29 @@ bool LibraryChange::libraryIsStillLockedFile() const
         && sameFile(locked, named) && named.st_size == m_librarySize;
 }
 
-ChangeResult LibraryChange::finish()
+ChangeCode LibraryChange::finish()
 {
     struct stat library;
     if (!statOf(m_library.handle(), &library)) {
         failAt(&m_failure, Step::ReadLibrary, errno);
-        return abandon(ChangeResult::Failed);
+        return abandon(ChangeCode::Failed);
     }
     // The new library keeps the old one's owner and group where the writer may
     // give them (root; a group it belongs to), and its mode in any case.
     errno = 0;
     if (!m_replacement.takeOverOwnerAndMode(m_library.handle())) {
         failAt(&m_failure, Step::KeepOwnerAndMode, errno);
-        return abandon(ChangeResult::Failed);
+        return abandon(ChangeCode::Failed);
     }
     // A library cannot be made again: it is on the disk before it replaces the old one.
     errno = 0;
     if (!m_replacement.finishWriting(true)) {
         failAt(&m_failure, Step::WriteNewLibrary, errno);
-        return abandon(ChangeResult::Failed);
+        return abandon(ChangeCode::Failed);
     }
     if (!libraryIsStillLockedFile()) {
         failAt(&m_failure, Step::LibraryReplaced, 0);
-        return abandon(ChangeResult::Failed);
+        return abandon(ChangeCode::Failed);
     }
     // The backup goes before the rename, while the old library is whole and still
     // in place: once the new file is there, the next writer may lock it at once
@@ -308,20 +308,20 @@ ChangeResult LibraryChange::finish()
     errno = 0;
     if (m_backupMade && ::unlink(QFile::encodeName(m_backupPath).constData()) != 0) {
         failAt(&m_failure, Step::RemoveBackup, errno);
-        return abandon(ChangeResult::Failed);
+        return abandon(ChangeCode::Failed);
     }
     removeBackup();
     m_backupMade = false;
     errno = 0;
     if (!m_replacement.putInPlace()) {
         failAt(&m_failure, Step::PutInPlace, errno);
-        return ChangeResult::Failed; // the old library is still in place, whole
+        return ChangeCode::Failed; // the old library is still in place, whole
     }
     m_failure = ChangeStatus();
-    return ChangeResult::Done;
+    return ChangeCode::Done;
 }
 
-ChangeResult LibraryChange::abandon(ChangeResult why)
+ChangeCode LibraryChange::abandon(ChangeCode why)
 {
     m_replacement.cancel();
     m_backup.close();
@@ -331,7 +331,7 @@ ChangeResult LibraryChange::abandon(ChangeResult why)
         // Kept on purpose: it holds the library's former content.
         unregisterRemovableFile(m_backupSlot);
         m_backupSlot = -1;
-        return ChangeResult::BackupKept;
+        return ChangeCode::BackupKept;
     }
     if (::unlink(QFile::encodeName(m_backupPath).constData()) == 0) {
         removeBackup();

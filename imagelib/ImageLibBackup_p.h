@@ -52,7 +52,7 @@ public:
     // The library must exist and open for reading and writing. Finds the canonical
     // and the backup path and locks the library; on Done the library is open for
     // reading at offset 0 and stays locked until this object goes.
-    ChangeResult openLibrary(const QString& libraryPath, int waitMilliseconds);
+    ChangeCode openLibrary(const QString& libraryPath, int waitMilliseconds);
 
     // Copies the library to the backup path. The copy is made under another name,
     // locked (flock) and only then linked to the backup path, which never
@@ -63,7 +63,7 @@ public:
     //  - unlocked and byte for byte the library: left by a change that stopped
     //    before it replaced anything, so the library is whole; it is removed;
     //  - anything else: BackupStands.
-    ChangeResult makeBackup(int waitMilliseconds);
+    ChangeCode makeBackup(int waitMilliseconds);
     // Opens the backup read-only.
     bool openBackup();
     // Opens the temporary file beside the library that becomes the new library.
@@ -72,10 +72,10 @@ public:
     // Gives the replacement the library's owner, group and mode, syncs it, renames
     // it over the library and removes the backup, if one was made (slide library
     // changes make none): Done. Any failure: abandon().
-    ChangeResult finish();
+    ChangeCode finish();
     // Drops the replacement; removes the backup when the library is still the file
     // that was backed up (why is returned), keeps it otherwise (BackupKept).
-    ChangeResult abandon(ChangeResult why);
+    ChangeCode abandon(ChangeCode why);
 
     // Where the change stopped; every step above records its own failure here.
     ChangeStatus* failure() { return &m_failure; }
@@ -87,7 +87,7 @@ public:
 private:
     bool libraryIsStillLockedFile() const;
     bool backupIsCopyOfLibrary(int descriptor);
-    ChangeResult linkBackup();
+    ChangeCode linkBackup();
     void removeBackup();
 
     ChangeStatus m_failure;
@@ -120,7 +120,7 @@ struct ChangeSubject
 // The status a change returns: result is its code; the reason for the code and
 // step unless the place that found the fault gave one already; the file the
 // reason is about. A change that was made has neither, nor a step.
-ChangeStatus finishStatus(ChangeResult result, ChangeStatus status, const ChangeSubject& subject);
+ChangeStatus finishStatus(ChangeCode result, ChangeStatus status, const ChangeSubject& subject);
 
 // Reasons made where their facts are known. existing is the stored name of the
 // entry that holds the name asked for; nearly the name of one that differs from

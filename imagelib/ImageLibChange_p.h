@@ -18,7 +18,7 @@ inline ChangeStatus refuseArguments(const QString& reason, const ChangeSubject& 
     ChangeStatus status;
     status.reason = reason;
     failAt(&status, Step::Arguments, 0);
-    return finishStatus(ChangeResult::Failed, status, subject);
+    return finishStatus(ChangeCode::Failed, status, subject);
 }
 
 // Reads the 16 header bytes at the backup's position; false, recorded, on a short
@@ -58,10 +58,10 @@ inline bool writeEntry(QIODevice& library, const ImageLibEntry& entry, ChangeSta
 
 // Records that no entry is named exactly name, telling one that differs in letter
 // case only; returns NoSuchEntry.
-inline ChangeResult refuseNoSuchEntry(LibraryChange& change, const QString& name)
+inline ChangeCode refuseNoSuchEntry(LibraryChange& change, const QString& name)
 {
     change.failure()->reason = noSuchEntryReason(name, nameIgnoringCase(change.library(), name));
-    return ChangeResult::NoSuchEntry;
+    return ChangeCode::NoSuchEntry;
 }
 
 // Backs the open library up and builds the new one: rewrite(replacement, backup,
@@ -69,12 +69,12 @@ inline ChangeResult refuseNoSuchEntry(LibraryChange& change, const QString& name
 // refusal (Failed until set) for a refusal. Finishes the change on true, abandons
 // it otherwise.
 template <typename Rewrite>
-ChangeResult rewriteThroughBackup(LibraryChange& change, int waitMilliseconds, Rewrite rewrite)
+ChangeCode rewriteThroughBackup(LibraryChange& change, int waitMilliseconds, Rewrite rewrite)
 {
-    const ChangeResult backedUp = change.makeBackup(waitMilliseconds);
-    if (backedUp != ChangeResult::Done)
+    const ChangeCode backedUp = change.makeBackup(waitMilliseconds);
+    if (backedUp != ChangeCode::Done)
         return change.abandon(backedUp);
-    ChangeResult refusal = ChangeResult::Failed;
+    ChangeCode refusal = ChangeCode::Failed;
     const bool rewritten = change.openBackup() && change.createReplacement()
         && rewrite(change.replacement(), change.backup(), &refusal);
     return rewritten ? change.finish() : change.abandon(refusal);

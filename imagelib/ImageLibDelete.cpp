@@ -66,19 +66,19 @@ namespace {
 ChangeStatus deleteEntry(const QString& libraryPath, const QString& entryName, dz::EntryGuard* guard,
                          int waitMilliseconds)
 {
-    using dz::ChangeResult;
+    using dz::ChangeCode;
     const ChangeSubject subject{libraryPath, QString(), false};
     if (libraryPath.isEmpty() || entryName.isEmpty())
         return refuseArguments(argumentsReason(libraryPath, entryName, true, false), subject);
     LibraryChange change;
-    ChangeResult result = change.openLibrary(libraryPath, waitMilliseconds);
-    if (result == ChangeResult::Done && refuseAmbiguousName(change.library(), entryName, change.failure()))
-        result = ChangeResult::Failed;
-    if (result == ChangeResult::Done && guard)
+    ChangeCode result = change.openLibrary(libraryPath, waitMilliseconds);
+    if (result == ChangeCode::Done && refuseAmbiguousName(change.library(), entryName, change.failure()))
+        result = ChangeCode::Failed;
+    if (result == ChangeCode::Done && guard)
         result = guardImageLibEntry(change, entryName, *guard, true);
-    if (result == ChangeResult::Done) {
+    if (result == ChangeCode::Done) {
         result = rewriteThroughBackup(change, waitMilliseconds,
-                                      [&](QIODevice& library, QFile& backup, ChangeResult* refusal) {
+                                      [&](QIODevice& library, QFile& backup, ChangeCode* refusal) {
             bool noSuchEntry = false;
             if (rewriteWithoutEntry(library, backup, entryName, &noSuchEntry, change.failure()))
                 return true;

@@ -167,7 +167,7 @@ int drawBitmapEntry(QPixmap& pixmap, const QString& path, const QString& name, W
         return 0;
     if (match.entry.type != kImageTypeBitmap) {
         if (why)
-            why->fail(dz::ReadProblem::WrongType,
+            why->fail(dz::ReadCode::WrongType,
                       dz::reasons::wrongTypeReason(why->status.entryName, match.entry.type, kImageTypeBitmap));
         return 0;
     }
@@ -176,7 +176,7 @@ int drawBitmapEntry(QPixmap& pixmap, const QString& path, const QString& name, W
     if (size > kMaxBitmapBytes || start + size > file.size() || !file.seek(start)) {
         if (why) {
             if (size > kMaxBitmapBytes)
-                why->fail(dz::ReadProblem::TooLarge, dz::reasons::bitmapTooLargeReason(size));
+                why->fail(dz::ReadCode::TooLarge, dz::reasons::bitmapTooLargeReason(size));
             else if (start + size > file.size())
                 dz::reasons::entryDamaged(why, dz::reasons::placementReason(start, size, file.size()));
             dz::reasons::readFailed(why, &file);
@@ -211,7 +211,7 @@ dz::ReadStatus dz::loadBitmapEntry(const QString& path, const QString& name, QPi
 {
     Why why;
     if (!pixmap) {
-        why.fail(ReadProblem::ReadFailed, QString());
+        why.fail(ReadCode::ReadFailed, QString());
         return why.status;
     }
     drawBitmapEntry(*pixmap, path, name, &why);

@@ -30,7 +30,7 @@ bool nameTakenBy(const ImageLibEntry& entry, const QString& newName, const QByte
 // No entry so named is refused as NoSuchEntry. On true both stand at the data area.
 template <typename Edit, typename Other>
 bool rewriteDirectory(QIODevice& library, QFile& backup, const QString& name, Edit edit, Other other,
-                      dz::ChangeResult* refusal, ChangeStatus* failure)
+                      dz::ChangeCode* refusal, ChangeStatus* failure)
 {
     ImageLibHeader header;
     if (!readChangeableHeader(backup, &header, failure) || !writeHeader(library, header, failure))
@@ -50,7 +50,7 @@ bool rewriteDirectory(QIODevice& library, QFile& backup, const QString& name, Ed
             return false;
     }
     if (!found)
-        *refusal = dz::ChangeResult::NoSuchEntry;
+        *refusal = dz::ChangeCode::NoSuchEntry;
     return found;
 }
 
@@ -58,7 +58,7 @@ bool rewriteDirectory(QIODevice& library, QFile& backup, const QString& name, Ed
 // with the first entry named exactly oldName renamed. Refuses when no entry is so
 // named, or another one carries the new name.
 bool rewriteWithNewName(QIODevice& library, QFile& backup, const QString& oldName, const QString& newName,
-                        dz::TakenNames takenNames, dz::ChangeResult* refusal, ChangeStatus* failure)
+                        dz::TakenNames takenNames, dz::ChangeCode* refusal, ChangeStatus* failure)
 {
     const QByteArray newBytes = nameFieldBytes(newName);
     const auto rename = [&](ImageLibEntry& entry) {
@@ -69,7 +69,7 @@ bool rewriteWithNewName(QIODevice& library, QFile& backup, const QString& oldNam
         if (!nameTakenBy(entry, newName, newBytes, takenNames))
             return true;
         failure->reason = nameTakenReason(readerName(entry), newName);
-        *refusal = dz::ChangeResult::NameTaken;
+        *refusal = dz::ChangeCode::NameTaken;
         return false;
     };
     return rewriteDirectory(library, backup, oldName, rename, notTaken, refusal, failure)
@@ -79,7 +79,7 @@ bool rewriteWithNewName(QIODevice& library, QFile& backup, const QString& oldNam
 // Writes the old library with the data of the first entry named exactly name
 // replaced by the source's, its size and type set to the new ones.
 bool rewriteWithNewData(QIODevice& library, QFile& backup, QFile& source, qint64 sourceSize, const QString& name,
-                        unsigned short entryType, dz::ChangeResult* refusal, ChangeStatus* failure)
+                        unsigned short entryType, dz::ChangeCode* refusal, ChangeStatus* failure)
 {
     uint32_t runningSum = 0; // data of the entries before the replaced one
     uint32_t oldSize = 0;
@@ -120,35 +120,35 @@ bool sameFile(const QFile& a, const QFile& b)
 ChangeStatus replaceEntry(const QString& libraryPath, const QString& entryName, const QString& sourcePath,
                           unsigned short entryType, dz::EntryGuard* guard, int waitMilliseconds)
 {
-    using dz::ChangeResult;
+    using dz::ChangeCode;
     const ChangeSubject subject{libraryPath, sourcePath, false};
     if (libraryPath.isEmpty() || entryName.isEmpty() || sourcePath.isEmpty() || entryType > kImageTypeSlide)
         return refuseArguments(argumentsReason(libraryPath, entryName, true, false, entryType), subject);
     LibraryChange change;
     ChangeStatus* failure = change.failure();
-    ChangeResult result = change.openLibrary(libraryPath, waitMilliseconds);
+    ChangeCode result = change.openLibrary(libraryPath, waitMilliseconds);
     QFile source(sourcePath);
-    if (result == ChangeResult::Done) {
+    if (result == ChangeCode::Done) {
         errno = 0;
         if (!source.open(QIODevice::ReadOnly)) {
             failAt(failure, Step::OpenSource, errno);
-            result = ChangeResult::Failed;
+            result = ChangeCode::Failed;
         } else if (sameFile(source, change.library())) {
             failAt(failure, Step::SourceIsLibrary, 0);
-            result = ChangeResult::Failed;
+            result = ChangeCode::Failed;
         } else if (refuseAmbiguousName(change.library(), entryName, failure)) {
-            result = ChangeResult::Failed;
+            result = ChangeCode::Failed;
         }
     }
-    if (result == ChangeResult::Done && guard)
+    if (result == ChangeCode::Done && guard)
         result = guardImageLibEntry(change, entryName, *guard, true);
-    if (result == ChangeResult::Done) {
+    if (result == ChangeCode::Done) {
         result = rewriteThroughBackup(change, waitMilliseconds,
-                                      [&](QIODevice& library, QFile& backup, ChangeResult* refusal) {
+                                      [&](QIODevice& library, QFile& backup, ChangeCode* refusal) {
             const bool rewritten = rewriteWithNewData(library, backup, source, source.size(), entryName, entryType,
                                                       refusal, failure);
             source.close();
-            if (*refusal == ChangeResult::NoSuchEntry)
+            if (*refusal == ChangeCode::NoSuchEntry)
                 refuseNoSuchEntry(change, entryName);
             return rewritten && (!guard || readLeftEntry(library, guard->found.position, &guard->left, failure));
         });
@@ -159,7 +159,7 @@ ChangeStatus replaceEntry(const QString& libraryPath, const QString& entryName, 
 ChangeStatus renameEntry(const QString& libraryPath, const QString& oldName, const QString& newName,
                          dz::TakenNames takenNames, dz::EntryGuard* guard, int waitMilliseconds)
 {
-    using dz::ChangeResult;
+    using dz::ChangeCode;
     const ChangeSubject subject{libraryPath, QString(), false};
     if (libraryPath.isEmpty() || oldName.isEmpty() || newName.isEmpty() || newName.length() > kMaxEntryNameLength
         || newName.contains(QChar(0)))
@@ -167,17 +167,17 @@ ChangeStatus renameEntry(const QString& libraryPath, const QString& oldName, con
                                                newName.length() <= kMaxEntryNameLength, false),
                                subject);
     LibraryChange change;
-    ChangeResult result = change.openLibrary(libraryPath, waitMilliseconds);
-    if (result == ChangeResult::Done && refuseAmbiguousName(change.library(), oldName, change.failure()))
-        result = ChangeResult::Failed;
-    if (result == ChangeResult::Done && guard)
+    ChangeCode result = change.openLibrary(libraryPath, waitMilliseconds);
+    if (result == ChangeCode::Done && refuseAmbiguousName(change.library(), oldName, change.failure()))
+        result = ChangeCode::Failed;
+    if (result == ChangeCode::Done && guard)
         result = guardImageLibEntry(change, oldName, *guard, false);
-    if (result == ChangeResult::Done) {
+    if (result == ChangeCode::Done) {
         result = rewriteThroughBackup(change, waitMilliseconds,
-                                      [&](QIODevice& library, QFile& backup, ChangeResult* refusal) {
+                                      [&](QIODevice& library, QFile& backup, ChangeCode* refusal) {
             if (rewriteWithNewName(library, backup, oldName, newName, takenNames, refusal, change.failure()))
                 return !guard || readLeftEntry(library, guard->found.position, &guard->left, change.failure());
-            if (*refusal == ChangeResult::NoSuchEntry)
+            if (*refusal == ChangeCode::NoSuchEntry)
                 refuseNoSuchEntry(change, oldName);
             return false;
         });

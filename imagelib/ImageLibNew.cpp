@@ -18,7 +18,7 @@ namespace {
 ChangeStatus failedAt(ChangeStatus::Step step, const QString& reason, int systemError = 0)
 {
     ChangeStatus status;
-    status.code = ChangeResult::Failed;
+    status.code = ChangeCode::Failed;
     status.step = step;
     status.reason = reason;
     status.systemError = systemError;
@@ -52,7 +52,7 @@ ChangeStatus writeOneEntryImageLibrary(QIODevice* library, const QString& entryN
     DeviceReading reading;
     reading.limit = imagelib::maxEntrySize(entryType);
     reading.expected = size;
-    const DeviceReadResult copied = copyDevice(source, library, reading);
+    const DeviceReadStatus copied = copyDevice(source, library, reading);
     if (!copied.ok()) {
         const bool intoLibrary = copied.code == DeviceReadCode::WriteFailed;
         return failedAt(intoLibrary ? ChangeStatus::Step::WriteNewLibrary

@@ -26,20 +26,20 @@ QString lastError()
 
 using internal::sameFile;
 
-LibraryLock::Result waitForLock(int descriptor, const QDeadlineTimer& deadline, QString* error, int* systemError)
+LibraryLock::Code waitForLock(int descriptor, const QDeadlineTimer& deadline, QString* error, int* systemError)
 {
     for (;;) {
         if (::flock(descriptor, LOCK_EX | LOCK_NB) == 0)
-            return LibraryLock::Result::Locked;
+            return LibraryLock::Code::Locked;
         if (errno == EINTR)
             continue;
         if (errno != EWOULDBLOCK) {
             *systemError = errno;
             *error = lastError();
-            return LibraryLock::Result::Failed;
+            return LibraryLock::Code::Failed;
         }
         if (deadline.hasExpired())
-            return LibraryLock::Result::Busy;
+            return LibraryLock::Code::Busy;
         QThread::msleep(kRetryMilliseconds);
     }
 }
@@ -59,7 +59,7 @@ void LibraryLock::unlock()
     m_directory = false;
 }
 
-LibraryLock::Result LibraryLock::lock(const QString& path, bool mayBeAbsent, int waitMilliseconds)
+LibraryLock::Code LibraryLock::lock(const QString& path, bool mayBeAbsent, int waitMilliseconds)
 {
     unlock();
     m_error.clear();

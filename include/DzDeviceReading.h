@@ -60,7 +60,7 @@ struct DeviceReading
     bool readPastLimit = false;
 };
 
-struct DeviceReadResult : Status<DeviceReadCode>
+struct DeviceReadStatus : Status<DeviceReadCode>
 {
     // The bytes read from the device (those past the limit included), whatever
     // the code.
@@ -75,12 +75,12 @@ struct DeviceReadResult : Status<DeviceReadCode>
 // tool's: "too large: more than %1 bytes", "cannot read: <system text>", "changed
 // while it was being read: it ended early". A QByteArray holds less than 2 GiB: a
 // device that brings more passes the limit there.
-DOZUVOZE_EXPORT DeviceReadResult readDevice(QIODevice* source, const DeviceReading& reading, QByteArray* into);
+DOZUVOZE_EXPORT DeviceReadStatus readDevice(QIODevice* source, const DeviceReading& reading, QByteArray* into);
 
 // Writes what source delivers from its position to target, one chunk at a time;
 // a write that takes less than the whole chunk is WriteFailed ("cannot write:
 // <target's error string>"). The other reasons as for readDevice.
-DOZUVOZE_EXPORT DeviceReadResult copyDevice(QIODevice* source, QIODevice* target, const DeviceReading& reading);
+DOZUVOZE_EXPORT DeviceReadStatus copyDevice(QIODevice* source, QIODevice* target, const DeviceReading& reading);
 
 // What a stream (standard input, a pipe, a FIFO, a device) holds, told by its
 // first bytes before it is read on, and so how far it is read: a slide of either

@@ -152,7 +152,7 @@ struct DOZUVOZE_EXPORT SlideDrawOptions
     static SlideDrawOptions readable(const QRect& target, const QColor& background, bool transparent = false);
 };
 
-enum class SlideDrawResult {
+enum class SlideDrawCode {
     Drawn,
     NoSlide,          // no data block, or the test number is not a slide's
     EmptyArea,        // high X or Y dot 0, an empty rectangle, or one beyond 2^30
@@ -162,7 +162,7 @@ enum class SlideDrawResult {
 };
 
 // How a drawing ended, with the reason in words when it did not draw (DzStatus.h).
-using SlideDrawStatus = Status<SlideDrawResult>;
+using SlideDrawStatus = Status<SlideDrawCode>;
 
 // Draws into image. On any result other than Drawn the image is left exactly as it
 // was. Large slides on large images are drawn in layers on several cores, with the

@@ -29,7 +29,7 @@ namespace dz {
 enum class LibraryKind { SlideLibrary, ImageLibrary, Neither };
 
 // Why a file is neither kind.
-enum class NotALibraryReason {
+enum class NotALibraryCode {
     None,        // it is a library
     CannotRead,  // the file does not open, or the device is not readable
     TooShort,    // fewer than the 16 bytes (or, for a slide library, 32) that tell the kind
@@ -90,7 +90,7 @@ struct LibraryEntry
 struct DOZUVOZE_EXPORT LibraryDirectory
 {
     LibraryKind kind = LibraryKind::Neither;
-    NotALibraryReason notALibrary = NotALibraryReason::CannotRead;
+    NotALibraryCode notALibrary = NotALibraryCode::CannotRead;
     qint64 fileSize = 0;
     // In directory order. Slide library: up to the end entry, or as many whole
     // entries as the file holds. Image library: the first min(count, whole entries

@@ -87,7 +87,7 @@ private:
 };
 
 // How a change of an image library ended.
-enum class ChangeResult
+enum class ChangeCode
 {
     Done,         // the change was made (the KTLB_ writers' 1)
     Busy,         // another process kept the library locked for the whole wait
@@ -122,7 +122,7 @@ enum class TakenNames
 // file is the path the reason follows, as it was given: the library, or the
 // source of an add or replace whose reading failed ("the library is itself"...).
 // A reason never names that file, so a program shows "<file>: <reason>".
-struct ChangeStatus : Status<ChangeResult>
+struct ChangeStatus : Status<ChangeCode>
 {
     enum class Step
     {
@@ -160,7 +160,7 @@ struct ChangeStatus : Status<ChangeResult>
 // (Busy, BackupStands, BackupInUse): what a program that takes the lock or looks
 // at the backup itself reports for the library at libraryPath, in the words the
 // writers use.
-DOZUVOZE_EXPORT ChangeStatus changeStatus(ChangeResult result, const QString& libraryPath);
+DOZUVOZE_EXPORT ChangeStatus changeStatus(ChangeCode result, const QString& libraryPath);
 
 // CDoZuvoze::KTLB_AddImageLib, with a wait of one's own choosing and a status
 // that tells why the entry was not added.

@@ -30,7 +30,7 @@ class QPixmap;
 namespace dz {
 
 // Why a read stopped; None when it read.
-enum class ReadProblem {
+enum class ReadCode {
     None,
     CannotOpen,       // no file name, no such file (nor one with ".slb"), a directory, or open failed
     NotALibrary,      // neither kind of library, by content
@@ -45,7 +45,7 @@ enum class ReadProblem {
     ReadFailed        // an I/O error, a short read or no memory, after a sound header
 };
 
-struct ReadStatus : Status<ReadProblem>
+struct ReadStatus : Status<ReadCode>
 {
     // The file that was read: the path given, or the library found on the search
     // path with ".slb" added; empty when none opened.

@@ -53,7 +53,7 @@ constexpr uint8_t kOldTypeIndicator = 56;
 constexpr uint8_t kOldLevelIndicator = 1;
 
 // Why bytes are not a slide.
-enum class SlideHeaderProblem {
+enum class SlideHeaderCode {
     None,          // a slide header
     TooShort,      // fewer than the 31 header bytes (34 for an old-format header)
     BadTestNumber  // no old-format header, and the test number at offset 29 is
@@ -70,7 +70,7 @@ constexpr double kMaxPixelAspect = 4.0;
 struct DOZUVOZE_EXPORT SlideHeader
 {
     bool isSlide = false;
-    SlideHeaderProblem problem = SlideHeaderProblem::TooShort;
+    SlideHeaderCode problem = SlideHeaderCode::TooShort;
     qint64 availableBytes = 0;      // how many bytes were given (for a TooShort report)
     uint16_t testNumber = 0;        // bytes 29 and 30 read little-endian; 0 when TooShort
     bool oldFormat = false;         // the old (level 1) format's identification, type and level

@@ -61,7 +61,7 @@ struct SlideLibraryInput
     QByteArray name;            // the stored name (1 to 31 bytes); empty: slideEntryName(path)
 };
 
-enum class SlideLibraryWriteFailure
+enum class SlideLibraryWriteCode
 {
     None,
     NoInputs,      // an empty list
@@ -80,9 +80,9 @@ enum class SlideLibraryWriteFailure
 // the file at fault: the input's path, or the library's for NoInputs and WriteLibrary
 // ("gives the slide name DOOR, as door.sld does already", "cannot write: No space
 // left on device").
-struct SlideLibraryWriteResult : Status<SlideLibraryWriteFailure>
+struct SlideLibraryWriteStatus : Status<SlideLibraryWriteCode>
 {
-    using Failure = SlideLibraryWriteFailure;
+    using Failure = SlideLibraryWriteCode;
     int input = -1;      // the input at fault
     int otherInput = -1; // DuplicateName: the earlier input of that name
     qint64 librarySize = 0; // the library's size (bytes written when it failed while writing)
@@ -90,12 +90,12 @@ struct SlideLibraryWriteResult : Status<SlideLibraryWriteFailure>
 
 // The refusals of writeSlideLibrary, without writing anything. On success
 // librarySize is the size the library will have.
-DOZUVOZE_EXPORT SlideLibraryWriteResult checkSlideLibraryInputs(const QVector<SlideLibraryInput>& inputs);
+DOZUVOZE_EXPORT SlideLibraryWriteStatus checkSlideLibraryInputs(const QVector<SlideLibraryInput>& inputs);
 
 // Writes the library of the inputs, in their order, into library (open for
 // writing) and leaves it open. On a failure while writing, what was written stays
 // in the device: the caller drops it.
-DOZUVOZE_EXPORT SlideLibraryWriteResult writeSlideLibrary(const QVector<SlideLibraryInput>& inputs, QIODevice* library,
+DOZUVOZE_EXPORT SlideLibraryWriteStatus writeSlideLibrary(const QVector<SlideLibraryInput>& inputs, QIODevice* library,
                                                           SlideLibraryProgress progress = nullptr);
 
 } // namespace dz

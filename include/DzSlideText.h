@@ -77,7 +77,7 @@ DOZUVOZE_EXPORT QByteArray slideToText(const QByteArray& slideFile, bool* ok = n
 DOZUVOZE_EXPORT QByteArray oldFormatSlideToText(const QByteArray& slideFile, bool bigEndian, bool* ok = nullptr);
 
 // Why slide text does not compose; None when it does.
-enum class SlideTextProblem
+enum class SlideTextCode
 {
     None,
     NoVersion,     // the first line is not "slide-text 1"
@@ -101,9 +101,9 @@ enum class SlideTextProblem
 // The slide, or the mistake with its line and words; reason names them in one
 // line ("line 4: vector takes 4 numbers"). systemError stays 0: a device tells
 // its error only as text.
-struct SlideTextResult : Status<SlideTextProblem>
+struct SlideTextStatus : Status<SlideTextCode>
 {
-    using Problem = SlideTextProblem;
+    using Problem = SlideTextCode;
     qint64 line = 0;       // 1-based line of the mistake
     QByteArray keyword;    // the line's first word
     QByteArray word;       // the word at fault
@@ -118,8 +118,8 @@ struct SlideTextResult : Status<SlideTextProblem>
 // The slide of the text read from the device's position to its end; a sequential
 // device that has nothing yet is waited for up to kDeviceWaitMilliseconds
 // (DzDeviceReading.h). Nothing past the first mistake is read.
-DOZUVOZE_EXPORT SlideTextResult slideFromText(QIODevice* text);
-DOZUVOZE_EXPORT SlideTextResult slideFromText(const QByteArray& text);
+DOZUVOZE_EXPORT SlideTextStatus slideFromText(QIODevice* text);
+DOZUVOZE_EXPORT SlideTextStatus slideFromText(const QByteArray& text);
 
 // True when bytes begin like slide text: the first word that is no comment is
 // "slide-text" (after a UTF-8 byte-order mark).

@@ -11,7 +11,7 @@
 // "dozuvoze" translation where the program installed it; it is empty on success.
 //
 // A status converts to its code, so callers compare and switch on it as on the
-// bare code:  if (dz::addImageLibEntry(...) != dz::ChangeResult::Done) ...
+// bare code:  if (dz::addImageLibEntry(...) != dz::ChangeCode::Done) ...
 
 #include <QString>
 

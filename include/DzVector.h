@@ -71,7 +71,7 @@ namespace dz {
 
 enum class VectorFormat { Svg, Pdf, Dxf };
 
-enum class VectorWriteResult {
+enum class VectorWriteCode {
     Written,
     NoSlide,           // no data block, or the test number is not a slide's
     EmptyArea,         // high X or Y dot 0, an empty page, or a target the drawing refuses
@@ -81,7 +81,7 @@ enum class VectorWriteResult {
 };
 
 // How a writer ended, with the reason in words when it did not write (DzStatus.h).
-using VectorWriteStatus = Status<VectorWriteResult>;
+using VectorWriteStatus = Status<VectorWriteCode>;
 
 // The format a file suffix names ("svg", "pdf", "dxf", letter case ignored).
 DOZUVOZE_EXPORT bool vectorFormatForSuffix(const QString& suffix, VectorFormat* format);

@@ -108,7 +108,7 @@ QString entryMimeData(const Document& document, int row, const DrawSettings& set
     QBuffer buffer(&svg);
     buffer.open(QIODevice::WriteOnly);
     const dz::SlideDrawOptions options = givenBackground(settings.options(QRect(QPoint(0, 0), size)), settings);
-    if (dz::writeSlideSvg(slide->record, size, options, buffer) == dz::VectorWriteResult::Written)
+    if (dz::writeSlideSvg(slide->record, size, options, buffer) == dz::VectorWriteCode::Written)
         data->setData(QStringLiteral("image/svg+xml"), svg);
     data->setText(entry.name);
     return QString();

@@ -20,18 +20,18 @@ namespace {
 
 constexpr uint32_t kAldusKey = 0x9AC6CDD7;
 
-QString notALibraryText(dz::NotALibraryReason reason, const QByteArray& head)
+QString notALibraryText(dz::NotALibraryCode reason, const QByteArray& head)
 {
     switch (reason) {
-    case dz::NotALibraryReason::CannotRead:
+    case dz::NotALibraryCode::CannotRead:
         return Text::tr("the file cannot be read");
-    case dz::NotALibraryReason::TooShort:
-    case dz::NotALibraryReason::NoSignature:
-    case dz::NotALibraryReason::None:
+    case dz::NotALibraryCode::TooShort:
+    case dz::NotALibraryCode::NoSignature:
+    case dz::NotALibraryCode::None:
         break;
     }
     const dz::SlideHeader header = dz::decodeSlideHeader(head);
-    if (header.problem == dz::SlideHeaderProblem::TooShort)
+    if (header.problem == dz::SlideHeaderCode::TooShort)
         return Text::tr("neither a slide nor a library: only %n byte(s), fewer than a slide header", nullptr,
                         int(header.availableBytes));
     return Text::tr("neither a slide nor a library: no library signature, and the slide test number is 0x%1")
@@ -104,7 +104,7 @@ std::shared_ptr<const Document> Document::open(const QString& path)
         QByteArray head;
         if (file.open(QIODevice::ReadOnly))
             head = file.read(kSlideHeaderSize);
-        if (directory.notALibrary == dz::NotALibraryReason::CannotRead || !dz::decodeSlideHeader(head).isSlide) {
+        if (directory.notALibrary == dz::NotALibraryCode::CannotRead || !dz::decodeSlideHeader(head).isSlide) {
             document->problem = notALibraryText(directory.notALibrary, head);
             return document;
         }
@@ -245,10 +245,10 @@ QImage drawSlideImage(const LoadedSlide& slide, const QSize& size, const DrawSet
     // The host's drawing samples what it draws over.
     image.fill(settings.background);
     const dz::SlideDrawOptions options = settings.options(target.isNull() ? QRect(QPoint(0, 0), size) : target);
-    const dz::SlideDrawResult result = index ? dz::drawSlideIndexed(slide.record, *index, image, options)
+    const dz::SlideDrawCode result = index ? dz::drawSlideIndexed(slide.record, *index, image, options)
                                              : dz::drawSlide(slide.record, image, options);
     // The host's fitting may leave a tiny picture no pixels: it stays the background.
-    if (result != dz::SlideDrawResult::Drawn && result != dz::SlideDrawResult::EmptyArea)
+    if (result != dz::SlideDrawCode::Drawn && result != dz::SlideDrawCode::EmptyArea)
         return QImage();
     return image;
 }

@@ -27,7 +27,7 @@ bool frameOf(const LoadedSlide& slide, const dz::SlideDrawOptions& options, dz::
     headerOnly.dataSize = 0;
     dz::SlideDrawOptions given = options;
     given.sampleBackground = false;
-    if (dz::visitSlideDrawing(headerOnly, given, visitor) != dz::SlideDrawResult::Drawn)
+    if (dz::visitSlideDrawing(headerOnly, given, visitor) != dz::SlideDrawCode::Drawn)
         return false;
     *frame = visitor.frame;
     return frame->scale > 0 && frame->scaleX > 0;

@@ -271,7 +271,7 @@ bool SlideImageHandler::read(QImage* image)
         return false;
     const dz::SlideDrawOptions options =
         dz::SlideDrawOptions::readable(QRect(QPoint(0, 0), size), QColor(m_background.rgb()), transparent());
-    if (dz::drawSlide(record, drawn, options) != dz::SlideDrawResult::Drawn)
+    if (dz::drawSlide(record, drawn, options) != dz::SlideDrawCode::Drawn)
         return false;
     const QString name = slideName(index);
     if (!name.isEmpty())

@@ -352,7 +352,7 @@ private:
         const dz::ReadStatus read = dz::loadLibrarySlide(m_path, name, slide.get(), dz::EntryTypes::SlideOnly);
         if (read.ok())
             return slideEntryBytes(slide, name);
-        if (read.code != dz::ReadProblem::WrongType || dz::entryKind(read.entryType) == dz::EntryKind::Unknown)
+        if (read.code != dz::ReadCode::WrongType || dz::entryKind(read.entryType) == dz::EntryKind::Unknown)
             raise(m_path, read.reason);
         // Bitmaps and metafiles: the bytes as stored.
         QFile file(m_path);

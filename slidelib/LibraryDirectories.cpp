@@ -40,26 +40,26 @@ LibraryDirectory readFromStart(QIODevice* device, qint64 fileSize)
     char head[kSlideLibraryHeaderSize];
     const qint64 got = device->read(head, kImageLibHeaderSize);
     if (got < kImageLibHeaderSize) {
-        directory.notALibrary = NotALibraryReason::TooShort;
+        directory.notALibrary = NotALibraryCode::TooShort;
         return directory;
     }
     if (qFromLittleEndian<qint32>(head + imagelib::kVersionOffset) == imagelib::kVersion) {
         directory.kind = LibraryKind::ImageLibrary;
-        directory.notALibrary = NotALibraryReason::None;
+        directory.notALibrary = NotALibraryCode::None;
         imagelib::listImageLibraryEntries(device, head, fileSize, &directory);
         return directory;
     }
     const int rest = kSlideLibraryHeaderSize - kImageLibHeaderSize;
     if (device->read(head + kImageLibHeaderSize, rest) != rest) {
-        directory.notALibrary = NotALibraryReason::TooShort;
+        directory.notALibrary = NotALibraryCode::TooShort;
         return directory;
     }
     if (!slidelib::signatureMatches(head)) {
-        directory.notALibrary = NotALibraryReason::NoSignature;
+        directory.notALibrary = NotALibraryCode::NoSignature;
         return directory;
     }
     directory.kind = LibraryKind::SlideLibrary;
-    directory.notALibrary = NotALibraryReason::None;
+    directory.notALibrary = NotALibraryCode::None;
     slidelib::listSlideLibraryEntries(device, fileSize, &directory);
     return directory;
 }

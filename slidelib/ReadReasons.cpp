@@ -102,7 +102,7 @@ QString bitmapTooLargeReason(qint64 size)
 
 void readFailed(Why* why, QFile* file)
 {
-    why->fail(ReadProblem::ReadFailed,
+    why->fail(ReadCode::ReadFailed,
               QCoreApplication::translate("dozuvoze", "cannot read: %1").arg(file->errorString()));
 }
 
@@ -110,10 +110,10 @@ void entryDamaged(Why* why, const QString& damage)
 {
     const QString& name = why->status.entryName;
     if (why->slideLibrary)
-        why->fail(ReadProblem::DamagedEntry,
+        why->fail(ReadCode::DamagedEntry,
                   QCoreApplication::translate("dozuvoze", "the slide %1 is damaged: %2").arg(name, damage));
     else
-        why->fail(ReadProblem::DamagedEntry,
+        why->fail(ReadCode::DamagedEntry,
                   QCoreApplication::translate("dozuvoze", "the entry %1 is damaged: %2").arg(name, damage));
 }
 
@@ -123,16 +123,16 @@ void imageHeaderRefused(Why* why, QFile* file, const ImageLibHeader& header, boo
     if (!headerRead)
         readFailed(why, file);
     else if (header.version != imagelib::kVersion)
-        why->fail(ReadProblem::NotALibrary, notALibraryReason(size, false));
+        why->fail(ReadCode::NotALibrary, notALibraryReason(size, false));
     else if (header.count == 0 && size > kImageLibHeaderSize)
-        why->fail(ReadProblem::NoEntries,
+        why->fail(ReadCode::NoEntries,
                   countedText(QCoreApplication::translate("dozuvoze", "has no entries, but %n byte(s) follow its header", nullptr,
                                               countForText(size - kImageLibHeaderSize)),
                                               countForText(size - kImageLibHeaderSize)));
     else if (header.count == 0)
-        why->fail(ReadProblem::NoEntries, QCoreApplication::translate("dozuvoze", "has no entries"));
+        why->fail(ReadCode::NoEntries, QCoreApplication::translate("dozuvoze", "has no entries"));
     else
-        why->fail(ReadProblem::DamagedDirectory,
+        why->fail(ReadCode::DamagedDirectory,
                   QCoreApplication::translate("dozuvoze", "its header gives a negative number of entries (%1)")
                       .arg(header.count));
 }
@@ -142,28 +142,28 @@ void imageLibraryRefused(Why* why, const QFile& file, const QString& path, const
     int systemError = 0;
     if (path.isEmpty() || !file.isOpen()) {
         const QString reason = openReason(path, &systemError);
-        why->fail(ReadProblem::CannotOpen, reason, systemError);
+        why->fail(ReadCode::CannotOpen, reason, systemError);
     } else if (name.isEmpty()) {
-        why->fail(ReadProblem::NoSuchEntry, QCoreApplication::translate("dozuvoze", "no entry name given"));
+        why->fail(ReadCode::NoSuchEntry, QCoreApplication::translate("dozuvoze", "no entry name given"));
     } else if (kind == kLibraryKindSlide) {
-        why->fail(ReadProblem::NotALibrary, QCoreApplication::translate("dozuvoze", "not an image library"));
+        why->fail(ReadCode::NotALibrary, QCoreApplication::translate("dozuvoze", "not an image library"));
     } else {
         const qint64 size = file.size();
-        why->fail(ReadProblem::NotALibrary,
+        why->fail(ReadCode::NotALibrary,
                   notALibraryReason(size, size < kImageLibHeaderSize || size < kSlideLibraryHeaderSize));
     }
 }
 
 void noEntryNamed(Why* why, const QString& name)
 {
-    why->fail(ReadProblem::NoSuchEntry, QCoreApplication::translate("dozuvoze", "no entry named %1").arg(name));
+    why->fail(ReadCode::NoSuchEntry, QCoreApplication::translate("dozuvoze", "no entry named %1").arg(name));
 }
 
 void imageDirectoryCut(Why* why, QFile* file, int32_t count)
 {
     const qint64 inFile = qBound<qint64>(0, (file->size() - kImageLibHeaderSize) / kImageLibEntrySize, count);
     if (inFile < count)
-        why->fail(ReadProblem::DamagedDirectory,
+        why->fail(ReadCode::DamagedDirectory,
                   QCoreApplication::translate("dozuvoze", "the directory ends early: %1 of its %2 entries are in the file")
                       .arg(inFile)
                       .arg(count));
@@ -176,9 +176,9 @@ QString slideHeaderReason(const QByteArray& firstBytes)
 {
     const SlideHeader header = decodeSlideHeader(firstBytes);
     switch (header.problem) {
-    case SlideHeaderProblem::None:
+    case SlideHeaderCode::None:
         return QString();
-    case SlideHeaderProblem::TooShort:
+    case SlideHeaderCode::TooShort:
         if (header.oldFormat)
             return countedText(QCoreApplication::translate("dozuvoze",
                                                "not a whole slide: %n byte(s), shorter than the 34-byte header of an "
@@ -186,7 +186,7 @@ QString slideHeaderReason(const QByteArray& firstBytes)
                                                nullptr, countForText(header.availableBytes)), countForText(header.availableBytes));
         return countedText(QCoreApplication::translate("dozuvoze", "not a slide: %n byte(s), shorter than the 31-byte slide header",
                                            nullptr, countForText(header.availableBytes)), countForText(header.availableBytes));
-    case SlideHeaderProblem::BadTestNumber:
+    case SlideHeaderCode::BadTestNumber:
         break;
     }
     // The identification of both formats, whose type and level are neither's.
@@ -223,9 +223,9 @@ QString slideFileReason(const QByteArray& firstBytes)
 
 QString notALibraryReason(const LibraryDirectory& directory)
 {
-    if (directory.notALibrary == NotALibraryReason::CannotRead)
+    if (directory.notALibrary == NotALibraryCode::CannotRead)
         return QCoreApplication::translate("dozuvoze", "cannot read the file");
-    return reasons::notALibraryReason(directory.fileSize, directory.notALibrary == NotALibraryReason::TooShort);
+    return reasons::notALibraryReason(directory.fileSize, directory.notALibrary == NotALibraryCode::TooShort);
 }
 
 bool isEmptiedImageLibrary(const LibraryDirectory& directory)
@@ -237,7 +237,7 @@ bool isEmptiedImageLibrary(const LibraryDirectory& directory)
 QString imageLibraryReason(const LibraryDirectory& directory)
 {
     if (directory.kind != LibraryKind::ImageLibrary)
-        return directory.notALibrary == NotALibraryReason::TooShort
+        return directory.notALibrary == NotALibraryCode::TooShort
             ? QCoreApplication::translate("dozuvoze", "not an image library: shorter than its 16-byte header")
             : QCoreApplication::translate("dozuvoze", "not an image library");
     if (directory.count == 0) {
@@ -310,7 +310,7 @@ ReadStatus loadSlide(QFile* file, SlideStruct* slide, SlideFormats formats)
 {
     ReadStatus status;
     if (!file || !slide) {
-        status.code = ReadProblem::ReadFailed;
+        status.code = ReadCode::ReadFailed;
         return status;
     }
     // The first bytes tell why the slide is none; a peek leaves them to the reader,
@@ -321,7 +321,7 @@ ReadStatus loadSlide(QFile* file, SlideStruct* slide, SlideFormats formats)
     if (result == 1)
         return status;
     if (preset <= 0 && !file->isSequential() && file->size() > INT32_MAX) {
-        status.code = ReadProblem::TooLarge;
+        status.code = ReadCode::TooLarge;
         status.reason = QCoreApplication::translate("dozuvoze", "too large to be a slide (%1 bytes)").arg(file->size());
         return status;
     }
@@ -330,11 +330,11 @@ ReadStatus loadSlide(QFile* file, SlideStruct* slide, SlideFormats formats)
         status.reason = QCoreApplication::translate("dozuvoze",
                                                     "an old-format (level 1) slide, where only level-2 slides are read");
     if (!status.reason.isEmpty()) {
-        status.code = ReadProblem::NotASlide;
+        status.code = ReadCode::NotASlide;
         status.headerReason = status.reason;
         return status;
     }
-    status.code = ReadProblem::ReadFailed;
+    status.code = ReadCode::ReadFailed;
     status.reason = QCoreApplication::translate("dozuvoze", "cannot read the slide: %1").arg(file->errorString());
     return status;
 }
@@ -343,25 +343,25 @@ ReadStatus loadSlideFile(const QString& path, SlideStruct* out, SlideFormats for
 {
     ReadStatus status;
     if (!out) {
-        status.code = ReadProblem::ReadFailed;
+        status.code = ReadCode::ReadFailed;
         return status;
     }
     std::memset(out, 0, sizeof *out);
     const CKtString slidePath(path);
     QFile file(slidePath.text());
     if (slidePath.isEmpty() || !file.open(QIODevice::ReadOnly)) {
-        status.code = ReadProblem::CannotOpen;
+        status.code = ReadCode::CannotOpen;
         status.reason = reasons::openReason(slidePath.text(), &status.systemError);
         return status;
     }
     const QByteArray head = file.peek(kMaxSlideHeaderSize);
     status = loadSlide(&file, out, formats);
     status.file = path;
-    if (status.code == ReadProblem::NotASlide) {
+    if (status.code == ReadCode::NotASlide) {
         // A library named where a slide belongs.
         const QString reason = slideFileReason(head);
         if (!reason.isEmpty() && reason != slideHeaderReason(head)) {
-            status.code = ReadProblem::IsALibrary;
+            status.code = ReadCode::IsALibrary;
             status.reason = reason;
         }
     }

@@ -23,9 +23,9 @@ struct Why
     EntryTypes types = EntryTypes::Any;
     bool slideLibrary = false;
 
-    void fail(ReadProblem code, const QString& reason, int systemError = 0)
+    void fail(ReadCode code, const QString& reason, int systemError = 0)
     {
-        if (status.code != ReadProblem::None)
+        if (status.code != ReadCode::None)
             return;
         status.code = code;
         status.reason = reason;

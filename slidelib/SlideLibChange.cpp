@@ -183,7 +183,7 @@ bool writePlanned(const QVector<PlannedEntry>& plan, QFile& library, QFile& sour
 }
 
 // The refusals of one request against the library's directory, and its plan.
-ChangeResult planChange(const Request& request, const LibraryDirectory& directory, qint64 sourceSize,
+ChangeCode planChange(const Request& request, const LibraryDirectory& directory, qint64 sourceSize,
                         QVector<PlannedEntry>* plan, ChangeStatus* failure)
 {
     const QString notChangeable = notChangeableReason(directory);
@@ -191,17 +191,17 @@ ChangeResult planChange(const Request& request, const LibraryDirectory& director
         if (failure->step == Step::None)
             failure->reason = notChangeable;
         fail(failure, Step::NotChangeable);
-        return ChangeResult::Failed;
+        return ChangeCode::Failed;
     }
     const int found = request.edit == Edit::Add ? -1 : directory.find(request.name, Qt::CaseInsensitive);
     if (request.edit != Edit::Add && found < 0) {
         failure->reason = imagelib::noSuchSlideReason(request.name);
-        return ChangeResult::NoSuchEntry;
+        return ChangeCode::NoSuchEntry;
     }
     if (found >= 0 && namedAmbiguously(directory, request.name, found)) {
         failure->reason = imagelib::ambiguousNameReason(request.name);
         fail(failure, Step::Arguments);
-        return ChangeResult::Failed;
+        return ChangeCode::Failed;
     }
     const QString& newName = request.edit == Edit::Rename ? request.newName : request.name;
     const int taker = request.edit == Edit::Add || request.edit == Edit::Rename
@@ -209,7 +209,7 @@ ChangeResult planChange(const Request& request, const LibraryDirectory& director
         : -1;
     if (taker >= 0) {
         failure->reason = imagelib::nameTakenReason(directory.entries.at(taker).name, newName);
-        return ChangeResult::NameTaken;
+        return ChangeCode::NameTaken;
     }
 
     plan->reserve(directory.entries.size() + 1);
@@ -240,9 +240,9 @@ ChangeResult planChange(const Request& request, const LibraryDirectory& director
         librarySize += entry.size;
     if (librarySize > slidelib::kLargestLibrary || plan->size() >= kMaxListedEntries) {
         fail(failure, Step::TooLarge);
-        return ChangeResult::Failed;
+        return ChangeCode::Failed;
     }
-    return ChangeResult::Done;
+    return ChangeCode::Done;
 }
 
 // Where the entry a change touches is after it: -1 when it went.
@@ -262,18 +262,18 @@ int leftPosition(const Request& request, int found, int entries)
     return found;
 }
 
-ChangeResult runChange(LibraryChange& change, const Request& request, const QString& libraryPath, EntryGuard* guard,
+ChangeCode runChange(LibraryChange& change, const Request& request, const QString& libraryPath, EntryGuard* guard,
                        int wait)
 {
     ChangeStatus* failure = change.failure();
-    const ChangeResult opened = change.openLibrary(libraryPath, wait);
-    if (opened != ChangeResult::Done)
+    const ChangeCode opened = change.openLibrary(libraryPath, wait);
+    if (opened != ChangeCode::Done)
         return opened;
     QFile& library = change.library();
     const LibraryDirectory directory = readLibraryDirectory(&library);
-    if (directory.kind == LibraryKind::Neither && directory.notALibrary == NotALibraryReason::CannotRead) {
+    if (directory.kind == LibraryKind::Neither && directory.notALibrary == NotALibraryCode::CannotRead) {
         fail(failure, Step::ReadLibrary, errno);
-        return ChangeResult::Failed;
+        return ChangeCode::Failed;
     }
 
     QFile source;
@@ -281,31 +281,31 @@ ChangeResult runChange(LibraryChange& change, const Request& request, const QStr
     const bool takesSlide = request.edit == Edit::Add || request.edit == Edit::Replace;
     // The plan's refusals come first: a name that is taken says more than a bad slide.
     QVector<PlannedEntry> plan;
-    const ChangeResult planned = planChange(request, directory, 0, &plan, failure);
-    if (planned != ChangeResult::Done)
+    const ChangeCode planned = planChange(request, directory, 0, &plan, failure);
+    if (planned != ChangeCode::Done)
         return planned;
     const int found = request.edit == Edit::Add ? -1 : directory.find(request.name, Qt::CaseInsensitive);
     if (guard) {
         const bool keepsOld = request.edit == Edit::Delete || request.edit == Edit::Replace;
         if (!imagelib::readEntryState(library, directory, found, &guard->found, keepsOld ? guard->oldData : nullptr,
                                       failure))
-            return ChangeResult::Failed;
+            return ChangeCode::Failed;
         // An add's condition is a free name, which the plan checked.
         if (request.edit != Edit::Add && !imagelib::meetsExpectation(*guard, guard->found, request.name, failure))
-            return ChangeResult::EntryChanged;
+            return ChangeCode::EntryChanged;
     }
     if (takesSlide) {
         if (!openSlide(request.slidePath, library, &source, &sourceSize, failure))
-            return ChangeResult::Failed;
+            return ChangeCode::Failed;
         plan.clear();
-        if (planChange(request, directory, sourceSize, &plan, failure) != ChangeResult::Done)
-            return ChangeResult::Failed;
+        if (planChange(request, directory, sourceSize, &plan, failure) != ChangeCode::Done)
+            return ChangeCode::Failed;
     }
     if (!change.createReplacement() || !writePlanned(plan, library, source, change.replacement(), failure))
-        return change.abandon(ChangeResult::Failed);
+        return change.abandon(ChangeCode::Failed);
     const int left = leftPosition(request, found, plan.size());
     if (guard && left >= 0 && !imagelib::readLeftEntry(change.replacement(), left, &guard->left, failure))
-        return change.abandon(ChangeResult::Failed);
+        return change.abandon(ChangeCode::Failed);
     return change.finish();
 }
 
@@ -323,9 +323,9 @@ ChangeStatus changeSlideLibrary(const QString& libraryPath, const Request& reque
         failure->reason = imagelib::argumentsReason(libraryPath, request.name.isEmpty() ? request.name : newName,
                                                     !namesNew || !storableName(newName).isEmpty(), true);
         fail(failure, Step::Arguments);
-        return imagelib::finishStatus(ChangeResult::Failed, *failure, subject);
+        return imagelib::finishStatus(ChangeCode::Failed, *failure, subject);
     }
-    const ChangeResult result = runChange(change, request, libraryPath, guard, wait);
+    const ChangeCode result = runChange(change, request, libraryPath, guard, wait);
     return imagelib::finishStatus(result, *failure, subject);
 }
 

@@ -156,12 +156,12 @@ QByteArray headAndDirectory(const QVector<QByteArray>& names, const QVector<qint
 namespace {
 
 using dz::SlideLibraryInput;
-using dz::SlideLibraryWriteResult;
-using Failure = dz::SlideLibraryWriteFailure;
+using dz::SlideLibraryWriteStatus;
+using Failure = dz::SlideLibraryWriteCode;
 
-SlideLibraryWriteResult failed(Failure failure, int input, int systemError = 0)
+SlideLibraryWriteStatus failed(Failure failure, int input, int systemError = 0)
 {
-    SlideLibraryWriteResult result;
+    SlideLibraryWriteStatus result;
     result.code = failure;
     result.input = input;
     result.systemError = systemError;
@@ -169,7 +169,7 @@ SlideLibraryWriteResult failed(Failure failure, int input, int systemError = 0)
 }
 
 // The reason in words of a failed check (whileWriting false) or run.
-QString reasonOf(const SlideLibraryWriteResult& result, const QVector<SlideLibraryInput>& inputs,
+QString reasonOf(const SlideLibraryWriteStatus& result, const QVector<SlideLibraryInput>& inputs,
                  const QVector<QByteArray>& names, const QIODevice* library, bool whileWriting)
 {
     const QByteArray name = names.value(result.input);
@@ -264,7 +264,7 @@ QVector<QByteArray> entryNames(const QVector<SlideLibraryInput>& inputs, const d
 }
 
 // The refusals, names first: the first input at fault is named.
-SlideLibraryWriteResult checkNamed(const QVector<SlideLibraryInput>& inputs, const QVector<QByteArray>& names,
+SlideLibraryWriteStatus checkNamed(const QVector<SlideLibraryInput>& inputs, const QVector<QByteArray>& names,
                                    bool refuseUnfindableNames)
 {
     if (inputs.isEmpty())
@@ -284,7 +284,7 @@ SlideLibraryWriteResult checkNamed(const QVector<SlideLibraryInput>& inputs, con
         const QString key = CKtString::fromEightBit(name.constData(), name.size()).toCaseFolded();
         const auto earlier = firstOfName.constFind(key);
         if (earlier != firstOfName.constEnd()) {
-            SlideLibraryWriteResult result = failed(Failure::DuplicateName, i);
+            SlideLibraryWriteStatus result = failed(Failure::DuplicateName, i);
             result.otherInput = earlier.value();
             return result;
         }
@@ -302,7 +302,7 @@ SlideLibraryWriteResult checkNamed(const QVector<SlideLibraryInput>& inputs, con
         if (librarySize > dz::slidelib::kLargestLibrary || dataStart > std::numeric_limits<int>::max())
             return failed(Failure::TooLarge, i);
     }
-    SlideLibraryWriteResult result;
+    SlideLibraryWriteStatus result;
     result.librarySize = librarySize;
     return result;
 }
@@ -335,20 +335,20 @@ void holdBytes(QFile& file, SlideLibraryInput* input, qint64* heldBytes)
 namespace dz {
 namespace slidelib {
 
-SlideLibraryWriteResult checkInputs(const QVector<SlideLibraryInput>& inputs, const WriterPolicy& policy)
+SlideLibraryWriteStatus checkInputs(const QVector<SlideLibraryInput>& inputs, const WriterPolicy& policy)
 {
     const QVector<QByteArray> names = entryNames(inputs, policy);
-    SlideLibraryWriteResult result = checkNamed(inputs, names, policy.refuseUnfindableNames);
+    SlideLibraryWriteStatus result = checkNamed(inputs, names, policy.refuseUnfindableNames);
     if (!result.ok())
         result.reason = reasonOf(result, inputs, names, nullptr, false);
     return result;
 }
 
-SlideLibraryWriteResult writeInputs(const QVector<SlideLibraryInput>& inputs, QIODevice* library,
+SlideLibraryWriteStatus writeInputs(const QVector<SlideLibraryInput>& inputs, QIODevice* library,
                                     const WriterPolicy& policy)
 {
     const QVector<QByteArray> names = entryNames(inputs, policy);
-    SlideLibraryWriteResult result = checkNamed(inputs, names, policy.refuseUnfindableNames);
+    SlideLibraryWriteStatus result = checkNamed(inputs, names, policy.refuseUnfindableNames);
     if (!result.ok()) {
         result.reason = reasonOf(result, inputs, names, nullptr, false);
         return result;
@@ -511,7 +511,7 @@ int writeLibraryFile(const QVector<SlideLibraryInput>& inputs, const QVector<QBy
     policy.progress = progress;
     // An input without a name would be written as an end entry and hide itself and
     // every slide after it; no input that opened leaves nothing to write.
-    const SlideLibraryWriteResult checked = dz::slidelib::checkInputs(inputs, policy);
+    const SlideLibraryWriteStatus checked = dz::slidelib::checkInputs(inputs, policy);
     if (!checked.ok()) {
         if (checked.code == Failure::TooLarge)
             report(progress, kCodeProgress, failedToCreateText(libraryPath));
@@ -614,12 +614,12 @@ QByteArray slideEntryName(const QString& slidePath)
     return CKtString::toEightBit(name.text());
 }
 
-SlideLibraryWriteResult checkSlideLibraryInputs(const QVector<SlideLibraryInput>& inputs)
+SlideLibraryWriteStatus checkSlideLibraryInputs(const QVector<SlideLibraryInput>& inputs)
 {
     return slidelib::checkInputs(inputs, findableNames(inputs, nullptr));
 }
 
-SlideLibraryWriteResult writeSlideLibrary(const QVector<SlideLibraryInput>& inputs, QIODevice* library,
+SlideLibraryWriteStatus writeSlideLibrary(const QVector<SlideLibraryInput>& inputs, QIODevice* library,
                                           SlideLibraryProgress progress)
 {
     return slidelib::writeInputs(inputs, library, findableNames(inputs, progress));

@@ -37,11 +37,11 @@ struct WriterPolicy
 
 // What the writer refuses before a byte is written; on success librarySize is the
 // size the library will have.
-SlideLibraryWriteResult checkInputs(const QVector<SlideLibraryInput>& inputs, const WriterPolicy& policy);
+SlideLibraryWriteStatus checkInputs(const QVector<SlideLibraryInput>& inputs, const WriterPolicy& policy);
 
 // Checks, then writes header, directory and inputs front to back into library and
 // leaves it open; what was written before a failure stays in the device.
-SlideLibraryWriteResult writeInputs(const QVector<SlideLibraryInput>& inputs, QIODevice* library,
+SlideLibraryWriteStatus writeInputs(const QVector<SlideLibraryInput>& inputs, QIODevice* library,
                                     const WriterPolicy& policy);
 
 // Header and directory of a library whose entries are stored in this order under

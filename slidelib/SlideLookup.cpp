@@ -33,10 +33,10 @@ void readerFailed(Why* why, const QByteArray& head)
     if (!headerReason.isEmpty() && why->status.ok())
         why->status.headerReason = headerReason;
     if (!headerReason.isEmpty())
-        why->fail(dz::ReadProblem::NotASlide,
+        why->fail(dz::ReadCode::NotASlide,
                   QCoreApplication::translate("dozuvoze", "the entry %1: %2").arg(why->status.entryName, headerReason));
     else
-        why->fail(dz::ReadProblem::ReadFailed,
+        why->fail(dz::ReadCode::ReadFailed,
                   QCoreApplication::translate("dozuvoze", "the entry %1 is not a readable slide")
                       .arg(why->status.entryName));
 }
@@ -55,7 +55,7 @@ int readSlideAt(C_SLD& sld, QFile* file, qint64 start, qint64 length, SlideReade
             const QString damage = dz::reasons::placementReason(start, length, fileSize);
             if (!damage.isEmpty())
                 dz::reasons::entryDamaged(why, damage);
-            why->fail(dz::ReadProblem::TooLarge,
+            why->fail(dz::ReadCode::TooLarge,
                       QCoreApplication::translate("dozuvoze", "too large to be a slide (%1 bytes)").arg(length));
         }
         return 0;
@@ -82,7 +82,7 @@ int readFromImageLibrary(C_SLD& sld, QFile* file, const QString& name, SlideRead
     if (!lookUpEntry(file, name, &match, why))
         return 0;
     if (why && why->types == dz::EntryTypes::SlideOnly && match.entry.type != dz::kEntryTypeSlide) {
-        why->fail(dz::ReadProblem::WrongType,
+        why->fail(dz::ReadCode::WrongType,
                   dz::reasons::wrongTypeReason(why->status.entryName, match.entry.type, dz::kEntryTypeSlide));
         return 0;
     }
@@ -117,7 +117,7 @@ int readFromSlideLibrary(C_SLD& sld, QFile* file, const QString& name, SlideRead
         return 0;
     if (!readHeader(file)) {
         if (why)
-            why->fail(dz::ReadProblem::NotALibrary,
+            why->fail(dz::ReadCode::NotALibrary,
                       dz::reasons::notALibraryReason(file->size(), file->size() < kSlideLibraryHeaderSize));
         return 0;
     }
@@ -127,7 +127,7 @@ int readFromSlideLibrary(C_SLD& sld, QFile* file, const QString& name, SlideRead
     DirectoryEntry entry;
     if (!directory.next(&entry)) {
         if (why)
-            why->fail(dz::ReadProblem::NoEntries,
+            why->fail(dz::ReadCode::NoEntries,
                       QCoreApplication::translate("dozuvoze", "the slide library holds no slides"));
         return 0; // a library without slides lists as a failure
     }
@@ -139,7 +139,7 @@ int readFromSlideLibrary(C_SLD& sld, QFile* file, const QString& name, SlideRead
     if (!found) {
         directory.settle();
         if (why)
-            why->fail(dz::ReadProblem::NoSuchEntry,
+            why->fail(dz::ReadCode::NoSuchEntry,
                       QCoreApplication::translate("dozuvoze", "no slide named %1").arg(name));
         return 0;
     }
@@ -182,7 +182,7 @@ int readWithHandle(C_SLD& sld, QFile* file, const QString& name, SlideReader rea
     // Everything else is tried as an image library; its header test decides.
     if (why && kind != kLibraryKindImage) {
         const qint64 size = file->size();
-        why->fail(dz::ReadProblem::NotALibrary,
+        why->fail(dz::ReadCode::NotALibrary,
                   dz::reasons::notALibraryReason(size, size < kImageLibHeaderSize || size < kSlideLibraryHeaderSize));
     }
     return readFromImageLibrary(sld, file, name, reader, why);
@@ -210,7 +210,7 @@ int readByPath(C_SLD& sld, const QString& path, const QString& name, SlideReader
     if (!opened && why) {
         int systemError = 0;
         const QString reason = dz::reasons::openReason(CKtString(path), &systemError);
-        why->fail(dz::ReadProblem::CannotOpen, reason, systemError);
+        why->fail(dz::ReadCode::CannotOpen, reason, systemError);
     }
     return foundResult;
 }
@@ -230,11 +230,11 @@ int readIntoRecord(SlideStruct* out, const QString& path, const QString& name, S
     }
     if (why) {
         if (path.isEmpty())
-            why->fail(dz::ReadProblem::CannotOpen, QCoreApplication::translate("dozuvoze", "no file name given"));
+            why->fail(dz::ReadCode::CannotOpen, QCoreApplication::translate("dozuvoze", "no file name given"));
         else if (name.isEmpty())
-            why->fail(dz::ReadProblem::NoSuchEntry, QCoreApplication::translate("dozuvoze", "no entry name given"));
+            why->fail(dz::ReadCode::NoSuchEntry, QCoreApplication::translate("dozuvoze", "no entry name given"));
         else
-            why->fail(dz::ReadProblem::ReadFailed,
+            why->fail(dz::ReadCode::ReadFailed,
                       QCoreApplication::translate("dozuvoze", "the entry %1 is not a readable slide")
                           .arg(why->status.entryName));
     }
@@ -287,11 +287,11 @@ dz::ReadStatus dz::loadLibrarySlide(const QString& path, const QString& name, Sl
     Why why;
     why.types = types;
     if (!out) {
-        why.fail(ReadProblem::ReadFailed, QString());
+        why.fail(ReadCode::ReadFailed, QString());
         return why.status;
     }
     if (readIntoRecord(out, path, name, &dz::readSlide, &why) == 1) {
-        why.status.code = ReadProblem::None;
+        why.status.code = ReadCode::None;
         why.status.reason.clear();
         why.status.systemError = 0;
     }

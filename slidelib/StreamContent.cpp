@@ -35,7 +35,7 @@ StreamJudgement judgeStream(const QByteArray& head)
         judged.limit = slidelib::kLargestLibrary;
         return judged;
     }
-    if (decodeSlideHeader(head).problem == SlideHeaderProblem::None) {
+    if (decodeSlideHeader(head).problem == SlideHeaderCode::None) {
         judged.content = StreamContent::Slide;
         judged.limit = std::numeric_limits<int32_t>::max();
     }

@@ -222,7 +222,7 @@ void DeviceReadingTest::endings()
         QByteArray into("head:");
         QBuffer target;
         target.open(QIODevice::WriteOnly);
-        const dz::DeviceReadResult result =
+        const dz::DeviceReadStatus result =
             copying ? dz::copyDevice(&source, &target, reading) : dz::readDevice(&source, reading, &into);
         const QByteArray got = copying ? target.data() : into.mid(5);
         QCOMPARE(result.code, code);
@@ -245,7 +245,7 @@ void DeviceReadingTest::fullTarget()
     source.setData(all);
     source.open(QIODevice::ReadOnly);
     FullTarget target(1 << 20);
-    const dz::DeviceReadResult result = dz::copyDevice(&source, &target, dz::DeviceReading());
+    const dz::DeviceReadStatus result = dz::copyDevice(&source, &target, dz::DeviceReading());
     QCOMPARE(result.code, DeviceReadCode::WriteFailed);
     QCOMPARE(result.systemError, ENOSPC);
     QCOMPARE(result.reason, QStringLiteral("cannot write: ") + QString::fromLocal8Bit(std::strerror(ENOSPC)));
@@ -273,7 +273,7 @@ void DeviceReadingTest::memoryFollowsArrival()
     dz::DeviceReading reading;
     reading.expected = qint64(1) << 30;
     QByteArray into;
-    const dz::DeviceReadResult result = dz::readDevice(source, reading, &into);
+    const dz::DeviceReadStatus result = dz::readDevice(source, reading, &into);
     QCOMPARE(result.code, DeviceReadCode::EndedEarly);
     QCOMPARE(into, all);
     QVERIFY2(into.capacity() <= all.size() + (1 << 20), qPrintable(QString::number(into.capacity())));
@@ -311,7 +311,7 @@ void DeviceReadingTest::realPipe()
     reading.limit = limit;
     reading.waitMilliseconds = dz::kDeviceWaitMilliseconds;
     QByteArray into;
-    const dz::DeviceReadResult result = dz::readDevice(&pipe, reading, &into);
+    const dz::DeviceReadStatus result = dz::readDevice(&pipe, reading, &into);
     pipe.close(); // a writer still sending past the limit stops at the closed end
     writer.join();
     QCOMPARE(result.code, code);

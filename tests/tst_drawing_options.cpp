@@ -142,7 +142,7 @@ private slots:
 
 private:
     QImage draw(const QByteArray& slide, const QImage& start, const dz::SlideDrawOptions& options,
-                dz::SlideDrawResult expected = dz::SlideDrawResult::Drawn);
+                dz::SlideDrawCode expected = dz::SlideDrawCode::Drawn);
 };
 
 void DrawingOptionsTest::initTestCase()
@@ -159,11 +159,11 @@ void DrawingOptionsTest::cleanupTestCase()
 }
 
 QImage DrawingOptionsTest::draw(const QByteArray& slide, const QImage& start, const dz::SlideDrawOptions& options,
-                                dz::SlideDrawResult expected)
+                                dz::SlideDrawCode expected)
 {
     SlideOnBytes s(slide);
     QImage image = start;
-    const dz::SlideDrawResult result = dz::drawSlide(s.record, image, options);
+    const dz::SlideDrawCode result = dz::drawSlide(s.record, image, options);
     if (result != expected)
         qWarning("drawSlide gave %d, expected %d", int(result), int(expected));
     return image;
@@ -460,7 +460,7 @@ void DrawingOptionsTest::fitting()
     const QByteArray bytes = writer.vector(0, 0, highX, highY).end().bytes();
     SlideOnBytes slide(bytes);
     PrimitiveLog log;
-    QCOMPARE(dz::visitSlideDrawing(slide.record, options, log), dz::SlideDrawResult::Drawn);
+    QCOMPARE(dz::visitSlideDrawing(slide.record, options, log), dz::SlideDrawCode::Drawn);
     QCOMPARE(log.frame.origin, origin);
     QCOMPARE(log.frame.farCorner, farCorner);
     QCOMPARE(log.lines.size(), 1);
@@ -521,21 +521,21 @@ void DrawingOptionsTest::results_data()
     const int rgb32 = QImage::Format_RGB32;
     QByteArray badTest = good;
     badTest[29] = 0;
-    QTest::newRow("drawn") << good << kLetterRect << rgb32 << int(dz::SlideDrawResult::Drawn);
+    QTest::newRow("drawn") << good << kLetterRect << rgb32 << int(dz::SlideDrawCode::Drawn);
     QTest::newRow("header only: nothing drawn, the rectangle filled")
-        << SlideWriter(9, 9).header() << kLetterRect << rgb32 << int(dz::SlideDrawResult::Drawn);
-    QTest::newRow("test number 0") << badTest << kLetterRect << rgb32 << int(dz::SlideDrawResult::NoSlide);
+        << SlideWriter(9, 9).header() << kLetterRect << rgb32 << int(dz::SlideDrawCode::Drawn);
+    QTest::newRow("test number 0") << badTest << kLetterRect << rgb32 << int(dz::SlideDrawCode::NoSlide);
     QTest::newRow("cut short") << SlideWriter(9, 9).colour(7).vector(0, 0, 9, 9).word(0xFE01).bytes() << kLetterRect
-                               << rgb32 << int(dz::SlideDrawResult::CutShort);
+                               << rgb32 << int(dz::SlideDrawCode::CutShort);
     QTest::newRow("zero high X") << SlideWriter(0, 9).vector(0, 0, 9, 9).end().bytes() << kLetterRect << rgb32
-                                 << int(dz::SlideDrawResult::EmptyArea);
-    QTest::newRow("empty rectangle") << good << QRect(0, 0, 0, 10) << rgb32 << int(dz::SlideDrawResult::EmptyArea);
+                                 << int(dz::SlideDrawCode::EmptyArea);
+    QTest::newRow("empty rectangle") << good << QRect(0, 0, 0, 10) << rgb32 << int(dz::SlideDrawCode::EmptyArea);
     QTest::newRow("rectangle beyond 2^30") << good << QRect(1 << 30, 0, 10, 10) << rgb32
-                                           << int(dz::SlideDrawResult::EmptyArea);
+                                           << int(dz::SlideDrawCode::EmptyArea);
     QTest::newRow("indexed image") << good << kLetterRect << int(QImage::Format_Indexed8)
-                                   << int(dz::SlideDrawResult::UnusableTarget);
+                                   << int(dz::SlideDrawCode::UnusableTarget);
     QTest::newRow("null image") << good << kLetterRect << int(QImage::Format_Invalid)
-                                << int(dz::SlideDrawResult::UnusableTarget);
+                                << int(dz::SlideDrawCode::UnusableTarget);
 }
 
 // Anything but Drawn leaves the image exactly as it was, even when the options
@@ -557,7 +557,7 @@ void DrawingOptionsTest::results()
     SlideOnBytes s(slide);
     QImage image = start;
     QCOMPARE(int(dz::drawSlide(s.record, image, dz::SlideDrawOptions::readable(target, Qt::white)).code), result);
-    if (result != int(dz::SlideDrawResult::Drawn))
+    if (result != int(dz::SlideDrawCode::Drawn))
         QCOMPARE(image, start);
     else
         QCOMPARE(image.pixel(0, 0), qRgb(255, 255, 255));
@@ -573,7 +573,7 @@ void DrawingOptionsTest::imageBeingPaintedIsRefused()
     QImage image = start;
     QPainter imagePainter(&image);
     QCOMPARE(dz::drawSlide(slide.record, image, dz::SlideDrawOptions::host(kLetterRect)),
-             dz::SlideDrawResult::UnusableTarget);
+             dz::SlideDrawCode::UnusableTarget);
     imagePainter.end();
     QCOMPARE(image, start);
 }
@@ -589,11 +589,11 @@ void DrawingOptionsTest::painterTargets()
         const dz::SlideDrawOptions options = dz::SlideDrawOptions::readable(kLetterRect, Qt::black, transparent);
         const QImage start = filled(QSize(14, 12), QImage::Format_ARGB32_Premultiplied, qRgb(9, 9, 9));
         QImage direct = start;
-        QCOMPARE(dz::drawSlide(slide.record, direct, options), dz::SlideDrawResult::Drawn);
+        QCOMPARE(dz::drawSlide(slide.record, direct, options), dz::SlideDrawCode::Drawn);
 
         QImage painted = start;
         QPainter painter(&painted);
-        QCOMPARE(dz::drawSlide(slide.record, painter, options), dz::SlideDrawResult::Drawn);
+        QCOMPARE(dz::drawSlide(slide.record, painter, options), dz::SlideDrawCode::Drawn);
         painter.end();
         QCOMPARE(painted, direct);
 
@@ -602,7 +602,7 @@ void DrawingOptionsTest::painterTargets()
         QImage translated = start;
         painter.begin(&translated);
         painter.translate(3, 2);
-        QCOMPARE(dz::drawSlide(slide.record, painter, shifted), dz::SlideDrawResult::Drawn);
+        QCOMPARE(dz::drawSlide(slide.record, painter, shifted), dz::SlideDrawCode::Drawn);
         painter.end();
         QCOMPARE(translated, direct);
     }
@@ -610,9 +610,9 @@ void DrawingOptionsTest::painterTargets()
     QPicture picture;
     QPainter recorder(&picture);
     QCOMPARE(dz::drawSlide(slide.record, recorder, dz::SlideDrawOptions::host(kLetterRect)),
-             dz::SlideDrawResult::BackgroundUnknown);
+             dz::SlideDrawCode::BackgroundUnknown);
     QCOMPARE(dz::drawSlide(slide.record, recorder, dz::SlideDrawOptions::readable(kLetterRect, Qt::white)),
-             dz::SlideDrawResult::Drawn);
+             dz::SlideDrawCode::Drawn);
     recorder.end();
     QImage replayed = filled(QSize(10, 10), QImage::Format_RGB32, qRgb(9, 9, 9));
     QPainter replayer(&replayed);
@@ -625,13 +625,13 @@ void DrawingOptionsTest::painterTargets()
     QImage untouched = start;
     QPainter painter(&untouched);
     QCOMPARE(dz::drawSlide(cut.record, painter, dz::SlideDrawOptions::readable(kLetterRect, Qt::white)),
-             dz::SlideDrawResult::CutShort);
+             dz::SlideDrawCode::CutShort);
     painter.end();
     QCOMPARE(untouched, start);
 
     QPainter inactive;
     QCOMPARE(dz::drawSlide(slide.record, inactive, dz::SlideDrawOptions::readable(kLetterRect, Qt::white)),
-             dz::SlideDrawResult::UnusableTarget);
+             dz::SlideDrawCode::UnusableTarget);
 }
 
 void DrawingOptionsTest::painterStateRestored()
@@ -644,7 +644,7 @@ void DrawingOptionsTest::painterStateRestored()
     painter.setBrush(Qt::red);
     painter.setRenderHint(QPainter::Antialiasing);
     QCOMPARE(dz::drawSlide(slide.record, painter, dz::SlideDrawOptions::readable(kLetterRect, Qt::black, true)),
-             dz::SlideDrawResult::Drawn);
+             dz::SlideDrawCode::Drawn);
     QCOMPARE(painter.pen(), pen);
     QCOMPARE(painter.brush(), QBrush(Qt::red));
     QCOMPARE(painter.compositionMode(), QPainter::CompositionMode_SourceOver);
@@ -656,7 +656,7 @@ void DrawingOptionsTest::visitorGetsResolvedPrimitives()
     SlideOnBytes slide(letterSlide());
     PrimitiveLog log;
     QCOMPARE(dz::visitSlideDrawing(slide.record, dz::SlideDrawOptions::readable(kLetterRect, Qt::black, true), log),
-             dz::SlideDrawResult::Drawn);
+             dz::SlideDrawCode::Drawn);
     QCOMPARE(log.begins, 1);
     QCOMPARE(log.frame.target, kLetterRect);
     QCOMPARE(log.frame.scale, 1.0);
@@ -672,11 +672,11 @@ void DrawingOptionsTest::visitorCutShortAndSampling()
     SlideOnBytes cut(SlideWriter(9, 9).colour(7).vector(0, 0, 9, 9).word(0xFB01).bytes());
     PrimitiveLog log;
     QCOMPARE(dz::visitSlideDrawing(cut.record, dz::SlideDrawOptions::readable(kLetterRect, Qt::white), log),
-             dz::SlideDrawResult::CutShort);
+             dz::SlideDrawCode::CutShort);
     QCOMPARE(log.lines, QStringList{"L@2 0,9 9,0 #000000"}); // handed out before the cut
     PrimitiveLog none;
     QCOMPARE(dz::visitSlideDrawing(cut.record, dz::SlideDrawOptions::host(kLetterRect), none),
-             dz::SlideDrawResult::BackgroundUnknown);
+             dz::SlideDrawCode::BackgroundUnknown);
     QCOMPARE(none.begins, 0);
 }
 

@@ -300,7 +300,7 @@ void EntryNamesTest::lossyDecodingNeverChoosesTheEntry()
     QTextCodec::setCodecForLocale(previous);
 
     if (changed < 0) {
-        QCOMPARE(status.code, dz::ChangeResult::Failed);
+        QCOMPARE(status.code, dz::ChangeCode::Failed);
         QCOMPARE(status.step, dz::ChangeStatus::Step::Arguments);
         QVERIFY2(status.reason.contains(QLatin1String("ambiguous")), qPrintable(status.reason));
         QCOMPARE(fileBytes(path), before);

@@ -142,7 +142,7 @@ void GuardedChangeTest::changeOnItsCondition()
         QCOMPARE(oldData.data(), keepsOld ? slide(2) : QByteArray());
         return;
     }
-    QCOMPARE(status.code, dz::ChangeResult::EntryChanged);
+    QCOMPARE(status.code, dz::ChangeCode::EntryChanged);
     QCOMPARE(readFile(path), unchanged);
     QCOMPARE(status.file, path);
     QVERIFY2(status.reason.contains(op == "add" ? "new" : "two"), qPrintable(status.reason));

@@ -84,7 +84,7 @@ FileStatus statusOf(const QString& path)
 } // namespace
 
 Q_DECLARE_METATYPE(Operation)
-Q_DECLARE_METATYPE(dz::ChangeResult)
+Q_DECLARE_METATYPE(dz::ChangeCode)
 Q_DECLARE_METATYPE(dz::TakenNames)
 Q_DECLARE_METATYPE(dz::ChangeStatus::Step)
 
@@ -565,16 +565,16 @@ bool waitFor(const std::function<bool()>& condition)
 void ImageLibWriteTest::standingBackupIsJudged_data()
 {
     QTest::addColumn<QString>("standing"); // copy, other, held
-    QTest::addColumn<dz::ChangeResult>("result");
-    QTest::newRow("a byte copy of the library") << "copy" << dz::ChangeResult::Done;
-    QTest::newRow("another file") << "other" << dz::ChangeResult::BackupStands;
-    QTest::newRow("held by a running change") << "held" << dz::ChangeResult::BackupInUse;
+    QTest::addColumn<dz::ChangeCode>("result");
+    QTest::newRow("a byte copy of the library") << "copy" << dz::ChangeCode::Done;
+    QTest::newRow("another file") << "other" << dz::ChangeCode::BackupStands;
+    QTest::newRow("held by a running change") << "held" << dz::ChangeCode::BackupInUse;
 }
 
 void ImageLibWriteTest::standingBackupIsJudged()
 {
     QFETCH(QString, standing);
-    QFETCH(dz::ChangeResult, result);
+    QFETCH(dz::ChangeCode, result);
     const QByteArray old = imageLibrary(kABC);
     QVERIFY(writeFile(library(), old));
     QVERIFY(writeFile(source(), QByteArray(9, 's')));
@@ -589,7 +589,7 @@ void ImageLibWriteTest::standingBackupIsJudged()
     QCOMPARE(dz::addImageLibEntry(library(), QStringLiteral("D"), source(), 0, dz::TakenNames::Exact, 100), result);
     if (held >= 0)
         ::close(held);
-    if (result == dz::ChangeResult::Done) {
+    if (result == dz::ChangeCode::Done) {
         QVERIFY(!QFileInfo::exists(backup));
         QCOMPARE(readFile(library()).size(), old.size() + 272 + 9);
     } else {
@@ -691,27 +691,27 @@ void ImageLibWriteTest::changeResults_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<dz::TakenNames>("takenNames");
     QTest::addColumn<bool>("backupStands");
-    QTest::addColumn<dz::ChangeResult>("expected");
+    QTest::addColumn<dz::ChangeCode>("expected");
 
-    using dz::ChangeResult;
+    using dz::ChangeCode;
     using dz::TakenNames;
-    QTest::newRow("add") << Operation::Add << "D" << TakenNames::Exact << false << ChangeResult::Done;
-    QTest::newRow("add, taken exactly") << Operation::Add << "B" << TakenNames::Exact << false << ChangeResult::NameTaken;
+    QTest::newRow("add") << Operation::Add << "D" << TakenNames::Exact << false << ChangeCode::Done;
+    QTest::newRow("add, taken exactly") << Operation::Add << "B" << TakenNames::Exact << false << ChangeCode::NameTaken;
     QTest::newRow("add, other case, exact rule") << Operation::Add << "b" << TakenNames::Exact << false
-                                                 << ChangeResult::Done;
+                                                 << ChangeCode::Done;
     QTest::newRow("add, other case, ignoring case") << Operation::Add << "b" << TakenNames::IgnoringCase << false
-                                                    << ChangeResult::NameTaken;
+                                                    << ChangeCode::NameTaken;
     QTest::newRow("add, new name, ignoring case") << Operation::Add << "D" << TakenNames::IgnoringCase << false
-                                                  << ChangeResult::Done;
+                                                  << ChangeCode::Done;
     QTest::newRow("add, backup stands") << Operation::Add << "D" << TakenNames::Exact << true
-                                        << ChangeResult::BackupStands;
-    QTest::newRow("delete") << Operation::Delete << "B" << TakenNames::Exact << false << ChangeResult::Done;
+                                        << ChangeCode::BackupStands;
+    QTest::newRow("delete") << Operation::Delete << "B" << TakenNames::Exact << false << ChangeCode::Done;
     QTest::newRow("delete, other case") << Operation::Delete << "b" << TakenNames::Exact << false
-                                        << ChangeResult::NoSuchEntry;
+                                        << ChangeCode::NoSuchEntry;
     QTest::newRow("delete, no such name") << Operation::Delete << "Z" << TakenNames::Exact << false
-                                          << ChangeResult::NoSuchEntry;
+                                          << ChangeCode::NoSuchEntry;
     QTest::newRow("delete, backup stands") << Operation::Delete << "B" << TakenNames::Exact << true
-                                           << ChangeResult::BackupStands;
+                                           << ChangeCode::BackupStands;
 }
 
 void ImageLibWriteTest::changeResults()
@@ -720,7 +720,7 @@ void ImageLibWriteTest::changeResults()
     QFETCH(QString, name);
     QFETCH(dz::TakenNames, takenNames);
     QFETCH(bool, backupStands);
-    QFETCH(dz::ChangeResult, expected);
+    QFETCH(dz::ChangeCode, expected);
     const QByteArray old = imageLibrary(kABC);
     QVERIFY(writeFile(library(), old));
     QVERIFY(writeFile(source(), QByteArray(8, 's')));
@@ -728,12 +728,12 @@ void ImageLibWriteTest::changeResults()
     if (backupStands)
         QVERIFY(writeFile(backup, "left over"));
 
-    const dz::ChangeResult result = operation == Operation::Add
+    const dz::ChangeCode result = operation == Operation::Add
         ? dz::addImageLibEntry(library(), name, source(), 0, takenNames)
         : dz::deleteImageLibEntry(library(), name);
 
     QCOMPARE(result, expected);
-    if (expected != dz::ChangeResult::Done)
+    if (expected != dz::ChangeCode::Done)
         QCOMPARE(readFile(library()), old);
     else
         QVERIFY(readFile(library()) != old);
@@ -748,36 +748,36 @@ void ImageLibWriteTest::failureSteps_data()
     QTest::addColumn<QString>("libraryKind"); // "sound", "foreign signature", "emptied", "directory" or none
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("sourceKind");  // "file", "none" or "library"
-    QTest::addColumn<dz::ChangeResult>("result");
+    QTest::addColumn<dz::ChangeCode>("result");
     QTest::addColumn<dz::ChangeStatus::Step>("step");
     QTest::addColumn<int>("systemError");
 
-    using dz::ChangeResult;
+    using dz::ChangeCode;
     using Step = dz::ChangeStatus::Step;
-    QTest::newRow("add") << Operation::Add << "sound" << "D" << "file" << ChangeResult::Done << Step::None << 0;
-    QTest::newRow("add, name taken") << Operation::Add << "sound" << "B" << "file" << ChangeResult::NameTaken
+    QTest::newRow("add") << Operation::Add << "sound" << "D" << "file" << ChangeCode::Done << Step::None << 0;
+    QTest::newRow("add, name taken") << Operation::Add << "sound" << "B" << "file" << ChangeCode::NameTaken
                                      << Step::None << 0;
-    QTest::newRow("add, empty name") << Operation::Add << "sound" << "" << "file" << ChangeResult::Failed
+    QTest::newRow("add, empty name") << Operation::Add << "sound" << "" << "file" << ChangeCode::Failed
                                      << Step::Arguments << 0;
-    QTest::newRow("add, no library") << Operation::Add << "" << "D" << "file" << ChangeResult::Failed
+    QTest::newRow("add, no library") << Operation::Add << "" << "D" << "file" << ChangeCode::Failed
                                      << Step::OpenLibrary << ENOENT;
     QTest::newRow("add, library is a directory") << Operation::Add << "directory" << "D" << "file"
-                                                 << ChangeResult::Failed << Step::OpenLibrary << EISDIR;
-    QTest::newRow("add, no source") << Operation::Add << "sound" << "D" << "none" << ChangeResult::Failed
+                                                 << ChangeCode::Failed << Step::OpenLibrary << EISDIR;
+    QTest::newRow("add, no source") << Operation::Add << "sound" << "D" << "none" << ChangeCode::Failed
                                     << Step::OpenSource << ENOENT;
     QTest::newRow("add, source is the library") << Operation::Add << "sound" << "D" << "library"
-                                                << ChangeResult::Failed << Step::SourceIsLibrary << 0;
+                                                << ChangeCode::Failed << Step::SourceIsLibrary << 0;
     QTest::newRow("add, foreign signature") << Operation::Add << "foreign signature" << "D" << "file"
-                                            << ChangeResult::Failed << Step::NotChangeable << 0;
-    QTest::newRow("add, emptied library") << Operation::Add << "emptied" << "D" << "file" << ChangeResult::Failed
+                                            << ChangeCode::Failed << Step::NotChangeable << 0;
+    QTest::newRow("add, emptied library") << Operation::Add << "emptied" << "D" << "file" << ChangeCode::Failed
                                           << Step::NotChangeable << 0;
-    QTest::newRow("delete") << Operation::Delete << "sound" << "B" << "none" << ChangeResult::Done << Step::None << 0;
+    QTest::newRow("delete") << Operation::Delete << "sound" << "B" << "none" << ChangeCode::Done << Step::None << 0;
     QTest::newRow("delete, no such entry") << Operation::Delete << "sound" << "Z" << "none"
-                                           << ChangeResult::NoSuchEntry << Step::None << 0;
-    QTest::newRow("delete, no library") << Operation::Delete << "" << "B" << "none" << ChangeResult::Failed
+                                           << ChangeCode::NoSuchEntry << Step::None << 0;
+    QTest::newRow("delete, no library") << Operation::Delete << "" << "B" << "none" << ChangeCode::Failed
                                         << Step::OpenLibrary << ENOENT;
     QTest::newRow("delete, emptied library") << Operation::Delete << "emptied" << "B" << "none"
-                                             << ChangeResult::Failed << Step::NotChangeable << 0;
+                                             << ChangeCode::Failed << Step::NotChangeable << 0;
 }
 
 void ImageLibWriteTest::failureSteps()
@@ -786,7 +786,7 @@ void ImageLibWriteTest::failureSteps()
     QFETCH(QString, libraryKind);
     QFETCH(QString, name);
     QFETCH(QString, sourceKind);
-    QFETCH(dz::ChangeResult, result);
+    QFETCH(dz::ChangeCode, result);
     QFETCH(dz::ChangeStatus::Step, step);
     QFETCH(int, systemError);
     if (libraryKind == QLatin1String("sound"))
@@ -808,7 +808,7 @@ void ImageLibWriteTest::failureSteps()
     QCOMPARE(got.code, result);
     QCOMPARE(got.step, step);
     QCOMPARE(got.systemError, systemError);
-    if (result != dz::ChangeResult::Done)
+    if (result != dz::ChangeCode::Done)
         QCOMPARE(readFile(library()), before);
     QVERIFY(!QFileInfo::exists(path(QStringLiteral("icons.bak"))));
 }
@@ -931,15 +931,15 @@ void ImageLibWriteTest::lockedLibraryMakesWriterWaitThenGiveUp()
     // flock locks belong to an open file, so another descriptor of this very
     // process is kept out like another process.
     dz::LibraryLock held;
-    QCOMPARE(held.lock(library(), false), dz::LibraryLock::Result::Locked);
+    QCOMPARE(held.lock(library(), false), dz::LibraryLock::Code::Locked);
     QElapsedTimer waited;
     waited.start();
 
-    const dz::ChangeResult result = operation == Operation::Add
+    const dz::ChangeCode result = operation == Operation::Add
         ? dz::addImageLibEntry(library(), QStringLiteral("D"), source(), 0, dz::TakenNames::Exact, 300)
         : dz::deleteImageLibEntry(library(), QStringLiteral("B"), 300);
 
-    QCOMPARE(result, dz::ChangeResult::Busy);
+    QCOMPARE(result, dz::ChangeCode::Busy);
     QVERIFY(waited.elapsed() >= 300);
     QCOMPARE(readFile(library()), old);
     QCOMPARE(filesInDir(), QStringList({"icons.lib", "source.bin"}));
@@ -965,7 +965,7 @@ void ImageLibWriteTest::waiterChangesWhatTheHolderPutInPlace()
     QVERIFY(writeFile(library(), imageLibrary(kABC)));
     QVERIFY(writeFile(source(), QByteArray(8, 's')));
     dz::LibraryLock held;
-    QCOMPARE(held.lock(library(), false), dz::LibraryLock::Result::Locked);
+    QCOMPARE(held.lock(library(), false), dz::LibraryLock::Code::Locked);
 
     std::atomic<int> result(-1);
     std::thread waiter([&] {

@@ -70,7 +70,7 @@ void LibraryDirectoryTest::slideLibraryEntries()
     const QByteArray library = slideLibrary({{"DOOR", door}, {QByteArray(32, 'W'), window}});
     const dz::LibraryDirectory directory = readBytes(library);
     QCOMPARE(directory.kind, dz::LibraryKind::SlideLibrary);
-    QCOMPARE(directory.notALibrary, dz::NotALibraryReason::None);
+    QCOMPARE(directory.notALibrary, dz::NotALibraryCode::None);
     QVERIFY(directory.endEntryPresent);
     QCOMPARE(directory.entries.size(), 2);
     const qint64 dataStart = 32 + 36 * 3;
@@ -221,8 +221,8 @@ void LibraryDirectoryTest::notALibrary_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<int>("reason");
-    const int tooShort = int(dz::NotALibraryReason::TooShort);
-    const int noSignature = int(dz::NotALibraryReason::NoSignature);
+    const int tooShort = int(dz::NotALibraryCode::TooShort);
+    const int noSignature = int(dz::NotALibraryCode::NoSignature);
     QTest::newRow("empty") << QByteArray() << tooShort;
     QTest::newRow("15 bytes of an image library") << imageLibrary({{"A", "x", 0}}).left(15) << tooShort;
     QTest::newRow("31 bytes of a slide library") << slideLibrary({}).left(31) << tooShort;
@@ -242,7 +242,7 @@ void LibraryDirectoryTest::notALibrary()
     QCOMPARE(int(directory.notALibrary), reason);
     QVERIFY(directory.entries.isEmpty());
     QCOMPARE(dz::readLibraryDirectory(QStringLiteral("/nonexistent/library.slb")).notALibrary,
-             dz::NotALibraryReason::CannotRead);
+             dz::NotALibraryCode::CannotRead);
 }
 
 // Readers match ignoring letter case and take the first; writers match exactly.
@@ -289,7 +289,7 @@ void LibraryDirectoryTest::devices()
         QCOMPARE(directory->entries.at(1).dataOffset, qint64(16 + 2 * 272 + 10));
     }
     QBuffer unopened;
-    QCOMPARE(dz::readLibraryDirectory(&unopened).notALibrary, dz::NotALibraryReason::CannotRead);
+    QCOMPARE(dz::readLibraryDirectory(&unopened).notALibrary, dz::NotALibraryCode::CannotRead);
     QCOMPARE(dz::readLibraryDirectory(static_cast<QIODevice*>(nullptr)).kind, dz::LibraryKind::Neither);
 }
 
@@ -362,7 +362,7 @@ void LibraryDirectoryTest::oneEntryLibraryIntoADevice()
     const dz::ChangeStatus status = dz::writeOneEntryImageLibrary(target, QStringLiteral("Plan"), source, 2);
     QCOMPARE(int(status.step), step);
     if (step != int(dz::ChangeStatus::Step::None)) {
-        QCOMPARE(status, dz::ChangeResult::Failed);
+        QCOMPARE(status, dz::ChangeCode::Failed);
         QVERIFY(!status.reason.isEmpty());
         if (full)
             QCOMPARE(status.reason, QStringLiteral("cannot write: No space left on device"));

@@ -325,7 +325,7 @@ void MalformedTest::oldFormatReader()
         QVERIFY(own.width() <= 4 * square.width() + 1);
         QImage image(own, QImage::Format_RGB32);
         const dz::SlideDrawOptions options = dz::SlideDrawOptions::readable(QRect(QPoint(0, 0), own), Qt::white);
-        QCOMPARE(dz::drawSlide(slide, image, options), dz::SlideDrawResult::Drawn);
+        QCOMPARE(dz::drawSlide(slide, image, options), dz::SlideDrawCode::Drawn);
     }
     CDoZuvoze::DestroySlideData(&slide);
 }
@@ -408,14 +408,14 @@ void MalformedTest::renderer()
         QImage image(64, 48, QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::white);
         const QImage untouched = image;
-        const dz::SlideDrawResult drawn = dz::drawSlide(slide, image, options);
-        QCOMPARE(drawn == dz::SlideDrawResult::Drawn, result == 1);
-        if (drawn != dz::SlideDrawResult::Drawn)
+        const dz::SlideDrawCode drawn = dz::drawSlide(slide, image, options);
+        QCOMPARE(drawn == dz::SlideDrawCode::Drawn, result == 1);
+        if (drawn != dz::SlideDrawCode::Drawn)
             QCOMPARE(image, untouched);
         dz::SlideDrawingVisitor primitives;
         dz::SlideDrawOptions given = options;
         given.sampleBackground = false;
-        QCOMPARE(dz::visitSlideDrawing(slide, given, primitives) == dz::SlideDrawResult::Drawn, result == 1);
+        QCOMPARE(dz::visitSlideDrawing(slide, given, primitives) == dz::SlideDrawCode::Drawn, result == 1);
     }
     // The vector writers refuse it too, without writing a byte; DXF has no target
     // rectangle, so only the slide itself can be refused.
@@ -427,7 +427,7 @@ void MalformedTest::renderer()
         QBuffer out;
         out.open(QIODevice::WriteOnly);
         const bool written =
-            dz::writeSlideVector(format, slide, QSize(64, 48), onPage, out) == dz::VectorWriteResult::Written;
+            dz::writeSlideVector(format, slide, QSize(64, 48), onPage, out) == dz::VectorWriteCode::Written;
         QCOMPARE(written, format == dz::VectorFormat::Dxf ? slideDrawable : result == 1);
         QCOMPARE(out.data().isEmpty(), !written);
     }

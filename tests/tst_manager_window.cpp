@@ -662,9 +662,9 @@ void ManagerWindowTest::changeByAnotherProgramIsNoticed()
     window.openPaths({library});
     dzm::DocumentTab* tab = window.currentTab();
     QCOMPARE(tab->model()->rowCount(), 3);
-    QCOMPARE(dz::addImageLibEntry(library, "extra", added, 2), dz::ChangeResult::Done);
+    QCOMPARE(dz::addImageLibEntry(library, "extra", added, 2), dz::ChangeCode::Done);
     QTRY_COMPARE(tab->model()->rowCount(), 4);
-    QCOMPARE(dz::deleteImageLibEntry(library, "door"), dz::ChangeResult::Done);
+    QCOMPARE(dz::deleteImageLibEntry(library, "door"), dz::ChangeCode::Done);
     QTRY_COMPARE(tab->model()->rowCount(), 3);
     QCOMPARE(tab->document()->entries.first().name, QString("logo"));
 }

@@ -35,7 +35,7 @@ QImage readable(const SlideStruct& slide, const QSize& size)
 {
     QImage image(size, QImage::Format_RGB32);
     const dz::SlideDrawOptions options = dz::SlideDrawOptions::readable(QRect(QPoint(0, 0), size), Qt::white);
-    if (dz::drawSlide(slide, image, options) != dz::SlideDrawResult::Drawn)
+    if (dz::drawSlide(slide, image, options) != dz::SlideDrawCode::Drawn)
         return QImage();
     return image;
 }
@@ -117,7 +117,7 @@ void OldFormatTest::headerByteOrder()
     // Fewer than 34 bytes of an old header are too short, not a bad test number.
     const dz::SlideHeader cut = dz::decodeSlideHeader(header.left(33));
     QVERIFY(!cut.isSlide);
-    QCOMPARE(cut.problem, dz::SlideHeaderProblem::TooShort);
+    QCOMPARE(cut.problem, dz::SlideHeaderCode::TooShort);
     QVERIFY(cut.oldFormat);
 }
 
@@ -186,7 +186,7 @@ void OldFormatTest::hostFunctionsRefuseIt()
     SlideStruct slide{};
     QCOMPARE(dz::readSlideFile(path, &slide), 0);
     QVERIFY(!slide.data);
-    QCOMPARE(dz::decodeSlideHeader(neither).problem, dz::SlideHeaderProblem::BadTestNumber);
+    QCOMPARE(dz::decodeSlideHeader(neither).problem, dz::SlideHeaderCode::BadTestNumber);
     QVERIFY(!dz::decodeSlideHeader(neither).oldFormat);
 }
 
@@ -256,7 +256,7 @@ void OldFormatTest::notASlideEither()
         const dz::SlideHeader header = dz::decodeSlideHeader(bytes);
         QVERIFY(!header.isSlide);
         QVERIFY(!header.oldFormat);
-        QCOMPARE(header.problem, dz::SlideHeaderProblem::BadTestNumber);
+        QCOMPARE(header.problem, dz::SlideHeaderCode::BadTestNumber);
     }
 }
 

@@ -58,13 +58,13 @@ QString writeErasing(const QDir& dir, const QString& name, const QByteArray& byt
     SlideOnBytes slide(bytes);
     const dz::SlideDrawOptions options = erasingAtOwnSize(slide.record);
     QImage drawn(options.target.size(), QImage::Format_RGB32);
-    if (dz::drawSlide(slide.record, drawn, options) != dz::SlideDrawResult::Drawn)
+    if (dz::drawSlide(slide.record, drawn, options) != dz::SlideDrawCode::Drawn)
         return QStringLiteral("%1 does not draw").arg(name);
     if (!drawn.save(dir.filePath(name + QStringLiteral(".png"))))
         return QStringLiteral("%1.png is not written").arg(name);
     QFile dxf(dir.filePath(name + QStringLiteral(".dxf")));
     if (!dxf.open(QIODevice::WriteOnly)
-        || dz::writeSlideDxf(slide.record, options, dxf) != dz::VectorWriteResult::Written)
+        || dz::writeSlideDxf(slide.record, options, dxf) != dz::VectorWriteCode::Written)
         return QStringLiteral("%1.dxf is not written").arg(name);
     return QString();
 }

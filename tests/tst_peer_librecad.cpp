@@ -83,7 +83,7 @@ void LibreCadTest::printsEveryDrawing()
     erasing.colourZero = dz::ColourZero::Background;
     QFile showcaseFile(dir.filePath(QStringLiteral("showcase.dxf")));
     QVERIFY(showcaseFile.open(QIODevice::WriteOnly));
-    QCOMPARE(dz::writeSlideDxf(showcase.record, erasing, showcaseFile), dz::VectorWriteResult::Written);
+    QCOMPARE(dz::writeSlideDxf(showcase.record, erasing, showcaseFile), dz::VectorWriteCode::Written);
     showcaseFile.close();
     names << QStringLiteral("showcase");
     drawsSomething << true;

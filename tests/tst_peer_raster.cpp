@@ -171,7 +171,7 @@ void RasterPeerTest::pdfPaperShowsWithoutBackground()
     SlideOnBytes slide(axisAlignedSlide());
     QBuffer pdf;
     pdf.open(QIODevice::WriteOnly);
-    QCOMPARE(dz::writeSlidePdf(slide.record, QSize(200, 120), options, pdf), dz::VectorWriteResult::Written);
+    QCOMPARE(dz::writeSlidePdf(slide.record, QSize(200, 120), options, pdf), dz::VectorWriteCode::Written);
     const QString pdfFile = m_dir.filePath("clear.pdf");
     const QString raster = m_dir.filePath("clear.pdf.png");
     QVERIFY(testwriters::writeFile(pdfFile, pdf.data()));
@@ -194,7 +194,7 @@ void RasterPeerTest::svgClearWithoutBackground()
     SlideOnBytes slide(axisAlignedSlide());
     QBuffer svg;
     svg.open(QIODevice::WriteOnly);
-    QCOMPARE(dz::writeSlideSvg(slide.record, QSize(200, 120), options, svg), dz::VectorWriteResult::Written);
+    QCOMPARE(dz::writeSlideSvg(slide.record, QSize(200, 120), options, svg), dz::VectorWriteCode::Written);
     const QString svgFile = m_dir.filePath("clear.svg");
     const QString raster = m_dir.filePath("clear.svg.png");
     QVERIFY(testwriters::writeFile(svgFile, svg.data()));
@@ -206,7 +206,7 @@ void RasterPeerTest::svgClearWithoutBackground()
     options.fillTarget = true;
     QImage drawn(200, 120, QImage::Format_ARGB32_Premultiplied);
     drawn.fill(Qt::red);
-    QCOMPARE(dz::drawSlide(slide.record, drawn, options), dz::SlideDrawResult::Drawn);
+    QCOMPARE(dz::drawSlide(slide.record, drawn, options), dz::SlideDrawCode::Drawn);
     QImage shown(200, 120, QImage::Format_RGB32);
     QImage vectorsShown(200, 120, QImage::Format_RGB32);
     shown.fill(background);

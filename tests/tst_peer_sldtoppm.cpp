@@ -70,7 +70,7 @@ QImage drawnOnBlack(const SlideStruct& slide, const QSize& size)
 {
     QImage image(size, QImage::Format_RGB32);
     if (dz::drawSlide(slide, image, dz::SlideDrawOptions::readable(QRect(QPoint(0, 0), size), Qt::black))
-        != dz::SlideDrawResult::Drawn)
+        != dz::SlideDrawCode::Drawn)
         return QImage();
     return image;
 }

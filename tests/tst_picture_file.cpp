@@ -155,7 +155,7 @@ QImage drawn(const QByteArray& slideBytes, const QSize& size, const dz::SlideDra
     SlideOnBytes slide(slideBytes);
     QImage image(size, format);
     image.fill(Qt::transparent);
-    if (dz::drawSlide(slide.record, image, options).code != dz::SlideDrawResult::Drawn)
+    if (dz::drawSlide(slide.record, image, options).code != dz::SlideDrawCode::Drawn)
         return QImage();
     return image;
 }

@@ -47,7 +47,7 @@ QByteArray recordBytes(const SlideStruct& record)
 } // namespace
 
 Q_DECLARE_METATYPE(Reader)
-Q_DECLARE_METATYPE(dz::ReadProblem)
+Q_DECLARE_METATYPE(dz::ReadCode)
 
 class ReadingStatusTest : public QObject
 {
@@ -67,11 +67,11 @@ void ReadingStatusTest::faultsAreNamed_data()
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<Reader>("reader");
     QTest::addColumn<QString>("name");
-    QTest::addColumn<dz::ReadProblem>("code");
+    QTest::addColumn<dz::ReadCode>("code");
     // The reason in full, or its beginning where it ends in "...".
     QTest::addColumn<QString>("reason");
 
-    using P = dz::ReadProblem;
+    using P = dz::ReadCode;
     const QByteArray slide = goodSlide();
     const QByteArray slideLib = slideLibrary({entry("DOOR", slide), entry("WINDOW", slide)});
     const QByteArray bmp = bmpFile(QSize(4, 3), qRgb(200, 10, 10));
@@ -187,7 +187,7 @@ void ReadingStatusTest::faultsAreNamed()
     QFETCH(QByteArray, file);
     QFETCH(Reader, reader);
     QFETCH(QString, name);
-    QFETCH(dz::ReadProblem, code);
+    QFETCH(dz::ReadCode, code);
     QFETCH(QString, reason);
 
     QString path = m_dir.filePath(QString::fromLatin1(QTest::currentDataTag()).replace(' ', '_'));
@@ -216,7 +216,7 @@ void ReadingStatusTest::faultsAreNamed()
                                       reader == Reader::LibrarySlide ? dz::EntryTypes::Any : dz::EntryTypes::SlideOnly);
         exportedRead = dz::readLibrarySlide(&exported, path, name) == 1;
         // The slide-only read refuses what the exported reader would read as a slide.
-        if (status.code == dz::ReadProblem::WrongType)
+        if (status.code == dz::ReadCode::WrongType)
             exportedRead = false;
         break;
     }
@@ -240,8 +240,8 @@ void ReadingStatusTest::faultsAreNamed()
     if (status.ok() && reader != Reader::Bitmap)
         QCOMPARE(recordBytes(loaded), recordBytes(exported));
     // The file read is named, once one opened.
-    QCOMPARE(status.file.isEmpty(), status.code == dz::ReadProblem::CannotOpen);
-    if (status.code == dz::ReadProblem::NotASlide)
+    QCOMPARE(status.file.isEmpty(), status.code == dz::ReadCode::CannotOpen);
+    if (status.code == dz::ReadCode::NotASlide)
         QVERIFY(status.reason.endsWith(status.headerReason) && !status.headerReason.isEmpty());
     CDoZuvoze::DestroySlideData(&loaded);
     CDoZuvoze::DestroySlideData(&exported);

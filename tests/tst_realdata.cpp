@@ -312,9 +312,9 @@ void RealDataTest::readableDrawingsLightTheSamePixelsOnBlackAndWhite()
     const QRect target(0, 0, header.highX + 1, header.highY + 1);
     auto drawn = [&](const QColor& background, bool transparent, QImage::Format format) {
         QImage image(target.size(), format);
-        const dz::SlideDrawResult result =
+        const dz::SlideDrawCode result =
             dz::drawSlide(sld.slide, image, dz::SlideDrawOptions::readable(target, background, transparent));
-        return result == dz::SlideDrawResult::Drawn ? image : QImage();
+        return result == dz::SlideDrawCode::Drawn ? image : QImage();
     };
     const QImage onBlack = drawn(Qt::black, false, QImage::Format_RGB32);
     const QImage onWhite = drawn(Qt::white, false, QImage::Format_RGB32);

@@ -77,7 +77,7 @@ QImage readableOf(const SlideStruct& slide, const QSize& size)
 {
     QImage image(size, QImage::Format_RGB32);
     const dz::SlideDrawOptions options = dz::SlideDrawOptions::readable(QRect(QPoint(0, 0), size), Qt::white);
-    if (dz::drawSlide(slide, image, options) != dz::SlideDrawResult::Drawn)
+    if (dz::drawSlide(slide, image, options) != dz::SlideDrawCode::Drawn)
         return QImage();
     return image;
 }
@@ -250,7 +250,7 @@ void RealDataExtensionTest::realFilesReadWithAStatusAsBefore()
         }
         SlideStruct none{};
         const dz::ReadStatus missing = dz::loadLibrarySlide(path, QStringLiteral("NO SUCH SLIDE"), &none);
-        QCOMPARE(missing.code, dz::ReadProblem::NoSuchEntry);
+        QCOMPARE(missing.code, dz::ReadCode::NoSuchEntry);
         QCOMPARE(missing.reason, QStringLiteral("no slide named NO SUCH SLIDE"));
     }
 }

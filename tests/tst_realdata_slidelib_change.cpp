@@ -57,24 +57,24 @@ void RealDataSlideLibChangeTest::changesKeepTheOtherSlides()
         QVERIFY2(expected.size() >= 2, qPrintable(name));
 
         QCOMPARE(dz::renameSlideLibraryEntry(copy, QString::fromLatin1(expected.first().name), "RENAMED"),
-                 dz::ChangeResult::Done);
+                 dz::ChangeCode::Done);
         expected.first().name = "RENAMED";
         QCOMPARE(slidesOf(copy), expected);
 
-        QCOMPARE(dz::addSlideLibraryEntry(copy, "ADDED", added), dz::ChangeResult::Done);
+        QCOMPARE(dz::addSlideLibraryEntry(copy, "ADDED", added), dz::ChangeCode::Done);
         expected.append({"ADDED", addedBytes});
         QCOMPARE(slidesOf(copy), expected);
 
-        QCOMPARE(dz::moveSlideLibraryEntry(copy, "ADDED", 1), dz::ChangeResult::Done);
+        QCOMPARE(dz::moveSlideLibraryEntry(copy, "ADDED", 1), dz::ChangeCode::Done);
         expected.insert(1, expected.takeLast());
         QCOMPARE(slidesOf(copy), expected);
 
         const QByteArray second = expected.at(2).name;
-        QCOMPARE(dz::replaceSlideLibraryEntry(copy, QString::fromLatin1(second), added), dz::ChangeResult::Done);
+        QCOMPARE(dz::replaceSlideLibraryEntry(copy, QString::fromLatin1(second), added), dz::ChangeCode::Done);
         expected[2].bytes = addedBytes;
         QCOMPARE(slidesOf(copy), expected);
 
-        QCOMPARE(dz::deleteSlideLibraryEntry(copy, "RENAMED"), dz::ChangeResult::Done);
+        QCOMPARE(dz::deleteSlideLibraryEntry(copy, "RENAMED"), dz::ChangeCode::Done);
         expected.removeFirst();
         QCOMPARE(slidesOf(copy), expected);
     }

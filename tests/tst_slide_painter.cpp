@@ -63,7 +63,7 @@ QImage drawnSlide(const QByteArray& bytes, const QSize& size)
     QImage image(size, QImage::Format_ARGB32);
     image.fill(Qt::white);
     if (dz::drawSlide(slide.record, image, dz::SlideDrawOptions::readable(image.rect(), Qt::white))
-        != dz::SlideDrawResult::Drawn)
+        != dz::SlideDrawCode::Drawn)
         return QImage();
     return image;
 }

@@ -17,7 +17,7 @@
 #include <cstring>
 
 using namespace testwriters;
-using Problem = dz::SlideTextResult::Problem;
+using Problem = dz::SlideTextStatus::Problem;
 
 Q_DECLARE_METATYPE(Problem)
 
@@ -46,7 +46,7 @@ QByteArray oldFormatHeader(bool bigEndian)
 
 QByteArray roundTrip(const QByteArray& text)
 {
-    const dz::SlideTextResult result = dz::slideFromText(text);
+    const dz::SlideTextStatus result = dz::slideFromText(text);
     return result.ok() ? result.bytes : QByteArray("failed at line ") + QByteArray::number(result.line);
 }
 
@@ -337,7 +337,7 @@ void SlideTextTest::mistakesNameTheirLine()
     QFETCH(Problem, problem);
     QFETCH(int, line);
     QFETCH(QByteArray, word);
-    const dz::SlideTextResult result = dz::slideFromText(text);
+    const dz::SlideTextStatus result = dz::slideFromText(text);
     QCOMPARE(result.code, problem);
     QCOMPARE(result.line, line);
     QCOMPARE(result.word, word);
@@ -407,7 +407,7 @@ void SlideTextTest::composedSlidesAreReadable()
     QFETCH(QByteArray, text);
     QFETCH(QByteArray, firstBytes);
     QFETCH(bool, readable);
-    const dz::SlideTextResult result = dz::slideFromText(text);
+    const dz::SlideTextStatus result = dz::slideFromText(text);
     QCOMPARE(result.ok(), readable);
     if (!readable) {
         QCOMPARE(result.code, Problem::NotASlide);
@@ -439,7 +439,7 @@ void SlideTextTest::randomHeaderBytesComposeOnlySlides()
             header.replace(29, 2, i % 2 ? QByteArray("\x34\x12") : QByteArray("\x12\x34"));
         if (i % 5 == 0)
             header.replace(0, 19, QByteArray("AutoCAD Slide\r\n\x1a\0\x38\x01", 19));
-        const dz::SlideTextResult result = dz::slideFromText(oldFormatText(header, "colour 1\nend\n"));
+        const dz::SlideTextStatus result = dz::slideFromText(oldFormatText(header, "colour 1\nend\n"));
         const bool isSlide = dz::decodeSlideHeader(header).isSlide;
         QCOMPARE(result.ok(), isSlide);
         QCOMPARE(result.code, isSlide ? Problem::None : Problem::NotASlide);
@@ -458,7 +458,7 @@ void SlideTextTest::readsDevicesLineByLine()
     const QByteArray comment = "# " + QByteArray(997, 'c') + '\n';
     const qint64 comments = 2500000;
     GeneratedText big(text.left(split), comment, comments, text.mid(split) + "colour 300\n");
-    dz::SlideTextResult result = dz::slideFromText(&big);
+    dz::SlideTextStatus result = dz::slideFromText(&big);
     QCOMPARE(result.code, Problem::Number);
     QCOMPARE(result.line, qint64(text.left(split).count('\n')) + comments + text.mid(split).count('\n') + 1);
     GeneratedText whole(text.left(split), comment, comments, text.mid(split));

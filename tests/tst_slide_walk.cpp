@@ -114,9 +114,9 @@ void SlideWalkTest::header_data()
     QTest::addColumn<int>("highX");
     QTest::addColumn<int>("highY");
 
-    const int none = int(dz::SlideHeaderProblem::None);
-    const int tooShort = int(dz::SlideHeaderProblem::TooShort);
-    const int badTest = int(dz::SlideHeaderProblem::BadTestNumber);
+    const int none = int(dz::SlideHeaderCode::None);
+    const int tooShort = int(dz::SlideHeaderCode::TooShort);
+    const int badTest = int(dz::SlideHeaderCode::BadTestNumber);
     QTest::newRow("little-endian") << SlideWriter(639, 349).end().bytes() << none << false << 639 << 349;
     QTest::newRow("big-endian") << SlideWriter(1874, 829, true).bytes() << none << true << 1874 << 829;
     QTest::newRow("header only") << SlideWriter(1, 2).header() << none << false << 1 << 2;
@@ -137,7 +137,7 @@ void SlideWalkTest::header()
     QFETCH(int, highY);
     const dz::SlideHeader header = dz::decodeSlideHeader(bytes);
     QCOMPARE(int(header.problem), problem);
-    QCOMPARE(header.isSlide, problem == int(dz::SlideHeaderProblem::None));
+    QCOMPARE(header.isSlide, problem == int(dz::SlideHeaderCode::None));
     QCOMPARE(header.availableBytes, qint64(bytes.size()));
     QCOMPARE(header.bigEndian(), bigEndian);
     QCOMPARE(int(header.highX), highX);

@@ -48,13 +48,13 @@ dz::ChangeStatus run(Op op, const QString& lib, const QString& a, const QString&
     case Op::Move:
         return dz::moveSlideLibraryEntry(lib, a, position, 1000);
     }
-    return dz::changeStatus(dz::ChangeResult::Failed, lib);
+    return dz::changeStatus(dz::ChangeCode::Failed, lib);
 }
 
 } // namespace
 
 Q_DECLARE_METATYPE(Op)
-Q_DECLARE_METATYPE(dz::ChangeResult)
+Q_DECLARE_METATYPE(dz::ChangeCode)
 Q_DECLARE_METATYPE(dz::ChangeStatus::Step)
 
 class SlideLibChangeTest : public QObject
@@ -126,7 +126,7 @@ void SlideLibChangeTest::changes()
     if (b == QLatin1String("@new"))
         b = m_new;
     const dz::ChangeStatus status = run(op, m_lib, a, b, position);
-    QCOMPARE(status.code, dz::ChangeResult::Done);
+    QCOMPARE(status.code, dz::ChangeCode::Done);
     QCOMPARE(status.step, dz::ChangeStatus::Step::None);
     QCOMPARE(readFile(m_lib), expected);
     QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2); // nothing beside it
@@ -138,10 +138,10 @@ void SlideLibChangeTest::refusalsLeaveTheLibrary_data()
     QTest::addColumn<QString>("a");
     QTest::addColumn<QString>("b");
     QTest::addColumn<QByteArray>("libraryBytes"); // empty: the fixture of init()
-    QTest::addColumn<dz::ChangeResult>("result");
+    QTest::addColumn<dz::ChangeCode>("result");
     QTest::addColumn<dz::ChangeStatus::Step>("step");
     using S = dz::ChangeStatus::Step;
-    using R = dz::ChangeResult;
+    using R = dz::ChangeCode;
     const QByteArray none;
     QTest::newRow("add a name taken ignoring case") << Op::Add << "Door" << "@new" << none << R::NameTaken << S::None;
     QTest::newRow("add an empty name") << Op::Add << "" << "@new" << none << R::Failed << S::Arguments;
@@ -182,7 +182,7 @@ void SlideLibChangeTest::refusalsLeaveTheLibrary()
     QFETCH(QString, a);
     QFETCH(QString, b);
     QFETCH(QByteArray, libraryBytes);
-    QFETCH(dz::ChangeResult, result);
+    QFETCH(dz::ChangeCode, result);
     QFETCH(dz::ChangeStatus::Step, step);
     QString lib = m_lib;
     if (libraryBytes == "@missing")
@@ -221,7 +221,7 @@ void SlideLibChangeTest::untouchedSlidesKeepTheirBytes()
     QVERIFY(writeFile(m_lib, foreign));
     const dz::LibraryDirectory before = dz::readLibraryDirectory(m_lib);
     QCOMPARE(before.entries.size(), 2);
-    QCOMPARE(dz::deleteSlideLibraryEntry(m_lib, "A"), dz::ChangeResult::Done);
+    QCOMPARE(dz::deleteSlideLibraryEntry(m_lib, "A"), dz::ChangeCode::Done);
     QCOMPARE(readFile(m_lib), library({{"B", slide(1)}}));
 
     // Many slides and large ones: bytes kept across the copy's chunks.
@@ -230,9 +230,9 @@ void SlideLibChangeTest::untouchedSlidesKeepTheirBytes()
     for (int i = 0; i < 40; ++i)
         many << qMakePair(QByteArray("S") + QByteArray::number(i), randomSlide(random, i == 7 ? 400000 : 50 + i));
     QVERIFY(writeFile(m_lib, library(many)));
-    QCOMPARE(dz::deleteSlideLibraryEntry(m_lib, "s3"), dz::ChangeResult::Done);
+    QCOMPARE(dz::deleteSlideLibraryEntry(m_lib, "s3"), dz::ChangeCode::Done);
     many.removeAt(3);
-    QCOMPARE(dz::addSlideLibraryEntry(m_lib, "LAST", m_new), dz::ChangeResult::Done);
+    QCOMPARE(dz::addSlideLibraryEntry(m_lib, "LAST", m_new), dz::ChangeCode::Done);
     many << qMakePair(QByteArray("LAST"), slide(5, true));
     QCOMPARE(readFile(m_lib), library(many));
 }
@@ -240,7 +240,7 @@ void SlideLibChangeTest::untouchedSlidesKeepTheirBytes()
 void SlideLibChangeTest::keepsMode()
 {
     QVERIFY(QFile::setPermissions(m_lib, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup));
-    QCOMPARE(dz::renameSlideLibraryEntry(m_lib, "door", "GATE"), dz::ChangeResult::Done);
+    QCOMPARE(dz::renameSlideLibraryEntry(m_lib, "door", "GATE"), dz::ChangeCode::Done);
     struct stat status;
     QCOMPARE(::stat(QFile::encodeName(m_lib).constData(), &status), 0);
     QCOMPARE(int(status.st_mode & 07777), 0640);
@@ -250,13 +250,13 @@ void SlideLibChangeTest::imageLibraryRenameAndReplace()
 {
     const QString lib = m_dir.filePath("pictures.ilb");
     QVERIFY(writeFile(lib, imageLibrary({{"RED", bmpFile(QSize(3, 2), qRgb(255, 0, 0)), 0}, {"PLAN", slide(1), 2}})));
-    QCOMPARE(dz::renameImageLibEntry(lib, "PLAN", "red"), dz::ChangeResult::NameTaken);
-    QCOMPARE(dz::renameImageLibEntry(lib, "plan", "SITE"), dz::ChangeResult::NoSuchEntry);
-    QCOMPARE(dz::renameImageLibEntry(lib, "PLAN", "Site"), dz::ChangeResult::Done);
+    QCOMPARE(dz::renameImageLibEntry(lib, "PLAN", "red"), dz::ChangeCode::NameTaken);
+    QCOMPARE(dz::renameImageLibEntry(lib, "plan", "SITE"), dz::ChangeCode::NoSuchEntry);
+    QCOMPARE(dz::renameImageLibEntry(lib, "PLAN", "Site"), dz::ChangeCode::Done);
     QCOMPARE(readFile(lib), imageLibrary({{"RED", bmpFile(QSize(3, 2), qRgb(255, 0, 0)), 0}, {"Site", slide(1), 2}}));
-    QCOMPARE(dz::replaceImageLibEntry(lib, "RED", m_new, 2), dz::ChangeResult::Done);
+    QCOMPARE(dz::replaceImageLibEntry(lib, "RED", m_new, 2), dz::ChangeCode::Done);
     QCOMPARE(readFile(lib), imageLibrary({{"RED", slide(5, true), 2}, {"Site", slide(1), 2}}));
-    QCOMPARE(dz::replaceImageLibEntry(lib, "GONE", m_new, 2), dz::ChangeResult::NoSuchEntry);
+    QCOMPARE(dz::replaceImageLibEntry(lib, "GONE", m_new, 2), dz::ChangeCode::NoSuchEntry);
     QVERIFY(!QFile::exists(m_dir.filePath("pictures.bak")));
 }
 

@@ -17,7 +17,7 @@
 #include <vector>
 
 using namespace testwriters;
-using Failure = dz::SlideLibraryWriteResult::Failure;
+using Failure = dz::SlideLibraryWriteStatus::Failure;
 
 Q_DECLARE_METATYPE(Failure)
 
@@ -107,7 +107,7 @@ void SlideLibWriterTest::writesWhatCreationWrites()
     }
     QBuffer library;
     QVERIFY(library.open(QIODevice::WriteOnly));
-    const dz::SlideLibraryWriteResult result = dz::writeSlideLibrary(inputs, &library, recordProgress);
+    const dz::SlideLibraryWriteStatus result = dz::writeSlideLibrary(inputs, &library, recordProgress);
     QVERIFY(result.ok());
     QCOMPARE(result.librarySize, qint64(expected.size()));
     QCOMPARE(library.data(), expected);
@@ -126,7 +126,7 @@ void SlideLibWriterTest::givenNameIsStoredAsGiven()
     input.name = "Door";
     QBuffer library;
     QVERIFY(library.open(QIODevice::WriteOnly));
-    const dz::SlideLibraryWriteResult result = dz::writeSlideLibrary({input}, &library);
+    const dz::SlideLibraryWriteStatus result = dz::writeSlideLibrary({input}, &library);
     QVERIFY2(result.ok(), qPrintable(result.reason));
     QCOMPARE(library.data(), slideLibrary({{"Door", slide}}));
     input.name = QByteArray(32, 'N');
@@ -184,7 +184,7 @@ void SlideLibWriterTest::refusedBeforeAnythingIsWritten()
         in.size = eachSize;
         inputs << in;
     }
-    const dz::SlideLibraryWriteResult checked = dz::checkSlideLibraryInputs(inputs);
+    const dz::SlideLibraryWriteStatus checked = dz::checkSlideLibraryInputs(inputs);
     QCOMPARE(checked.code, failure);
     QCOMPARE(checked.reason, reason.replace('@', m_dir->path()));
     if (failure == Failure::None)
@@ -194,7 +194,7 @@ void SlideLibWriterTest::refusedBeforeAnythingIsWritten()
     QCOMPARE(checked.systemError, 0);
     QBuffer library;
     QVERIFY(library.open(QIODevice::WriteOnly));
-    const dz::SlideLibraryWriteResult written = dz::writeSlideLibrary(inputs, &library, recordProgress);
+    const dz::SlideLibraryWriteStatus written = dz::writeSlideLibrary(inputs, &library, recordProgress);
     QCOMPARE(written.code, failure);
     QCOMPARE(written.reason, reason);
     QCOMPARE(library.data(), QByteArray());
@@ -232,7 +232,7 @@ void SlideLibWriterTest::stopsAtTheInputAtFault()
         second.size = c.size;
         QBuffer library;
         QVERIFY(library.open(QIODevice::WriteOnly));
-        const dz::SlideLibraryWriteResult result = dz::writeSlideLibrary({first, second}, &library);
+        const dz::SlideLibraryWriteStatus result = dz::writeSlideLibrary({first, second}, &library);
         QVERIFY2(result.code == c.failure, qPrintable(QStringLiteral("%1: failure %2").arg(c.path).arg(int(result.code))));
         QCOMPARE(result.input, 1);
         QCOMPARE(result.systemError, c.systemError);
@@ -250,7 +250,7 @@ void SlideLibWriterTest::namesTheErrnoOfAFailedWrite()
     input.content = SlideWriter(10, 10).end().bytes();
     input.size = input.content.size();
     input.held = true;
-    const dz::SlideLibraryWriteResult result = dz::writeSlideLibrary({input}, &full);
+    const dz::SlideLibraryWriteStatus result = dz::writeSlideLibrary({input}, &full);
     QCOMPARE(result.code, Failure::WriteLibrary);
     QCOMPARE(result.systemError, ENOSPC);
     QCOMPARE(result.reason, "cannot write: " + QString::fromLocal8Bit(std::strerror(ENOSPC)));

@@ -806,7 +806,7 @@ void ToolTest::emptiedImageLibraryIsAddedToUnderTheLock()
 {
     QVERIFY(writeFile(path("emptied.lib"), imageLibrary({})));
     dz::LibraryLock held;
-    QCOMPARE(held.lock(path("emptied.lib"), false), dz::LibraryLock::Result::Locked);
+    QCOMPARE(held.lock(path("emptied.lib"), false), dz::LibraryLock::Code::Locked);
     const Run run = runTool({"add", path("emptied.lib"), "Plan", path("good.sld"), "--type", "slide"});
     QCOMPARE(run.exitCode, 1);
     QVERIFY2(run.err.contains("locked"), qPrintable(run.err));

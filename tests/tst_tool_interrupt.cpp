@@ -296,7 +296,7 @@ void ToolInterruptTest::exportAndSheetShowTheEntriesNamed()
     process.start(kTool, QStringList{command, "lib.lib"} + output);
     QVERIFY(process.waitForStarted());
     for (int k = 0; k < kDeletes; ++k)
-        QCOMPARE(dz::deleteImageLibEntry(path("lib.lib"), QStringLiteral("e%1").arg(k)), dz::ChangeResult::Done);
+        QCOMPARE(dz::deleteImageLibEntry(path("lib.lib"), QStringLiteral("e%1").arg(k)), dz::ChangeCode::Done);
     QVERIFY(process.waitForFinished(120000));
     QCOMPARE(process.exitCode(), 0);
 

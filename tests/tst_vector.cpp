@@ -20,7 +20,7 @@
 using namespace testwriters;
 
 Q_DECLARE_METATYPE(dz::VectorFormat)
-Q_DECLARE_METATYPE(dz::VectorWriteResult)
+Q_DECLARE_METATYPE(dz::VectorWriteCode)
 
 namespace {
 
@@ -43,12 +43,12 @@ dz::SlideDrawOptions erasingOptions(const QColor& background = Qt::white, bool t
 }
 
 QByteArray written(dz::VectorFormat format, const QByteArray& slideBytes, const dz::SlideDrawOptions& options,
-                   dz::VectorWriteResult* result = nullptr, const QSize& page = kPage)
+                   dz::VectorWriteCode* result = nullptr, const QSize& page = kPage)
 {
     SlideOnBytes slide(slideBytes);
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
-    const dz::VectorWriteResult got = dz::writeSlideVector(format, slide.record, page, options, buffer);
+    const dz::VectorWriteCode got = dz::writeSlideVector(format, slide.record, page, options, buffer);
     if (result)
         *result = got;
     return buffer.data();
@@ -248,7 +248,7 @@ void VectorTest::refusals_data()
     QTest::addColumn<QByteArray>("slide");
     QTest::addColumn<bool>("sampled");
     QTest::addColumn<QSize>("page");
-    QTest::addColumn<dz::VectorWriteResult>("result");
+    QTest::addColumn<dz::VectorWriteCode>("result");
 
     QByteArray badTestNumber = SlideWriter(99, 99).vector(0, 0, 9, 9).end().bytes();
     badTestNumber[29] = 0;
@@ -258,19 +258,19 @@ void VectorTest::refusals_data()
         QByteArray slide;
         bool sampled;
         QSize page;
-        dz::VectorWriteResult result;
+        dz::VectorWriteCode result;
     } cases[] = {
-        {"test number 0x0000", badTestNumber, false, kPage, dz::VectorWriteResult::NoSlide},
+        {"test number 0x0000", badTestNumber, false, kPage, dz::VectorWriteCode::NoSlide},
         {"zero high X dot", SlideWriter(0, 99).vector(0, 0, 9, 9).end().bytes(), false, kPage,
-         dz::VectorWriteResult::EmptyArea},
+         dz::VectorWriteCode::EmptyArea},
         {"cut inside an offset vector", SlideWriter(99, 99).vector(1, 1, 5, 5).offsetVector(1, 1, 2, 2).bytes(),
-         false, kPage, dz::VectorWriteResult::CutShort},
+         false, kPage, dz::VectorWriteCode::CutShort},
         {"cut inside a common-endpoint vector", SlideWriter(99, 99).word(0xFE01).bytes(), false, kPage,
-         dz::VectorWriteResult::CutShort},
+         dz::VectorWriteCode::CutShort},
         {"background to be sampled", SlideWriter(99, 99).vector(0, 0, 9, 9).end().bytes(), true, kPage,
-         dz::VectorWriteResult::BackgroundUnknown},
+         dz::VectorWriteCode::BackgroundUnknown},
         {"empty page", SlideWriter(99, 99).vector(0, 0, 9, 9).end().bytes(), false, QSize(0, 10),
-         dz::VectorWriteResult::EmptyArea},
+         dz::VectorWriteCode::EmptyArea},
     };
     for (const auto& c : cases) {
         for (dz::VectorFormat format : {dz::VectorFormat::Svg, dz::VectorFormat::Pdf, dz::VectorFormat::Dxf}) {
@@ -284,7 +284,7 @@ void VectorTest::refusals_data()
     }
     QTest::newRow("dxf: no page needed")
         << dz::VectorFormat::Dxf << SlideWriter(99, 99).vector(0, 0, 9, 9).end().bytes() << true << QSize(0, 0)
-        << dz::VectorWriteResult::Written;
+        << dz::VectorWriteCode::Written;
 }
 
 // What the renderer refuses, the writers refuse before writing a byte.
@@ -294,19 +294,19 @@ void VectorTest::refusals()
     QFETCH(QByteArray, slide);
     QFETCH(bool, sampled);
     QFETCH(QSize, page);
-    QFETCH(dz::VectorWriteResult, result);
+    QFETCH(dz::VectorWriteCode, result);
     dz::SlideDrawOptions options = pageOptions(Qt::white, page);
     options.sampleBackground = sampled;
-    dz::VectorWriteResult got;
+    dz::VectorWriteCode got;
     const QByteArray bytes = written(format, slide, options, &got, page);
     QCOMPARE(got, result);
-    QCOMPARE(bytes.isEmpty(), result != dz::VectorWriteResult::Written);
+    QCOMPARE(bytes.isEmpty(), result != dz::VectorWriteCode::Written);
 
     SlideStruct noBlock{};
     std::memcpy(noBlock.header, slide.constData(), kSlideHeaderSize);
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
-    QCOMPARE(dz::writeSlideVector(format, noBlock, page, options, buffer), dz::VectorWriteResult::NoSlide);
+    QCOMPARE(dz::writeSlideVector(format, noBlock, page, options, buffer), dz::VectorWriteCode::NoSlide);
     QVERIFY(buffer.data().isEmpty());
 }
 
@@ -332,15 +332,15 @@ void VectorTest::deviceFailures()
     SlideOnBytes slide(many.end().bytes());
     FullDevice full(room);
     QCOMPARE(dz::writeSlideVector(format, slide.record, kPage, pageOptions(), full),
-             dz::VectorWriteResult::WriteFailed);
+             dz::VectorWriteCode::WriteFailed);
 
     QBuffer closed;
     QCOMPARE(dz::writeSlideVector(format, slide.record, kPage, pageOptions(), closed),
-             dz::VectorWriteResult::WriteFailed);
+             dz::VectorWriteCode::WriteFailed);
     QBuffer readOnly;
     readOnly.open(QIODevice::ReadOnly);
     QCOMPARE(dz::writeSlideVector(format, slide.record, kPage, pageOptions(), readOnly),
-             dz::VectorWriteResult::WriteFailed);
+             dz::VectorWriteCode::WriteFailed);
 }
 
 // A well-formed SVG of the page's size: the background, then hairline paths, no
@@ -348,10 +348,10 @@ void VectorTest::deviceFailures()
 void VectorTest::svgDocument()
 {
     for (bool transparent : {false, true}) {
-        dz::VectorWriteResult result;
+        dz::VectorWriteCode result;
         dz::SlideDrawOptions options = erasingOptions(QColor(0x20, 0x40, 0x60), transparent);
         const QByteArray svg = written(dz::VectorFormat::Svg, testsupport::showcaseSlide(), options, &result);
-        QCOMPARE(result, dz::VectorWriteResult::Written);
+        QCOMPARE(result, dz::VectorWriteCode::Written);
         QString error;
         const QList<SvgElement> elements = svgElements(svg, &error);
         QVERIFY2(error.isEmpty(), qPrintable(error));
@@ -432,9 +432,9 @@ void VectorTest::svgPaths()
 // One page of the page's size in points, drawn with hairlines, no image.
 void VectorTest::pdfDocument()
 {
-    dz::VectorWriteResult result;
+    dz::VectorWriteCode result;
     const QByteArray pdf = written(dz::VectorFormat::Pdf, testsupport::showcaseSlide(), pageOptions(), &result);
-    QCOMPARE(result, dz::VectorWriteResult::Written);
+    QCOMPARE(result, dz::VectorWriteCode::Written);
     QVERIFY(pdf.startsWith("%PDF-"));
     QCOMPARE(pdf.count("/Type /Page\n"), 1);
     QVERIFY2(pdf.contains("/MediaBox [0 0 200.000000 120.000000]"), pdf.constData());
@@ -501,9 +501,9 @@ void VectorTest::dxfEntities()
     QFETCH(QByteArray, slide);
     QFETCH(bool, erasing);
     QFETCH(QStringList, entities);
-    dz::VectorWriteResult result;
+    dz::VectorWriteCode result;
     const QByteArray dxf = written(dz::VectorFormat::Dxf, slide, erasing ? erasingOptions() : pageOptions(), &result);
-    QCOMPARE(result, dz::VectorWriteResult::Written);
+    QCOMPARE(result, dz::VectorWriteCode::Written);
     QCOMPARE(entitySummaries(dxf), entities);
 }
 
@@ -589,11 +589,11 @@ void VectorTest::hairlinesLightTheImagePixels()
 
     QImage raster(size, QImage::Format_RGB32);
     raster.fill(Qt::red);
-    QCOMPARE(dz::drawSlide(record.record, raster, options), dz::SlideDrawResult::Drawn);
+    QCOMPARE(dz::drawSlide(record.record, raster, options), dz::SlideDrawCode::Drawn);
     QImage vectors(size, QImage::Format_RGB32);
     vectors.fill(Qt::red);
     QPainter painter(&vectors);
-    QCOMPARE(dz::drawSlideVectors(record.record, painter, options), dz::SlideDrawResult::Drawn);
+    QCOMPARE(dz::drawSlideVectors(record.record, painter, options), dz::SlideDrawCode::Drawn);
     painter.end();
     QCOMPARE(vectors, raster);
 }
@@ -616,7 +616,7 @@ void VectorTest::svgColoursAreRenderColours()
     const dz::SlideDrawOptions options = dz::SlideDrawOptions::readable(QRect(QPoint(0, 0), page), background);
     SlideOnBytes slide(everyColourSlide());
     QImage image(page, QImage::Format_RGB32);
-    QCOMPARE(dz::drawSlide(slide.record, image, options), dz::SlideDrawResult::Drawn);
+    QCOMPARE(dz::drawSlide(slide.record, image, options), dz::SlideDrawCode::Drawn);
     // One path element per run of lines of one colour.
     QStringList rendered;
     for (int number = 1; number < 256; ++number) {

@@ -256,13 +256,13 @@ void compareImageWays(const SlideStruct& slide, const QImage& original, const dz
                       int threads, const QString& what)
 {
     QImage reference = original;
-    const dz::SlideDrawResult referenceResult =
+    const dz::SlideDrawCode referenceResult =
         dz::slides::drawSlideImage(slide, reference, options, kReference.mode, threads, kReference.lines);
-    if (referenceResult != dz::SlideDrawResult::Drawn)
+    if (referenceResult != dz::SlideDrawCode::Drawn)
         QVERIFY2(reference == original, qPrintable(what));
     for (const Way& way : kOtherWays) {
         QImage image = original;
-        const dz::SlideDrawResult result = dz::slides::drawSlideImage(slide, image, options, way.mode, threads, way.lines);
+        const dz::SlideDrawCode result = dz::slides::drawSlideImage(slide, image, options, way.mode, threads, way.lines);
         const QString described = QString("%1, %2").arg(what, QLatin1String(way.name));
         QVERIFY2(result == referenceResult, qPrintable(described));
         QVERIFY2(image.format() == reference.format(), qPrintable(described));
@@ -295,7 +295,7 @@ QImage drawnUnclipped(const SlideStruct& slide, const QPixmap& pixmap, const QRe
 {
     QPixmap canvas = pixmap;
     QPainter painter(&canvas);
-    *drawn = dz::drawSlide(slide, painter, dz::SlideDrawOptions::host(target)) == dz::SlideDrawResult::Drawn;
+    *drawn = dz::drawSlide(slide, painter, dz::SlideDrawOptions::host(target)) == dz::SlideDrawCode::Drawn;
     painter.end();
     return canvas.toImage();
 }
@@ -505,7 +505,7 @@ void LineRasterTest::linesAndFillsKeepTheirOrder()
     for (const Way& way : {kReference, kOtherWays[0], kOtherWays[1]}) {
         QImage image(100, 100, QImage::Format_RGB32);
         QCOMPARE(dz::slides::drawSlideImage(slide.record, image, options, way.mode, 2, way.lines),
-                 dz::SlideDrawResult::Drawn);
+                 dz::SlideDrawCode::Drawn);
         // Slide (x, y) is the pixel (x, 99 - y).
         QCOMPARE(image.pixel(15, 49), colourOf(1)); // the first line, outside the fills
         QCOMPARE(image.pixel(35, 49), colourOf(3)); // the first line, under the first fill

@@ -58,12 +58,12 @@ void compareImageModes(const QByteArray& bytes, const QImage& original, const dz
     const SlideStruct& slide = onBytes.record;
     QImage serial = original;
     QImage layered = original;
-    const dz::SlideDrawResult serialResult = dz::slides::drawSlideImage(slide, serial, options, RenderMode::Serial, 0);
-    const dz::SlideDrawResult layeredResult =
+    const dz::SlideDrawCode serialResult = dz::slides::drawSlideImage(slide, serial, options, RenderMode::Serial, 0);
+    const dz::SlideDrawCode layeredResult =
         dz::slides::drawSlideImage(slide, layered, options, RenderMode::Layered, threads);
     QVERIFY2(serialResult == layeredResult, qPrintable(what));
     QVERIFY2(serial == layered, qPrintable(what));
-    if (serialResult != dz::SlideDrawResult::Drawn)
+    if (serialResult != dz::SlideDrawCode::Drawn)
         QVERIFY2(serial == original, qPrintable(what));
 }
 
@@ -165,9 +165,9 @@ void RenderModesTest::hostOptionsGiveThePixmapsPixels()
         const testwriters::SlideOnBytes onBytes(bytes);
         const SlideStruct& slide = onBytes.record;
         QImage image = pixmap.toImage();
-        const dz::SlideDrawResult result = dz::drawSlide(slide, image, dz::SlideDrawOptions::host(target));
+        const dz::SlideDrawCode result = dz::drawSlide(slide, image, dz::SlideDrawOptions::host(target));
         const QString what = QString("round %1").arg(round);
-        QVERIFY2((result == dz::SlideDrawResult::Drawn) == (host.result == 1), qPrintable(what));
+        QVERIFY2((result == dz::SlideDrawCode::Drawn) == (host.result == 1), qPrintable(what));
         QVERIFY2(image == host.image, qPrintable(what));
     }
 }

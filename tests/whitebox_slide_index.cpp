@@ -63,8 +63,8 @@ int mismatch(const SlideStruct& slide, const dz::SlideIndex& index, const QImage
 {
     QImage whole = original;
     QImage indexed = original;
-    const dz::SlideDrawResult expected = dz::drawSlide(slide, whole, options);
-    const dz::SlideDrawResult got = dz::slides::drawSlideIndexedForTesting(slide, index, indexed, options, layered,
+    const dz::SlideDrawCode expected = dz::drawSlide(slide, whole, options);
+    const dz::SlideDrawCode got = dz::slides::drawSlideIndexedForTesting(slide, index, indexed, options, layered,
                                                                           layered ? 5 : 0, dropped, selected);
     if (expected != got)
         return -1;
@@ -297,7 +297,7 @@ void SlideIndexTest::foreignIndexFallsBack()
     QCOMPARE(indexed, whole);
     const dz::SlideIndex none;
     QCOMPARE(none.primitiveCount(), 0);
-    QCOMPARE(dz::drawSlideIndexed(first.record, none, indexed, options), dz::SlideDrawResult::Drawn);
+    QCOMPARE(dz::drawSlideIndexed(first.record, none, indexed, options), dz::SlideDrawCode::Drawn);
 }
 
 QTEST_MAIN(SlideIndexTest)

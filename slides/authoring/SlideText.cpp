@@ -19,7 +19,7 @@ namespace {
 
 using namespace slides;
 
-using Problem = SlideTextResult::Problem;
+using Problem = SlideTextStatus::Problem;
 
 constexpr char kVersionWord[] = "slide-text";
 constexpr int kOldFormatHeaderSize = 34;
@@ -38,7 +38,7 @@ QString fieldCountText(int minimum, int maximum)
 }
 
 // A mistake in slide text, as one line's reason.
-QString textProblem(const SlideTextResult& result)
+QString textProblem(const SlideTextStatus& result)
 {
     const QString line = QString::number(result.line);
     const QString keyword = QString::fromUtf8(result.keyword);
@@ -499,7 +499,7 @@ private:
 class Composer
 {
 public:
-    SlideTextResult run(QIODevice* text);
+    SlideTextStatus run(QIODevice* text);
 
 private:
     bool fail(Problem problem, qint64 line, const QByteArray& keyword, const QByteArray& word = QByteArray())
@@ -527,7 +527,7 @@ private:
             m_bytes.append(low).append(high);
     }
 
-    SlideTextResult m_result;
+    SlideTextStatus m_result;
     QHash<QByteArray, Line> m_header; // field lines by keyword
     QHash<QByteArray, QVector<qint64>> m_values;
     bool m_bigEndian = false;
@@ -730,7 +730,7 @@ bool Composer::readLine(qint64 number, const QByteArray& raw)
     return record(line, values);
 }
 
-SlideTextResult Composer::run(QIODevice* text)
+SlideTextStatus Composer::run(QIODevice* text)
 {
     TextLines lines(text);
     QByteArray raw;
@@ -808,9 +808,9 @@ QByteArray oldFormatSlideToText(const QByteArray& slideFile, bool bigEndian, boo
     return out.text();
 }
 
-SlideTextResult slideFromText(QIODevice* text)
+SlideTextStatus slideFromText(QIODevice* text)
 {
-    SlideTextResult result;
+    SlideTextStatus result;
     if (!text || !text->isReadable()) {
         result.code = Problem::ReadFailed;
         result.line = 1;
@@ -823,7 +823,7 @@ SlideTextResult slideFromText(QIODevice* text)
     return result;
 }
 
-SlideTextResult slideFromText(const QByteArray& text)
+SlideTextStatus slideFromText(const QByteArray& text)
 {
     QBuffer buffer;
     buffer.setData(text);

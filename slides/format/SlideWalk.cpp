@@ -119,13 +119,13 @@ SlideHeader decodeOldHeader(const unsigned char* bytes, qint64 size)
     header.oldFormat = true;
     header.headerSize = kOldSlideHeaderSize;
     if (size < kOldSlideHeaderSize) {
-        header.problem = SlideHeaderProblem::TooShort;
+        header.problem = SlideHeaderCode::TooShort;
         return header;
     }
     header.testNumber = readLittleEndian16(bytes + kSlideTestNumberOffset);
     const bool swap = oldHeaderIsBigEndian(bytes);
     header.isSlide = true;
-    header.problem = SlideHeaderProblem::None;
+    header.problem = SlideHeaderCode::None;
     header.byteOrder = swap ? SlideByteOrder::BigEndian : SlideByteOrder::LittleEndian;
     header.identification = QByteArray(reinterpret_cast<const char*>(bytes), kIdentificationSize);
     header.typeIndicator = bytes[kTypeIndicatorOffset];
@@ -143,17 +143,17 @@ SlideHeader decodeLevel2Header(const unsigned char* bytes, qint64 size)
     SlideHeader header;
     header.availableBytes = std::max<qint64>(size, 0);
     if (!bytes || size < kSlideHeaderSize) {
-        header.problem = SlideHeaderProblem::TooShort;
+        header.problem = SlideHeaderCode::TooShort;
         return header;
     }
     header.testNumber = readLittleEndian16(bytes + kSlideTestNumberOffset);
     if (!isSlideTestNumber(header.testNumber)) {
-        header.problem = SlideHeaderProblem::BadTestNumber;
+        header.problem = SlideHeaderCode::BadTestNumber;
         return header;
     }
     const bool swap = header.testNumber == kTestNumberSwapped;
     header.isSlide = true;
-    header.problem = SlideHeaderProblem::None;
+    header.problem = SlideHeaderCode::None;
     header.byteOrder = swap ? SlideByteOrder::BigEndian : SlideByteOrder::LittleEndian;
     header.identification = QByteArray(reinterpret_cast<const char*>(bytes), kIdentificationSize);
     header.typeIndicator = bytes[kTypeIndicatorOffset];

@@ -383,14 +383,14 @@ SlideDrawStatus drawSlideIndexed(const SlideStruct& slide, const SlideIndex& ind
 
 namespace slides {
 
-SlideDrawResult drawSlideIndexedForTesting(const SlideStruct& slide, const SlideIndex& index, QImage& image,
+SlideDrawCode drawSlideIndexedForTesting(const SlideStruct& slide, const SlideIndex& index, QImage& image,
                                            const SlideDrawOptions& options, bool layered, int threads,
                                            unsigned droppedTerms, int* selected)
 {
     if (!index.isIndexOf(slide))
-        return SlideDrawResult::NoSlide;
+        return SlideDrawCode::NoSlide;
     IndexReplay replay(*index.data(), droppedTerms);
-    const SlideDrawResult result = drawSlideImageReplay(slide, image, options, replay,
+    const SlideDrawCode result = drawSlideImageReplay(slide, image, options, replay,
                                                         layered ? RenderMode::Layered : RenderMode::Serial, threads,
                                                         (droppedTerms & ReachMargin) ? -kReachMargin : kReachMargin);
     if (selected)

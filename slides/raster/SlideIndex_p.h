@@ -18,7 +18,7 @@ enum IndexTerm : unsigned {
 
 // drawSlideIndexed with terms dropped and the mode forced: Layered (threads layers)
 // or Serial.
-SlideDrawResult drawSlideIndexedForTesting(const SlideStruct& slide, const SlideIndex& index, QImage& image,
+SlideDrawCode drawSlideIndexedForTesting(const SlideStruct& slide, const SlideIndex& index, QImage& image,
                                            const SlideDrawOptions& options, bool layered, int threads,
                                            unsigned droppedTerms, int* selected = nullptr);
 

@@ -117,13 +117,13 @@ bool drawImage(const DrawJob& job, QImage& canvas, bool transparent, RenderMode 
 }
 
 // The checks every target shares: a slide, and a fit.
-SlideDrawResult prepareJob(const SlideStruct& slide, const SlideDrawOptions& options, DrawJob* job)
+SlideDrawCode prepareJob(const SlideStruct& slide, const SlideDrawOptions& options, DrawJob* job)
 {
     if (!slide.data)
-        return SlideDrawResult::NoSlide;
+        return SlideDrawCode::NoSlide;
     const uint16_t test = testNumber(slide);
     if (!isSlideTestNumber(test))
-        return SlideDrawResult::NoSlide;
+        return SlideDrawCode::NoSlide;
     job->slide = &slide;
     job->swap = test == kTestNumberSwapped;
     // QRect's right() is one less than the edge the rectangle's width reaches.
@@ -133,8 +133,8 @@ SlideDrawResult prepareJob(const SlideStruct& slide, const SlideDrawOptions& opt
     if (right > kRectangleLimit || bottom > kRectangleLimit
         || !fitSlide(slide, job->swap, options.fitting, options.aspect, target.left(), target.top(), int(right),
                      int(bottom), &job->fit))
-        return SlideDrawResult::EmptyArea;
-    return SlideDrawResult::Drawn;
+        return SlideDrawCode::EmptyArea;
+    return SlideDrawCode::Drawn;
 }
 
 bool erasesToTransparent(const SlideDrawOptions& options, const QImage& image)
@@ -203,17 +203,17 @@ int drawSlide(const SlideStruct& slide, QPixmap& pixmap, int left, int top, int 
     return std::max(result, 0);
 }
 
-SlideDrawResult drawSlideImage(const SlideStruct& slide, QImage& image, const SlideDrawOptions& options,
+SlideDrawCode drawSlideImage(const SlideStruct& slide, QImage& image, const SlideDrawOptions& options,
                                RenderMode mode, int threads, LineDrawing lines)
 {
     DrawJob job{};
-    const SlideDrawResult prepared = prepareJob(slide, options, &job);
-    if (prepared != SlideDrawResult::Drawn)
+    const SlideDrawCode prepared = prepareJob(slide, options, &job);
+    if (prepared != SlideDrawCode::Drawn)
         return prepared;
     // QPainter refuses indexed images, and images another painter is painting on,
     // with a warning.
     if (image.isNull() || image.format() == QImage::Format_Indexed8 || image.paintingActive())
-        return SlideDrawResult::UnusableTarget;
+        return SlideDrawCode::UnusableTarget;
 
     const bool transparent = erasesToTransparent(options, image);
     const QRgb background = options.sampleBackground ? backgroundSample(image) : opaque(options.background.rgb());
@@ -224,11 +224,11 @@ SlideDrawResult drawSlideImage(const SlideStruct& slide, QImage& image, const Sl
     // A slide that cannot be drawn is known before anything is drawn, so the
     // image is drawn into in place, without a copy to fall back on.
     if (slide.dataSize > 0 && resultOnly(slide, job.swap) == 0)
-        return SlideDrawResult::CutShort;
+        return SlideDrawCode::CutShort;
     if (options.fillTarget) {
         QPainter painter(&image);
         if (!painter.isActive())
-            return SlideDrawResult::UnusableTarget;
+            return SlideDrawCode::UnusableTarget;
         fillTarget(painter, options, background, transparent);
     }
     int result = 1;
@@ -237,8 +237,8 @@ SlideDrawResult drawSlideImage(const SlideStruct& slide, QImage& image, const Sl
     // A painter that took the image for the fill takes it again: -1 means
     // nothing was drawn.
     if (result < 0)
-        return SlideDrawResult::UnusableTarget;
-    return SlideDrawResult::Drawn;
+        return SlideDrawCode::UnusableTarget;
+    return SlideDrawCode::Drawn;
 }
 
 namespace {
@@ -267,39 +267,39 @@ private:
 
 } // namespace
 
-SlideDrawResult drawSlideImageReplay(const SlideStruct& slide, QImage& image, const SlideDrawOptions& options,
+SlideDrawCode drawSlideImageReplay(const SlideStruct& slide, QImage& image, const SlideDrawOptions& options,
                                      RecordReplay& replay, RenderMode mode, int threads, int margin)
 {
     DrawJob job{};
-    const SlideDrawResult prepared = prepareJob(slide, options, &job);
-    if (prepared != SlideDrawResult::Drawn)
+    const SlideDrawCode prepared = prepareJob(slide, options, &job);
+    if (prepared != SlideDrawCode::Drawn)
         return prepared;
     if (image.isNull() || image.format() == QImage::Format_Indexed8 || image.paintingActive())
-        return SlideDrawResult::UnusableTarget;
+        return SlideDrawCode::UnusableTarget;
     const bool transparent = erasesToTransparent(options, image);
     const QRgb background = options.sampleBackground ? backgroundSample(image) : opaque(options.background.rgb());
     const ColourRules rules(options.colourZero, options.visibility, background,
                             transparent ? QRgb(0) : background);
     job.rules = &rules;
     if (slide.dataSize > 0 && !replay.drawable())
-        return SlideDrawResult::CutShort;
+        return SlideDrawCode::CutShort;
     if (options.fillTarget) {
         QPainter painter(&image);
         if (!painter.isActive())
-            return SlideDrawResult::UnusableTarget;
+            return SlideDrawCode::UnusableTarget;
         fillTarget(painter, options, background, transparent);
     }
     if (slide.dataSize <= 0)
-        return SlideDrawResult::Drawn;
+        return SlideDrawCode::Drawn;
     const int selected = replay.select(reachOf(job.fit, image.width(), image.height(), margin));
     if (selected == 0)
-        return SlideDrawResult::Drawn;
+        return SlideDrawCode::Drawn;
     const bool ownLines = ownLinesApply(image);
     if (mode == RenderMode::Automatic && selected > replay.total() / 2) {
         int result = 1;
         if (!drawImage(job, image, transparent, mode, threads, LineDrawing::Automatic, false, &result))
             result = drawSerial(job, &image, transparent);
-        return result == 1 ? SlideDrawResult::Drawn : SlideDrawResult::UnusableTarget;
+        return result == 1 ? SlideDrawCode::Drawn : SlideDrawCode::UnusableTarget;
     }
     // Zoomed in, each selected primitive sets many pixels, all over the image: each
     // layer is fresh memory that its lines touch nearly everywhere, so beyond a few
@@ -312,22 +312,22 @@ SlideDrawResult drawSlideImageReplay(const SlideStruct& slide, QImage& image, co
     const int layers = threads > 0 ? threads : std::min({availableCores(), kMaxReplayLayers, std::max(2, selected / 512)});
     int result = 1;
     if (layered && drawLayered(job, image, transparent, layers, ownLines, &result, ReplayRuns(replay, selected)))
-        return result == 1 ? SlideDrawResult::Drawn : SlideDrawResult::UnusableTarget;
+        return result == 1 ? SlideDrawCode::Drawn : SlideDrawCode::UnusableTarget;
     if (ownLines) {
         RasterSink sink(image, rules.start().paint, transparent);
         replayFitted(job, sink, replay, 0, selected);
         if (!sink.failed())
-            return SlideDrawResult::Drawn;
+            return SlideDrawCode::Drawn;
     }
     QPainter painter(&image);
     if (!painter.isActive())
-        return SlideDrawResult::UnusableTarget;
+        return SlideDrawCode::UnusableTarget;
     clipToDevice(painter);
     if (transparent)
         painter.setCompositionMode(QPainter::CompositionMode_Source);
     PainterSink sink(&painter, rules.start().paint);
     replayFitted(job, sink, replay, 0, selected);
-    return SlideDrawResult::Drawn;
+    return SlideDrawCode::Drawn;
 }
 
 } // namespace slides
@@ -359,18 +359,18 @@ SlideDrawStatus drawSlide(const SlideStruct& slide, QImage& image, const SlideDr
     return slides::drawStatus(slides::drawSlideImage(slide, image, options, slides::RenderMode::Automatic, 0));
 }
 
-static SlideDrawResult drawWithPainter(const SlideStruct& slide, QPainter& painter, const SlideDrawOptions& options)
+static SlideDrawCode drawWithPainter(const SlideStruct& slide, QPainter& painter, const SlideDrawOptions& options)
 {
     using namespace slides;
     DrawJob job{};
-    const SlideDrawResult prepared = prepareJob(slide, options, &job);
-    if (prepared != SlideDrawResult::Drawn)
+    const SlideDrawCode prepared = prepareJob(slide, options, &job);
+    if (prepared != SlideDrawCode::Drawn)
         return prepared;
     if (!painter.isActive() || !painter.device())
-        return SlideDrawResult::UnusableTarget;
+        return SlideDrawCode::UnusableTarget;
     QPaintDevice* device = painter.device();
     if (slide.dataSize > 0 && resultOnly(slide, job.swap) == 0)
-        return SlideDrawResult::CutShort;
+        return SlideDrawCode::CutShort;
 
     const QImage* image = device->devType() == QInternal::Image ? static_cast<const QImage*>(device) : nullptr;
     QRgb background = opaque(options.background.rgb());
@@ -380,7 +380,7 @@ static SlideDrawResult drawWithPainter(const SlideStruct& slide, QPainter& paint
         else if (device->devType() == QInternal::Pixmap)
             background = backgroundSample(*static_cast<const QPixmap*>(device));
         else
-            return SlideDrawResult::BackgroundUnknown;
+            return SlideDrawCode::BackgroundUnknown;
     }
     const bool transparent = options.transparentBackground && image && image->hasAlphaChannel()
         && painter.paintEngine() && painter.paintEngine()->hasFeature(QPaintEngine::PorterDuff);
@@ -397,7 +397,7 @@ static SlideDrawResult drawWithPainter(const SlideStruct& slide, QPainter& paint
     PainterSink sink(&painter, rules.start().paint);
     walkFitted(job, sink);
     painter.restore();
-    return SlideDrawResult::Drawn;
+    return SlideDrawCode::Drawn;
 }
 
 SlideDrawStatus drawSlide(const SlideStruct& slide, QPainter& painter, const SlideDrawOptions& options)
@@ -410,16 +410,16 @@ void SlideDrawingVisitor::begin(const SlideDrawingFrame&) {}
 void SlideDrawingVisitor::line(int32_t, const QLine&, QRgb, bool) {}
 void SlideDrawingVisitor::polygon(int32_t, const QPoint*, int, QRgb, bool) {}
 
-static SlideDrawResult visitDrawing(const SlideStruct& slide, const SlideDrawOptions& options,
+static SlideDrawCode visitDrawing(const SlideStruct& slide, const SlideDrawOptions& options,
                                     SlideDrawingVisitor& visitor)
 {
     using namespace slides;
     DrawJob job{};
-    const SlideDrawResult prepared = prepareJob(slide, options, &job);
-    if (prepared != SlideDrawResult::Drawn)
+    const SlideDrawCode prepared = prepareJob(slide, options, &job);
+    if (prepared != SlideDrawCode::Drawn)
         return prepared;
     if (options.sampleBackground)
-        return SlideDrawResult::BackgroundUnknown;
+        return SlideDrawCode::BackgroundUnknown;
     const QRgb background = opaque(options.background.rgb());
     const ColourRules rules(options.colourZero, options.visibility, background, background);
     job.rules = &rules;
@@ -442,9 +442,9 @@ static SlideDrawResult visitDrawing(const SlideStruct& slide, const SlideDrawOpt
     visitor.begin(frame);
 
     if (slide.dataSize <= 0)
-        return SlideDrawResult::Drawn;
+        return SlideDrawCode::Drawn;
     VisitorSink sink(visitor, rules.start());
-    return resultOf(walkFitted(job, sink)) == 1 ? SlideDrawResult::Drawn : SlideDrawResult::CutShort;
+    return resultOf(walkFitted(job, sink)) == 1 ? SlideDrawCode::Drawn : SlideDrawCode::CutShort;
 }
 
 SlideDrawStatus visitSlideDrawing(const SlideStruct& slide, const SlideDrawOptions& options,

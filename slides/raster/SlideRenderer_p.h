@@ -35,7 +35,7 @@ int drawSlide(const SlideStruct& slide, QPixmap& pixmap, int left, int top, int 
               RenderMode mode = RenderMode::Automatic, int threads = 0, LineDrawing lines = LineDrawing::Automatic);
 
 // The renderer behind dz::drawSlide into a QImage, in the same modes.
-SlideDrawResult drawSlideImage(const SlideStruct& slide, QImage& image, const SlideDrawOptions& options,
+SlideDrawCode drawSlideImage(const SlideStruct& slide, QImage& image, const SlideDrawOptions& options,
                                RenderMode mode, int threads, LineDrawing lines = LineDrawing::Automatic);
 
 // Records handed to the renderer from elsewhere than the vector data: an index
@@ -60,7 +60,7 @@ public:
 // the same pixels; margin (device pixels, for tests) widens the reach. Where most
 // primitives can reach the image, Automatic walks the data instead: the same
 // pixels, on all cores, without the selection.
-SlideDrawResult drawSlideImageReplay(const SlideStruct& slide, QImage& image, const SlideDrawOptions& options,
+SlideDrawCode drawSlideImageReplay(const SlideStruct& slide, QImage& image, const SlideDrawOptions& options,
                                      RecordReplay& replay, RenderMode mode, int threads,
                                      int margin = kReachMargin);
 

@@ -23,40 +23,40 @@ namespace slides {
 
     } // namespace
 
-    SlideDrawStatus drawStatus(SlideDrawResult result)
+    SlideDrawStatus drawStatus(SlideDrawCode result)
     {
         switch (result) {
-        case SlideDrawResult::Drawn:
+        case SlideDrawCode::Drawn:
             return SlideDrawStatus();
-        case SlideDrawResult::NoSlide:
+        case SlideDrawCode::NoSlide:
             return SlideDrawStatus::failed(result, notASlide());
-        case SlideDrawResult::EmptyArea:
+        case SlideDrawCode::EmptyArea:
             return SlideDrawStatus::failed(result, emptyArea());
-        case SlideDrawResult::CutShort:
+        case SlideDrawCode::CutShort:
             return SlideDrawStatus::failed(result, cutShort());
-        case SlideDrawResult::UnusableTarget:
+        case SlideDrawCode::UnusableTarget:
             return SlideDrawStatus::failed(
                 result, QCoreApplication::translate("dozuvoze", "the picture or painter cannot be drawn on"));
-        case SlideDrawResult::BackgroundUnknown:
+        case SlideDrawCode::BackgroundUnknown:
             break;
         }
         return SlideDrawStatus::failed(result, noBackground());
     }
 
-    VectorWriteStatus vectorStatus(VectorWriteResult result, const QIODevice& device)
+    VectorWriteStatus vectorStatus(VectorWriteCode result, const QIODevice& device)
     {
         switch (result) {
-        case VectorWriteResult::Written:
+        case VectorWriteCode::Written:
             return VectorWriteStatus();
-        case VectorWriteResult::NoSlide:
+        case VectorWriteCode::NoSlide:
             return VectorWriteStatus::failed(result, notASlide());
-        case VectorWriteResult::EmptyArea:
+        case VectorWriteCode::EmptyArea:
             return VectorWriteStatus::failed(result, emptyArea());
-        case VectorWriteResult::CutShort:
+        case VectorWriteCode::CutShort:
             return VectorWriteStatus::failed(result, cutShort());
-        case VectorWriteResult::BackgroundUnknown:
+        case VectorWriteCode::BackgroundUnknown:
             return VectorWriteStatus::failed(result, noBackground());
-        case VectorWriteResult::WriteFailed:
+        case VectorWriteCode::WriteFailed:
             break;
         }
         if (!device.isWritable())

@@ -11,9 +11,9 @@ class QIODevice;
 namespace dz {
 namespace slides {
 
-SlideDrawStatus drawStatus(SlideDrawResult result);
+SlideDrawStatus drawStatus(SlideDrawCode result);
 // WriteFailed names what the device said.
-VectorWriteStatus vectorStatus(VectorWriteResult result, const QIODevice& device);
+VectorWriteStatus vectorStatus(VectorWriteCode result, const QIODevice& device);
 
 } // namespace slides
 } // namespace dz

@@ -151,23 +151,23 @@ QString drawSlideInto(const SlideStruct& slide, const QSize& size, const Drawing
     if (!options.fillTarget)
         image->fill(choice.canvasColour());
     switch (drawSlide(slide, *image, options)) {
-    case SlideDrawResult::Drawn:
+    case SlideDrawCode::Drawn:
         // Every pixel is opaque or cleared to 0, which reads the same premultiplied or not.
         if (choice.transparent)
             image->reinterpretAsFormat(QImage::Format_ARGB32);
         return QString();
-    case SlideDrawResult::EmptyArea:
+    case SlideDrawCode::EmptyArea:
         if (choice.hostView)
             return QCoreApplication::translate("dozuvoze", "at %1x%2 the host application's fitting leaves the slide no pixels")
                 .arg(size.width())
                 .arg(size.height());
         return emptyAreaText(decodeSlideHeader(slide));
-    case SlideDrawResult::CutShort:
+    case SlideDrawCode::CutShort:
         return examineSlide(slide).refusal;
-    case SlideDrawResult::NoSlide:
+    case SlideDrawCode::NoSlide:
         return QCoreApplication::translate("dozuvoze", "not a slide");
-    case SlideDrawResult::UnusableTarget:
-    case SlideDrawResult::BackgroundUnknown:
+    case SlideDrawCode::UnusableTarget:
+    case SlideDrawCode::BackgroundUnknown:
         break;
     }
     return QCoreApplication::translate("dozuvoze", "the slide cannot be drawn");

@@ -568,14 +568,14 @@ void erasingNumbers(const SlideDrawOptions& options, bool (&erasing)[256])
 } // namespace
 } // namespace slides
 
-static VectorWriteResult writeDxf(const SlideStruct& slide, const SlideDrawOptions& options, QIODevice& device)
+static VectorWriteCode writeDxf(const SlideStruct& slide, const SlideDrawOptions& options, QIODevice& device)
 {
     using namespace slides;
     const SlideHeader decoded = decodeSlideHeader(slide);
     if (!slide.data || !decoded.isSlide)
-        return VectorWriteResult::NoSlide;
+        return VectorWriteCode::NoSlide;
     if (decoded.highX == 0 || decoded.highY == 0)
-        return VectorWriteResult::EmptyArea;
+        return VectorWriteCode::EmptyArea;
     const bool swap = decoded.bigEndian();
 
     bool erasing[256];
@@ -583,10 +583,10 @@ static VectorWriteResult writeDxf(const SlideStruct& slide, const SlideDrawOptio
     DxfEntities counter(nullptr, erasing);
     const WalkResult counted = walkRecords(slide.data, slide.dataSize, swap, counter);
     if (!counted.end.drawable())
-        return VectorWriteResult::CutShort;
+        return VectorWriteCode::CutShort;
     counter.finishRun();
     if (!writableDevice(device))
-        return VectorWriteResult::WriteFailed;
+        return VectorWriteCode::WriteFailed;
 
     VectorText text(device);
     DxfTags tags(text);
@@ -612,7 +612,7 @@ static VectorWriteResult writeDxf(const SlideStruct& slide, const SlideDrawOptio
     tags.tag(0, "ENDSEC");
     objects(tags);
     tags.tag(0, "EOF");
-    return text.finish() ? VectorWriteResult::Written : VectorWriteResult::WriteFailed;
+    return text.finish() ? VectorWriteCode::Written : VectorWriteCode::WriteFailed;
 }
 
 VectorWriteStatus writeSlideDxf(const SlideStruct& slide, const SlideDrawOptions& options, QIODevice& device)

@@ -14,12 +14,12 @@
 
 namespace dz {
 
-static VectorWriteResult writePdf(const SlideStruct& slide, const QSize& page, const SlideDrawOptions& options,
+static VectorWriteCode writePdf(const SlideStruct& slide, const QSize& page, const SlideDrawOptions& options,
                                   QIODevice& device)
 {
     using namespace slides;
-    const VectorWriteResult checked = checkPageWrite(slide, page, options, device);
-    if (checked != VectorWriteResult::Written)
+    const VectorWriteCode checked = checkPageWrite(slide, page, options, device);
+    if (checked != VectorWriteCode::Written)
         return checked;
 
     // QPdfWriter does not tell when its device refuses bytes.
@@ -32,16 +32,16 @@ static VectorWriteResult writePdf(const SlideStruct& slide, const QSize& page, c
         writer.setPageMargins(QMarginsF(0, 0, 0, 0));
         QPainter painter;
         if (!painter.begin(&writer))
-            return VectorWriteResult::WriteFailed;
+            return VectorWriteCode::WriteFailed;
         if (!options.transparentBackground)
             painter.fillRect(QRect(QPoint(0, 0), page), QColor::fromRgb(options.background.rgb()));
         SlideDrawOptions onPage = options;
         onPage.fillTarget = false;
         drawSlideVectors(slide, painter, onPage);
         if (!painter.end())
-            return VectorWriteResult::WriteFailed;
+            return VectorWriteCode::WriteFailed;
     }
-    return output.failed() ? VectorWriteResult::WriteFailed : VectorWriteResult::Written;
+    return output.failed() ? VectorWriteCode::WriteFailed : VectorWriteCode::Written;
 }
 
 VectorWriteStatus writeSlidePdf(const SlideStruct& slide, const QSize& page, const SlideDrawOptions& options,

@@ -158,12 +158,12 @@ private:
 } // namespace
 } // namespace slides
 
-static VectorWriteResult writeSvg(const SlideStruct& slide, const QSize& page, const SlideDrawOptions& options,
+static VectorWriteCode writeSvg(const SlideStruct& slide, const QSize& page, const SlideDrawOptions& options,
                                   QIODevice& device)
 {
     using namespace slides;
-    const VectorWriteResult checked = checkPageWrite(slide, page, options, device);
-    if (checked != VectorWriteResult::Written)
+    const VectorWriteCode checked = checkPageWrite(slide, page, options, device);
+    if (checked != VectorWriteCode::Written)
         return checked;
 
     VectorText text(device);
@@ -195,7 +195,7 @@ static VectorWriteResult writeSvg(const SlideStruct& slide, const QSize& page, c
     visitSlideDrawing(slide, options, writer);
     writer.closePath();
     text.put("</g>\n</svg>\n");
-    return text.finish() ? VectorWriteResult::Written : VectorWriteResult::WriteFailed;
+    return text.finish() ? VectorWriteCode::Written : VectorWriteCode::WriteFailed;
 }
 
 VectorWriteStatus writeSlideSvg(const SlideStruct& slide, const QSize& page, const SlideDrawOptions& options,

@@ -135,34 +135,34 @@ private:
 
 } // namespace
 
-VectorWriteResult vectorResultOf(SlideDrawResult result)
+VectorWriteCode vectorResultOf(SlideDrawCode result)
 {
     switch (result) {
-    case SlideDrawResult::Drawn:
-        return VectorWriteResult::Written;
-    case SlideDrawResult::NoSlide:
-        return VectorWriteResult::NoSlide;
-    case SlideDrawResult::CutShort:
-        return VectorWriteResult::CutShort;
-    case SlideDrawResult::BackgroundUnknown:
-        return VectorWriteResult::BackgroundUnknown;
-    case SlideDrawResult::EmptyArea:
-    case SlideDrawResult::UnusableTarget:
+    case SlideDrawCode::Drawn:
+        return VectorWriteCode::Written;
+    case SlideDrawCode::NoSlide:
+        return VectorWriteCode::NoSlide;
+    case SlideDrawCode::CutShort:
+        return VectorWriteCode::CutShort;
+    case SlideDrawCode::BackgroundUnknown:
+        return VectorWriteCode::BackgroundUnknown;
+    case SlideDrawCode::EmptyArea:
+    case SlideDrawCode::UnusableTarget:
         break;
     }
-    return VectorWriteResult::EmptyArea;
+    return VectorWriteCode::EmptyArea;
 }
 
-VectorWriteResult checkPageWrite(const SlideStruct& slide, const QSize& page, const SlideDrawOptions& options,
+VectorWriteCode checkPageWrite(const SlideStruct& slide, const QSize& page, const SlideDrawOptions& options,
                                  const QIODevice& device)
 {
     SilentVisitor silent;
-    const VectorWriteResult verdict = vectorResultOf(visitSlideDrawing(slide, options, silent));
-    if (verdict != VectorWriteResult::Written)
+    const VectorWriteCode verdict = vectorResultOf(visitSlideDrawing(slide, options, silent));
+    if (verdict != VectorWriteCode::Written)
         return verdict;
     if (page.isEmpty())
-        return VectorWriteResult::EmptyArea;
-    return writableDevice(device) ? VectorWriteResult::Written : VectorWriteResult::WriteFailed;
+        return VectorWriteCode::EmptyArea;
+    return writableDevice(device) ? VectorWriteCode::Written : VectorWriteCode::WriteFailed;
 }
 
 } // namespace slides
@@ -211,14 +211,14 @@ VectorWriteStatus writeSlideVector(VectorFormat format, const SlideStruct& slide
     return writeSlideDxf(slide, options, device);
 }
 
-static SlideDrawResult drawVectors(const SlideStruct& slide, QPainter& painter, const SlideDrawOptions& options)
+static SlideDrawCode drawVectors(const SlideStruct& slide, QPainter& painter, const SlideDrawOptions& options)
 {
     slides::SilentVisitor silent;
-    const SlideDrawResult verdict = visitSlideDrawing(slide, options, silent);
-    if (verdict != SlideDrawResult::Drawn)
+    const SlideDrawCode verdict = visitSlideDrawing(slide, options, silent);
+    if (verdict != SlideDrawCode::Drawn)
         return verdict;
     if (!painter.isActive())
-        return SlideDrawResult::UnusableTarget;
+        return SlideDrawCode::UnusableTarget;
 
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
@@ -230,7 +230,7 @@ static SlideDrawResult drawVectors(const SlideStruct& slide, QPainter& painter, 
     visitSlideDrawing(slide, options, vectors);
     vectors.finish();
     painter.restore();
-    return SlideDrawResult::Drawn;
+    return SlideDrawCode::Drawn;
 }
 
 SlideDrawStatus drawSlideVectors(const SlideStruct& slide, QPainter& painter, const SlideDrawOptions& options)

@@ -94,10 +94,10 @@ inline bool writableDevice(const QIODevice& device)
 // What a writer of a page must refuse before it writes anything: the drawing's
 // verdict on the options (walked without drawing), an empty page, and a device
 // that takes no bytes.
-VectorWriteResult checkPageWrite(const SlideStruct& slide, const QSize& page, const SlideDrawOptions& options,
+VectorWriteCode checkPageWrite(const SlideStruct& slide, const QSize& page, const SlideDrawOptions& options,
                                  const QIODevice& device);
 
-VectorWriteResult vectorResultOf(SlideDrawResult result);
+VectorWriteCode vectorResultOf(SlideDrawCode result);
 
 } // namespace slides
 } // namespace dz

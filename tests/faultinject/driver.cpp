@@ -54,9 +54,9 @@ int main(int argc, char** argv)
     } else if (command == QLatin1String("delete") && args.size() == 2) {
         result = CDoZuvoze::KTLB_DelImageLib(args.at(0), args.at(1));
     } else if (command == QLatin1String("slide-add") && args.size() == 3) {
-        result = dz::addSlideLibraryEntry(args.at(0), args.at(1), args.at(2)) == dz::ChangeResult::Done ? 1 : 0;
+        result = dz::addSlideLibraryEntry(args.at(0), args.at(1), args.at(2)) == dz::ChangeCode::Done ? 1 : 0;
     } else if (command == QLatin1String("slide-delete") && args.size() == 2) {
-        result = dz::deleteSlideLibraryEntry(args.at(0), args.at(1)) == dz::ChangeResult::Done ? 1 : 0;
+        result = dz::deleteSlideLibraryEntry(args.at(0), args.at(1)) == dz::ChangeCode::Done ? 1 : 0;
     } else {
         return usage();
     }

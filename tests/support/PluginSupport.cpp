@@ -72,7 +72,7 @@ QImage readableDrawing(const SlideStruct& slide, const QSize& size, const QColor
     QImage image(size, transparent ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
     const dz::SlideDrawOptions options =
         dz::SlideDrawOptions::readable(QRect(QPoint(0, 0), size), background, transparent);
-    if (image.isNull() || dz::drawSlide(slide, image, options) != dz::SlideDrawResult::Drawn)
+    if (image.isNull() || dz::drawSlide(slide, image, options) != dz::SlideDrawCode::Drawn)
         return QImage();
     return image;
 }

@@ -14,7 +14,7 @@ QImage slideDrawing(const QByteArray& slideFile, const QSize& size, const dz::Sl
     const testwriters::SlideOnBytes slide(slideFile);
     QImage image(size, format);
     image.fill(canvas);
-    if (dz::drawSlide(slide.record, image, options) != dz::SlideDrawResult::Drawn)
+    if (dz::drawSlide(slide.record, image, options) != dz::SlideDrawCode::Drawn)
         return QImage();
     return image;
 }

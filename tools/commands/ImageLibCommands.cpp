@@ -125,7 +125,7 @@ dz::ChangeStatus addToEmptiedLibrary(const QString& library, const QString& name
     if (!notLocked.isEmpty())
         return refusal(library, notLocked);
     if (QFileInfo::exists(backupPathFor(library)))
-        return dz::changeStatus(dz::ChangeResult::BackupStands, library);
+        return dz::changeStatus(dz::ChangeCode::BackupStands, library);
     if (!dz::isEmptiedImageLibrary(directoryOf(library))) {
         *handled = false;
         return dz::ChangeStatus();

@@ -12,7 +12,7 @@ namespace dztool {
 dz::ChangeStatus refusal(const QString& file, const QString& reason)
 {
     dz::ChangeStatus status;
-    status.code = dz::ChangeResult::Failed;
+    status.code = dz::ChangeCode::Failed;
     status.file = file;
     status.reason = reason;
     return status;

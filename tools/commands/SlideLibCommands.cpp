@@ -186,7 +186,7 @@ struct CreationInputs
 };
 
 // The errno of a read that failed, else 0.
-int readError(const dz::DeviceReadResult& read)
+int readError(const dz::DeviceReadStatus& read)
 {
     if (read.code != dz::DeviceReadCode::ReadFailed)
         return 0;
@@ -236,7 +236,7 @@ dz::ChangeStatus readCreationInput(const QString& path, CreationInputs* all, qin
             // The first bytes are judged before the stream is read on, and no more
             // is read than a slide can hold: /dev/zero ends at once.
             reading.expected = dz::kStreamHeadSize;
-            const dz::DeviceReadResult head = dz::readDevice(file.get(), reading, &bytes);
+            const dz::DeviceReadStatus head = dz::readDevice(file.get(), reading, &bytes);
             error = readError(head);
             const QString problem = error == 0 ? inputContentProblem(bytes) : QString();
             if (!problem.isEmpty())
@@ -244,8 +244,8 @@ dz::ChangeStatus readCreationInput(const QString& path, CreationInputs* all, qin
             reading.expected = -1;
             reading.limit = kMaxSlideBytes - bytes.size();
         }
-        const dz::DeviceReadResult read =
-            error == 0 ? dz::readDevice(file.get(), reading, &bytes) : dz::DeviceReadResult();
+        const dz::DeviceReadStatus read =
+            error == 0 ? dz::readDevice(file.get(), reading, &bytes) : dz::DeviceReadStatus();
         file.reset();
         if (error == 0)
             error = readError(read);
@@ -264,7 +264,7 @@ dz::ChangeStatus readCreationInput(const QString& path, CreationInputs* all, qin
         input.size = status.st_size;
         dz::DeviceReading reading;
         reading.expected = kFirstBytes;
-        const dz::DeviceReadResult head = dz::readDevice(file.get(), reading, &firstBytes);
+        const dz::DeviceReadStatus head = dz::readDevice(file.get(), reading, &firstBytes);
         error = readError(head);
         if (error == 0 && !file->seek(0))
             error = errno ? errno : EIO;
@@ -297,7 +297,7 @@ dz::ChangeStatus readCreationInputs(const QStringList& paths, CreationInputs* al
         if (!read.ok())
             return read;
     }
-    const dz::SlideLibraryWriteResult checked = dz::checkSlideLibraryInputs(all->inputs);
+    const dz::SlideLibraryWriteStatus checked = dz::checkSlideLibraryInputs(all->inputs);
     if (!checked.ok())
         return refusal(all->paths.value(checked.input), checked.reason);
     all->librarySize = checked.librarySize;
@@ -305,10 +305,10 @@ dz::ChangeStatus readCreationInputs(const QStringList& paths, CreationInputs* al
 }
 
 // Why the writer stopped, on the line of the file at fault.
-dz::ChangeStatus writeFailure(const dz::SlideLibraryWriteResult& result, const CreationInputs& all,
+dz::ChangeStatus writeFailure(const dz::SlideLibraryWriteStatus& result, const CreationInputs& all,
                               const QString& libraryPath)
 {
-    const bool inputAtFault = result.input >= 0 && result.code != dz::SlideLibraryWriteFailure::WriteLibrary;
+    const bool inputAtFault = result.input >= 0 && result.code != dz::SlideLibraryWriteCode::WriteLibrary;
     return refusal(inputAtFault ? all.paths.value(result.input) : libraryPath, result.reason);
 }
 
@@ -406,7 +406,7 @@ bool SlideLibraryCreation::toStandardOutput() const
     return m_state->target && m_state->target->isStandardOutput();
 }
 
-dz::ChangeStatus SlideLibraryCreation::finish(const dz::SlideLibraryWriteResult& written)
+dz::ChangeStatus SlideLibraryCreation::finish(const dz::SlideLibraryWriteStatus& written)
 {
     State& state = *m_state;
     if (!state.device)
@@ -446,7 +446,7 @@ int createCommand(const QStringList& arguments)
     CreationProgress& state = progress();
     state.terminal = isatty(fileno(stderr)) != 0;
     state.inputs = creation.inputs().size();
-    const dz::SlideLibraryWriteResult written =
+    const dz::SlideLibraryWriteStatus written =
         dz::writeSlideLibrary(creation.inputs(), creation.device(), creationCallback);
     endProgressDisplay(written.ok());
     const dz::ChangeStatus finished = creation.finish(written);

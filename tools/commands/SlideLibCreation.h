@@ -39,7 +39,7 @@ public:
     bool toStandardOutput() const;
     // After dz::writeSlideLibrary into device(): puts the library in place, or
     // drops it when written failed.
-    dz::ChangeStatus finish(const dz::SlideLibraryWriteResult& written);
+    dz::ChangeStatus finish(const dz::SlideLibraryWriteStatus& written);
 
 private:
     struct State;

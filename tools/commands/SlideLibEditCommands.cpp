@@ -53,10 +53,10 @@ dz::ChangeStatus writeOneSlideLibrary(const QString& library, const QString& nam
         output.cancel();
         return refusal(source, dozuvoze::tr("cannot read: %1").arg(input.errorString()));
     }
-    const dz::SlideLibraryWriteResult written = dz::writeSlideLibrary({slide}, target);
+    const dz::SlideLibraryWriteStatus written = dz::writeSlideLibrary({slide}, target);
     if (!written.ok()) {
         output.cancel();
-        return refusal(written.code == dz::SlideLibraryWriteFailure::WriteLibrary ? library : source, written.reason);
+        return refusal(written.code == dz::SlideLibraryWriteCode::WriteLibrary ? library : source, written.reason);
     }
     if (!output.commit(&error))
         return refusal(library, error);

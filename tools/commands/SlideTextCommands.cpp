@@ -211,7 +211,7 @@ int composeCommand(const QStringList& arguments)
         if (slide.isEmpty())
             return fail(input, error);
     } else {
-        const dz::SlideTextResult composed = dz::slideFromText(&file);
+        const dz::SlideTextStatus composed = dz::slideFromText(&file);
         if (!composed.ok())
             return fail(input, composed.reason);
         slide = composed.bytes;

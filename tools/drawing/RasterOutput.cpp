@@ -80,16 +80,16 @@ int renderSlide(const RenderSource& source, const RasterTarget& target)
     if (!options.fillTarget)
         image.fill(drawing.canvasColour());
     switch (dz::drawSlide(source.slide.record(), image, options)) {
-    case dz::SlideDrawResult::Drawn:
+    case dz::SlideDrawCode::Drawn:
         break;
-    case dz::SlideDrawResult::EmptyArea:
+    case dz::SlideDrawCode::EmptyArea:
         return fail(source.subject, source.about(emptyAreaReason(size, drawing)));
-    case dz::SlideDrawResult::CutShort:
+    case dz::SlideDrawCode::CutShort:
         return fail(source.subject, source.about(examineSlide(source.slide.record()).refusal));
-    case dz::SlideDrawResult::NoSlide:
+    case dz::SlideDrawCode::NoSlide:
         return fail(source.subject, source.about(dozuvoze::tr("not a slide")));
-    case dz::SlideDrawResult::UnusableTarget:
-    case dz::SlideDrawResult::BackgroundUnknown:
+    case dz::SlideDrawCode::UnusableTarget:
+    case dz::SlideDrawCode::BackgroundUnknown:
         return fail(source.subject, source.about(dozuvoze::tr("cannot draw into a %1x%2 picture")
                                                      .arg(size.width())
                                                      .arg(size.height())));

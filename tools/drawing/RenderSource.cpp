@@ -32,10 +32,10 @@ int loadLibraryEntry(const QString& library, const QString& name, BitmapEntries 
     const dz::ReadStatus read = dz::loadLibrarySlide(library, name, source->slide.get(), dz::EntryTypes::SlideOnly);
     if (read.ok())
         return -1;
-    if (read.code == dz::ReadProblem::NotASlide && read.kind == dz::LibraryKind::ImageLibrary)
+    if (read.code == dz::ReadCode::NotASlide && read.kind == dz::LibraryKind::ImageLibrary)
         return fail(library, dozuvoze::tr("%1: %2", "an entry's name, then what is wrong with it")
                                  .arg(read.entryName, read.headerReason));
-    if (read.code != dz::ReadProblem::WrongType || dz::entryKind(read.entryType) == dz::EntryKind::Unknown)
+    if (read.code != dz::ReadCode::WrongType || dz::entryKind(read.entryType) == dz::EntryKind::Unknown)
         return fail(library, read.reason);
     if (read.entryType == kImageTypeMetafile)
         return fail(library, source->about(dozuvoze::tr("metafile entries cannot be drawn")));

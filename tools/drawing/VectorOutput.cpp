@@ -71,12 +71,12 @@ QString writeVectorFile(const SlideStruct& slide, const QSize& page, const Drawi
     QIODevice* device = target->open(&error);
     if (!device)
         return error;
-    const dz::VectorWriteResult result =
+    const dz::VectorWriteCode result =
         dz::writeSlideVector(vectorFormat, slide, drawn, drawing.vectorOptions(drawn), *device);
-    if (result != dz::VectorWriteResult::Written) {
+    if (result != dz::VectorWriteCode::Written) {
         const QString deviceError = device->errorString();
         target->cancel();
-        if (result == dz::VectorWriteResult::WriteFailed)
+        if (result == dz::VectorWriteCode::WriteFailed)
             return dozuvoze::tr("cannot write the %1 file: %2").arg(formatName(format), deviceError);
         *outputFailed = false;
         return dozuvoze::tr("the slide cannot be written as %1").arg(formatName(format));

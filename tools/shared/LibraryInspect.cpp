@@ -9,7 +9,7 @@ namespace dztool {
 
 bool isStoredEntry(const dz::ReadStatus& read)
 {
-    return read.code == dz::ReadProblem::WrongType && read.entryType < dz::kEntryTypeSlide;
+    return read.code == dz::ReadCode::WrongType && read.entryType < dz::kEntryTypeSlide;
 }
 
 QString storedEntryDamage(const dz::ReadStatus& read, const dz::LibraryDirectory& directory, const QString& name)

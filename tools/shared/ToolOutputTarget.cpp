@@ -494,12 +494,12 @@ QString replaceProblem(const QString& path)
 QString lockForChange(dz::LibraryLock* lock, const QString& path)
 {
     switch (lock->lock(path, true)) {
-    case dz::LibraryLock::Result::Locked:
-    case dz::LibraryLock::Result::NotLockable:
+    case dz::LibraryLock::Code::Locked:
+    case dz::LibraryLock::Code::NotLockable:
         return QString();
-    case dz::LibraryLock::Result::Busy:
+    case dz::LibraryLock::Code::Busy:
         return busyReason();
-    case dz::LibraryLock::Result::Failed:
+    case dz::LibraryLock::Code::Failed:
         break;
     }
     return dozuvoze::tr("cannot lock it for the change: %1").arg(lock->errorString());
@@ -507,7 +507,7 @@ QString lockForChange(dz::LibraryLock* lock, const QString& path)
 
 QString busyReason()
 {
-    return dz::changeStatus(dz::ChangeResult::Busy, QString()).reason;
+    return dz::changeStatus(dz::ChangeCode::Busy, QString()).reason;
 }
 
 bool saveImage(const QImage& image, OutputTarget* target, const QByteArray& format, QString* error, int pngLevel)
@@ -580,7 +580,7 @@ bool copyStream(QIODevice* source, qint64 size, qint64 limit, QIODevice* target,
     dz::DeviceReading reading;
     reading.limit = limit;
     reading.expected = size;
-    const dz::DeviceReadResult result = dz::copyDevice(source, target, reading);
+    const dz::DeviceReadStatus result = dz::copyDevice(source, target, reading);
     *copied = result.bytesKept;
     *targetFailed = result.code == dz::DeviceReadCode::WriteFailed;
     if (!result.ok())
