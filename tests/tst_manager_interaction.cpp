@@ -15,6 +15,7 @@
 #include "DzNameCodec.h"
 #include "DzReading.h"
 #include "LibraryModel.h"
+#include "ManagerTestHelpers.h"
 #include "MainWindow.h"
 #include "SlideView.h"
 #include "TestWriters.h"
@@ -38,6 +39,7 @@
 #include <QtTest>
 
 using namespace testwriters;
+using namespace managertests;
 
 namespace {
 
@@ -60,30 +62,6 @@ QString write(const QString& path, const QByteArray& bytes)
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
         return QString();
     return path;
-}
-
-QByteArray fileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-QByteArray entryData(const QString& path, const QString& name)
-{
-    const dz::LibraryDirectory directory = dz::readLibraryDirectory(path);
-    const int found = directory.find(name);
-    if (found < 0)
-        return QByteArray();
-    const dz::LibraryEntry& entry = directory.entries.at(found);
-    return fileBytes(path).mid(int(entry.dataOffset), int(entry.size));
-}
-
-QStringList entryNames(const dzm::DocumentTab* tab)
-{
-    QStringList names;
-    for (const dzm::Entry& entry : tab->document()->entries)
-        names << entry.name;
-    return names;
 }
 
 QStringList shownNames(const dzm::DocumentTab* tab)

@@ -16,6 +16,7 @@
 #include "DzNameCodec.h"
 #include "DzSlideLibraryChange.h"
 #include "LibraryModel.h"
+#include "ManagerTestHelpers.h"
 #include "MainWindow.h"
 #include "SlideView.h"
 #include "TestRequirements.h"
@@ -40,6 +41,7 @@
 #include <QtTest>
 
 using namespace testwriters;
+using namespace managertests;
 
 namespace {
 
@@ -65,12 +67,6 @@ QString write(const QTemporaryDir& dir, const QString& name, const QByteArray& b
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
         return QString();
     return path;
-}
-
-QByteArray fileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // Pixels other than the most common one.
@@ -141,25 +137,6 @@ bool changeElsewhere(const QString& path, bool slideLibrary, const QString& how,
     else
         status = slideLibrary ? dz::renameSlideLibraryEntry(path, name, "other") : dz::renameImageLibEntry(path, name, "other");
     return status.ok();
-}
-
-// The data of the entry name as the file holds it.
-QByteArray entryData(const QString& path, const QString& name)
-{
-    const dz::LibraryDirectory directory = dz::readLibraryDirectory(path);
-    const int found = directory.find(name);
-    if (found < 0)
-        return QByteArray();
-    const dz::LibraryEntry& entry = directory.entries.at(found);
-    return fileBytes(path).mid(int(entry.dataOffset), int(entry.size));
-}
-
-QStringList entryNames(const dzm::DocumentTab* tab)
-{
-    QStringList names;
-    for (const dzm::Entry& entry : tab->document()->entries)
-        names << entry.name;
-    return names;
 }
 
 } // namespace

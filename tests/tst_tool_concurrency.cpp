@@ -428,7 +428,11 @@ void ToolConcurrencyTest::parallelThumbnailsIntoOneFileBothLand()
             if (read || (runs[0].process->state() != QProcess::NotRunning && runs[1].process->state() != QProcess::NotRunning))
                 return;
             read = true;
-            readWhatWasMade("once the first run ended");
+            // A run of another size may be writing its other picture over the
+            // first one at this moment: only runs of one size, as tumbler makes
+            // them, promise a whole picture while the second still runs.
+            if (otherSize == 128)
+                readWhatWasMade("once the first run ended");
             if (removedOnceRead)
                 QFile::remove(output);
         };

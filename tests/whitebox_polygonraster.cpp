@@ -7,6 +7,7 @@
 #include "DoZuvoze.h"
 #include "DzDrawing.h"
 #include "Fixtures.h"
+#include "RealSlideObjects.h"
 #include "TestRequirements.h"
 #include "slides/raster/PolygonRaster_p.h"
 
@@ -256,38 +257,11 @@ Scene randomScene(QRandomGenerator& random, QImage::Format format, bool source, 
 
 constexpr int kPolygonsPerScene = 10;
 
-struct RealSlide
-{
-    QString name;
-    std::unique_ptr<C_SLD> sld;
-};
+using RealSlide = testsupport::RealSlideObject;
 
 std::vector<RealSlide> realSlides()
 {
-    std::vector<RealSlide> slides;
-    for (const QString& path : testsupport::realDataFiles({"sld"})) {
-        RealSlide real{QFileInfo(path).fileName(), std::unique_ptr<C_SLD>(new C_SLD)};
-        if (real.sld->OpenSLD(path) == 1)
-            slides.push_back(std::move(real));
-    }
-    for (const QString& path : testsupport::realDataFiles({"slb"})) {
-        const QString file = QFileInfo(path).fileName();
-        QFile library(path);
-        if (!library.open(QIODevice::ReadOnly))
-            continue;
-        ImageList head;
-        std::memset(&head, 0, sizeof head);
-        if (GetSlideLibListHandle(&library, &head) == 1) {
-            for (const ImageList* node = &head; node; node = node->next) {
-                const QString name = QString::fromLatin1(node->name);
-                RealSlide real{file + "/" + name, std::unique_ptr<C_SLD>(new C_SLD)};
-                if (CDoZuvoze::KTLB_GetSLD(*real.sld, path, name) == 1)
-                    slides.push_back(std::move(real));
-            }
-        }
-        DelEntryLibList(&head);
-    }
-    return slides;
+    return testsupport::realSlideObjects();
 }
 
 // The polygons a slide hands the renderer, in device coordinates of a target.

@@ -5,6 +5,7 @@
 
 #include "DoZuvoze.h"
 #include "Fixtures.h"
+#include "RealSlideObjects.h"
 #include "TestRequirements.h"
 #include "TestWriters.h"
 #include "slides/raster/LineRaster_p.h"
@@ -300,39 +301,12 @@ QImage drawnUnclipped(const SlideStruct& slide, const QPixmap& pixmap, const QRe
     return canvas.toImage();
 }
 
-// Every slide beside the project: the slide files and the slides in the libraries.
-struct RealSlide
-{
-    QString name;
-    std::unique_ptr<C_SLD> sld;
-};
+// Every slide beside the project (RealSlideObjects.h).
+using RealSlide = testsupport::RealSlideObject;
 
 std::vector<RealSlide> realSlides()
 {
-    std::vector<RealSlide> slides;
-    for (const QString& path : testsupport::realDataFiles({"sld"})) {
-        RealSlide real{QFileInfo(path).fileName(), std::unique_ptr<C_SLD>(new C_SLD)};
-        if (real.sld->OpenSLD(path) == 1)
-            slides.push_back(std::move(real));
-    }
-    for (const QString& path : testsupport::realDataFiles({"slb"})) {
-        const QString file = QFileInfo(path).fileName();
-        QFile library(path);
-        if (!library.open(QIODevice::ReadOnly))
-            continue;
-        ImageList head;
-        std::memset(&head, 0, sizeof head);
-        if (GetSlideLibListHandle(&library, &head) == 1) {
-            for (const ImageList* node = &head; node; node = node->next) {
-                const QString name = QString::fromLatin1(node->name);
-                RealSlide real{file + "/" + name, std::unique_ptr<C_SLD>(new C_SLD)};
-                if (CDoZuvoze::KTLB_GetSLD(*real.sld, path, name) == 1)
-                    slides.push_back(std::move(real));
-            }
-        }
-        DelEntryLibList(&head);
-    }
-    return slides;
+    return testsupport::realSlideObjects();
 }
 
 } // namespace
