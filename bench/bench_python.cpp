@@ -1,11 +1,10 @@
 // The C++ side of the Python module's benchmark (bench_python.py): the real slides
-// drawn as dozuvoze render draws them (the tool core's drawSlideInto, at each
-// slide's own size), once each per iteration; and the same turned into RGBA bytes
+// drawn as dozuvoze render and the module draw them (the library's drawSlideInto,
+// at each slide's own size), once each per iteration; and the same turned into RGBA bytes
 // as the module hands them out.
 
-#include "PictureEntries.h"
-#include "DrawingChoice.h"
-#include "SlideRecord.h"
+#include "DzDrawingChoice.h"
+#include "DzSlideValue.h"
 
 #include "RgbaPixels.h"
 
@@ -14,25 +13,24 @@
 #include <QDir>
 #include <QImage>
 
-#include <memory>
 #include <vector>
 
 namespace {
 
-std::vector<std::unique_ptr<dztool::SlideRecord>> realSlides()
+std::vector<dz::Slide> realSlides()
 {
     QString dir = qEnvironmentVariable("DOZUVOZE_REALDATA_DIR");
     if (dir.isEmpty())
         dir = QStringLiteral(DOZUVOZE_SOURCE_DIR "/../shared/realdata");
-    std::vector<std::unique_ptr<dztool::SlideRecord>> slides;
+    std::vector<dz::Slide> slides;
     const QStringList names = QDir(dir).entryList({QStringLiteral("*.sld"), QStringLiteral("*.SLD")}, QDir::Files,
                                                   QDir::Name);
     for (const QString& name : names) {
-        auto slide = std::make_unique<dztool::SlideRecord>();
+        dz::Slide slide;
         QSize size;
-        if (CDoZuvoze::OpenSlideFile(QDir(dir).filePath(name), slide->get())
-            && dztool::ownSlideSize(*slide, dztool::DrawingChoice(), &size).isEmpty() && dztool::slideDrawProblem(*slide).isEmpty())
-            slides.push_back(std::move(slide));
+        if (dz::Slide::readFile(QDir(dir).filePath(name), &slide).ok()
+            && slide.ownSize(dz::DrawingChoice().drawnAspect(), &size).ok() && slide.describe().refusal.isEmpty())
+            slides.push_back(slide);
     }
     return slides;
 }
@@ -44,13 +42,13 @@ void drawRealSlides(benchmark::State& state, bool rgba)
         state.SkipWithError("no real slides (DOZUVOZE_REALDATA_DIR)");
         return;
     }
-    const dztool::DrawingChoice drawing;
+    const dz::DrawingChoice drawing;
     for (auto _ : state) {
         for (const auto& slide : slides) {
             QSize size;
-            dztool::ownSlideSize(*slide, drawing, &size);
+            slide.ownSize(drawing.drawnAspect(), &size);
             QImage image;
-            dztool::drawSlideInto(*slide, size, drawing, &image);
+            dz::drawSlideInto(slide.record(), size, drawing, &image);
             if (rgba)
                 dzpython::toRgba(image);
             benchmark::DoNotOptimize(image.constBits());

@@ -32,6 +32,8 @@
 #include "DzLibraryChange.h"
 #include "DzSlideLibraryChange.h"
 #include "DzSlideLibraryWriter.h"
+#include "DzDrawingChoice.h"
+#include "DzEntryChecks.h"
 
 #define DOZUVOZE_VERSION_MAJOR 1
 

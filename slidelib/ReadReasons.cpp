@@ -1,5 +1,6 @@
 #include "slidelib/ReadReasons_p.h"
 
+#include "DzDrawingChoice.h"
 #include "DzLimits.h"
 #include "DzReading.h"
 #include "DzSlide.h"
@@ -65,8 +66,8 @@ QString placementReason(qint64 start, qint64 length, qint64 fileSize)
             .arg(start + length)
             .arg(fileSize);
     if (length < kSlideHeaderSize)
-        return QCoreApplication::translate("dozuvoze", "a slide of %n byte(s), shorter than the 31-byte slide header",
-                                           nullptr, countForText(length));
+        return countedText(QCoreApplication::translate("dozuvoze", "a slide of %n byte(s), shorter than the 31-byte slide header",
+                                           nullptr, countForText(length)), countForText(length));
     return QString();
 }
 
@@ -89,8 +90,8 @@ QString wrongTypeReason(const QString& name, unsigned type, unsigned wanted)
 QString notALibraryReason(qint64 fileSize, bool tooShort)
 {
     if (tooShort)
-        return QCoreApplication::translate("dozuvoze", "not a slide library or image library: only %n byte(s) long",
-                                           nullptr, countForText(fileSize));
+        return countedText(QCoreApplication::translate("dozuvoze", "not a slide library or image library: only %n byte(s) long",
+                                           nullptr, countForText(fileSize)), countForText(fileSize));
     return QCoreApplication::translate("dozuvoze", "not a slide library or image library");
 }
 
@@ -125,7 +126,8 @@ void imageHeaderRefused(Why* why, QFile* file, const ImageLibHeader& header, boo
         why->fail(ReadCode::NotALibrary, notALibraryReason(size, false));
     else if (header.count == 0 && size > kImageLibHeaderSize)
         why->fail(ReadCode::NoEntries,
-                  QCoreApplication::translate("dozuvoze", "has no entries, but %n byte(s) follow its header", nullptr,
+                  countedText(QCoreApplication::translate("dozuvoze", "has no entries, but %n byte(s) follow its header", nullptr,
+                                              countForText(size - kImageLibHeaderSize)),
                                               countForText(size - kImageLibHeaderSize)));
     else if (header.count == 0)
         why->fail(ReadCode::NoEntries, QCoreApplication::translate("dozuvoze", "has no entries"));
@@ -178,12 +180,12 @@ QString slideHeaderReason(const QByteArray& firstBytes)
         return QString();
     case SlideHeaderCode::TooShort:
         if (header.oldFormat)
-            return QCoreApplication::translate("dozuvoze",
+            return countedText(QCoreApplication::translate("dozuvoze",
                                                "not a whole slide: %n byte(s), shorter than the 34-byte header of an "
                                                "old-format (level 1) slide",
-                                               nullptr, countForText(header.availableBytes));
-        return QCoreApplication::translate("dozuvoze", "not a slide: %n byte(s), shorter than the 31-byte slide header",
-                                           nullptr, countForText(header.availableBytes));
+                                               nullptr, countForText(header.availableBytes)), countForText(header.availableBytes));
+        return countedText(QCoreApplication::translate("dozuvoze", "not a slide: %n byte(s), shorter than the 31-byte slide header",
+                                           nullptr, countForText(header.availableBytes)), countForText(header.availableBytes));
     case SlideHeaderCode::BadTestNumber:
         break;
     }
@@ -240,7 +242,8 @@ QString imageLibraryReason(const LibraryDirectory& directory)
             : QCoreApplication::translate("dozuvoze", "not an image library");
     if (directory.count == 0) {
         if (directory.fileSize > kImageLibHeaderSize)
-            return QCoreApplication::translate("dozuvoze", "has no entries, but %n byte(s) follow its header", nullptr,
+            return countedText(QCoreApplication::translate("dozuvoze", "has no entries, but %n byte(s) follow its header", nullptr,
+                                               countForText(directory.fileSize - kImageLibHeaderSize)),
                                                countForText(directory.fileSize - kImageLibHeaderSize));
         return QCoreApplication::translate("dozuvoze", "has no entries");
     }
@@ -271,8 +274,8 @@ QString entryDamageReason(const LibraryDirectory& directory, int index)
             .arg(entry.dataOffset + entry.size)
             .arg(directory.fileSize);
     if (damage & EntryDamage::ShorterThanSlideHeader)
-        return QCoreApplication::translate("dozuvoze", "a slide of %n byte(s), shorter than the 31-byte slide header",
-                                           nullptr, countForText(entry.size));
+        return countedText(QCoreApplication::translate("dozuvoze", "a slide of %n byte(s), shorter than the 31-byte slide header",
+                                           nullptr, countForText(entry.size)), countForText(entry.size));
     if (damage & EntryDamage::NameWithoutNul)
         return QCoreApplication::translate("dozuvoze", "its 256-byte name field holds no terminating NUL");
     return QString();

@@ -647,6 +647,14 @@ a usage error.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>the slide&apos;s own size %1x%2 is too large</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1; give a smaller --size</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>not a slide</source>
         <translation type="unfinished"></translation>
     </message>

@@ -11,8 +11,8 @@
     for name in library.names():
         door = library.slide(name)
 
-Every failure raises dozuvoze.Error (an OSError and a ValueError) with the reason
-the dozuvoze tool gives. No Qt application is needed; drawing and file work
+Every failure raises dozuvoze.Error (an OSError and a ValueError) with the
+library's reason, as the dozuvoze tool gives it without advice on its options. No Qt application is needed; drawing and file work
 release the GIL, and several threads may draw at once.
 """
 

@@ -9,7 +9,7 @@ _Name = Union[str, bytes]
 _Point = Tuple[int, int]
 
 class Error(OSError, ValueError):
-    """A failure, with the reason the dozuvoze tool gives."""
+    """A failure, with the reason the library gives (as the dozuvoze tool prints it, less its option advice)."""
     filename: Optional[str]
     reason: str
 

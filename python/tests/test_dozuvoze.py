@@ -521,6 +521,55 @@ def test_slide_library_changed_as_the_tool_changes_it(tmp_path):
         library.add("JUNK", b"not a slide")
 
 
+OLD_FORMAT_PLACES = ["file", "slide library", "image library"]
+
+
+@pytest.mark.parametrize("place", OLD_FORMAT_PLACES)
+@pytest.mark.parametrize("byte_order", ["<", ">"], ids=["little", "big"])
+def test_old_format_slides_read_and_drawn_as_the_tool_draws_them(tmp_path, byte_order, place):
+    """A level-1 slide as a file and as an entry: read, and drawn with the tool's pixels."""
+    file = tmp_path / "old.sld"
+    file.write_bytes(old_format_slide(byte_order))
+    if place == "file":
+        slide, given = dozuvoze.Slide.read(file), [file]
+    elif place == "slide library":
+        tool("create", tmp_path / "old.slb", file)
+        slide, given = dozuvoze.Library(tmp_path / "old.slb").slide("OLD"), [tmp_path / "old.slb", "OLD"]
+    else:
+        tool("add", "--create", "--type", "slide", tmp_path / "old.ilb", "Old", file)
+        slide, given = dozuvoze.Library(tmp_path / "old.ilb").slide("Old"), [tmp_path / "old.ilb", "Old"]
+    assert (slide.level, slide.high_x, slide.high_y) == (1, 639, 349)
+    assert slide.byte_order == ("little" if byte_order == "<" else "big")
+    for options, keywords in [([], {}), (["--size", "120x90", "--background", "black"],
+                                         dict(width=120, height=90, background="black"))]:
+        tool("render", *given, "-o", tmp_path / "tool.png", *options)
+        assert numpy.array_equal(numpy.asarray(slide.render(**keywords)), read_png_rgba(tmp_path / "tool.png"))
+    assert slide.warnings == []
+
+
+def test_reasons_name_no_tool_options(tmp_path):
+    """A slide too large at its own size: the tool adds advice about its --size, the module does not."""
+    path = tmp_path / "huge.sld"
+    path.write_bytes(slide_bytes(vector(0, 0, 50, 50) + b"\x00\xfc", high_x=32767, high_y=32767))
+    said = tool_error("render", path, "-o", tmp_path / "out.png")
+    with pytest.raises(dozuvoze.Error) as raised:
+        dozuvoze.Slide.read(path).render()
+    assert said == str(raised.value) + "; give a smaller --size"
+    assert "--" not in raised.value.reason and "too large" in raised.value.reason
+    # Drawn at a size given, the slide is fine.
+    assert dozuvoze.Slide.read(path).render(64, 64).shape == (64, 64, 4)
+
+
+@pytest.mark.parametrize("size, words", [(1, "1 byte long"), (2, "2 bytes long")])
+def test_counted_reasons_in_english_forms(tmp_path, size, words):
+    path = tmp_path / "little.lib"
+    path.write_bytes(b"I" * size)
+    with pytest.raises(dozuvoze.Error) as raised:
+        dozuvoze.Library(path)
+    assert raised.value.reason.endswith(words) and "(s)" not in raised.value.reason
+    assert str(raised.value) == tool_error("list", path)
+
+
 def test_image_library_renamed_and_replaced_as_the_tool_does(tmp_path):
     door = EXAMPLES / "door-be.sld"
     plan = EXAMPLES / "floorplan.sld"

@@ -122,6 +122,15 @@ def test_paths_that_are_not_utf8_open(tmp_path):
         library = dozuvoze.Library(given)
         assert os.fsencode(library.path) == path
         assert library.read_bytes(b"\xe9") == old_format_slide(101)
+    # A slide file there, old-format as the entry: read and drawn as the entry is.
+    slide_path = os.path.join(folder, b"s\xff.sld")
+    with open(slide_path, "wb") as file:
+        file.write(old_format_slide(101))
+    for given in (slide_path, os.fsdecode(slide_path)):
+        slide = dozuvoze.Slide.read(given)
+        assert slide.level == 1 and slide.to_bytes() == old_format_slide(101)
+        assert bytes(slide.render()) == bytes(library.slide(b"\xe9").render())
+    os.remove(slide_path)
     (name,) = [n for n in os.listdir(os.fsdecode(folder))]
     assert dozuvoze.Library(os.path.join(os.fsdecode(folder), name)).kind == "image"
     with pytest.raises(dozuvoze.Error) as raised:

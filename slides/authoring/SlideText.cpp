@@ -1,6 +1,7 @@
 #include "DzSlideText.h"
 
 #include "DzDeviceReading.h"
+#include "DzDrawingChoice.h"
 #include "DzReading.h"
 #include "DzSlide.h"
 #include "slides/format/SlideFormat_p.h"
@@ -32,7 +33,7 @@ constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
 QString fieldCountText(int minimum, int maximum)
 {
     if (minimum == maximum)
-        return QCoreApplication::translate("dozuvoze", "%n number(s)", nullptr, minimum);
+        return countedText(QCoreApplication::translate("dozuvoze", "%n number(s)", nullptr, minimum), minimum);
     return QCoreApplication::translate("dozuvoze", "%1 to %2 numbers").arg(minimum).arg(maximum);
 }
 

@@ -1,5 +1,6 @@
 #include "DzSlideDescription.h"
 
+#include "DzDrawingChoice.h"
 #include "DzLimits.h"
 
 #include <QCoreApplication>
@@ -58,7 +59,10 @@ QString endText(const SlideDataEnd& end, qint64 fileOffset)
     switch (end.how) {
     case SlideDataEnd::How::EndRecord:
         return end.bytesAfterEnd > 0
-            ? QCoreApplication::translate("dozuvoze", "end record at byte %1, %n byte(s) after it", nullptr, end.bytesAfterEnd).arg(fileOffset)
+            ? countedText(QCoreApplication::translate("dozuvoze", "end record at byte %1, %n byte(s) after it", nullptr,
+                                                      end.bytesAfterEnd),
+                          end.bytesAfterEnd)
+                  .arg(fileOffset)
             : QCoreApplication::translate("dozuvoze", "end record at byte %1").arg(fileOffset);
     case SlideDataEnd::How::CutShort:
         return QCoreApplication::translate("dozuvoze", "the record at byte %1 runs past the data; the slide cannot be drawn").arg(fileOffset);

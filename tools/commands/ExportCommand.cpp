@@ -54,7 +54,7 @@ QString writePngSlide(const dz::Slide& slide, const QSize& size, const DrawingCh
                       OutputTarget* target)
 {
     QImage image;
-    const QString problem = drawSlideInto(slide, size, drawing, &image);
+    const QString problem = dz::drawSlideInto(slide.record(), size, drawing, &image);
     if (!problem.isEmpty())
         return problem;
     QString error;

@@ -12,6 +12,7 @@
 #include "ToolText.h"
 
 #include "CDoZuvoze.h"
+#include "DzEntryChecks.h"
 #include "DzLibraries.h"
 #include "DzLimits.h"
 #include "DzReading.h"
@@ -24,7 +25,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
 #include <algorithm>
 #include <limits>
 #include <cstring>
@@ -34,46 +34,6 @@ namespace {
 
 constexpr qint64 kMaxDataArea = dz::kMaxImageLibraryDataArea;
 constexpr qint64 kMaxSlideBytes = dz::kMaxSlideBytes;
-constexpr uint32_t kAldusKey = 0x9AC6CDD7;
-
-bool entryTypeFromName(const QString& text, unsigned short* type)
-{
-    if (text == QLatin1String("bitmap"))
-        *type = kImageTypeBitmap;
-    else if (text == QLatin1String("metafile"))
-        *type = kImageTypeMetafile;
-    else if (text == QLatin1String("slide"))
-        *type = kImageTypeSlide;
-    else
-        return false;
-    return true;
-}
-
-// The library stores whatever bytes it is given; the tool refuses a source whose
-// content plainly is not what --type says. Only peeked at: a pipe is read once,
-// by the library.
-QString contentProblem(QFile& file, unsigned short type)
-{
-    if (type == kImageTypeSlide)
-        return dz::slideHeaderReason(file.peek(dz::kMaxSlideHeaderSize));
-    if (type == kImageTypeMetafile) {
-        const QByteArray key = file.peek(4);
-        const auto* b = reinterpret_cast<const unsigned char*>(key.constData());
-        const bool placeable = key.size() == 4
-            && (uint32_t(b[0]) | (uint32_t(b[1]) << 8) | (uint32_t(b[2]) << 16) | (uint32_t(b[3]) << 24)) == kAldusKey;
-        return placeable ? QString()
-                         : dozuvoze::tr("not an Aldus placeable metafile (its first four bytes are not the key 0x9AC6CDD7)");
-    }
-    // The image reader peeks at the format; what it read of a file is given back.
-    const qint64 start = file.pos();
-    QImageReader reader(&file);
-    // The image plugin, where Qt finds it, reads slides and slide libraries too:
-    // they are no bitmaps.
-    const bool bitmap = reader.canRead() && reader.format() != "sld" && reader.format() != "slb";
-    if (!file.isSequential())
-        file.seek(start);
-    return bitmap ? QString() : dozuvoze::tr("not an image file that can be read as a bitmap");
-}
 
 // The library never changes a library while a backup stands beside it: that
 // backup may be the only whole copy left by an interrupted change. Whether one
@@ -168,12 +128,9 @@ dz::ChangeStatus addToImageLibrary(const EntryAdd& add, bool exists, bool opened
     const QString& library = add.library;
     const QString& name = add.name;
     const QString& source = add.source;
-    if (name.isEmpty())
-        return refusal(library, dozuvoze::tr("the entry name is empty"));
-    if (name.contains(QChar(0)))
-        return refusal(library, dozuvoze::tr("the entry name holds a NUL character"));
-    if (CKtString::toEightBit(name).size() > kImageLibMaxNameBytes)
-        return refusal(library, dozuvoze::tr("the entry name is longer than %1 bytes").arg(kImageLibMaxNameBytes));
+    const QString nameProblem = dz::imageEntryNameProblem(name);
+    if (!nameProblem.isEmpty())
+        return refusal(library, nameProblem);
     // Opened once and read once, whatever it is: a file, a pipe, a FIFO, "-".
     QFile input;
     const QString sourceProblem = openInput(source, &input);
@@ -188,7 +145,7 @@ dz::ChangeStatus addToImageLibrary(const EntryAdd& add, bool exists, bool opened
     if (add.type == kImageTypeSlide && sourceSize > kMaxSlideBytes)
         return refusal(source, dozuvoze::tr("too large to be a slide (%1 bytes); a slide is read with a length below 2 GiB")
                                    .arg(sourceSize));
-    const QString mismatch = contentProblem(input, add.type);
+    const QString mismatch = dz::entryContentProblem(input, add.type);
     if (!mismatch.isEmpty())
         return refusal(source, dozuvoze::tr("%1 (--type %2)").arg(mismatch, add.typeWord));
 
@@ -288,7 +245,7 @@ int addCommand(const QStringList& arguments)
     if (parsed >= 0)
         return parsed;
     EntryAdd add;
-    if (parser.isSet(type) && !entryTypeFromName(parser.value(type), &add.type))
+    if (parser.isSet(type) && !dz::entryTypeFromName(parser.value(type), &add.type))
         return usageError(dozuvoze::tr("add: --type %1: give bitmap, metafile or slide").arg(parser.value(type)));
     add.typeWord = parser.isSet(type) ? parser.value(type) : QString();
     add.library = command.positional().at(0);
@@ -345,12 +302,10 @@ dz::ChangeStatus replaceInImageLibrary(const QString& library, const QString& na
 dz::ChangeStatus renameInImageLibrary(const QString& library, const QString& oldName, const QString& newName,
                                       const dz::LibraryDirectory& directory)
 {
-    if (oldName.isEmpty() || newName.isEmpty())
-        return refusal(library, dozuvoze::tr("the entry name is empty"));
-    if (newName.contains(QChar(0)))
-        return refusal(library, dozuvoze::tr("the entry name holds a NUL character"));
-    if (CKtString::toEightBit(newName).size() > kImageLibMaxNameBytes)
-        return refusal(library, dozuvoze::tr("the entry name is longer than %1 bytes").arg(kImageLibMaxNameBytes));
+    // An old name that is empty is no entry's; the new one must be one the library holds.
+    const QString nameProblem = dz::imageEntryNameProblem(oldName.isEmpty() ? oldName : newName);
+    if (!nameProblem.isEmpty())
+        return refusal(library, nameProblem);
     const QString problem = imageLibraryChangeProblem(library, true, directory, false);
     if (!problem.isEmpty())
         return refusal(library, problem);

@@ -136,7 +136,7 @@ Cell makeCell(const PictureEntry& entry, const QSize& size, const DrawingChoice&
     QString problem = loadSlide(entry, &slide);
     if (!problem.isEmpty())
         return placeholder(dozuvoze::tr("not a slide"), problem);
-    problem = drawSlideInto(slide, size, drawing, &cell.thumbnail);
+    problem = dz::drawSlideInto(slide.record(), size, drawing, &cell.thumbnail);
     if (!problem.isEmpty()) {
         cell.thumbnail = QImage();
         return placeholder(dozuvoze::tr("cannot be drawn"), problem);

@@ -132,8 +132,11 @@ QString existingTargetProblem(const QString& path)
     const qint64 size = QFileInfo(path).size();
     if (size == 0)
         return dozuvoze::tr("is an empty file, not a slide library; create replaces slide libraries only");
-    return dozuvoze::tr("is a file of %n byte(s) that is neither a slide library, an image library nor a slide; "
-                    "create replaces slide libraries only", nullptr, int(qMin<qint64>(size, INT_MAX)));
+    const int count = int(qMin<qint64>(size, INT_MAX));
+    return dz::countedText(dozuvoze::tr("is a file of %n byte(s) that is neither a slide library, an image library "
+                                        "nor a slide; create replaces slide libraries only",
+                                        nullptr, count),
+                           count);
 }
 
 // Why an input that opened cannot be stored: it is not a slide, or even a library.

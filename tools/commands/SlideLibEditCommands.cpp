@@ -9,6 +9,7 @@
 #include "ToolText.h"
 
 #include "DzLibraries.h"
+#include "DzEntryChecks.h"
 #include "DzReading.h"
 #include "DzSlide.h"
 #include "DzSlideLibraryChange.h"
@@ -22,23 +23,6 @@
 
 namespace dztool {
 namespace {
-
-// Why name cannot be stored in a slide library; empty when it can.
-QString slideNameProblem(const QString& name)
-{
-    if (name.isEmpty())
-        return dozuvoze::tr("the entry name is empty");
-    if (name.contains(QChar(0)))
-        return dozuvoze::tr("the entry name holds a NUL character");
-    const QByteArray bytes = CKtString::toEightBit(name);
-    if (CKtString::fromEightBit(bytes.constData(), bytes.size()) != name)
-        return dozuvoze::tr("the entry name %1 holds characters that a library name cannot hold").arg(name);
-    if (dz::slideLibraryStoredName(name).isEmpty())
-        return dozuvoze::tr("the entry name %1 is longer than %2 bytes; a slide library's names are 1 to %2 bytes")
-            .arg(name)
-            .arg(dz::kMaxSlideEntryNameBytes);
-    return QString();
-}
 
 // A new slide library holding the one slide, written by the library's writer into
 // a whole new file.
@@ -113,7 +97,7 @@ dz::ChangeStatus addToSlideLibrary(const QString& library, const QString& name, 
                                    bool create, QString* made)
 {
     if (!replace) {
-        const QString nameProblem = slideNameProblem(name);
+        const QString nameProblem = dz::slideEntryNameProblem(name);
         if (!nameProblem.isEmpty())
             return refusal(library, nameProblem);
     } else if (name.isEmpty()) {
@@ -156,7 +140,8 @@ dz::ChangeStatus deleteFromSlideLibrary(const QString& library, const QString& n
 
 dz::ChangeStatus renameInSlideLibrary(const QString& library, const QString& oldName, const QString& newName)
 {
-    QString problem = oldName.isEmpty() ? dozuvoze::tr("the entry name is empty") : slideNameProblem(newName);
+    // An old name that is empty is no entry's; the new one must be one the library holds.
+    QString problem = dz::slideEntryNameProblem(oldName.isEmpty() ? oldName : newName);
     if (problem.isEmpty())
         problem = existingLibraryProblem(library);
     return problem.isEmpty() ? dz::renameSlideLibraryEntry(library, oldName, newName) : refusal(library, problem);

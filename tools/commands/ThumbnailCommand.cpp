@@ -34,7 +34,7 @@ QString drawSlideThumbnail(const PictureEntry& entry, int side, const DrawingCho
     if (!problem.isEmpty())
         return problem;
     const QSize fitted = own.scaled(side, side, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
-    return drawSlideInto(slide, fitted, drawing, image);
+    return dz::drawSlideInto(slide.record(), fitted, drawing, image);
 }
 
 } // namespace

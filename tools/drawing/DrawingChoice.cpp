@@ -14,30 +14,6 @@ const char kAspectSquare[] = "square";
 
 } // namespace
 
-dz::SlideDrawOptions DrawingChoice::options(const QRect& target) const
-{
-    if (hostView)
-        return dz::SlideDrawOptions::host(target);
-    dz::SlideDrawOptions readable = dz::SlideDrawOptions::readable(target, background, transparent);
-    readable.aspect = aspect;
-    return readable;
-}
-
-dz::SlideAspect DrawingChoice::drawnAspect() const
-{
-    return hostView ? dz::SlideAspect::Square : aspect;
-}
-
-QSize DrawingChoice::pictureSize(const SlideStruct& slide) const
-{
-    return dz::slidePictureSize(slide, drawnAspect());
-}
-
-QColor DrawingChoice::canvasColour() const
-{
-    return transparent ? QColor(Qt::transparent) : background;
-}
-
 DrawingOptions::DrawingOptions()
     : m_background(QStringLiteral("background"),
                    dozuvoze::tr("What the picture is seen on: a colour name or #rrggbb (default white), or transparent "

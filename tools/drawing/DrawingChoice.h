@@ -20,6 +20,7 @@
 // --host-view take slide units as square.
 
 #include "DzDrawing.h"
+#include "DzDrawingChoice.h"
 
 #include <QColor>
 #include <QCommandLineOption>
@@ -31,26 +32,8 @@ class QCommandLineParser;
 
 namespace dztool {
 
-struct DrawingChoice
-{
-    bool hostView = false;
-    // Erased pixels and the picture's ground are transparent; colours are kept
-    // visible as on background.
-    bool transparent = false;
-    QColor background = Qt::white;
-    dz::SlideAspect aspect = dz::SlideAspect::Header;
-
-    // The options for drawing into target. Readable options fill the target
-    // first. Host options sample the target's background as the host does: the
-    // caller fills it with canvasColour() before drawing.
-    dz::SlideDrawOptions options(const QRect& target) const;
-    // What the picture's ground is filled with: the background, or transparent.
-    QColor canvasColour() const;
-    // The aspect the drawing uses: square with --host-view.
-    dz::SlideAspect drawnAspect() const;
-    // The slide's own picture size in this drawing (dz::slidePictureSize).
-    QSize pictureSize(const SlideStruct& slide) const;
-};
+// The choice itself, and what it draws, are the library's (DzDrawingChoice.h).
+using DrawingChoice = dz::DrawingChoice;
 
 class DrawingOptions
 {

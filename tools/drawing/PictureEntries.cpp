@@ -72,11 +72,6 @@ void addLibraryEntries(const QString& library, const std::shared_ptr<OpenInput>&
     }
 }
 
-QString emptyAreaText(const dz::Slide& slide)
-{
-    return dz::emptyAreaReason(dz::decodeSlideHeader(slide.record()));
-}
-
 } // namespace
 
 int collectPictureEntries(const QStringList& inputs, PictureInputs* collected)
@@ -200,39 +195,6 @@ QString ownSizeRefusal(const dz::OwnSizeStatus& own)
 QString ownSlideSize(const dz::Slide& slide, const DrawingChoice& drawing, QSize* size)
 {
     return ownSizeRefusal(dz::slideOwnSize(slide.record(), drawing.drawnAspect(), size));
-}
-
-QString drawSlideInto(const dz::Slide& slide, const QSize& size, const DrawingChoice& drawing, QImage* image)
-{
-    // Transparency is painted premultiplied, the raster engine's fast format.
-    *image = QImage(size, drawing.transparent ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
-    if (image->isNull())
-        return dozuvoze::tr("cannot allocate a %1x%2 picture").arg(size.width()).arg(size.height());
-    const dz::SlideDrawOptions options = drawing.options(QRect(QPoint(0, 0), size));
-    // The host's functions draw over what the pixmap holds and sample it.
-    if (!options.fillTarget)
-        image->fill(drawing.canvasColour());
-    switch (dz::drawSlide(slide.record(), *image, options)) {
-    case dz::SlideDrawCode::Drawn:
-        // Every pixel is opaque or cleared to 0, which reads the same premultiplied or not.
-        if (drawing.transparent)
-            image->reinterpretAsFormat(QImage::Format_ARGB32);
-        return QString();
-    case dz::SlideDrawCode::EmptyArea:
-        if (drawing.hostView)
-            return dozuvoze::tr("at %1x%2 the host application's fitting leaves the slide no pixels")
-                .arg(size.width())
-                .arg(size.height());
-        return emptyAreaText(slide);
-    case dz::SlideDrawCode::CutShort:
-        return examineSlide(slide).refusal;
-    case dz::SlideDrawCode::NoSlide:
-        return dozuvoze::tr("not a slide");
-    case dz::SlideDrawCode::UnusableTarget:
-    case dz::SlideDrawCode::BackgroundUnknown:
-        break;
-    }
-    return dozuvoze::tr("the slide cannot be drawn");
 }
 
 QString printableName(const QString& name)

@@ -15,6 +15,7 @@
 
 #include "DzLibraries.h"
 #include "DzReading.h"
+#include "DrawingChoice.h"
 #include "DzSlideDescription.h"
 #include "DzSlideValue.h"
 #include "ToolOutputTarget.h"
@@ -31,8 +32,6 @@
 #include <memory>
 
 namespace dztool {
-
-struct DrawingChoice;
 
 using PictureKind = dz::EntryKind;
 
@@ -76,11 +75,6 @@ QString loadBitmap(const PictureEntry& entry, QImage* image);
 // failure was the target's.
 bool copyEntryBytes(const PictureEntry& entry, QIODevice* target, QString* error, bool* targetFailed);
 
-// A slide drawn into a new image of size as the drawing choice says (see
-// DrawingChoice.h): readable by default, the host's view when asked; transparent
-// pictures come as ARGB32. The reason when it cannot be drawn (an empty drawing
-// area, data cut short).
-QString drawSlideInto(const dz::Slide& slide, const QSize& size, const DrawingChoice& drawing, QImage* image);
 // Why a slide that was read cannot be drawn at any size (an empty drawing area,
 // data cut short inside a vector), or empty.
 QString slideDrawProblem(const dz::Slide& slide);

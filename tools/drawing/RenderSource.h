@@ -5,6 +5,7 @@
 // image library, loaded through the library's exported functions, with what is
 // wrong with it said the way the tool reports it.
 
+#include "DrawingChoice.h"
 #include "DzSlideValue.h"
 
 #include "DzDrawing.h"
@@ -16,7 +17,6 @@
 namespace dztool {
 
 class OutputTarget;
-struct DrawingChoice;
 
 struct RenderSource
 {

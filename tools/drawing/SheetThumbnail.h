@@ -4,12 +4,13 @@
 // A library's thumbnail for file managers: a small sheet of its first entries,
 // drawn by the cells of `dozuvoze sheet`, without names (too small to read).
 
+#include "DrawingChoice.h"
+
 #include <QImage>
 #include <QVector>
 
 namespace dztool {
 
-struct DrawingChoice;
 struct PictureEntry;
 
 // A side x side picture of the first entries (up to 4, or 9 from 192 pixels up)

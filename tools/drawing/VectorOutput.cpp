@@ -14,16 +14,6 @@
 
 namespace dztool {
 
-// A page has no pixels to sample the host's background from: it is the
-// background the page is filled with.
-dz::SlideDrawOptions vectorDrawOptions(const QSize& page, const DrawingChoice& drawing)
-{
-    dz::SlideDrawOptions options = drawing.options(QRect(QPoint(0, 0), page));
-    options.sampleBackground = false;
-    options.background = drawing.background;
-    return options;
-}
-
 namespace {
 
 QString formatName(const QByteArray& format)
@@ -82,7 +72,7 @@ QString writeVectorFile(const SlideStruct& slide, const QSize& page, const Drawi
     if (!device)
         return error;
     const dz::VectorWriteCode result =
-        dz::writeSlideVector(vectorFormat, slide, drawn, vectorDrawOptions(drawn, drawing), *device);
+        dz::writeSlideVector(vectorFormat, slide, drawn, drawing.vectorOptions(drawn), *device);
     if (result != dz::VectorWriteCode::Written) {
         const QString deviceError = device->errorString();
         target->cancel();

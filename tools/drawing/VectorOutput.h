@@ -24,9 +24,6 @@ QByteArray renderFormatFor(const QString& path);
 // Every format render writes, for messages.
 QString renderFormatNames();
 
-// The options the vector writers get for a page: what the raster output draws on
-// the whole page.
-dz::SlideDrawOptions vectorDrawOptions(const QSize& page, const DrawingChoice& drawing);
 // Writes the slide in the vector format into target, drawn as the raster output
 // draws it; returns the exit code. The slide is one that render draws (see
 // examineSlide); the library's writers refuse any other before writing a byte. page is the picture size asked for, or empty

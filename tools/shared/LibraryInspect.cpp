@@ -19,18 +19,4 @@ QString storedEntryDamage(const dz::ReadStatus& read, const dz::LibraryDirectory
     return damage.isEmpty() ? QString() : dozuvoze::tr("the entry %1 is damaged: %2").arg(read.entryName, damage);
 }
 
-QString entryTypeName(unsigned int type)
-{
-    switch (type) {
-    case dz::kEntryTypeBitmap:
-        return QStringLiteral("bitmap");
-    case dz::kEntryTypeMetafile:
-        return QStringLiteral("metafile");
-    case dz::kEntryTypeSlide:
-        return QStringLiteral("slide");
-    default:
-        return dozuvoze::tr("unknown %1").arg(type);
-    }
-}
-
 } // namespace dztool

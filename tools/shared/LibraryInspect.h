@@ -5,6 +5,8 @@
 // the reasons are the library's; what is here is the tool's own (the words --type
 // takes, entries taken as stored).
 
+#include "DzEntryChecks.h"
+
 #include <QString>
 
 namespace dz {
@@ -23,7 +25,7 @@ bool isStoredEntry(const dz::ReadStatus& read);
 QString storedEntryDamage(const dz::ReadStatus& read, const dz::LibraryDirectory& directory, const QString& name);
 
 // "bitmap", "metafile", "slide" (the words --type takes) or "unknown N".
-QString entryTypeName(unsigned int type);
+using dz::entryTypeName;
 
 } // namespace dztool
 

@@ -28,19 +28,6 @@
 
 namespace dztool {
 
-QString readProblem(const QString& path)
-{
-    const QFileInfo info(path);
-    if (!info.exists())
-        return dozuvoze::tr("no such file");
-    if (info.isDir())
-        return dozuvoze::tr("is a directory");
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return dozuvoze::tr("cannot open: %1").arg(file.errorString());
-    return QString();
-}
-
 QString openInput(const QString& path, QFile* file)
 {
     if (path == QLatin1String("-")) {

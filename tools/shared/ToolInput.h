@@ -3,6 +3,8 @@
 
 // How a command reads its inputs: files, streams read once into a private copy.
 
+#include "DzDrawingChoice.h"
+
 #include <QFile>
 #include <QString>
 
@@ -10,7 +12,7 @@ namespace dztool {
 
 // Why path cannot be read: "no such file", "is a directory", "cannot open: ...",
 // or empty when it opens for reading.
-QString readProblem(const QString& path);
+using dz::readProblem;
 
 // The file a reading command reads for path. A regular file (or anything that
 // is not there) is path itself. A stream (a pipe, a FIFO, a device, standard

@@ -35,19 +35,6 @@ bool parseSize(const QString& text, QSize* size)
     return sizeFits(*size);
 }
 
-bool sizeFits(const QSize& size)
-{
-    return dz::pictureSizeFits(size);
-}
-
-bool parseColour(const QString& text, QColor* colour)
-{
-    if (!QColor::isValidColor(text))
-        return false;
-    colour->setNamedColor(text);
-    return colour->isValid();
-}
-
 bool imageFormatWritable(const QByteArray& format)
 {
     // Qt's list of formats loads every image plugin to ask it.

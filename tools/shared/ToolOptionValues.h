@@ -3,6 +3,7 @@
 
 // The values options take: sizes within the picture limits, colours, image formats.
 
+#include "DzDrawingChoice.h"
 #include "DzLimits.h"
 
 #include <QByteArray>
@@ -17,9 +18,9 @@ constexpr qint64 kMaxImagePixels = dz::kMaxPicturePixels;
 
 // WIDTHxHEIGHT, each 1 to kMaxImageSide, at most kMaxImagePixels in all.
 bool parseSize(const QString& text, QSize* size);
-bool sizeFits(const QSize& size);
+inline bool sizeFits(const QSize& size) { return dz::pictureSizeFits(size); }
 // A colour name or #rgb / #rrggbb / #aarrggbb.
-bool parseColour(const QString& text, QColor* colour);
+using dz::parseColour;
 
 // The image format QImageWriter writes for the path's suffix, or empty.
 QByteArray imageFormatFor(const QString& path);
