@@ -265,7 +265,11 @@ QString OutputTarget::problemWith(const QStringList& inputs, const QVector<FileI
         if (!foreign.isEmpty())
             return foreign;
     }
-    if (!statOf(m_path, &status))
+    // What is no link is what the one look saw: a second look could find it gone
+    // (a thumbnailer removes its file once it has read it) and tell a false reason.
+    if (!isLink)
+        status = linkStatus;
+    else if (!statOf(m_path, &status))
         return dozuvoze::tr("is a symbolic link to a missing file");
     if (S_ISDIR(status.st_mode))
         return dozuvoze::tr("is a directory");
@@ -584,7 +588,9 @@ QString foreignLinkProblem(const QString& path)
 
 QString notWritableReason(const QString& path)
 {
-    if (::faccessat(AT_FDCWD, encoded(path).constData(), W_OK, AT_EACCESS) == 0)
+    // A file gone since it was looked at refuses nothing: it is made anew, or its
+    // open says why not.
+    if (::faccessat(AT_FDCWD, encoded(path).constData(), W_OK, AT_EACCESS) == 0 || errno == ENOENT)
         return QString();
     return dozuvoze::tr("is not writable: %1").arg(errnoText());
 }
