@@ -10,6 +10,7 @@
 # usage: bench/startup_commands.sh RUNS TOOL [TOOL ...]
 #   RUNS  runs of each command and tool (odd, for a plain median), e.g. 101
 #   TOOL  a dozuvoze binary, e.g. PREFIX/bin/dozuvoze of an install
+# DOZUVOZE_BENCH_COMMANDS names the commands timed (default: all four).
 set -euo pipefail
 
 runs=${1:?usage: $0 RUNS TOOL [TOOL ...]}
@@ -19,13 +20,15 @@ unset QT_QPA_PLATFORM DISPLAY WAYLAND_DISPLAY
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-# The slide of bench/startup_render.sh.
+# Header: identification, type 86, level 2, high X and Y dot 9, aspect ratio 1,
+# hardware fill 0, test number 0x1234; then colour 7, a vector, the end record.
 printf 'AutoCAD Slide\r\n\032\000\126\002\011\000\011\000\200\226\230\000\000\000\064\022' > "$work/tiny.sld"
 printf '\007\377\000\000\000\000\011\000\011\000\000\374' >> "$work/tiny.sld"
 printf '%s' "<svg xmlns='http://www.w3.org/2000/svg' width='40' height='30'><rect x='5.5' y='5.5' width='29' height='19' fill='none' stroke='#000'/></svg>" > "$work/box.svg"
 
+commands=(${DOZUVOZE_BENCH_COMMANDS:-info render thumbnail compose})
 declare -A times
-for command in info render thumbnail compose; do
+for command in "${commands[@]}"; do
   case $command in
     info) arguments=(info "$work/tiny.sld") ;;
     render) arguments=(render "$work/tiny.sld" -o "$work/tiny.png") ;;
@@ -43,7 +46,7 @@ for command in info render thumbnail compose; do
 done
 
 echo "whole process, $runs runs of each command and tool, in turn"
-for command in info render thumbnail compose; do
+for command in "${commands[@]}"; do
   for tool in "$@"; do
     # shellcheck disable=SC2086
     printf '%s\n' ${times[$command $tool]} | sort -n |
