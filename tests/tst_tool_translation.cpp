@@ -81,8 +81,7 @@ Catalogue readCatalogue(const QString& path)
 }
 
 // The folders whose texts the tool's translation holds.
-const QStringList kTranslatedFolders = {QStringLiteral(DOZUVOZE_SOURCE_DIR "/slides"), QStringLiteral(DOZUVOZE_SOURCE_DIR "/slidelib"),
-                                        QStringLiteral(DOZUVOZE_SOURCE_DIR "/imagelib"), QStringLiteral(DOZUVOZE_SOURCE_DIR "/host"),
+const QStringList kTranslatedFolders = {QStringLiteral(DOZUVOZE_SOURCE_DIR "/src"),
                                         QStringLiteral(DOZUVOZE_SOURCE_DIR "/tools")};
 
 // What lupdate finds in sources (folders or files), written to ts and read back.

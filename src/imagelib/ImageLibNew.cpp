@@ -5,7 +5,7 @@
 #include "DzLibraries.h"
 #include "DzLibraryChange.h"
 #include "ImageLibrary.h"
-#include "imagelib/ImageLibFormat_p.h"
+#include "libraries/ImageLibFormat_p.h"
 
 #include <QCoreApplication>
 #include <QIODevice>

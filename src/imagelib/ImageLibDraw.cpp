@@ -4,8 +4,8 @@
 #include "OdRuntime.h"
 #include "SlideLibrary.h"
 #include "DzReading.h"
-#include "imagelib/ImageLibFormat_p.h"
-#include "slidelib/ReadReasons_p.h"
+#include "libraries/ImageLibFormat_p.h"
+#include "libraries/ReadReasons_p.h"
 
 
 #include <QByteArray>

@@ -1,4 +1,4 @@
-#include "slidelib/SlideLibFormat_p.h"
+#include "libraries/SlideLibFormat_p.h"
 #include "slidelib/SlideLibWriter_p.h"
 
 #include "DzFileReplacement.h"

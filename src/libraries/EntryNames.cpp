@@ -1,4 +1,4 @@
-#include "host/EntryNames_p.h"
+#include "libraries/EntryNames_p.h"
 
 #include "KtKernel.h"
 

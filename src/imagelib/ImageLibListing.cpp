@@ -1,4 +1,4 @@
-#include "imagelib/ImageLibFormat_p.h"
+#include "libraries/ImageLibFormat_p.h"
 
 #include "Slide.h"
 

@@ -1,11 +1,11 @@
 // The reasons of library changes, in words: one home for the texts that the tool,
 // the manager and the Python module show after a library's or a source's name.
 
-#include "imagelib/EntryGuard_p.h"
-#include "imagelib/ImageLibBackup_p.h"
-#include "imagelib/ImageLibFormat_p.h"
+#include "libraries/EntryGuard_p.h"
+#include "libraries/ChangeRunner_p.h"
+#include "libraries/ImageLibFormat_p.h"
 #include "DzSlideLibraryWriter.h"
-#include "host/EntryNames_p.h"
+#include "libraries/EntryNames_p.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "slidelib/SlideLibFormat_p.h"
+#include "libraries/SlideLibFormat_p.h"
 
 #include "CDoZuvoze.h"
 #include "DzLibraries.h"
@@ -7,9 +7,9 @@
 #include "ImageLibrary.h"
 #include "KtKernel.h"
 #include "OdRuntime.h"
-#include "host/EntryNames_p.h"
-#include "imagelib/ImageLibFormat_p.h"
-#include "slidelib/ReadReasons_p.h"
+#include "libraries/EntryNames_p.h"
+#include "libraries/ImageLibFormat_p.h"
+#include "libraries/ReadReasons_p.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "CDoZuvoze.h"
 #include "DzDeviceReading.h"
 #include "ImageLibrary.h"
-#include "imagelib/EntryGuard_p.h"
+#include "libraries/EntryGuard_p.h"
 #include "imagelib/ImageLibChange_p.h"
 
 #include <QFile>

@@ -1,5 +1,5 @@
 #include "DzLibraryChange.h"
-#include "host/SameFile_p.h"
+#include "io/SameFile_p.h"
 
 #include <QDeadlineTimer>
 #include <QFile>

@@ -5,8 +5,8 @@
 // share: the refusal of arguments, the header and directory records read from the
 // backup and written to the new library, and the run through the backup path.
 
-#include "imagelib/ImageLibBackup_p.h"
-#include "imagelib/ImageLibFormat_p.h"
+#include "libraries/ChangeRunner_p.h"
+#include "libraries/ImageLibFormat_p.h"
 
 namespace dz {
 namespace imagelib {

@@ -1,7 +1,7 @@
-#include "slidelib/SlideLibFormat_p.h"
+#include "libraries/SlideLibFormat_p.h"
 
 #include "ImageLibrary.h"
-#include "imagelib/ImageLibFormat_p.h"
+#include "libraries/ImageLibFormat_p.h"
 
 #include <QFile>
 #include <QtEndian>

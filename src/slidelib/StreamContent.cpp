@@ -4,8 +4,8 @@
 #include "DzSlide.h"
 #include "ImageLibrary.h"
 #include "SlideLibrary.h"
-#include "imagelib/ImageLibFormat_p.h"
-#include "slidelib/SlideLibFormat_p.h"
+#include "libraries/ImageLibFormat_p.h"
+#include "libraries/SlideLibFormat_p.h"
 
 #include <QtEndian>
 

@@ -7,7 +7,7 @@
 
 #include "DzLibraries.h"
 #include "DzLibraryChange.h"
-#include "imagelib/ImageLibBackup_p.h"
+#include "libraries/ChangeRunner_p.h"
 
 namespace dz {
 namespace imagelib {

@@ -2,8 +2,8 @@
 
 #include "ImageLibrary.h"
 #include "KtKernel.h"
-#include "host/EntryNames_p.h"
-#include "imagelib/EntryGuard_p.h"
+#include "libraries/EntryNames_p.h"
+#include "libraries/EntryGuard_p.h"
 #include "imagelib/ImageLibChange_p.h"
 
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "slidelib/ReadReasons_p.h"
+#include "libraries/ReadReasons_p.h"
 
 #include "DzDrawingChoice.h"
 #include "DzLimits.h"
@@ -6,8 +6,8 @@
 #include "DzSlide.h"
 #include "ImageLibrary.h"
 #include "SlideLibrary.h"
-#include "imagelib/ImageLibFormat_p.h"
-#include "slidelib/SlideLibFormat_p.h"
+#include "libraries/ImageLibFormat_p.h"
+#include "libraries/SlideLibFormat_p.h"
 
 #include "CDoZuvoze.h"
 #include "KtKernel.h"

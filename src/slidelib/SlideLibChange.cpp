@@ -9,11 +9,11 @@
 #include "DzSlide.h"
 #include "DzSlideLibraryWriter.h"
 #include "KtKernel.h"
-#include "host/EntryNames_p.h"
-#include "imagelib/EntryGuard_p.h"
-#include "imagelib/ImageLibBackup_p.h"
-#include "imagelib/ImageLibFormat_p.h"
-#include "slidelib/SlideLibFormat_p.h"
+#include "libraries/EntryNames_p.h"
+#include "libraries/EntryGuard_p.h"
+#include "libraries/ChangeRunner_p.h"
+#include "libraries/ImageLibFormat_p.h"
+#include "libraries/SlideLibFormat_p.h"
 #include "slidelib/SlideLibWriter_p.h"
 
 #include <QCoreApplication>

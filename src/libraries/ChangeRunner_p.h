@@ -1,10 +1,10 @@
-#ifndef DOZUVOZE_IMAGELIBBACKUP_P_H
-#define DOZUVOZE_IMAGELIBBACKUP_P_H
+#ifndef DOZUVOZE_CHANGERUNNER_P_H
+#define DOZUVOZE_CHANGERUNNER_P_H
 
-// What the two image library writers share: the lock, the library's canonical
-// path, the backup beside it made with exclusive creation, the new library built
-// in a temporary file and renamed into place, and the bounded copy of file
-// content. DzLibraryChange.h tells the whole protocol.
+// What the writers of both library kinds share: the lock, the library's
+// canonical path, the backup beside it made with exclusive creation, the new
+// library built in a temporary file and renamed into place, and the bounded copy
+// of file content. DzLibraryChange.h tells the whole protocol.
 //
 // The library file itself is only read: until the rename it stays exactly as it
 // was, so a failure needs no copy back. The backup goes only when the library is

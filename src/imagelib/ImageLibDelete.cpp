@@ -1,6 +1,6 @@
 #include "CDoZuvoze.h"
 #include "ImageLibrary.h"
-#include "imagelib/EntryGuard_p.h"
+#include "libraries/EntryGuard_p.h"
 #include "imagelib/ImageLibChange_p.h"
 
 #include <QFile>

@@ -2,9 +2,9 @@
 
 #include "DzDeviceReading.h"
 #include "KtKernel.h"
-#include "host/EntryNames_p.h"
-#include "imagelib/ImageLibFormat_p.h"
-#include "slidelib/SlideLibFormat_p.h"
+#include "libraries/EntryNames_p.h"
+#include "libraries/ImageLibFormat_p.h"
+#include "libraries/SlideLibFormat_p.h"
 
 #include <QBuffer>
 #include <QFile>

@@ -1,9 +1,9 @@
-#include "imagelib/ImageLibFormat_p.h"
+#include "libraries/ImageLibFormat_p.h"
 
 #include "KtKernel.h"
 #include "OdRuntime.h"
-#include "host/EntryNames_p.h"
-#include "slidelib/ReadReasons_p.h"
+#include "libraries/EntryNames_p.h"
+#include "libraries/ReadReasons_p.h"
 
 #include <QFile>
 #include <QtEndian>

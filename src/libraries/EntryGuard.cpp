@@ -1,9 +1,9 @@
 // The checks of the guarded changes: what an entry held, read under the change's
 // lock, compared with what the caller expects.
 
-#include "imagelib/EntryGuard_p.h"
+#include "libraries/EntryGuard_p.h"
 
-#include "imagelib/ImageLibFormat_p.h"
+#include "libraries/ImageLibFormat_p.h"
 
 #include <QCryptographicHash>
 #include <algorithm>

@@ -1,5 +1,5 @@
-#include "imagelib/ImageLibBackup_p.h"
-#include "host/SameFile_p.h"
+#include "libraries/ChangeRunner_p.h"
+#include "io/SameFile_p.h"
 
 
 #include <QByteArray>

@@ -2,7 +2,7 @@
 #include "ImageLibrary.h"
 #include "KtKernel.h"
 #include "SlideLibrary.h"
-#include "imagelib/ImageLibFormat_p.h"
+#include "libraries/ImageLibFormat_p.h"
 
 #include <QFile>
 

@@ -1,6 +1,6 @@
 #include "DzFileReplacement.h"
-#include "host/SameFile_p.h"
-#include "host/StorageSync_p.h"
+#include "io/SameFile_p.h"
+#include "io/StorageSync_p.h"
 
 #include <QDir>
 #include <QFileInfo>

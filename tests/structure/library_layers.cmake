@@ -1,0 +1,38 @@
+cmake_minimum_required(VERSION 3.16)
+# The library's folders form layers (src/CMakeLists.txt): a source may include
+# private headers of its own folder and of the folders before it in LAYERS, never
+# of one after it; the programs and bindings include no private header at all.
+# Run with -DSOURCE_DIR=<top of the tree>.
+set(LAYERS host io slides libraries slidelib imagelib)
+set(CLIENTS tools plugin manager python)
+set(failures "")
+
+foreach(folder IN LISTS LAYERS CLIENTS)
+  if(folder IN_LIST LAYERS)
+    set(base ${SOURCE_DIR}/src/${folder})
+    list(FIND LAYERS ${folder} rank)
+  else()
+    set(base ${SOURCE_DIR}/${folder})
+    set(rank -1)
+  endif()
+  file(GLOB_RECURSE sources ${base}/*.cpp ${base}/*.h)
+  foreach(source IN LISTS sources)
+    file(STRINGS ${source} includes REGEX "^#include \"[a-z]+/")
+    foreach(line IN LISTS includes)
+      string(REGEX REPLACE "^#include \"([a-z]+)/.*" "\\1" target "${line}")
+      list(FIND LAYERS ${target} target_rank)
+      if(target_rank EQUAL -1)
+        continue()
+      endif()
+      if(rank EQUAL -1 OR target_rank GREATER rank)
+        file(RELATIVE_PATH shown ${SOURCE_DIR} ${source})
+        list(APPEND failures "${shown}: ${line}")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+
+if(failures)
+  list(JOIN failures "\n  " shown)
+  message(FATAL_ERROR "includes against the layers:\n  ${shown}")
+endif()
