@@ -52,6 +52,9 @@ struct SlideDescription
     // as slide writers write it, data that may be cut short, and with
     // SlideAspect::Header an aspect ratio that cannot be used.
     QStringList warnings;
+    // The one of warnings that tells the data are cut short inside a record
+    // (what a viewer marks as damage); empty when they are not.
+    QString damage;
 };
 
 // Describes the slide of a record as a reader left it (either format).

@@ -1,6 +1,5 @@
 #include "ManagerCore.h"
 
-#include "DamageWords.h"
 #include "DzLimits.h"
 #include "DzReading.h"
 #include "DzSlideDescription.h"
@@ -21,12 +20,6 @@ namespace dzm {
 namespace {
 
 constexpr uint32_t kAldusKey = 0x9AC6CDD7;
-
-// Why the slide cannot be drawn, in the words of the library's description.
-QString slideProblem(const dz::Slide& slide)
-{
-    return slide.describe().refusal;
-}
 
 } // namespace
 
@@ -169,8 +162,9 @@ QString Document::loadSlide(int row, std::shared_ptr<LoadedSlide>* slide) const
     }
     auto loaded = std::make_shared<LoadedSlide>(value);
     loaded->name = entry.name;
-    loaded->drawProblem = slideProblem(value);
-    loaded->warning = slideWarning(loaded->record);
+    const dz::SlideDescription description = value.describe();
+    loaded->drawProblem = description.refusal;
+    loaded->warning = description.damage;
     *slide = std::move(loaded);
     return QString();
 }

@@ -154,6 +154,8 @@ private slots:
     void oneAnswer();
     void addedFileType_data();
     void addedFileType();
+    void damageWarning_data();
+    void damageWarning();
     void emptiedImageLibrary();
     void slideLibraryGivenForImages();
 
@@ -245,6 +247,47 @@ void CrossClientTest::oneAnswer()
         if (library.reason.contains(QLatin1String("own size")))
             QVERIFY(!reader.size().isValid());
     }
+}
+
+// A slide drawn though its data are cut short: the tool warns and the manager
+// marks it, in the same words and at the same file offset (the old format's
+// header is 3 bytes longer).
+void CrossClientTest::damageWarning_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("recordCut");  // else one stray byte
+    SlideWriter cut(40, 30);
+    cut.vector(0, 0, 40, 30).raw(QByteArray("\x05\x00\x06\x00\x07", 5));  // a vector cut in its third field
+    SlideWriter stray(40, 30);
+    stray.vector(0, 0, 40, 30).raw(QByteArray("\x07", 1));
+    QTest::newRow("last record cut") << cut.bytes() << true;
+    QTest::newRow("old format, last record cut") << asOldFormat(cut.bytes(), false) << true;
+    QTest::newRow("old format, a stray byte") << asOldFormat(stray.bytes(), false) << false;
+}
+
+void CrossClientTest::damageWarning()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, recordCut);
+    const QString input = path("damaged.sld");
+    QVERIFY(writeFile(input, bytes));
+    dz::Slide slide;
+    QFile file(input);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(dz::Slide::read(&file, file.size(), &slide).ok());
+    const dz::SlideDescription description = slide.describe();
+    QCOMPARE(description.end.lastRecordCut, recordCut);
+    QCOMPARE(description.end.strayTrailingByte, !recordCut);
+    const QString warning = description.damage;
+    QVERIFY2(warning.contains(QString::number(bytes.size())), qPrintable(warning));
+
+    const ProgramRun run = runToolHere({"render", input, "-o", path("damaged.png")});
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.err.contains(warning), qPrintable(run.err));
+    const std::shared_ptr<const dzm::Document> document = dzm::Document::open(input);
+    std::shared_ptr<dzm::LoadedSlide> loaded;
+    QCOMPARE(document->loadSlide(0, &loaded), QString());
+    QCOMPARE(loaded->warning, warning);
 }
 
 // What a file is added to an image library as: the manager tells it by content,

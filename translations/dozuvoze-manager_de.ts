@@ -633,14 +633,6 @@
         <translation>x %1, y %2</translation>
     </message>
     <message>
-        <source>the slide is cut short: its %1 bytes end inside a record, whose missing fields were taken as 0</source>
-        <translation>das Dia ist abgeschnitten: seine %1 Bytes enden in einem Datensatz, dessen fehlende Felder als 0 genommen wurden</translation>
-    </message>
-    <message>
-        <source>the slide is cut short: its %1 bytes end one byte into a record</source>
-        <translation>das Dia ist abgeschnitten: seine %1 Bytes enden ein Byte nach Beginn eines Datensatzes</translation>
-    </message>
-    <message>
         <source>Problems of the entry</source>
         <translation>Probleme des Eintrags</translation>
     </message>

@@ -140,12 +140,14 @@ SlideDescription describeSlide(const SlideStruct& slide, SlideAspect aspect)
                                     .arg(header.typeIndicator)
                                     .arg(header.levelIndicator);
     if (end.lastRecordCut)
-        description.warnings << QCoreApplication::translate("dozuvoze", "the slide is cut short: its %1 bytes end inside a record, whose missing "
-                                   "fields were taken as 0")
-                                    .arg(description.endByte);
+        description.damage = QCoreApplication::translate("dozuvoze", "the slide is cut short: its %1 bytes end inside a record, whose missing "
+                                                         "fields were taken as 0")
+                                 .arg(description.endByte);
     else if (end.strayTrailingByte)
-        description.warnings << QCoreApplication::translate("dozuvoze", "the slide is cut short: its %1 bytes end one byte into a record")
-                                    .arg(description.endByte);
+        description.damage = QCoreApplication::translate("dozuvoze", "the slide is cut short: its %1 bytes end one byte into a record")
+                                 .arg(description.endByte);
+    if (!description.damage.isEmpty())
+        description.warnings << description.damage;
     else if (end.how == SlideDataEnd::How::EndOfData)
         description.warnings << QCoreApplication::translate("dozuvoze", "the slide may be cut short: its %1 bytes end without an end record")
                                     .arg(description.endByte);
