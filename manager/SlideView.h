@@ -13,6 +13,7 @@
 
 #include "ManagerCore.h"
 
+#include <QElapsedTimer>
 #include <QFutureWatcher>
 #include <QImage>
 #include <QRectF>
@@ -41,6 +42,11 @@ public:
     // A frame drawn for the current view is shown (for tests).
     bool frameCurrent() const;
     QImage frame() const { return m_frame; }
+    // The slide's spatial index is built, and frames are drawn from it.
+    bool indexed() const { return m_index != nullptr; }
+    // Frame times printed to standard error (DOZUVOZE_MANAGER_FRAME_TIMES=1 does it
+    // at start).
+    void setFrameTimesPrinted(bool printed) { m_printFrameTimes = printed; }
     // The slide point under a widget point, false outside a slide.
     bool slidePointAt(const QPointF& point, QPointF* slidePoint) const;
 
@@ -55,6 +61,10 @@ public slots:
 signals:
     void cursorSlidePoint(const QString& text);
     void zoomChanged(double zoom);
+    // A paint after a change of the view (a slide shown, a zoom, a pan, a resize):
+    // milliseconds since the change, and whether it was the frame drawn for it (a
+    // sharp frame) or the first stand-in (the last frame moved and scaled).
+    void framePainted(double milliseconds, bool sharp);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -82,6 +92,8 @@ private:
     void requestFrame();
     void frameDone();
     void clampTarget();
+    void viewChanged();
+    void reportFrame(bool sharp);
 
     std::shared_ptr<const LoadedSlide> m_slide;
     std::shared_ptr<const dz::SlideIndex> m_index;
@@ -100,6 +112,10 @@ private:
     bool m_again = false;
     QPoint m_dragStart;
     bool m_dragging = false;
+    // Since the last change of the view; invalid once its sharp frame was painted.
+    QElapsedTimer m_sinceChange;
+    bool m_standInReported = false;
+    bool m_printFrameTimes = false;
 };
 
 } // namespace dzm
