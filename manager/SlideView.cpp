@@ -239,7 +239,10 @@ void SlideView::requestFrame()
     m_again = false;
     m_pendingKey = key;
     const std::shared_ptr<const LoadedSlide> slide = m_slide;
-    const std::shared_ptr<const dz::SlideIndex> index = m_index;
+    // The index pays when only part of the slide is in view; the whole slide is
+    // drawn faster by one walk of its records.
+    const bool partView = !QRect(QPoint(0, 0), key.size).contains(key.target);
+    const std::shared_ptr<const dz::SlideIndex> index = partView ? m_index : nullptr;
     const DrawSettings settings = m_settings;
     m_frameWatcher.setFuture(QtConcurrent::run([slide, index, settings, key]() {
         return drawSlideImage(*slide, key.size, settings, index.get(), key.target);

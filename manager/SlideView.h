@@ -3,8 +3,8 @@
 
 // One slide, fitted to the widget, zoomed and panned. Every frame is the slide
 // drawn again at the zoom shown (vectors, not a scaled picture), on a worker
-// thread, from the slide's spatial index (DzSlideIndex.h), which is built once
-// per slide on a worker too. Until a frame arrives the last one is shown moved
+// thread; zoomed in, from the slide's spatial index (DzSlideIndex.h), which is
+// built once per slide on a worker too. Until a frame arrives the last one is shown moved
 // and scaled to where the new one will be, so the window never waits.
 //
 // The view's geometry is the target rectangle: the rectangle, in widget pixels,
