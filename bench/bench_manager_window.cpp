@@ -273,6 +273,7 @@ void BM_ScrollTenThousandTiles(benchmark::State& state)
         return;
     }
     int pages = 0;
+    int drawnTiles = 0;
     for (auto _ : state) {
         OpenWindow shown;
         shown.window.openPaths({library});
@@ -292,10 +293,18 @@ void BM_ScrollTenThousandTiles(benchmark::State& state)
             bar->setValue(std::min(at, bar->maximum()));
             // The view asks for its tiles as it paints them.
             waitFor([] { return false; }, 1);
-            if (!waitFor(drawn)) {
+            // The tiles at the view's top and bottom have their thumbnails.
+            const QRect area = tab->tileView()->viewport()->rect();
+            const QModelIndex top = tab->tileView()->indexAt(area.topLeft() + QPoint(20, 20));
+            const QModelIndex bottom = tab->tileView()->indexAt(area.bottomLeft() + QPoint(20, -20));
+            const auto hasThumbnail = [](const QModelIndex& tile) {
+                return !tile.isValid() || !tile.data(Qt::DecorationRole).value<QImage>().isNull();
+            };
+            if (!waitFor([&] { return drawn() && hasThumbnail(top) && hasThumbnail(bottom); })) {
                 state.SkipWithError("thumbnails stopped coming");
                 return;
             }
+            drawnTiles += top.isValid() + bottom.isValid();
             ++pages;
             if (at >= bar->maximum())
                 break;
@@ -304,6 +313,7 @@ void BM_ScrollTenThousandTiles(benchmark::State& state)
         state.counters["thumbnail_MB"] = double(model->thumbnailCost()) / (1 << 20);
     }
     state.counters["pages"] = pages;
+    state.counters["tiles_checked"] = drawnTiles;
     state.counters["peak_rss_MB"] = peakResidentMegabytes();
 }
 BENCHMARK(BM_ScrollTenThousandTiles)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);

@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QSplitter>
 #include <QStackedWidget>
@@ -105,6 +106,7 @@ private slots:
     void listSortsByItsHeaders_data();
     void listSortsByItsHeaders();
     void layoutKeptAcrossStarts();
+    void framesAreMeasured();
 
 private:
     QTemporaryDir m_dir;
@@ -396,6 +398,37 @@ void ManagerOutputTest::layoutKeptAcrossStarts()
     dzm::DocumentTab* tab = again.currentTab();
     QVERIFY(tab->isListView() && tab->listView()->isVisible());
     QTRY_COMPARE(tab->splitter()->sizes(), sizes);
+}
+
+// Each change of the view is timed to its first paint and to its sharp frame,
+// which comes no sooner; a change while a frame is drawn is timed afresh.
+void ManagerOutputTest::framesAreMeasured()
+{
+    dzm::MainWindow window;
+    window.show();
+    window.openPaths({m_slideLibrary});
+    dzm::SlideView* view = window.currentTab()->slideView();
+    QTRY_VERIFY(view->frameCurrent());
+    QSignalSpy painted(view, &dzm::SlideView::framePainted);
+    view->zoomBy(4, QPointF(view->width() / 2.0, view->height() / 2.0));
+    view->pan(-30, -20);
+    QTRY_VERIFY(!painted.isEmpty() && painted.last().at(1).toBool());
+    QTRY_VERIFY(view->frameCurrent());
+    const QList<QVariant> first = painted.first();
+    const QList<QVariant> sharp = painted.last();
+    QVERIFY(first.at(0).toDouble() >= 0);
+    QVERIFY(sharp.at(0).toDouble() >= first.at(0).toDouble());
+    // One sharp frame for the view as it ended, at most one stand-in before it.
+    int sharpFrames = 0;
+    for (const QList<QVariant>& each : painted)
+        sharpFrames += each.at(1).toBool();
+    QCOMPARE(sharpFrames, 1);
+    QVERIFY(painted.size() <= 2);
+    // Nothing more until the view changes again.
+    painted.clear();
+    view->update();
+    QTest::qWait(50);
+    QVERIFY(painted.isEmpty());
 }
 
 QTEST_MAIN(ManagerOutputTest)
