@@ -9,6 +9,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -109,6 +110,10 @@ void ExportDialog::setBackground(const QColor& colour)
     m_background = colour;
     QPixmap swatch(32, 16);
     swatch.fill(colour);
+    // A frame, so that a white ground shows on a white button.
+    QPainter frame(&swatch);
+    frame.setPen(Qt::darkGray);
+    frame.drawRect(swatch.rect().adjusted(0, 0, -1, -1));
     m_backgroundButton->setIcon(QIcon(swatch));
     m_backgroundButton->setText(colour.name());
 }
