@@ -5,10 +5,8 @@
 
 namespace dzm {
 
-QString slideWarning(const SlideStruct& record)
+QString slideWarning(const dz::SlideDataEnd& end)
 {
-    dz::SlideRecordVisitor nothing;
-    const dz::SlideDataEnd end = dz::walkSlideRecords(record, nothing);
     if (!end.drawable())
         return QString();
     const qint64 bytes = qint64(end.offset) + kSlideHeaderSize;

@@ -27,7 +27,6 @@
 #include <QUndoStack>
 #include <QUrl>
 #include <QVBoxLayout>
-#include <QtConcurrent>
 
 namespace dzm {
 namespace {
@@ -421,11 +420,6 @@ DocumentTab::DocumentTab(const QString& path, QWidget* parent)
             emit this->problem(problem);
     });
     connect(m_view, &SlideView::cursorSlidePoint, this, &DocumentTab::cursorSlidePoint);
-    // Only the panel of the slide shown last is taken; another selection clears it.
-    connect(&m_infoWatcher, &QFutureWatcher<QString>::finished, this, [this]() {
-        if (m_infoPending == m_infoSerial)
-            m_info->setHtml(m_infoWatcher.result());
-    });
     connect(m_model, &QAbstractItemModel::modelReset, this, [this]() {
         updateBanner();
         m_count->setText(Text::tr("%1 of %2").arg(m_proxy->rowCount()).arg(m_model->rowCount()));
@@ -449,10 +443,7 @@ DocumentTab::DocumentTab(const QString& path, QWidget* parent)
         showSelection();
 }
 
-DocumentTab::~DocumentTab()
-{
-    m_infoWatcher.waitForFinished();
-}
+DocumentTab::~DocumentTab() = default;
 
 bool DocumentTab::eventFilter(QObject* watched, QEvent* event)
 {
@@ -732,7 +723,6 @@ void DocumentTab::setDrawSettings(const DrawSettings& settings)
 
 void DocumentTab::showSelection()
 {
-    ++m_infoSerial;
     const std::shared_ptr<const Document> document = m_model->document();
     const QList<int> rows = selectedRows();
     setEntryBanner(QString());
@@ -787,10 +777,7 @@ void DocumentTab::showSelection()
     else if (!slide->warning.isEmpty())
         setEntryBanner(Text::tr("%1 is damaged: %2").arg(entry.name, slide->warning));
     m_view->setSlide(slide);
-    m_info->clear();
-    const quint64 serial = ++m_infoSerial;
-    m_infoPending = serial;
-    m_infoWatcher.setFuture(QtConcurrent::run([slide]() { return slideInfoHtml(*slide); }));
+    m_info->setHtml(slideInfoHtml(*slide));
 }
 
 QString DocumentTab::editingProblem() const

@@ -10,7 +10,6 @@
 #include "ManagerCore.h"
 
 #include <QFileSystemWatcher>
-#include <QFutureWatcher>
 #include <QListView>
 #include <QTimer>
 #include <QTemporaryDir>
@@ -167,10 +166,6 @@ private:
     QStringList m_chosen;
     bool m_filtering = false;
     std::unique_ptr<QTemporaryDir> m_outgoing;
-    // The info panel of a slide is written on a worker: its counts walk every record.
-    QFutureWatcher<QString> m_infoWatcher;
-    quint64 m_infoSerial = 0;
-    quint64 m_infoPending = 0;
 };
 
 } // namespace dzm

@@ -22,12 +22,6 @@ namespace {
 
 constexpr uint32_t kAldusKey = 0x9AC6CDD7;
 
-// Why the slide cannot be drawn, in the words of the library's description.
-QString slideProblem(const dz::Slide& slide)
-{
-    return slide.describe().refusal;
-}
-
 } // namespace
 
 bool installTranslations(const QLocale& locale)
@@ -169,8 +163,10 @@ QString Document::loadSlide(int row, std::shared_ptr<LoadedSlide>* slide) const
     }
     auto loaded = std::make_shared<LoadedSlide>(value);
     loaded->name = entry.name;
-    loaded->drawProblem = slideProblem(value);
-    loaded->warning = slideWarning(loaded->record);
+    // One walk of the records tells all three.
+    loaded->description = value.describe();
+    loaded->drawProblem = loaded->description.refusal;
+    loaded->warning = slideWarning(loaded->description.end);
     *slide = std::move(loaded);
     return QString();
 }
@@ -282,7 +278,7 @@ QString row(const QString& label, const QString& value)
 
 QString slideInfoHtml(const LoadedSlide& slide)
 {
-    const dz::SlideDescription description = slide.slide.describe();
+    const dz::SlideDescription& description = slide.description;
     const dz::SlideHeader& header = description.header;
     const dz::SlideRecordCounts& counts = description.counts;
     QStringList colours;
