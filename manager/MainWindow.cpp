@@ -758,6 +758,10 @@ void MainWindow::exportSelection()
             this, Text::tr("Export %1").arg(entry.name),
             QDir(dialogFolder()).filePath(entryBaseName(entry) + QLatin1Char('.') + m_exportSuffix),
             Text::tr("%1 files (*.%2)").arg(m_exportSuffix.toUpper(), m_exportSuffix));
+        // A name typed without a suffix gets the chosen format's; one typed with
+        // another suffix is written as that suffix says.
+        if (!target.isEmpty() && QFileInfo(target).suffix().isEmpty())
+            target += QLatin1Char('.') + m_exportSuffix;
         overwrite = true;
     } else {
         target = QFileDialog::getExistingDirectory(this, Text::tr("Export %n entry(s) into", nullptr, rows.size()),
