@@ -414,7 +414,7 @@ void MainWindow::openPaths(const QStringList& paths)
 
 QString MainWindow::dialogFolder() const
 {
-    const QString last = QSettings().value(QStringLiteral("dialogs/lastFolder")).toString();
+    const QString last = m_store.value(QStringLiteral("dialogs/lastFolder")).toString();
     if (!last.isEmpty() && QFileInfo(last).isDir())
         return last;
     if (DocumentTab* shown = currentTab())
@@ -425,7 +425,7 @@ QString MainWindow::dialogFolder() const
 void MainWindow::rememberFolder(const QString& path)
 {
     const QFileInfo info(path);
-    QSettings().setValue(QStringLiteral("dialogs/lastFolder"), info.isDir() ? info.absoluteFilePath() : info.absolutePath());
+    m_store.setValue(QStringLiteral("dialogs/lastFolder"), info.isDir() ? info.absoluteFilePath() : info.absolutePath());
 }
 
 QString MainWindow::createSlideLibrary(const QString& target, const QStringList& slides)
@@ -632,20 +632,19 @@ void MainWindow::closeTab(int index)
 
 void MainWindow::addRecent(const QString& path)
 {
-    QSettings settings;
-    QStringList recent = settings.value(QStringLiteral("recentFiles")).toStringList();
+    QStringList recent = m_store.value(QStringLiteral("recentFiles")).toStringList();
     recent.removeAll(path);
     recent.prepend(path);
     while (recent.size() > kMaxRecent)
         recent.removeLast();
-    settings.setValue(QStringLiteral("recentFiles"), recent);
+    m_store.setValue(QStringLiteral("recentFiles"), recent);
     updateRecentMenu();
 }
 
 void MainWindow::updateRecentMenu()
 {
     m_recentMenu->clear();
-    const QStringList recent = QSettings().value(QStringLiteral("recentFiles")).toStringList();
+    const QStringList recent = m_store.value(QStringLiteral("recentFiles")).toStringList();
     for (const QString& path : recent) {
         QAction* open = m_recentMenu->addAction(QDir::toNativeSeparators(path));
         connect(open, &QAction::triggered, this, [this, path]() { openPaths({path}); });

@@ -8,6 +8,7 @@
 #include "ManagerCore.h"
 
 #include <QMainWindow>
+#include <QSettings>
 #include <memory>
 
 class QAction;
@@ -127,6 +128,9 @@ private:
     PrintLayout m_printLayout;
     std::unique_ptr<QPrinter> m_printer;
     bool m_listView = false;
+    // Kept open, so that what opening a file records (recent files, the folder)
+    // is written to disk later by Qt, not before the window shows the file.
+    QSettings m_store;
 };
 
 } // namespace dzm

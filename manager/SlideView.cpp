@@ -45,6 +45,9 @@ SlideView::SlideView(QWidget* parent) : QWidget(parent)
     const QByteArray frameTimes = qgetenv("DOZUVOZE_MANAGER_FRAME_TIMES");
     m_printFrameTimes = !frameTimes.isEmpty() && frameTimes != "0";
     connect(&m_frameWatcher, &QFutureWatcher<QImage>::finished, this, &SlideView::frameDone);
+    m_requestTimer.setSingleShot(true);
+    m_requestTimer.setInterval(0);
+    connect(&m_requestTimer, &QTimer::timeout, this, &SlideView::startFrame);
     connect(&m_indexWatcher, &QFutureWatcher<std::shared_ptr<const dz::SlideIndex>>::finished, this, [this]() {
         const std::shared_ptr<const dz::SlideIndex> index = m_indexWatcher.result();
         // Frames from the index are the same pixels: nothing to redraw.
@@ -226,7 +229,14 @@ void SlideView::clampTarget()
 
 void SlideView::requestFrame()
 {
-    if (!m_slide || !m_slide->drawProblem.isEmpty() || width() <= 0 || height() <= 0)
+    if (!m_requestTimer.isActive())
+        m_requestTimer.start();
+}
+
+void SlideView::startFrame()
+{
+    // A hidden view draws when it is shown.
+    if (!m_slide || !m_slide->drawProblem.isEmpty() || width() <= 0 || height() <= 0 || !isVisible())
         return;
     if (m_busy) {
         m_again = true;
@@ -295,6 +305,11 @@ void SlideView::paintEvent(QPaintEvent*)
     painter.fillRect(rect(), m_settings.background);
     painter.drawImage(placed, m_frame);
     reportFrame(false);
+}
+
+void SlideView::showEvent(QShowEvent*)
+{
+    requestFrame();
 }
 
 void SlideView::resizeEvent(QResizeEvent*)

@@ -17,6 +17,7 @@
 #include <QFutureWatcher>
 #include <QImage>
 #include <QRectF>
+#include <QTimer>
 #include <QWidget>
 #include <memory>
 
@@ -69,6 +70,7 @@ signals:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -89,7 +91,11 @@ private:
 
     QRect roundedTarget() const;
     FrameKey currentKey() const;
+    // Asks for a frame once the changes of this pass of the event loop are made
+    // (a slide shown, then the layout sizing the view): one frame, at the size the
+    // view ends with, not one for each step on the way.
     void requestFrame();
+    void startFrame();
     void frameDone();
     void clampTarget();
     void viewChanged();
@@ -108,6 +114,7 @@ private:
     QImage m_frame;
     FrameKey m_frameKey;
     FrameKey m_pendingKey;
+    QTimer m_requestTimer;
     bool m_busy = false;
     bool m_again = false;
     QPoint m_dragStart;
