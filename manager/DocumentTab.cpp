@@ -9,17 +9,21 @@
 #include <QDragEnterEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QSettings>
 #include <QSlider>
 #include <QSortFilterProxyModel>
 #include <QSplitter>
+#include <QStackedWidget>
 #include <QStyledItemDelegate>
 #include <QTextBrowser>
+#include <QTreeView>
 #include <QUndoStack>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -118,7 +122,21 @@ public:
 protected:
     bool lessThan(const QModelIndex& left, const QModelIndex& right) const override
     {
-        if (sortRole() == LibraryModel::SizeRole) {
+        // The list's columns sort by what they show; the name column as the tiles.
+        if (left.column() == LibraryModel::TypeColumn) {
+            const int order = QString::localeAwareCompare(left.data(LibraryModel::TypeRole).toString(),
+                                                          right.data(LibraryModel::TypeRole).toString());
+            if (order != 0)
+                return order < 0;
+        } else if (left.column() == LibraryModel::DimensionsColumn) {
+            const QSize a = left.data(LibraryModel::DimensionsRole).toSize();
+            const QSize b = right.data(LibraryModel::DimensionsRole).toSize();
+            const qint64 areaA = qint64(a.width()) * a.height(), areaB = qint64(b.width()) * b.height();
+            if (areaA != areaB)
+                return areaA < areaB;
+            if (a.width() != b.width())
+                return a.width() < b.width();
+        } else if (left.column() == LibraryModel::SizeColumn || sortRole() == LibraryModel::SizeRole) {
             const qint64 a = left.data(LibraryModel::SizeRole).toLongLong();
             const qint64 b = right.data(LibraryModel::SizeRole).toLongLong();
             if (a != b)
@@ -130,6 +148,21 @@ protected:
                 return order < 0;
         }
         return left.row() < right.row();
+    }
+};
+
+// The list's rows: text only, the thumbnails are the tiles'.
+class ListDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->features &= ~QStyleOptionViewItem::HasDecoration;
+        option->icon = QIcon();
     }
 };
 
@@ -243,7 +276,8 @@ void TileView::resizeEvent(QResizeEvent* event)
 
 DocumentTab::DocumentTab(const QString& path, QWidget* parent)
     : QWidget(parent), m_path(QFileInfo(path).absoluteFilePath()), m_model(new LibraryModel(this)),
-      m_proxy(new EntryProxy(this)), m_tiles(new TileView), m_view(new SlideView),
+      m_proxy(new EntryProxy(this)), m_tiles(new TileView), m_list(new QTreeView), m_entryStack(new QStackedWidget),
+      m_view(new SlideView),
       m_info(new QTextBrowser), m_banner(new QLabel), m_entryBanner(new QLabel),
       m_filter(new QLineEdit), m_size(new QSlider(Qt::Horizontal)),
       m_count(new QLabel), m_undo(new QUndoStack(this))
@@ -277,7 +311,32 @@ DocumentTab::DocumentTab(const QString& path, QWidget* parent)
     m_proxy->setFilterRole(LibraryModel::NameRole);
     m_proxy->setFilterCaseSensitivity(Qt::CaseInsensitive);
     m_tiles->setModel(m_proxy);
+    m_tiles->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_tiles->dragData = [this]() { return dragData(); };
+    m_list->setObjectName(QStringLiteral("entryList"));
+    m_list->setAccessibleName(Text::tr("Entries as a list"));
+    m_list->setRootIsDecorated(false);
+    m_list->setUniformRowHeights(true);
+    m_list->setAllColumnsShowFocus(true);
+    m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_list->setItemDelegate(new ListDelegate(m_list));
+    m_list->setModel(m_proxy);
+    // One selection for both views: what is chosen in one is chosen in the other.
+    QItemSelectionModel* ownSelection = m_list->selectionModel();
+    m_list->setSelectionModel(m_tiles->selectionModel());
+    delete ownSelection;
+    // No order until a header is clicked: the directory's, or the tiles' menu's.
+    m_list->header()->setSortIndicator(-1, Qt::AscendingOrder);
+    m_list->setSortingEnabled(true);
+    m_list->header()->setSectionsClickable(true);
+    m_list->header()->setStretchLastSection(false);
+    m_list->header()->setSectionResizeMode(LibraryModel::NameColumn, QHeaderView::Stretch);
+    for (int column = LibraryModel::TypeColumn; column < LibraryModel::ColumnCount; ++column)
+        m_list->header()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    m_entryStack->addWidget(m_tiles);
+    m_entryStack->addWidget(m_list);
 
     auto* bar = new QHBoxLayout;
     bar->addWidget(m_filter, 1);
@@ -288,19 +347,20 @@ DocumentTab::DocumentTab(const QString& path, QWidget* parent)
     auto* leftLayout = new QVBoxLayout(left);
     leftLayout->setContentsMargins(0, 0, 0, 0);
     leftLayout->addLayout(bar);
-    leftLayout->addWidget(m_tiles, 1);
+    leftLayout->addWidget(m_entryStack, 1);
     auto* viewer = new QWidget;
     auto* viewerLayout = new QVBoxLayout(viewer);
     viewerLayout->setContentsMargins(0, 0, 0, 0);
     viewerLayout->setSpacing(2);
     viewerLayout->addWidget(m_entryBanner);
     viewerLayout->addWidget(m_view, 1);
-    auto* right = new QSplitter(Qt::Horizontal);
+    auto* right = m_viewerSplit = new QSplitter(Qt::Horizontal);
+    right->setObjectName(QStringLiteral("viewerSplitter"));
     right->addWidget(viewer);
     right->addWidget(m_info);
     right->setStretchFactor(0, 3);
     right->setStretchFactor(1, 1);
-    auto* split = new QSplitter(Qt::Horizontal);
+    auto* split = m_split = new QSplitter(Qt::Horizontal);
     split->setObjectName(QStringLiteral("documentSplitter"));
     split->addWidget(left);
     split->addWidget(right);
@@ -310,6 +370,11 @@ DocumentTab::DocumentTab(const QString& path, QWidget* parent)
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addWidget(m_banner);
     layout->addWidget(split, 1);
+    const QSettings settings;
+    split->restoreState(settings.value(QStringLiteral("layout/documentSplitter")).toByteArray());
+    right->restoreState(settings.value(QStringLiteral("layout/viewerSplitter")).toByteArray());
+    for (QSplitter* each : {split, right})
+        connect(each, &QSplitter::splitterMoved, this, &DocumentTab::saveLayout);
 
     connect(m_filter, &QLineEdit::textChanged, this, &DocumentTab::applyFilter);
     connect(m_tiles, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
@@ -317,6 +382,19 @@ DocumentTab::DocumentTab(const QString& path, QWidget* parent)
             emit fullViewRequested();
     });
     connect(m_tiles, &TileView::fullViewRequested, this, &DocumentTab::fullViewRequested);
+    connect(m_list, &QAbstractItemView::activated, this, [this](const QModelIndex& index) {
+        if (index.isValid())
+            emit fullViewRequested();
+    });
+    connect(m_list->header(), &QHeaderView::sortIndicatorChanged, this, [this](int column) {
+        // The name header sorts by name, whatever order the tiles' menu chose.
+        m_sortRole = column < 0 ? -1 : column == LibraryModel::SizeColumn ? int(LibraryModel::SizeRole)
+                                                                         : int(LibraryModel::NameRole);
+        if (column == LibraryModel::NameColumn && m_proxy->sortRole() != LibraryModel::NameRole)
+            m_proxy->setSortRole(LibraryModel::NameRole);
+        if (m_tiles->currentIndex().isValid())
+            m_list->scrollTo(m_tiles->currentIndex());
+    });
     connect(m_size, &QSlider::valueChanged, this, [this](int side) {
         m_tiles->setTileSize(side);
         m_model->setThumbnailSize(QSize(side, side * 3 / 4));
@@ -434,7 +512,7 @@ void DocumentTab::applyFilter(const QString& text)
     }
     if (current.isValid()) {
         m_tiles->selectionModel()->setCurrentIndex(current, QItemSelectionModel::NoUpdate);
-        m_tiles->selectionModel()->select(kept, QItemSelectionModel::ClearAndSelect);
+        m_tiles->selectionModel()->select(kept, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         m_tiles->scrollTo(current);
     }
     m_filtering = false;
@@ -446,6 +524,14 @@ void DocumentTab::applyFilter(const QString& text)
 void DocumentTab::setSortRole(int role)
 {
     m_sortRole = role;
+    // The list's header shows the order without sorting again.
+    {
+        const QSignalBlocker quiet(m_list->header());
+        m_list->header()->setSortIndicator(role < 0 ? -1
+                                           : role == LibraryModel::SizeRole ? int(LibraryModel::SizeColumn)
+                                                                            : int(LibraryModel::NameColumn),
+                                           Qt::AscendingOrder);
+    }
     if (role < 0) {
         m_proxy->sort(-1);
         m_proxy->invalidate();
@@ -456,6 +542,26 @@ void DocumentTab::setSortRole(int role)
     if (m_tiles->currentIndex().isValid())
         m_tiles->scrollTo(m_tiles->currentIndex());
     updateVisibleRows();
+}
+
+void DocumentTab::setListView(bool list)
+{
+    m_listShown = list;
+    m_entryStack->setCurrentWidget(list ? static_cast<QWidget*>(m_list) : m_tiles);
+    m_size->setEnabled(!list);
+    const QModelIndex current = m_tiles->currentIndex();
+    if (current.isValid()) {
+        m_tiles->scrollTo(current);
+        m_list->scrollTo(current);
+    }
+    updateVisibleRows();
+}
+
+void DocumentTab::saveLayout() const
+{
+    QSettings settings;
+    settings.setValue(QStringLiteral("layout/documentSplitter"), m_split->saveState());
+    settings.setValue(QStringLiteral("layout/viewerSplitter"), m_viewerSplit->saveState());
 }
 
 void DocumentTab::setFullView(bool full)
@@ -471,7 +577,7 @@ void DocumentTab::setFullView(bool full)
     if (full)
         m_view->setFocus();
     else if (m_tilePane->isVisible())
-        m_tiles->setFocus();
+        (m_listShown ? static_cast<QWidget*>(m_list) : m_tiles)->setFocus();
 }
 
 void DocumentTab::setEntryBanner(const QString& text)
@@ -589,8 +695,11 @@ void DocumentTab::updateVisibleRows()
 QList<int> DocumentTab::selectedRows() const
 {
     QList<int> rows;
-    for (const QModelIndex& index : m_tiles->selectionModel()->selectedIndexes())
-        rows << m_proxy->mapToSource(index).row();
+    // A row chosen in the list is chosen in each column: the name's counts.
+    for (const QModelIndex& index : m_tiles->selectionModel()->selectedIndexes()) {
+        if (index.column() == LibraryModel::NameColumn)
+            rows << m_proxy->mapToSource(index).row();
+    }
     std::sort(rows.begin(), rows.end());
     return rows;
 }
@@ -600,8 +709,9 @@ void DocumentTab::selectRow(int row)
     const QModelIndex index = m_proxy->mapFromSource(m_model->index(row));
     if (!index.isValid())
         return;
-    m_tiles->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+    m_tiles->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     m_tiles->scrollTo(index);
+    m_list->scrollTo(index);
 }
 
 void DocumentTab::setDrawSettings(const DrawSettings& settings)

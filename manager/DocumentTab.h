@@ -20,6 +20,9 @@ class QLabel;
 class QLineEdit;
 class QSlider;
 class QSortFilterProxyModel;
+class QSplitter;
+class QStackedWidget;
+class QTreeView;
 class QTextBrowser;
 class QUndoStack;
 
@@ -63,6 +66,15 @@ public:
     std::shared_ptr<const Document> document() const { return m_model->document(); }
     LibraryModel* model() const { return m_model; }
     TileView* tileView() const { return m_tiles; }
+    // The entries as rows of name, type, size and dimensions, sorted by a click on
+    // a header; its selection is the tiles'.
+    QTreeView* listView() const { return m_list; }
+    void setListView(bool list);
+    bool isListView() const { return m_listShown; }
+    // The panes' sizes, kept in the settings for the tabs opened next.
+    void saveLayout() const;
+    QSplitter* splitter() const { return m_split; }
+    QSplitter* viewerSplitter() const { return m_viewerSplit; }
     SlideView* slideView() const { return m_view; }
     QUndoStack* undoStack() const { return m_undo; }
     QLabel* problemBanner() const { return m_banner; }
@@ -131,6 +143,11 @@ private:
     LibraryModel* m_model;
     QSortFilterProxyModel* m_proxy;
     TileView* m_tiles;
+    QTreeView* m_list;
+    QStackedWidget* m_entryStack;
+    bool m_listShown = false;
+    QSplitter* m_split = nullptr;
+    QSplitter* m_viewerSplit = nullptr;
     QWidget* m_tilePane = nullptr;
     SlideView* m_view;
     QTextBrowser* m_info;

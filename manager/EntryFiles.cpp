@@ -17,7 +17,7 @@ QString systemText(int error)
 
 } // namespace
 
-QString entryFileName(const Entry& entry)
+QString entryBaseName(const Entry& entry)
 {
     QString name = entry.name;
     for (QChar& c : name) {
@@ -26,6 +26,12 @@ QString entryFileName(const Entry& entry)
     }
     if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
         name = QStringLiteral("entry");
+    return name;
+}
+
+QString entryFileName(const Entry& entry)
+{
+    const QString name = entryBaseName(entry);
     switch (entry.kind) {
     case EntryKind::Bitmap: return name + QStringLiteral(".bmp");
     case EntryKind::Metafile: return name + QStringLiteral(".wmf");

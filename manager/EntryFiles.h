@@ -12,6 +12,9 @@
 
 namespace dzm {
 
+// The entry's name as a file name without suffix: path separators and control
+// characters as '_', "entry" for a name no file may have.
+QString entryBaseName(const Entry& entry);
 // A file name for the entry: its name (without path separators) and the suffix
 // of what it holds (.sld, .bmp, .wmf).
 QString entryFileName(const Entry& entry);

@@ -2,6 +2,9 @@
 
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <QBuffer>
+#include <QImageReader>
+#include <QLocale>
 #include <QMetaObject>
 #include <QRunnable>
 
@@ -40,6 +43,7 @@ void LibraryModel::restartThumbnails()
     m_thumbnails.clear();
     m_problems.clear();
     m_warnings.clear();
+    m_dimensions.clear();
 }
 
 void LibraryModel::setThumbnailSize(const QSize& size)
@@ -59,7 +63,7 @@ void LibraryModel::setDrawSettings(const DrawSettings& settings)
     m_settings = settings;
     restartThumbnails();
     if (rowCount() > 0)
-        emit dataChanged(index(0), index(rowCount() - 1), {Qt::DecorationRole});
+        emit dataChanged(index(0), index(rowCount() - 1, ColumnCount - 1), {Qt::DecorationRole, DimensionsRole});
 }
 
 void LibraryModel::setVisibleRows(int first, int last)
@@ -85,6 +89,63 @@ int LibraryModel::rowCount(const QModelIndex& parent) const
     return parent.isValid() || !m_document ? 0 : m_document->entries.size();
 }
 
+int LibraryModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QVariant LibraryModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return QVariant();
+    switch (section) {
+    case NameColumn: return Text::tr("Name");
+    case TypeColumn: return Text::tr("Type");
+    case SizeColumn: return Text::tr("Size (bytes)");
+    case DimensionsColumn: return Text::tr("Dimensions");
+    default: return QVariant();
+    }
+}
+
+QString LibraryModel::typeText(const Entry& entry) const
+{
+    switch (entry.kind) {
+    case EntryKind::Slide: return Text::tr("slide");
+    case EntryKind::Bitmap: return Text::tr("bitmap");
+    case EntryKind::Metafile: return Text::tr("metafile");
+    case EntryKind::Unknown: break;
+    }
+    return Text::tr("unknown type %1").arg(entry.typeCode);
+}
+
+QSize LibraryModel::dimensions(int row) const
+{
+    const auto found = m_dimensions.constFind(row);
+    if (found != m_dimensions.constEnd())
+        return *found;
+    const Entry& entry = m_document->entries[row];
+    QSize size;
+    if (entry.damage.isEmpty() && entry.kind == EntryKind::Slide) {
+        std::shared_ptr<LoadedSlide> slide;
+        if (m_document->loadSlide(row, &slide).isEmpty() && slide->drawProblem.isEmpty())
+            slide->slide.ownSize(m_settings.trueShape && !m_settings.hostView ? dz::SlideAspect::Header
+                                                                             : dz::SlideAspect::Square,
+                                 &size);
+    } else if (entry.damage.isEmpty() && entry.kind == EntryKind::Bitmap) {
+        // The bitmap's header says it: nothing is decoded.
+        QByteArray bytes;
+        if (m_document->entryBytes(row, &bytes).isEmpty()) {
+            QBuffer buffer(&bytes);
+            QImageReader reader(&buffer);
+            size = reader.size();
+        }
+    }
+    if (!size.isValid())
+        size = QSize();
+    m_dimensions.insert(row, size);
+    return size;
+}
+
 Qt::ItemFlags LibraryModel::flags(const QModelIndex& index) const
 {
     return QAbstractListModel::flags(index) | Qt::ItemIsDragEnabled;
@@ -95,18 +156,28 @@ QVariant LibraryModel::data(const QModelIndex& index, int role) const
     if (!index.isValid() || !m_document || index.row() >= m_document->entries.size())
         return QVariant();
     const Entry& entry = m_document->entries[index.row()];
+    if (index.column() != NameColumn && role == Qt::DisplayRole) {
+        switch (index.column()) {
+        case TypeColumn: return typeText(entry);
+        case SizeColumn: return QLocale().toString(entry.size);
+        case DimensionsColumn: {
+            const QSize size = dimensions(index.row());
+            return size.isEmpty() ? QString() : Text::tr("%1 × %2").arg(size.width()).arg(size.height());
+        }
+        default: return QVariant();
+        }
+    }
+    if (index.column() != NameColumn && role == Qt::TextAlignmentRole)
+        return index.column() == TypeColumn ? QVariant() : QVariant(int(Qt::AlignRight | Qt::AlignVCenter));
+    // The list's other columns carry no picture.
+    if (index.column() != NameColumn && role == Qt::DecorationRole)
+        return QVariant();
     switch (role) {
     case Qt::DisplayRole:
     case NameRole:
         return entry.name;
     case Qt::ToolTipRole: {
-        QString kind;
-        switch (entry.kind) {
-        case EntryKind::Slide: kind = Text::tr("slide"); break;
-        case EntryKind::Bitmap: kind = Text::tr("bitmap"); break;
-        case EntryKind::Metafile: kind = Text::tr("metafile"); break;
-        case EntryKind::Unknown: kind = Text::tr("unknown type %1").arg(entry.typeCode); break;
-        }
+        const QString kind = typeText(entry);
         QString tip = Text::tr("%1: %2, %n byte(s)", nullptr, int(std::min<qint64>(entry.size, INT_MAX)))
                           .arg(entry.name, kind);
         if (!entry.damage.isEmpty())
@@ -125,6 +196,10 @@ QVariant LibraryModel::data(const QModelIndex& index, int role) const
         return m_warnings.value(index.row());
     case SizeRole:
         return entry.size;
+    case DimensionsRole:
+        return dimensions(index.row());
+    case TypeRole:
+        return typeText(entry);
     case ThumbnailProblemRole:
         return m_problems.value(index.row());
     case Qt::DecorationRole: {

@@ -33,7 +33,11 @@ public:
         NameRole,                    // the name as stored
         WarningRole,                 // what is wrong with an entry drawn all the same, or empty
         SizeRole,                    // the entry's size in bytes, for sorting
+        DimensionsRole,              // its picture's own size (QSize; empty when it has none)
+        TypeRole,                    // what it is, in words
     };
+    // The columns of the list view; the tiles show the first.
+    enum Columns { NameColumn, TypeColumn, SizeColumn, DimensionsColumn, ColumnCount };
 
     explicit LibraryModel(QObject* parent = nullptr);
     ~LibraryModel() override;
@@ -49,6 +53,8 @@ public:
     void setVisibleRows(int first, int last);
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
@@ -68,6 +74,8 @@ private:
     void dispatch() const;
     void deliver(quint64 generation, int row, const QImage& image, const QString& problem, const QString& warning);
     void restartThumbnails();
+    QString typeText(const Entry& entry) const;
+    QSize dimensions(int row) const;
 
     std::shared_ptr<const Document> m_document;
     QSize m_thumbnailSize{128, 96};
@@ -83,6 +91,8 @@ private:
     mutable ThumbnailCache m_thumbnails;
     QHash<int, QString> m_problems;
     QHash<int, QString> m_warnings;
+    // Read when the list first shows a row: only the rows in view are loaded.
+    mutable QHash<int, QSize> m_dimensions;
 };
 
 } // namespace dzm

@@ -4,6 +4,7 @@
 #include "EditCommands.h"
 #include "EntryFiles.h"
 #include "Exporting.h"
+#include "OutputDialogs.h"
 #include "SlideView.h"
 
 #include <QAction>
@@ -24,16 +25,21 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTabBar>
+#include <QTreeView>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolBar>
 #include <QUndoGroup>
 #include <QUndoStack>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace dzm {
 namespace {
@@ -70,6 +76,12 @@ MainWindow::MainWindow(QWidget* parent)
     m_settings.background = settings.value(QStringLiteral("view/background"), QColor(Qt::white)).value<QColor>();
     if (!m_settings.background.isValid())
         m_settings.background = Qt::white;
+    m_listView = settings.value(QStringLiteral("view/asList"), false).toBool();
+    m_exportChoice.background = m_settings.background;
+    m_exportSuffix = settings.value(QStringLiteral("export/format"), QStringLiteral("png")).toString();
+    m_printLayout.columns = std::clamp(settings.value(QStringLiteral("print/columns"), 1).toInt(), 1, 12);
+    m_printLayout.rows = std::clamp(settings.value(QStringLiteral("print/rows"), 1).toInt(), 1, 12);
+    m_printLayout.names = settings.value(QStringLiteral("print/names"), true).toBool();
     createActions();
     resize(1100, 720);
     restoreGeometry(settings.value(QStringLiteral("window/geometry")).toByteArray());
@@ -121,8 +133,14 @@ void MainWindow::createActions()
                          QKeySequence(Qt::CTRL | Qt::Key_E)));
     file->addAction(make(QStringLiteral("exportSlide"), Text::tr("Export as &Slide…"), &MainWindow::exportSlideDialog,
                          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E)));
-    file->addAction(make(QStringLiteral("print"), Text::tr("&Print to PDF…"), &MainWindow::printToPdf,
-                         QKeySequence(QKeySequence::Print)));
+    QAction* print = make(QStringLiteral("print"), Text::tr("&Print…"), &MainWindow::printDialog,
+                          QKeySequence(QKeySequence::Print));
+    print->setIcon(QIcon::fromTheme(QStringLiteral("document-print")));
+    print->setToolTip(Text::tr("Print the selected entries on any printer, one or many a page"));
+    file->addAction(print);
+    file->addAction(make(QStringLiteral("pageSetup"), Text::tr("Page Set&up…"), &MainWindow::pageSetupDialog));
+    file->addAction(make(QStringLiteral("printPdf"), Text::tr("Print to P&DF…"), &MainWindow::printToPdf,
+                         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P)));
     file->addSeparator();
     file->addAction(make(QStringLiteral("close"), Text::tr("&Close"), [this]() { closeTab(m_tabs->currentIndex()); },
                          QKeySequence(QKeySequence::Close)));
@@ -204,6 +222,21 @@ void MainWindow::createActions()
     (m_settings.trueShape ? trueShape : square)->setChecked(true);
     view->addAction(make(QStringLiteral("background"), Text::tr("&Background Colour…"), &MainWindow::chooseBackground));
     view->addSeparator();
+    // Tiles or a list: one of two, for every tab.
+    auto* shownAs = new QActionGroup(this);
+    QAction* asTiles = make(QStringLiteral("viewTiles"), Text::tr("As T&iles"), [this]() { setListView(false); },
+                            QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_1));
+    asTiles->setToolTip(Text::tr("Show the entries as thumbnails"));
+    QAction* asList = make(QStringLiteral("viewList"), Text::tr("As &List"), [this]() { setListView(true); },
+                           QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_2));
+    asList->setToolTip(Text::tr("Show the entries as a list of names, types, sizes and dimensions"));
+    for (QAction* choice : {asTiles, asList}) {
+        choice->setCheckable(true);
+        shownAs->addAction(choice);
+        view->addAction(choice);
+    }
+    (m_listView ? asList : asTiles)->setChecked(true);
+    view->addSeparator();
     // The tiles' order: one of three, for every tab.
     QMenu* sort = view->addMenu(Text::tr("So&rt Tiles"));
     auto* sortGroup = new QActionGroup(this);
@@ -260,7 +293,7 @@ void MainWindow::updateActions()
 {
     DocumentTab* tab = currentTab();
     const bool open = tab != nullptr;
-    for (const char* name : {"export", "exportSlide", "print", "close", "copy", "zoomIn", "zoomOut", "fit", "actualSize",
+    for (const char* name : {"export", "exportSlide", "print", "printPdf", "close", "copy", "zoomIn", "zoomOut", "fit", "actualSize",
                              "fullView"})
         action(QLatin1String(name))->setEnabled(open);
     const QString editing = open ? tab->editingProblem() : Text::tr("No library is open.");
@@ -345,17 +378,21 @@ void MainWindow::openPaths(const QStringList& paths)
         auto* document = new DocumentTab(path);
         document->setDrawSettings(m_settings);
         document->setSortRole(m_sortRole);
+        document->setListView(m_listView);
         connect(document, &DocumentTab::cursorSlidePoint, m_cursorLabel, &QLabel::setText);
         connect(document->slideView(), &SlideView::zoomChanged, this, [this](double zoom) {
             m_zoomLabel->setText(Text::tr("%1 %").arg(qRound(zoom * 100)));
         });
         connect(document, &DocumentTab::openRequested, this, &MainWindow::openPaths);
         connect(document, &DocumentTab::fullViewRequested, this, [this]() { setFullView(true); });
-        document->tileView()->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(document->tileView(), &QWidget::customContextMenuRequested, this, [this, document](const QPoint& at) {
-            updateActions();
-            m_tileMenu->popup(document->tileView()->viewport()->mapToGlobal(at));
-        });
+        const QList<QAbstractItemView*> entryViews{document->tileView(), document->listView()};
+        for (QAbstractItemView* entries : entryViews) {
+            entries->setContextMenuPolicy(Qt::CustomContextMenu);
+            connect(entries, &QWidget::customContextMenuRequested, this, [this, entries](const QPoint& at) {
+                updateActions();
+                m_tileMenu->popup(entries->viewport()->mapToGlobal(at));
+            });
+        }
         connect(document, &DocumentTab::problem, this, &MainWindow::tell);
         connect(document, &DocumentTab::documentChanged, this, [this]() {
             updateActions();
@@ -377,7 +414,7 @@ void MainWindow::openPaths(const QStringList& paths)
 
 QString MainWindow::dialogFolder() const
 {
-    const QString last = QSettings().value(QStringLiteral("dialogs/lastFolder")).toString();
+    const QString last = m_store.value(QStringLiteral("dialogs/lastFolder")).toString();
     if (!last.isEmpty() && QFileInfo(last).isDir())
         return last;
     if (DocumentTab* shown = currentTab())
@@ -388,7 +425,7 @@ QString MainWindow::dialogFolder() const
 void MainWindow::rememberFolder(const QString& path)
 {
     const QFileInfo info(path);
-    QSettings().setValue(QStringLiteral("dialogs/lastFolder"), info.isDir() ? info.absoluteFilePath() : info.absolutePath());
+    m_store.setValue(QStringLiteral("dialogs/lastFolder"), info.isDir() ? info.absoluteFilePath() : info.absolutePath());
 }
 
 QString MainWindow::createSlideLibrary(const QString& target, const QStringList& slides)
@@ -595,20 +632,19 @@ void MainWindow::closeTab(int index)
 
 void MainWindow::addRecent(const QString& path)
 {
-    QSettings settings;
-    QStringList recent = settings.value(QStringLiteral("recentFiles")).toStringList();
+    QStringList recent = m_store.value(QStringLiteral("recentFiles")).toStringList();
     recent.removeAll(path);
     recent.prepend(path);
     while (recent.size() > kMaxRecent)
         recent.removeLast();
-    settings.setValue(QStringLiteral("recentFiles"), recent);
+    m_store.setValue(QStringLiteral("recentFiles"), recent);
     updateRecentMenu();
 }
 
 void MainWindow::updateRecentMenu()
 {
     m_recentMenu->clear();
-    const QStringList recent = QSettings().value(QStringLiteral("recentFiles")).toStringList();
+    const QStringList recent = m_store.value(QStringLiteral("recentFiles")).toStringList();
     for (const QString& path : recent) {
         QAction* open = m_recentMenu->addAction(QDir::toNativeSeparators(path));
         connect(open, &QAction::triggered, this, [this, path]() { openPaths({path}); });
@@ -705,34 +741,74 @@ void MainWindow::exportSelection()
         tell(Text::tr("No entry is selected."));
         return;
     }
-    const std::shared_ptr<const Document> document = tab->document();
-    const QString first = document->entries[rows.first()].name;
-    QString chosenFilter;
-    const QString path = QFileDialog::getSaveFileName(
-        this, rows.size() == 1 ? Text::tr("Export %1").arg(first) : Text::tr("Export %n entry(s)", nullptr, rows.size()),
-        QDir(dialogFolder()).filePath(QString(first).replace(QLatin1Char('/'), QLatin1Char('_')) + QStringLiteral(".png")),
-        Text::tr("PNG (*.png);;SVG (*.svg);;PDF (*.pdf);;DXF (*.dxf)"), &chosenFilter);
-    if (path.isEmpty())
+    ExportDialog choices(rows.size(), m_exportChoice, m_exportSuffix, this);
+    if (choices.exec() != QDialog::Accepted)
         return;
-    rememberFolder(path);
-    QString suffix = QFileInfo(path).suffix();
-    if (suffix.isEmpty())
-        suffix = QStringLiteral("png");
-    QStringList problems;
-    for (int row : rows) {
-        // Several entries go beside the chosen file, each under its own name.
-        const QString target = rows.size() == 1
-            ? path
-            : QFileInfo(path).dir().filePath(QString(document->entries[row].name).replace(QLatin1Char('/'), QLatin1Char('_'))
-                                             + QLatin1Char('.') + suffix);
-        const QString problem = exportEntry(*document, row, target, m_settings);
-        if (!problem.isEmpty())
-            problems << Text::tr("%1: %2").arg(document->entries[row].name, problem);
+    m_exportChoice = choices.choice();
+    m_exportSuffix = choices.suffix();
+    QSettings().setValue(QStringLiteral("export/format"), m_exportSuffix);
+    const std::shared_ptr<const Document> document = tab->document();
+    QString target;
+    bool overwrite = false;
+    if (rows.size() == 1) {
+        const Entry& entry = document->entries[rows.first()];
+        // The file dialog asks before it replaces a file.
+        target = QFileDialog::getSaveFileName(
+            this, Text::tr("Export %1").arg(entry.name),
+            QDir(dialogFolder()).filePath(entryBaseName(entry) + QLatin1Char('.') + m_exportSuffix),
+            Text::tr("%1 files (*.%2)").arg(m_exportSuffix.toUpper(), m_exportSuffix));
+        // A name typed without a suffix gets the chosen format's; one typed with
+        // another suffix is written as that suffix says.
+        if (!target.isEmpty() && QFileInfo(target).suffix().isEmpty())
+            target += QLatin1Char('.') + m_exportSuffix;
+        overwrite = true;
+    } else {
+        target = QFileDialog::getExistingDirectory(this, Text::tr("Export %n entry(s) into", nullptr, rows.size()),
+                                                   dialogFolder());
     }
-    if (!problems.isEmpty())
-        tell(problems.join(QLatin1Char('\n')));
+    if (target.isEmpty())
+        return;
+    rememberFolder(target);
+    if (!overwrite) {
+        QStringList existing;
+        for (const QString& path : exportTargets(*document, rows, target, m_exportSuffix)) {
+            if (QFileInfo::exists(path))
+                existing << QFileInfo(path).fileName();
+        }
+        if (!existing.isEmpty()) {
+            const QString question = Text::tr("%n file(s) exist already in the folder: %1\nReplace them?", nullptr,
+                                              existing.size())
+                                         .arg(existing.join(QStringLiteral(", ")));
+            if (QMessageBox::question(this, Text::tr("Replace Files"), question, QMessageBox::Yes | QMessageBox::No,
+                                      QMessageBox::No)
+                != QMessageBox::Yes)
+                return;
+            overwrite = true;
+        }
+    }
+    const QString problem = exportSelectedTo(target, m_exportSuffix, m_exportChoice, overwrite);
+    if (!problem.isEmpty())
+        tell(problem);
     else
         statusBar()->showMessage(Text::tr("Exported %n entry(s).", nullptr, rows.size()), 5000);
+}
+
+QString MainWindow::exportSelectedTo(const QString& target, const QString& suffix, const ExportChoice& choice,
+                                     bool overwrite)
+{
+    DocumentTab* tab = currentTab();
+    if (!tab)
+        return Text::tr("No library is open.");
+    const QList<int> rows = tab->selectedRows();
+    if (rows.isEmpty())
+        return Text::tr("No entry is selected.");
+    const std::shared_ptr<const Document> document = tab->document();
+    if (rows.size() > 1)
+        return exportEntries(*document, rows, target, suffix, m_settings, choice, overwrite);
+    if (!overwrite && QFileInfo::exists(target))
+        return Text::tr("%1 exists already and was left as it is").arg(QFileInfo(target).fileName());
+    const QString problem = exportEntry(*document, rows.first(), target, m_settings, choice);
+    return problem.isEmpty() ? QString() : Text::tr("%1: %2").arg(document->entries[rows.first()].name, problem);
 }
 
 void MainWindow::copySelection()
@@ -750,6 +826,57 @@ void MainWindow::copySelection()
     QApplication::clipboard()->setMimeData(data);
 }
 
+QPrinter& MainWindow::printer()
+{
+    if (!m_printer)
+        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    return *m_printer;
+}
+
+void MainWindow::setPrintLayout(const PrintLayout& layout)
+{
+    m_printLayout = layout;
+    QSettings settings;
+    settings.setValue(QStringLiteral("print/columns"), layout.columns);
+    settings.setValue(QStringLiteral("print/rows"), layout.rows);
+    settings.setValue(QStringLiteral("print/names"), layout.names);
+}
+
+QString MainWindow::printSelection(QPrinter& target, const PrintLayout& layout)
+{
+    DocumentTab* tab = currentTab();
+    if (!tab)
+        return Text::tr("No library is open.");
+    target.setDocName(QFileInfo(tab->path()).fileName());
+    return printEntries(*tab->document(), tab->selectedRows(), m_settings, target, layout);
+}
+
+void MainWindow::printDialog()
+{
+    DocumentTab* tab = currentTab();
+    if (!tab)
+        return;
+    QPrinter& chosen = printer();
+    // A printer, not the PDF file a print to PDF left.
+    chosen.setOutputFormat(QPrinter::NativeFormat);
+    QPrintDialog dialog(&chosen, this);
+    dialog.setWindowTitle(Text::tr("Print %n entry(s)", nullptr, tab->selectedRows().size()));
+    auto* layout = new PrintLayoutPanel(m_printLayout);
+    dialog.setOptionTabs({layout});
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    setPrintLayout(layout->layout());
+    const QString problem = printSelection(chosen, m_printLayout);
+    if (!problem.isEmpty())
+        tell(problem);
+}
+
+void MainWindow::pageSetupDialog()
+{
+    QPageSetupDialog dialog(&printer(), this);
+    dialog.exec();
+}
+
 void MainWindow::printToPdf()
 {
     DocumentTab* tab = currentTab();
@@ -761,11 +888,12 @@ void MainWindow::printToPdf()
     if (path.isEmpty())
         return;
     rememberFolder(path);
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(path);
-    printer.setDocName(QFileInfo(tab->path()).fileName());
-    const QString problem = printEntries(*tab->document(), tab->selectedRows(), m_settings, printer);
+    // The page size and orientation of the page setup, into a file.
+    QPrinter& pdf = printer();
+    pdf.setOutputFormat(QPrinter::PdfFormat);
+    pdf.setOutputFileName(path);
+    const QString problem = printSelection(pdf, m_printLayout);
+    pdf.setOutputFileName(QString());
     if (!problem.isEmpty())
         tell(problem);
 }
@@ -796,6 +924,15 @@ void MainWindow::setSortRole(int role)
         tab(i)->setSortRole(role);
 }
 
+void MainWindow::setListView(bool list)
+{
+    m_listView = list;
+    QSettings().setValue(QStringLiteral("view/asList"), list);
+    action(list ? QStringLiteral("viewList") : QStringLiteral("viewTiles"))->setChecked(true);
+    for (int i = 0; i < m_tabs->count(); ++i)
+        tab(i)->setListView(list);
+}
+
 void MainWindow::setTrueShape(bool trueShape)
 {
     m_settings.trueShape = trueShape;
@@ -806,6 +943,8 @@ void MainWindow::setTrueShape(bool trueShape)
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
+    if (DocumentTab* shown = currentTab())
+        shown->saveLayout();
     QSettings settings;
     settings.setValue(QStringLiteral("window/geometry"), saveGeometry());
     settings.setValue(QStringLiteral("window/state"), saveState());

@@ -4,13 +4,17 @@
 // The manager's window: opened files in tabs, the menus and their standard
 // shortcuts, recent files, drag and drop, and the window's state kept in QSettings.
 
+#include "Exporting.h"
 #include "ManagerCore.h"
 
 #include <QMainWindow>
+#include <QSettings>
+#include <memory>
 
 class QAction;
 class QLabel;
 class QMenu;
+class QPrinter;
 class QTabWidget;
 class QToolBar;
 class QUndoGroup;
@@ -52,6 +56,22 @@ public:
     // Adds the selected entries of the current tab to the library of tab target;
     // a move then deletes them here.
     QString copySelectionTo(DocumentTab* target, bool move = false);
+    // Exports the selected entries of the current tab in the format suffix names:
+    // one to the file target, several into the folder target, each named by its
+    // entry; files there already are replaced only with overwrite.
+    QString exportSelectedTo(const QString& target, const QString& suffix, const ExportChoice& choice,
+                             bool overwrite);
+    // Prints the selected entries of the current tab as layout places them.
+    QString printSelection(QPrinter& printer, const PrintLayout& layout);
+    // The printer the print dialog, page setup and PDF printing share.
+    QPrinter& printer();
+    PrintLayout printLayout() const { return m_printLayout; }
+    void setPrintLayout(const PrintLayout& layout);
+    ExportChoice exportChoice() const { return m_exportChoice; }
+
+    // The entries of every tab as a list with columns instead of tiles; kept.
+    void setListView(bool list);
+    bool listView() const { return m_listView; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -73,6 +93,8 @@ private:
     void exportSelection();
     void copySelection();
     void printToPdf();
+    void printDialog();
+    void pageSetupDialog();
     void chooseBackground();
     void setHostView(bool host);
     void setTrueShape(bool trueShape);
@@ -101,6 +123,14 @@ private:
     DrawSettings m_settings;
     int m_sortRole = -1;
     QString m_lastMessage;
+    ExportChoice m_exportChoice;
+    QString m_exportSuffix = QStringLiteral("png");
+    PrintLayout m_printLayout;
+    std::unique_ptr<QPrinter> m_printer;
+    bool m_listView = false;
+    // Kept open, so that what opening a file records (recent files, the folder)
+    // is written to disk later by Qt, not before the window shows the file.
+    QSettings m_store;
 };
 
 } // namespace dzm

@@ -162,9 +162,10 @@ QString Document::loadSlide(int row, std::shared_ptr<LoadedSlide>* slide) const
     }
     auto loaded = std::make_shared<LoadedSlide>(value);
     loaded->name = entry.name;
-    const dz::SlideDescription description = value.describe();
-    loaded->drawProblem = description.refusal;
-    loaded->warning = description.damage;
+    // One walk of the records tells all three.
+    loaded->description = value.describe();
+    loaded->drawProblem = loaded->description.refusal;
+    loaded->warning = loaded->description.damage;
     *slide = std::move(loaded);
     return QString();
 }
@@ -276,7 +277,7 @@ QString row(const QString& label, const QString& value)
 
 QString slideInfoHtml(const LoadedSlide& slide)
 {
-    const dz::SlideDescription description = slide.slide.describe();
+    const dz::SlideDescription& description = slide.description;
     const dz::SlideHeader& header = description.header;
     const dz::SlideRecordCounts& counts = description.counts;
     QStringList colours;

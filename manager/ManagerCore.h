@@ -11,6 +11,7 @@
 #include "DzLibraries.h"
 #include "DzReading.h"
 #include "DzSlide.h"
+#include "DzSlideDescription.h"
 #include "DzSlideIndex.h"
 #include "DzSlideValue.h"
 #include "Slide.h"
@@ -48,6 +49,7 @@ struct LoadedSlide
     LoadedSlide(const LoadedSlide& other) : LoadedSlide(other.slide)
     {
         name = other.name;
+        description = other.description;
         drawProblem = other.drawProblem;
         warning = other.warning;
     }
@@ -56,6 +58,8 @@ struct LoadedSlide
     // The slide's record, borrowed from slide (never released).
     const SlideStruct record;
     QString name;
+    // Its header, counts and end, from the one walk of its records at loading.
+    dz::SlideDescription description;
     // Why it cannot be drawn (data cut short, an empty drawing area), as the
     // library's slide description says, or empty.
     QString drawProblem;

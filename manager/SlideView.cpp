@@ -5,6 +5,7 @@
 #include <QtConcurrent>
 
 #include <cmath>
+#include <cstdio>
 
 namespace dzm {
 namespace {
@@ -41,7 +42,12 @@ SlideView::SlideView(QWidget* parent) : QWidget(parent)
     setMouseTracking(true);
     setMinimumSize(160, 120);
     setAccessibleName(Text::tr("Slide view"));
+    const QByteArray frameTimes = qgetenv("DOZUVOZE_MANAGER_FRAME_TIMES");
+    m_printFrameTimes = !frameTimes.isEmpty() && frameTimes != "0";
     connect(&m_frameWatcher, &QFutureWatcher<QImage>::finished, this, &SlideView::frameDone);
+    m_requestTimer.setSingleShot(true);
+    m_requestTimer.setInterval(0);
+    connect(&m_requestTimer, &QTimer::timeout, this, &SlideView::startFrame);
     connect(&m_indexWatcher, &QFutureWatcher<std::shared_ptr<const dz::SlideIndex>>::finished, this, [this]() {
         const std::shared_ptr<const dz::SlideIndex> index = m_indexWatcher.result();
         // Frames from the index are the same pixels: nothing to redraw.
@@ -66,6 +72,7 @@ void SlideView::setSlide(std::shared_ptr<const LoadedSlide> slide)
     m_bitmap = QImage();
     ++m_generation;
     m_frame = QImage();
+    viewChanged();
     fit();
     if (m_slide && m_slide->drawProblem.isEmpty()) {
         const std::shared_ptr<const LoadedSlide> indexed = m_slide;
@@ -99,6 +106,7 @@ void SlideView::setDrawSettings(const DrawSettings& settings)
         return;
     m_settings = settings;
     ++m_generation;
+    viewChanged();
     requestFrame();
     update();
 }
@@ -126,8 +134,30 @@ bool SlideView::frameCurrent() const
     return !m_frame.isNull() && m_frameKey == currentKey() && !m_busy;
 }
 
+void SlideView::viewChanged()
+{
+    m_sinceChange.start();
+    m_standInReported = false;
+}
+
+void SlideView::reportFrame(bool sharp)
+{
+    if (!m_sinceChange.isValid() || (!sharp && m_standInReported))
+        return;
+    const double milliseconds = m_sinceChange.nsecsElapsed() / 1e6;
+    if (sharp)
+        m_sinceChange.invalidate();
+    else
+        m_standInReported = true;
+    if (m_printFrameTimes)
+        std::fprintf(stderr, "dozuvoze-manager: %s frame %dx%d after %.1f ms\n", sharp ? "sharp" : "stand-in", width(),
+                     height(), milliseconds);
+    emit framePainted(milliseconds, sharp);
+}
+
 void SlideView::fit()
 {
+    viewChanged();
     m_fitted = true;
     m_target = QRectF(0, 0, width(), height());
     requestFrame();
@@ -168,6 +198,7 @@ void SlideView::zoomBy(double factor, const QPointF& about)
     if (longest > 0 && next * longest > kMaxTargetSide)
         next = kMaxTargetSide / longest;
     factor = next / current;
+    viewChanged();
     // The point under about stays where it is.
     m_target = QRectF(about.x() - (about.x() - m_target.x()) * factor, about.y() - (about.y() - m_target.y()) * factor,
                       m_target.width() * factor, m_target.height() * factor);
@@ -179,6 +210,7 @@ void SlideView::zoomBy(double factor, const QPointF& about)
 
 void SlideView::pan(double dx, double dy)
 {
+    viewChanged();
     m_target.translate(dx, dy);
     m_fitted = false;
     clampTarget();
@@ -197,7 +229,14 @@ void SlideView::clampTarget()
 
 void SlideView::requestFrame()
 {
-    if (!m_slide || !m_slide->drawProblem.isEmpty() || width() <= 0 || height() <= 0)
+    if (!m_requestTimer.isActive())
+        m_requestTimer.start();
+}
+
+void SlideView::startFrame()
+{
+    // A hidden view draws when it is shown.
+    if (!m_slide || !m_slide->drawProblem.isEmpty() || width() <= 0 || height() <= 0 || !isVisible())
         return;
     if (m_busy) {
         m_again = true;
@@ -210,7 +249,10 @@ void SlideView::requestFrame()
     m_again = false;
     m_pendingKey = key;
     const std::shared_ptr<const LoadedSlide> slide = m_slide;
-    const std::shared_ptr<const dz::SlideIndex> index = m_index;
+    // The index pays when only part of the slide is in view; the whole slide is
+    // drawn faster by one walk of its records.
+    const bool partView = !QRect(QPoint(0, 0), key.size).contains(key.target);
+    const std::shared_ptr<const dz::SlideIndex> index = partView ? m_index : nullptr;
     const DrawSettings settings = m_settings;
     m_frameWatcher.setFuture(QtConcurrent::run([slide, index, settings, key]() {
         return drawSlideImage(*slide, key.size, settings, index.get(), key.target);
@@ -244,10 +286,15 @@ void SlideView::paintEvent(QPaintEvent*)
         painter.drawText(rect().adjusted(12, 12, -12, -12), Qt::AlignCenter | Qt::TextWordWrap, m_message);
         return;
     }
-    if (m_frame.isNull())
+    if (m_frame.isNull()) {
+        // Until the first frame: the slide's ground where it will be drawn.
+        painter.fillRect(QRectF(roundedTarget()).intersected(QRectF(rect())), m_settings.background);
+        reportFrame(false);
         return;
+    }
     if (m_frameKey == currentKey()) {
         painter.drawImage(0, 0, m_frame);
+        reportFrame(true);
         return;
     }
     // The last frame, moved and scaled to where the slide is now, until the new one comes.
@@ -257,10 +304,17 @@ void SlideView::paintEvent(QPaintEvent*)
     const QRectF placed(now.x() - was.x() * sx, now.y() - was.y() * sy, m_frame.width() * sx, m_frame.height() * sy);
     painter.fillRect(rect(), m_settings.background);
     painter.drawImage(placed, m_frame);
+    reportFrame(false);
+}
+
+void SlideView::showEvent(QShowEvent*)
+{
+    requestFrame();
 }
 
 void SlideView::resizeEvent(QResizeEvent*)
 {
+    viewChanged();
     if (m_fitted)
         m_target = QRectF(0, 0, width(), height());
     requestFrame();

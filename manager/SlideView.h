@@ -3,8 +3,8 @@
 
 // One slide, fitted to the widget, zoomed and panned. Every frame is the slide
 // drawn again at the zoom shown (vectors, not a scaled picture), on a worker
-// thread, from the slide's spatial index (DzSlideIndex.h), which is built once
-// per slide on a worker too. Until a frame arrives the last one is shown moved
+// thread; zoomed in, from the slide's spatial index (DzSlideIndex.h), which is
+// built once per slide on a worker too. Until a frame arrives the last one is shown moved
 // and scaled to where the new one will be, so the window never waits.
 //
 // The view's geometry is the target rectangle: the rectangle, in widget pixels,
@@ -13,9 +13,11 @@
 
 #include "ManagerCore.h"
 
+#include <QElapsedTimer>
 #include <QFutureWatcher>
 #include <QImage>
 #include <QRectF>
+#include <QTimer>
 #include <QWidget>
 #include <memory>
 
@@ -41,6 +43,11 @@ public:
     // A frame drawn for the current view is shown (for tests).
     bool frameCurrent() const;
     QImage frame() const { return m_frame; }
+    // The slide's spatial index is built, and frames are drawn from it.
+    bool indexed() const { return m_index != nullptr; }
+    // Frame times printed to standard error (DOZUVOZE_MANAGER_FRAME_TIMES=1 does it
+    // at start).
+    void setFrameTimesPrinted(bool printed) { m_printFrameTimes = printed; }
     // The slide point under a widget point, false outside a slide.
     bool slidePointAt(const QPointF& point, QPointF* slidePoint) const;
 
@@ -55,10 +62,15 @@ public slots:
 signals:
     void cursorSlidePoint(const QString& text);
     void zoomChanged(double zoom);
+    // A paint after a change of the view (a slide shown, a zoom, a pan, a resize):
+    // milliseconds since the change, and whether it was the frame drawn for it (a
+    // sharp frame) or the first stand-in (the last frame moved and scaled).
+    void framePainted(double milliseconds, bool sharp);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -79,9 +91,15 @@ private:
 
     QRect roundedTarget() const;
     FrameKey currentKey() const;
+    // Asks for a frame once the changes of this pass of the event loop are made
+    // (a slide shown, then the layout sizing the view): one frame, at the size the
+    // view ends with, not one for each step on the way.
     void requestFrame();
+    void startFrame();
     void frameDone();
     void clampTarget();
+    void viewChanged();
+    void reportFrame(bool sharp);
 
     std::shared_ptr<const LoadedSlide> m_slide;
     std::shared_ptr<const dz::SlideIndex> m_index;
@@ -96,10 +114,15 @@ private:
     QImage m_frame;
     FrameKey m_frameKey;
     FrameKey m_pendingKey;
+    QTimer m_requestTimer;
     bool m_busy = false;
     bool m_again = false;
     QPoint m_dragStart;
     bool m_dragging = false;
+    // Since the last change of the view; invalid once its sharp frame was painted.
+    QElapsedTimer m_sinceChange;
+    bool m_standInReported = false;
+    bool m_printFrameTimes = false;
 };
 
 } // namespace dzm

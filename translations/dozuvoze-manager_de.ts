@@ -846,5 +846,213 @@
         <source>By &amp;Size</source>
         <translation>Nach &amp;Größe</translation>
     </message>
+    <message>
+        <source>Entries as a list</source>
+        <translation>Einträge als Liste</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Typ</translation>
+    </message>
+    <message>
+        <source>Size (bytes)</source>
+        <translation>Größe (Byte)</translation>
+    </message>
+    <message>
+        <source>Dimensions</source>
+        <translation>Abmessungen</translation>
+    </message>
+    <message>
+        <source>%1 × %2</source>
+        <translation>%1 × %2</translation>
+    </message>
+    <message>
+        <source>&amp;Print…</source>
+        <translation>&amp;Drucken …</translation>
+    </message>
+    <message>
+        <source>Print the selected entries on any printer, one or many a page</source>
+        <translation>Die ausgewählten Einträge auf einem beliebigen Drucker drucken, einen oder viele je Seite</translation>
+    </message>
+    <message>
+        <source>Page Set&amp;up…</source>
+        <translation>Seite ein&amp;richten …</translation>
+    </message>
+    <message>
+        <source>Print to P&amp;DF…</source>
+        <translation>Als P&amp;DF drucken …</translation>
+    </message>
+    <message>
+        <source>As T&amp;iles</source>
+        <translation>Als &amp;Kacheln</translation>
+    </message>
+    <message>
+        <source>Show the entries as thumbnails</source>
+        <translation>Die Einträge als Vorschaubilder zeigen</translation>
+    </message>
+    <message>
+        <source>As &amp;List</source>
+        <translation>Als &amp;Liste</translation>
+    </message>
+    <message>
+        <source>Show the entries as a list of names, types, sizes and dimensions</source>
+        <translation>Die Einträge als Liste mit Namen, Typen, Größen und Abmessungen zeigen</translation>
+    </message>
+    <message>
+        <source>%1 files (*.%2)</source>
+        <translation>%1-Dateien (*.%2)</translation>
+    </message>
+    <message>
+        <source>Replace Files</source>
+        <translation>Dateien ersetzen</translation>
+    </message>
+    <message>
+        <source>%1 exists already and was left as it is</source>
+        <translation>%1 existiert schon und wurde unverändert gelassen</translation>
+    </message>
+    <message>
+        <source> px</source>
+        <translation> px</translation>
+    </message>
+    <message>
+        <source>&amp;Own size</source>
+        <translation>&amp;Eigene Größe</translation>
+    </message>
+    <message>
+        <source>Width</source>
+        <translation>Breite</translation>
+    </message>
+    <message>
+        <source>Height</source>
+        <translation>Höhe</translation>
+    </message>
+    <message>
+        <source>&amp;Transparent background</source>
+        <translation>&amp;Transparenter Hintergrund</translation>
+    </message>
+    <message>
+        <source>PNG picture</source>
+        <translation>PNG-Bild</translation>
+    </message>
+    <message>
+        <source>SVG drawing</source>
+        <translation>SVG-Zeichnung</translation>
+    </message>
+    <message>
+        <source>PDF document</source>
+        <translation>PDF-Dokument</translation>
+    </message>
+    <message>
+        <source>DXF drawing</source>
+        <translation>DXF-Zeichnung</translation>
+    </message>
+    <message>
+        <source>Format</source>
+        <translation>Format</translation>
+    </message>
+    <message>
+        <source>Each slide at the size its header gives, each bitmap as it is</source>
+        <translation>Jedes Dia in der Größe, die sein Kopf angibt, jede Rastergrafik, wie sie ist</translation>
+    </message>
+    <message>
+        <source>Background colour</source>
+        <translation>Hintergrundfarbe</translation>
+    </message>
+    <message>
+        <source>The colour behind the slide, which colour 0 erases to</source>
+        <translation>Die Farbe hinter dem Dia, zu der Farbe 0 löscht</translation>
+    </message>
+    <message>
+        <source>The ground and what colour 0 erases are transparent (PNG and SVG)</source>
+        <translation>Der Grund und was Farbe 0 löscht sind transparent (PNG und SVG)</translation>
+    </message>
+    <message>
+        <source>×</source>
+        <translation>×</translation>
+    </message>
+    <message>
+        <source>&amp;Format:</source>
+        <translation>&amp;Format:</translation>
+    </message>
+    <message>
+        <source>Size:</source>
+        <translation>Größe:</translation>
+    </message>
+    <message>
+        <source>&amp;Background:</source>
+        <translation>&amp;Hintergrund:</translation>
+    </message>
+    <message>
+        <source>Choose &amp;Folder…</source>
+        <translation>&amp;Ordner wählen …</translation>
+    </message>
+    <message>
+        <source>Choose &amp;File…</source>
+        <translation>&amp;Datei wählen …</translation>
+    </message>
+    <message>
+        <source>Each entry is written as a file of its own, named by the entry, into a folder chosen next.</source>
+        <translation>Jeder Eintrag wird als eigene Datei, nach dem Eintrag benannt, in einen danach gewählten Ordner geschrieben.</translation>
+    </message>
+    <message>
+        <source>&amp;Names on the pages</source>
+        <translation>&amp;Namen auf den Seiten</translation>
+    </message>
+    <message>
+        <source>Layout</source>
+        <translation>Anordnung</translation>
+    </message>
+    <message>
+        <source>Entries across a page</source>
+        <translation>Einträge nebeneinander auf einer Seite</translation>
+    </message>
+    <message>
+        <source>Entries down a page</source>
+        <translation>Einträge untereinander auf einer Seite</translation>
+    </message>
+    <message>
+        <source>Entries &amp;across:</source>
+        <translation>Einträge &amp;nebeneinander:</translation>
+    </message>
+    <message>
+        <source>Entries &amp;down:</source>
+        <translation>Einträge &amp;untereinander:</translation>
+    </message>
+    <message>
+        <source>More than one across or down prints a sheet of many entries a page.</source>
+        <translation>Mehr als einer nebeneinander oder untereinander druckt einen Bogen mit vielen Einträgen je Seite.</translation>
+    </message>
+    <message>
+        <source>%1 x %2 pixels is larger than a picture may be</source>
+        <translation>%1 × %2 Pixel ist größer, als ein Bild sein darf</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n file(s) exist already and were left as they are: %1</source>
+        <translation>
+            <numerusform>%n Datei existiert schon und wurde unverändert gelassen: %1</numerusform>
+            <numerusform>%n Dateien existieren schon und wurden unverändert gelassen: %1</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n file(s) exist already in the folder: %1
+Replace them?</source>
+        <translation>
+            <numerusform>%n Datei existiert schon im Ordner: %1
+Ersetzen?</numerusform>
+            <numerusform>%n Dateien existieren schon im Ordner: %1
+Ersetzen?</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Print %n entry(s)</source>
+        <translation>
+            <numerusform>%n Eintrag drucken</numerusform>
+            <numerusform>%n Einträge drucken</numerusform>
+        </translation>
+    </message>
 </context>
 </TS>

@@ -66,5 +66,29 @@
             <numerusform>Export %n entries into</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>%n file(s) exist already and were left as they are: %1</source>
+        <translation>
+            <numerusform>%n file exists already and was left as it is: %1</numerusform>
+            <numerusform>%n files exist already and were left as they are: %1</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n file(s) exist already in the folder: %1
+Replace them?</source>
+        <translation>
+            <numerusform>%n file exists already in the folder: %1
+Replace it?</numerusform>
+            <numerusform>%n files exist already in the folder: %1
+Replace them?</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Print %n entry(s)</source>
+        <translation>
+            <numerusform>Print %n entry</numerusform>
+            <numerusform>Print %n entries</numerusform>
+        </translation>
+    </message>
 </context>
 </TS>
