@@ -65,16 +65,17 @@ constexpr double kMinimumContrast = 1.3;
 // visible, and the 3:1 asked of graphics in accessibility guidelines.
 constexpr double kReplacementContrast = 3.0;
 
+// How drawSlide draws: the target rectangle, the fitting, aspect, colour rules and background.
 struct DOZUVOZE_EXPORT SlideDrawOptions
 {
     QRect target;                      // the rectangle, in the target's coordinates
-    SlideFitting fitting = SlideFitting::Host;
-    SlideAspect aspect = SlideAspect::Square;
-    ColourZero colourZero = ColourZero::AsColour;
-    ColourVisibility visibility = ColourVisibility::ComplementEqual;
+    SlideFitting fitting = SlideFitting::Host; // how the slide lands in target
+    SlideAspect aspect = SlideAspect::Square; // square units or true shape (WholeExtent only)
+    ColourZero colourZero = ColourZero::AsColour; // what colour 0 draws
+    ColourVisibility visibility = ColourVisibility::ComplementEqual; // which colours change to stay visible
     bool sampleBackground = true;      // else background below
-    QColor background = Qt::white;
-    bool transparentBackground = false;
+    QColor background = Qt::white; // used when sampleBackground is false
+    bool transparentBackground = false; // erasing clears to alpha 0 on a target with alpha
     bool fillTarget = false;           // fill the rectangle with the background first
 
     // What the host application's functions draw into the rectangle.
@@ -85,6 +86,7 @@ struct DOZUVOZE_EXPORT SlideDrawOptions
     static SlideDrawOptions readable(const QRect& target, const QColor& background, bool transparent = false);
 };
 
+// How a drawing ended; Drawn is success.
 enum class SlideDrawCode {
     Drawn,
     NoSlide,          // no data block, or the test number is not a slide's
@@ -135,7 +137,9 @@ class DOZUVOZE_EXPORT SlideDrawingVisitor
 {
 public:
     virtual ~SlideDrawingVisitor();
+    // Called once before the primitives, with the fitting and colours in force.
     virtual void begin(const SlideDrawingFrame& frame);
+    // A one-pixel line from the record at offset, in its final colour.
     virtual void line(int32_t offset, const QLine& line, QRgb colour, bool erases);
     // Filled odd-even and outlined in the same colour; points are valid during the call.
     virtual void polygon(int32_t offset, const QPoint* points, int count, QRgb colour, bool erases);

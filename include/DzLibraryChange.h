@@ -51,6 +51,7 @@ class QIODevice;
 
 namespace dz {
 
+// How long a change waits for another process's lock by default (five seconds).
 constexpr int kLibraryLockWaitMilliseconds = 5000;
 
 // An exclusive advisory lock on a library file, held until unlock() or
@@ -58,6 +59,7 @@ constexpr int kLibraryLockWaitMilliseconds = 5000;
 class DOZUVOZE_EXPORT LibraryLock
 {
 public:
+    // How lock() ended.
     enum class Code
     {
         Locked,      // the lock is held
@@ -76,10 +78,11 @@ public:
     // locked instead, so that processes creating the same file take turns; the
     // lock is then on the directory for as long as it is held (isDirectoryLock()).
     Code lock(const QString& path, bool mayBeAbsent, int waitMilliseconds = kLibraryLockWaitMilliseconds);
+    // Releases the lock; nothing when none is held.
     void unlock();
 
-    bool isLocked() const { return m_descriptor >= 0; }
-    bool isDirectoryLock() const { return m_directory; }
+    bool isLocked() const { return m_descriptor >= 0; } // whether the lock is held
+    bool isDirectoryLock() const { return m_directory; } // whether the lock is held on the directory (no regular file to lock yet)
     // The descriptor the lock is held on, -1 when none.
     int handle() const { return m_descriptor; }
     // Why lock() failed, and the errno behind it (0 when none).
@@ -131,6 +134,7 @@ enum class TakenNames
 // A reason never names that file, so a program shows "<file>: <reason>".
 struct ChangeStatus : Status<ChangeCode>
 {
+    // Where a failed change stopped.
     enum class Step
     {
         None,
@@ -160,8 +164,8 @@ struct ChangeStatus : Status<ChangeCode>
         NotASlide,        // a slide library's input does not begin with a slide header
         KeepOldData,      // an entry's old bytes could not be written to EntryGuard::oldData
     };
-    Step step = Step::None;
-    QString file;
+    Step step = Step::None; // where it stopped; None when done or refused before any step
+    QString file; // the file the reason is about: the library, or the source that failed
 };
 
 // The status of a change that ended with result before any of its steps failed
