@@ -13,6 +13,7 @@
 class QFile;
 class QPixmap;
 
+// The host application's functions: reading, drawing and looking up slides, building slide libraries, changing image libraries.
 class DOZUVOZE_EXPORT CDoZuvoze
 {
 public:
@@ -42,6 +43,7 @@ public:
     static int KTLB_DelImageLib(const QString& libraryPath, const QString& entryName);
     // Entry type code 0, 1 or 2; 2 for any name in a slide library; 0xFFFF on failure.
     static unsigned short KTLB_GetImageType(QString path, QString name);
+    // The slide entry name of an image library into out, or its bitmap entry into pixmap.
     static int KTLB_GetSlideStructFromILB(SlideStruct* out, QString path, QString name);
     static int KTLB_DrawBMPFromILB(QPixmap& pixmap, QString path, QString name);
 };

@@ -8,6 +8,7 @@
 #if defined(DOZUVOZE_BUILDING)
 #  define DOZUVOZE_EXPORT Q_DECL_EXPORT
 #else
+// Marks the library's exported names: exported when the library is built, imported by its users.
 #  define DOZUVOZE_EXPORT Q_DECL_IMPORT
 #endif
 

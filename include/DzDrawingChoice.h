@@ -28,14 +28,15 @@ struct SlideStruct;
 
 namespace dz {
 
+// What a program asks for when it draws a slide: the host's view or a readable picture, on which background, in which shape.
 struct DOZUVOZE_EXPORT DrawingChoice
 {
-    bool hostView = false;
+    bool hostView = false; // draw as the host application's functions do
     // Erased pixels and the picture's ground are transparent; colours are kept
     // visible as on background.
     bool transparent = false;
-    QColor background = Qt::white;
-    SlideAspect aspect = SlideAspect::Header;
+    QColor background = Qt::white; // what the picture is seen on
+    SlideAspect aspect = SlideAspect::Header; // true shape unless square units are asked for
 
     // The options for drawing into target. Readable options fill the target
     // first. Host options sample the target's background: the caller fills it

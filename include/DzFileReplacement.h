@@ -31,6 +31,7 @@ namespace dz {
 class DOZUVOZE_EXPORT SystemErrorFile : public QFile
 {
 protected:
+    // QFile's write, with the system's error text when it fails.
     qint64 writeData(const char* data, qint64 length) override;
 };
 
@@ -87,6 +88,7 @@ public:
     // gets the usual mode (the umask applies). False with errno set when no file
     // can be made there.
     bool open(const QString& target, bool replacesFile);
+    // The temporary file, to write into.
     SystemErrorFile& file() { return m_file; }
     // The temporary file's name; empty while it has none (an unnamed file).
     const QString& temporaryPath() const { return m_temporaryPath; }
@@ -101,7 +103,7 @@ public:
     // Gives the temporary file the mode of the file described by descriptor (and
     // its owner and group where permitted). False with errno set.
     bool takeOverOwnerAndMode(int descriptor);
-    bool takeOverOwnerAndMode(const QString& path);
+    bool takeOverOwnerAndMode(const QString& path); // of the file at path
     // Flushes, checks that everything reached the file, syncs when sync is set,
     // closes it and renames it over the target. False with errno set (0 where no
     // call failed: a short write); the temporary file is removed then.

@@ -81,6 +81,7 @@ constexpr EntryKind entryKind(unsigned type)
                                      : EntryKind::Unknown;
 }
 
+// One directory entry of either kind of library, as read.
 struct LibraryEntry
 {
     QString name;          // decoded from storedName
@@ -92,16 +93,18 @@ struct LibraryEntry
     // the lookup computes it, the next entry's offset (or the file's size, for the
     // last) minus its own; negative when NextEntryBeforeIt or StartsPastEnd.
     qint64 size = 0;
-    unsigned damage = EntryDamage::None;
+    unsigned damage = EntryDamage::None; // EntryDamage bits; None when sound
 
+    // True when the directory gives the entry no damage.
     bool isSound() const { return damage == EntryDamage::None; }
 };
 
+// What readLibraryDirectory found: the kind, the entries and the header facts.
 struct DOZUVOZE_EXPORT LibraryDirectory
 {
-    LibraryKind kind = LibraryKind::Neither;
-    NotALibraryCode notALibrary = NotALibraryCode::CannotRead;
-    qint64 fileSize = 0;
+    LibraryKind kind = LibraryKind::Neither; // Neither when the file is no library
+    NotALibraryCode notALibrary = NotALibraryCode::CannotRead; // why the file is no library (kind Neither)
+    qint64 fileSize = 0; // the file's size in bytes when it was read
     // In directory order. Slide library: up to the end entry, or as many whole
     // entries as the file holds. Image library: the first min(count, whole entries
     // in the file) entries; none when count is 0 or negative.

@@ -5,39 +5,14 @@
 // KTLB_DelImageLib): the lock under which a library file is changed, and the
 // writers with a status (DzStatus.h) that tells why a change was not made.
 //
-// How an image library is changed, by these functions and by the KTLB_ writers
-// alike:
-//   1. The library file is locked (flock, exclusive). A second writer waits for
-//      the lock, at most kLibraryLockWaitMilliseconds, and then gives up.
-//   2. The library is copied to its backup beside it (suffix "bak"). The copy is
-//      made without a name (or under a temporary one), marked as this program's
-//      backup (an extended attribute, user.dozuvoze.backup, that names the very
-//      file it is set on), locked (flock) and then linked to the backup name,
-//      which never overwrites a file that stands there: a backup appears whole,
-//      and locked for as long as its change runs. A file that stands there is
-//      removed only when it is proven to be a leftover of ours: it carries the
-//      mark, no running change holds it, it is a regular file with one link and
-//      it holds exactly the library's bytes. Such a file was left by a change
-//      that stopped (a crash, a kill) before it replaced anything, since the
-//      library is never written in place; the change then goes on. Any other
-//      file there (a copy someone keeps, the backup of a writer that takes no
-//      lock, a backup where the file system keeps no marks) is left alone and
-//      the change refused (BackupStands), at once when it is another name of the
-//      library itself.
-//   3. The new library is written to a temporary file beside the old one, given
-//      the old file's owner, group and mode, synced, and renamed over the
-//      library. A reader that opens the library at any moment therefore sees the
-//      old or the new content, never a mix.
-//   4. The backup is removed and the lock released.
-// A failure before the rename leaves the library as it was and removes the
-// backup, unless the library meanwhile stopped being the file that was backed up
-// (something that ignores the lock replaced it): then the backup is kept.
-//
-// The lock is taken on the library file itself rather than on a lock file beside
-// it: no file is left over, and a process that dies releases its lock with its
-// descriptors. Since every change renames a new file into place, a writer that
-// waited checks after locking that the path still names the file it locked, and
-// otherwise starts over on the file that is there now.
+// These functions and the KTLB_ writers change an image library alike: under an
+// exclusive flock on the library file (waiting at most
+// kLibraryLockWaitMilliseconds), through a marked backup beside it (suffix
+// "bak"), by a new file renamed over the library, so that a reader sees the old
+// or the new library, never a mix. A file standing at the backup path is removed
+// only when it is proven to be a leftover of ours; otherwise the change is
+// refused (BackupStands). docs/safety.md ("Library changes") states the rules in
+// full.
 
 #include "DoZuvozeExport.h"
 #include "DzStatus.h"
@@ -51,6 +26,7 @@ class QIODevice;
 
 namespace dz {
 
+// How long a change waits for another process's lock by default (five seconds).
 constexpr int kLibraryLockWaitMilliseconds = 5000;
 
 // An exclusive advisory lock on a library file, held until unlock() or
@@ -58,6 +34,7 @@ constexpr int kLibraryLockWaitMilliseconds = 5000;
 class DOZUVOZE_EXPORT LibraryLock
 {
 public:
+    // How lock() ended.
     enum class Code
     {
         Locked,      // the lock is held
@@ -76,10 +53,11 @@ public:
     // locked instead, so that processes creating the same file take turns; the
     // lock is then on the directory for as long as it is held (isDirectoryLock()).
     Code lock(const QString& path, bool mayBeAbsent, int waitMilliseconds = kLibraryLockWaitMilliseconds);
+    // Releases the lock; nothing when none is held.
     void unlock();
 
-    bool isLocked() const { return m_descriptor >= 0; }
-    bool isDirectoryLock() const { return m_directory; }
+    bool isLocked() const { return m_descriptor >= 0; } // whether the lock is held
+    bool isDirectoryLock() const { return m_directory; } // whether the lock is held on the directory (no regular file to lock yet)
     // The descriptor the lock is held on, -1 when none.
     int handle() const { return m_descriptor; }
     // Why lock() failed, and the errno behind it (0 when none).
@@ -131,6 +109,7 @@ enum class TakenNames
 // A reason never names that file, so a program shows "<file>: <reason>".
 struct ChangeStatus : Status<ChangeCode>
 {
+    // Where a failed change stopped.
     enum class Step
     {
         None,
@@ -160,8 +139,8 @@ struct ChangeStatus : Status<ChangeCode>
         NotASlide,        // a slide library's input does not begin with a slide header
         KeepOldData,      // an entry's old bytes could not be written to EntryGuard::oldData
     };
-    Step step = Step::None;
-    QString file;
+    Step step = Step::None; // where it stopped; None when done or refused before any step
+    QString file; // the file the reason is about: the library, or the source that failed
 };
 
 // The status of a change that ended with result before any of its steps failed

@@ -45,6 +45,7 @@ enum class ReadCode {
     ReadFailed        // an I/O error, a short read or no memory, after a sound header
 };
 
+// The result of a load* read: the code, the reason, and what was read.
 struct ReadStatus : Status<ReadCode>
 {
     // The file that was read: the path given, or the library found on the search
@@ -99,13 +100,14 @@ DOZUVOZE_EXPORT ReadStatus loadBitmapEntry(const QString& path, const QString& n
 // read at all (entryDamageSummary), or empty.
 struct EntryPlace
 {
-    QString name;
-    EntryKind kind = EntryKind::Slide;
-    unsigned typeCode = kEntryTypeSlide;
-    qint64 offset = 0;
-    qint64 size = 0;
-    QString damage;
+    QString name; // as stored, decoded
+    EntryKind kind = EntryKind::Slide; // what the type code says
+    unsigned typeCode = kEntryTypeSlide; // the stored type code
+    qint64 offset = 0; // file offset of the entry's first byte
+    qint64 size = 0; // its length in bytes
+    QString damage; // entryDamageSummary of its damage; empty when sound
 };
+// The entry's place as the directory gives it.
 DOZUVOZE_EXPORT EntryPlace entryPlace(const LibraryEntry& entry);
 
 // What a stream (standard input, a pipe, a FIFO, a device) holds, told by its
@@ -121,9 +123,10 @@ enum class StreamContent { Slide, SlideLibrary, ImageLibrary, Other };
 // formats, an old-format slide's.
 constexpr int kStreamHeadSize = 34;
 
+// What judgeStream tells of a stream's first bytes.
 struct StreamJudgement
 {
-    StreamContent content = StreamContent::Other;
+    StreamContent content = StreamContent::Other; // what the stream holds
     // The bytes the whole stream may hold, head included; head's size for Other.
     qint64 limit = 0;
 };

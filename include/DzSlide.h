@@ -46,9 +46,11 @@ namespace dz {
 
 enum class SlideByteOrder { LittleEndian, BigEndian };
 
+// The old (level 1) format's header size in bytes.
 constexpr int kOldSlideHeaderSize = 34;
 // The most header bytes a format needs: give decodeSlideHeader this many.
 constexpr int kMaxSlideHeaderSize = kOldSlideHeaderSize;
+// The old format's type and level indicators.
 constexpr uint8_t kOldTypeIndicator = 56;
 constexpr uint8_t kOldLevelIndicator = 1;
 
@@ -69,8 +71,8 @@ constexpr double kMaxPixelAspect = 4.0;
 // headerSize are filled only when isSlide is true.
 struct DOZUVOZE_EXPORT SlideHeader
 {
-    bool isSlide = false;
-    SlideHeaderCode problem = SlideHeaderCode::TooShort;
+    bool isSlide = false; // the bytes begin with a slide header
+    SlideHeaderCode problem = SlideHeaderCode::TooShort; // why not, when isSlide is false
     qint64 availableBytes = 0;      // how many bytes were given (for a TooShort report)
     uint16_t testNumber = 0;        // bytes 29 and 30 read little-endian; 0 when TooShort
     bool oldFormat = false;         // the old (level 1) format's identification, type and level
@@ -91,8 +93,9 @@ struct DOZUVOZE_EXPORT SlideHeader
     double aspect = 0;
     uint16_t hardwareFill = 0;      // in the slide's byte order
 
+    // The slide's 16-bit values are big-endian.
     bool bigEndian() const { return byteOrder == SlideByteOrder::BigEndian; }
-    double aspectRatio() const { return aspect; }
+    double aspectRatio() const { return aspect; } // the header's aspect ratio, as decoded
     // How much wider one slide unit is than high: aspect x high Y / high X. Square
     // units (today's screens) give 1. 0 when high X or high Y is 0.
     double pixelAspect() const;
@@ -158,10 +161,11 @@ DOZUVOZE_EXPORT QByteArray slideFileBytes(const SlideStruct& slide);
 // and wrap as 32-bit integers, so any int32_t value can appear.
 struct SlidePoint
 {
-    int32_t x = 0;
-    int32_t y = 0;
+    int32_t x = 0; // slide x, rightwards
+    int32_t y = 0; // slide y, upwards
 };
 
+// What kind of record a line comes from.
 enum class SlideLineKind {
     Vector,          // high byte 0..127: from and to given in full
     OffsetVector,    // 251: from and to as offsets from the last point
@@ -171,6 +175,7 @@ enum class SlideLineKind {
 // How the vector data end.
 struct SlideDataEnd
 {
+    // The way the data end.
     enum class How {
         EndRecord,   // an end record (252) at offset; bytesAfterEnd bytes follow it, unread
         EndOfData,   // the data ran out without an end record; offset is the data size
@@ -178,9 +183,9 @@ struct SlideDataEnd
                      // the renderer refuses the whole slide (draws nothing, result 0)
         NotWalked    // no data block, or the header is not a slide's: nothing was walked
     };
-    How how = How::NotWalked;
-    int32_t offset = 0;
-    int32_t bytesAfterEnd = 0;
+    How how = How::NotWalked; // how the data end
+    int32_t offset = 0; // offset in the vector data where they end
+    int32_t bytesAfterEnd = 0; // bytes after an end record
     // The last record was a vector or fill record cut by the end of the data: its
     // missing 16-bit fields were taken as 0 (and handed out so).
     bool lastRecordCut = false;

@@ -24,20 +24,21 @@ namespace dz {
 // The records of a slide as the renderer meets them.
 struct SlideRecordCounts
 {
-    qint64 vectors = 0;
-    qint64 offsetVectors = 0;
-    qint64 commonEndpointVectors = 0;
-    qint64 fillPolygons = 0;
-    qint64 colourRecords = 0;
-    qint64 skippedWords = 0;
+    qint64 vectors = 0; // vector records
+    qint64 offsetVectors = 0; // offset vector records
+    qint64 commonEndpointVectors = 0; // common-endpoint vector records
+    qint64 fillPolygons = 0; // fill polygons (a start record and its vertices)
+    qint64 colourRecords = 0; // colour records
+    qint64 skippedWords = 0; // words the renderer skips
     QVector<int> colours;  // the colour numbers the colour records name, ascending, once each
 };
 
+// What info shows of a slide: its header, record counts and how its data end.
 struct SlideDescription
 {
-    SlideHeader header;
-    SlideRecordCounts counts;
-    SlideDataEnd end;
+    SlideHeader header; // the decoded header
+    SlideRecordCounts counts; // the records the renderer meets
+    SlideDataEnd end; // how the vector data end
     qint64 dataLength = 0;  // the bytes after the header
     qint64 endByte = 0;     // end.offset as a file offset
     // How the data end: "end record at byte 60", "no end record; the data simply end".

@@ -28,6 +28,7 @@ class QImage;
 
 namespace dz {
 
+// A slide's records in a grid over its extent, so that a view zoomed in draws only what can reach it.
 class DOZUVOZE_EXPORT SlideIndex
 {
 public:
@@ -36,10 +37,11 @@ public:
     // that is not a slide's, gives an index of no primitives (dataEnd NotWalked).
     explicit SlideIndex(const SlideStruct& slide);
     ~SlideIndex();
+    // Copies share the index.
     SlideIndex(const SlideIndex&);
     SlideIndex& operator=(const SlideIndex&);
 
-    bool isNull() const { return !m_data; }
+    bool isNull() const { return !m_data; } // default-constructed: no index built
     // Lines and fill polygons held.
     int primitiveCount() const;
     // How the walk that built it ended.

@@ -51,16 +51,18 @@ constexpr int kMaxSlideEntryNameBytes = kDirectoryNameSize - 1;
 // KtKernel.h). "door.left.sld" gives "DOOR.LEFT".
 DOZUVOZE_EXPORT QByteArray slideEntryName(const QString& slidePath);
 
+// One slide for writeSlideLibrary: held bytes, an open device or a path.
 struct SlideLibraryInput
 {
     QString path;               // names the entry, and is opened when neither of the next is given
     qint64 size = 0;            // the input's size: the directory's offsets rest on it
     bool held = false;          // content holds the whole input (size bytes)
-    QByteArray content;
+    QByteArray content; // the input's bytes, when held
     QIODevice* device = nullptr; // otherwise an open device, read from its current position
     QByteArray name;            // the stored name (1 to 31 bytes); empty: slideEntryName(path)
 };
 
+// What stopped writeSlideLibrary; None is success.
 enum class SlideLibraryWriteCode
 {
     None,
@@ -82,7 +84,7 @@ enum class SlideLibraryWriteCode
 // left on device").
 struct SlideLibraryWriteStatus : Status<SlideLibraryWriteCode>
 {
-    using Failure = SlideLibraryWriteCode;
+    using Failure = SlideLibraryWriteCode; // another name of the code type
     int input = -1;      // the input at fault
     int otherInput = -1; // DuplicateName: the earlier input of that name
     qint64 librarySize = 0; // the library's size (bytes written when it failed while writing)

@@ -44,6 +44,7 @@ namespace dz {
 
 class SlidePaintEngine;
 
+// A QPaintDevice whose painting becomes a slide (slideBytes()).
 class DOZUVOZE_EXPORT SlidePaintDevice : public QPaintDevice
 {
 public:
@@ -57,11 +58,13 @@ public:
     // size is clamped to 2 .. kMaxSide on each side.
     explicit SlidePaintDevice(const QSize& size);
     ~SlidePaintDevice() override;
+    // Not copyable: the engine records into this device.
     SlidePaintDevice(const SlidePaintDevice&) = delete;
     SlidePaintDevice& operator=(const SlidePaintDevice&) = delete;
 
+    // The engine that records the painting as slide records.
     QPaintEngine* paintEngine() const override;
-    QSize size() const { return m_size; }
+    QSize size() const { return m_size; } // the device's size in pixels: the slide's high X and Y dot plus one
 
     // The slide file: its header, the records painted so far and an end record.
     QByteArray slideBytes() const;
@@ -77,6 +80,7 @@ public:
     QString refusal() const;
 
 protected:
+    // The device's metrics: its size, at 96 dots per inch.
     int metric(PaintDeviceMetric metric) const override;
 
 private:
@@ -105,12 +109,14 @@ constexpr int kMaxSvgDepth = 1000;
 constexpr int kMaxSvgElements = 300000;
 constexpr qint64 kSvgPaintMilliseconds = 5000;
 
+// An SVG drawing made ready for the renderer, or why it is refused.
 struct SvgForSlide
 {
     QByteArray drawing; // for the renderer; empty when refused
     QString reason;     // why the drawing is refused; empty when it is not
 };
 
+// Checks svg against the limits above and strips what lies outside the drawing.
 DOZUVOZE_EXPORT SvgForSlide svgForSlide(const QByteArray& svg);
 
 } // namespace dz

@@ -103,14 +103,14 @@ enum class SlideTextCode
 // its error only as text.
 struct SlideTextStatus : Status<SlideTextCode>
 {
-    using Problem = SlideTextCode;
+    using Problem = SlideTextCode; // another name of the code type
     qint64 line = 0;       // 1-based line of the mistake
     QByteArray keyword;    // the line's first word
     QByteArray word;       // the word at fault
-    qint64 minimum = 0;
-    qint64 maximum = 0;
-    int minFields = 0;
-    int maxFields = 0;
+    qint64 minimum = 0; // the smallest value the word may take
+    qint64 maximum = 0; // the largest value the word may take
+    int minFields = 0; // the fewest numbers the keyword takes
+    int maxFields = 0; // the most numbers the keyword takes
     QByteArray bytes;      // the slide, when code is None
     qint64 column = 0;     // NotText: the 1-based byte of the line at fault
 };

@@ -27,6 +27,7 @@ class QFile;
 
 namespace dz {
 
+// A slide of either format, its bytes shared: read once, drawn, walked and described.
 class DOZUVOZE_EXPORT Slide
 {
 public:
@@ -48,10 +49,11 @@ public:
     static ReadStatus readLibraryEntry(const QString& path, const QString& name, Slide* out,
                                        EntryTypes types = EntryTypes::Any);
 
-    bool isNull() const;
+    bool isNull() const; // no slide
     // The record the drawing functions take: its header in the level-2 form (see
     // DzSlide.h), its data the vector data. An empty record for a null slide.
     const SlideStruct& record() const;
+    // The decoded header, and from it the high X and Y dot and the format.
     SlideHeader header() const;
     uint16_t highX() const { return header().highX; }
     uint16_t highY() const { return header().highY; }
@@ -63,8 +65,11 @@ public:
     // The slide as its file holds it: header and vector data.
     QByteArray fileBytes() const;
 
+    // The renderer's record walk (walkSlideRecords) over the slide.
     SlideDataEnd walk(SlideRecordVisitor& visitor) const;
+    // The header, record counts and data end that info shows.
     SlideDescription describe(SlideAspect aspect = SlideAspect::Square) const;
+    // The picture size of the slide at its own size (slidePictureSize), or why it has none.
     OwnSizeStatus ownSize(SlideAspect aspect, QSize* size) const;
 
 private:

@@ -20,15 +20,17 @@
 namespace dz {
 
 template <typename Code>
+// The one form of a result: the call's code (its first value success), the errno and the reason in words.
 struct Status
 {
-    Code code{};
-    int systemError = 0;
-    QString reason;
+    Code code{}; // what happened; Code{} is success
+    int systemError = 0; // the errno of the system call that failed; 0 when none
+    QString reason; // what happened, in words, translated where a program installed the translation
 
-    bool ok() const { return code == Code{}; }
-    operator Code() const { return code; }
+    bool ok() const { return code == Code{}; } // the call succeeded
+    operator Code() const { return code; } // compares and switches as its code
 
+    // A failure with its code, reason and errno.
     static Status failed(Code code, QString reason, int systemError = 0)
     {
         Status status;

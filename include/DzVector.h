@@ -69,8 +69,10 @@ class QPainter;
 
 namespace dz {
 
+// The vector formats the writers write.
 enum class VectorFormat { Svg, Pdf, Dxf };
 
+// How a vector write ended; Written is success.
 enum class VectorWriteCode {
     Written,
     NoSlide,           // no data block, or the test number is not a slide's

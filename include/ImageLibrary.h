@@ -17,6 +17,7 @@
 
 class QFile;
 
+// Image library layout: a 16-byte header, then 272-byte directory entries whose names take 256 bytes (at most 255 and a NUL).
 constexpr int kImageLibHeaderSize = 16;
 constexpr int kImageLibEntrySize = 272;
 constexpr int kImageLibNameSize = 256;
@@ -29,6 +30,7 @@ constexpr unsigned short kImageTypeSlide = 2;
 constexpr unsigned short kImageTypeUnknown = 0xFFFF;
 
 #pragma pack(push, 1)
+// The image library header as stored.
 struct ImageLibHeader
 {
     char signature[8];   // "IMGLIB " and a NUL
@@ -36,13 +38,14 @@ struct ImageLibHeader
     int32_t count;       // number of directory entries
 };
 
+// An image library directory entry as stored.
 struct ImageLibEntry
 {
     char name[kImageLibNameSize]; // 1..255 bytes, NUL, zero fill
     int32_t index;                // position in the directory, from 1
     uint32_t size;                // data length in bytes
     uint16_t type;                // 0 bitmap, 1 metafile, 2 slide
-    unsigned char reserved[6];
+    unsigned char reserved[6]; // zero
 };
 #pragma pack(pop)
 
@@ -57,11 +60,12 @@ class DOZUVOZE_EXPORT C_WMF
 public:
     C_WMF();
     virtual ~C_WMF();
+    // 1 when the holder holds a metafile: never, since none is extracted.
     int IsValid();
-    int OpenAldusWMF(QFile* file);
+    int OpenAldusWMF(QFile* file); // extracts nothing: 0
 
-    ALDUSMFHEADER aldusHeader;
-    void* bits;
+    ALDUSMFHEADER aldusHeader; // zero
+    void* bits; // null
 };
 #pragma pack(pop)
 
@@ -73,10 +77,12 @@ class DOZUVOZE_EXPORT C_DIB
 public:
     C_DIB();
     ~C_DIB();
+    // Releases the held bitmap; 0 when there was none.
     int DestroyDib();
-    int DestroyDibMem(void* block);
-    int ReadPackedFileHeader(QFile* file, tagBITMAPFILEHEADER* header, unsigned int* position);
-    int IsValid();
+    int DestroyDibMem(void* block); // releases an odrxAlloc block; 0 for null
+    int ReadPackedFileHeader(QFile* file, tagBITMAPFILEHEADER* header, unsigned int* position); // reads a BMP file header at the file's position; 0 when it cannot
+    int IsValid(); // always 1
+    // The extraction members: fixed results (null, or 0).
     void* BitmapFromDIB(void* palette);
     void* CreateBIPalette(tagBITMAPINFOHEADER* info);
     int ColorTableSize(tagBITMAPINFOHEADER* info);
@@ -86,7 +92,7 @@ public:
     void* ReadDIBBitmapInfo(QFile* file, int* size);
     void* CreateDIBPalette();
 
-    void* dib;
+    void* dib; // the held odrxAlloc block, or null
 
 private:
     C_DIB(const C_DIB&) = delete;

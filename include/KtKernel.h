@@ -18,28 +18,33 @@
 
 class OdAnsiString;
 
+// The host's string: text, with its 8-bit form in the library's encoding.
 class DOZUVOZE_EXPORT CKtString
 {
 public:
     CKtString();
+    // From text, or from a NUL-terminated wide string.
     CKtString(const QString& text);
     CKtString(const wchar_t* text);
     CKtString(const char* text);           // 8-bit, in the library's encoding
     CKtString(const OdAnsiString& text);   // 8-bit, in the library's encoding
+    // Copies.
     CKtString(const CKtString& other);
     CKtString& operator=(const CKtString& other);
     ~CKtString();
 
+    // The text.
     operator const QString&() const;
     const QString& text() const;
 
-    bool isEmpty() const;
-    void makeUpper();
+    bool isEmpty() const; // no characters
+    void makeUpper(); // turns the text into upper case
     // NUL-terminated 8-bit copy in the library's encoding, valid while the string lives
     // and is not changed.
     const char* ansi_str() const;
     // 0 when equal ignoring letter case, otherwise negative or positive.
     int compareNoCase(const CKtString& other) const;
+    // Appends suffix.
     CKtString& operator+=(const CKtString& suffix);
 
     // The library's one 8-bit encoding (see above).
@@ -54,6 +59,7 @@ private:
     mutable QByteArray m_ansi;
 };
 
+// The host's C library helpers for 8-bit strings.
 class DOZUVOZE_EXPORT CWin32_StdLib
 {
 public:
@@ -71,6 +77,7 @@ class DOZUVOZE_EXPORT KtSystemServices
 {
 public:
     KtSystemServices();
+    // The product's name, its working directory, whether a path names an existing file, and the directories findFile searches.
     virtual QString productName() const;
     virtual QString currentDirectory() const;
     virtual bool fileExists(const CKtString& path) const;

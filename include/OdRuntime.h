@@ -19,11 +19,13 @@ class DOZUVOZE_EXPORT OdAnsiString
 {
 public:
     OdAnsiString();
+    // From a NUL-terminated string, or from length bytes.
     OdAnsiString(const char* text);
     OdAnsiString(const char* bytes, int length);
+    // The bytes with a NUL after them, and their number.
     const char* c_str() const;
     int getLength() const;
-    const QByteArray& bytes() const;
+    const QByteArray& bytes() const; // the bytes
 
 private:
     QByteArray m_bytes;

@@ -30,10 +30,12 @@ class QPainter;
 class QPixmap;
 class QString;
 
+// The slide header's size in a slide record, and where its byte-order test number lies.
 constexpr int kSlideHeaderSize = 31;
 constexpr int kSlideTestNumberOffset = 29;
 
 #pragma pack(push, 2)
+// The slide record: the header as read, the data size and the data block (odrxAlloc).
 struct SlideStruct
 {
     unsigned char header[kSlideHeaderSize]; // as read; multi-byte fields in the file's order
@@ -56,12 +58,14 @@ public:
     C_SLD();
     virtual ~C_SLD();
 
+    // 1 when the object holds a slide.
     int IsValid();
+    // Reads a level-2 slide file, from a path or an open file; 1 on success.
     int OpenSLD(QString path);
     int OpenSLD(QFile* file);
-    int DrawSLD(QPixmap& pixmap, int left, int top, int right, int bottom, int extra);
+    int DrawSLD(QPixmap& pixmap, int left, int top, int right, int bottom, int extra); // as CDoZuvoze::DrawSlideToQPixmap; extra is not used
 
-    SlideStruct slide;
+    SlideStruct slide; // the record, owned: released with the object
 
 private:
     C_SLD(const C_SLD&) = delete;

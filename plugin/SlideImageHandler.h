@@ -12,14 +12,9 @@
 // it. Detection only peeks at what is there and never waits, so it costs nothing
 // on a pipe that has sent nothing yet; reading then waits for the data.
 //
-// Every image is drawn with the readable options (the whole extent inside the
-// picture, colour 0 erasing, every colour kept visible against the background),
-// as `dozuvoze render` draws: at the same size on the same background both give
-// the same pixels. By default the picture is the slide's own size, one pixel more
-// than its high X and Y dots, on opaque white; ScaledSize draws the vectors at
-// that size (fitted with the proportions kept and centred, as render's --size),
-// BackgroundColor changes the background, and a background of alpha 0 makes it
-// transparent, its colour still deciding what stays visible.
+// Every image is drawn as `dozuvoze render` draws it, with the readable options:
+// by default at the slide's own size on opaque white; ScaledSize and
+// BackgroundColor change that (docs/desktop.md gives the rules).
 //
 // read() draws the current image and moves on to the next one, so that reading
 // while canRead() walks a library; jumpToImage(i) followed by read() gives slide

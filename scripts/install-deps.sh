@@ -12,6 +12,7 @@
 #              and numpy and pytest for its tests
 #   --desktop  what runs dozuvoze-manager in a real X server for its smoke test
 #              (scripts/manager-smoke.sh) and checks its desktop entry
+#   --docs     Doxygen, for the API reference (cmake --build build --target docs)
 #   --all      every group
 #
 # Run as root (or with sudo available). Packages already present are not fetched again.
@@ -21,8 +22,9 @@ set -euo pipefail
 # util-linux: setpriv runs the tool as an unprivileged user in the permission tests.
 # fonts-dejavu-core: the names under the thumbnails of the tool's sheets.
 # libqt5svg5-dev: compose draws SVG drawings into slides through Qt Svg.
+# python3: writes the manual page from docs/tool.md and checks the documentation.
 default_packages=(cmake ninja-build g++ pkg-config qtbase5-dev qttools5-dev qttools5-dev-tools util-linux
-                  fonts-dejavu-core libqt5svg5-dev)
+                  fonts-dejavu-core libqt5svg5-dev python3)
 # Qt Svg: the SVG benchmark compares the library's SVG with QSvgGenerator's.
 bench_packages=(libbenchmark-dev libqt5svg5-dev)
 # The sanitizer and libFuzzer runtimes of the clang that `clang` installs are
@@ -50,10 +52,13 @@ package_packages=(dpkg-dev file man-db lintian appstream "${python_packages[@]}"
 # by hand; desktop-file-validate checks the desktop entry.
 desktop_packages=(xvfb xdotool x11-utils x11-apps imagemagick desktop-file-utils)
 
-all_groups=(bench fuzz peers package python desktop)
+# The API reference of include/.
+docs_packages=(doxygen)
+
+all_groups=(bench fuzz peers package python desktop docs)
 
 usage() {
-  echo "usage: $0 [--bench] [--fuzz] [--peers] [--package] [--python] [--desktop] [--all]" >&2
+  echo "usage: $0 [--bench] [--fuzz] [--peers] [--package] [--python] [--desktop] [--docs] [--all]" >&2
   exit 2
 }
 
@@ -65,8 +70,8 @@ add_group() {
 for option in "$@"; do
   case $option in
     --all) for group in "${all_groups[@]}"; do add_group "$group"; done ;;
-    --bench | --fuzz | --peers | --package | --python | --desktop) add_group "${option#--}" ;;
-    -h | --help) sed -n '2,17s/^# \{0,1\}//p' "$0"; exit 0 ;;
+    --bench | --fuzz | --peers | --package | --python | --desktop | --docs) add_group "${option#--}" ;;
+    -h | --help) sed -n '2,18s/^# \{0,1\}//p' "$0"; exit 0 ;;
     *) echo "$0: unknown option '$option'" >&2; usage ;;
   esac
 done

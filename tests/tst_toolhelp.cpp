@@ -1,6 +1,6 @@
 // What the dozuvoze tool says about itself: the hidden queries (--commands,
-// COMMAND --options and --arguments, list --names), and the manual page and the
-// bash completion made from them.
+// COMMAND --options and --arguments, list --names), the manual (docs/tool.md and
+// the manual page made from it) against its help, and the bash completion.
 
 #include "ProgramRun.h"
 #include "TestRequirements.h"
@@ -23,7 +23,7 @@ namespace {
 
 QString missing()
 {
-#if defined(DOZUVOZE_MANPAGE_PATH) && defined(DOZUVOZE_COMPLETION_PATH)
+#if defined(DOZUVOZE_MANPAGE_PATH) && defined(DOZUVOZE_COMPLETION_PATH) && defined(DOZUVOZE_TOOL_MANUAL_PATH)
     return testsupport::toolMissing();
 #else
     return QStringLiteral("the dozuvoze tool and its manual page are not built");
@@ -44,7 +44,7 @@ private slots:
     void listNames_data();
     void listNames();
 
-    void manPageCoversEveryCommandAndOption();
+    void manualCoversEveryCommandAndOption();
 
     void completion_data();
     void completion();
@@ -168,32 +168,135 @@ void ToolHelpTest::listNames()
     }
 }
 
-// Every command has its section, and every option and argument the tool names
-// appears in it.
-void ToolHelpTest::manPageCoversEveryCommandAndOption()
+namespace {
+
+// What a help text lists: its usage lines, and the entries of its "Options:" and
+// "Arguments:" sections, an option as each of its spellings with its value
+// ("-o, --output <OUT>" gives "-o OUT" and "--output OUT").
+struct HelpEntries
 {
-#ifdef DOZUVOZE_MANPAGE_PATH
-    QFile file(QStringLiteral(DOZUVOZE_MANPAGE_PATH));
-    QVERIFY2(file.open(QIODevice::ReadOnly), DOZUVOZE_MANPAGE_PATH);
-    const QString page = QString::fromUtf8(file.readAll());
+    QStringList usage;
+    QStringList options;
+    QStringList arguments;
+};
+
+HelpEntries helpEntries(const QString& help)
+{
+    HelpEntries entries;
+    QString section;
+    for (const QString& line : help.split('\n')) {
+        if (line.startsWith(QLatin1String("Usage: ")))
+            entries.usage << line.mid(7);
+        else if (line.startsWith(QLatin1String("       dozuvoze ")))
+            entries.usage << line.trimmed();
+        else if (line.endsWith(':') && !line.startsWith(' '))
+            section = line;
+        else if (line.isEmpty())
+            section.clear();
+        else if (line.startsWith(QLatin1String("  ")) && line.at(2) != ' ') {
+            const QString name = line.mid(2).section(QStringLiteral("  "), 0, 0).trimmed();
+            if (section == QLatin1String("Arguments:")) {
+                entries.arguments << name;
+            } else if (section == QLatin1String("Options:")) {
+                const QString value = name.section(' ', -1).startsWith('<') ? name.section(' ', -1).mid(1).chopped(1)
+                                                                             : QString();
+                const QString spellings = value.isEmpty() ? name : name.section(' ', 0, -2);
+                for (const QString& spelling : spellings.split(QStringLiteral(", ")))
+                    entries.options << (value.isEmpty() ? spelling : spelling + ' ' + value);
+            }
+        }
+    }
+    return entries;
+}
+
+// From the line "<heading>\n" to the next heading of that level or above.
+QString sectionOf(const QString& text, const QString& heading, const QStringList& ends)
+{
+    const int start = text.indexOf(heading + '\n');
+    if (start < 0)
+        return QString();
+    int end = text.size();
+    for (const QString& next : ends) {
+        const int at = text.indexOf('\n' + next, start + heading.size());
+        if (at >= 0)
+            end = qMin(end, at);
+    }
+    return text.mid(start, end - start);
+}
+
+QString roff(QString text)
+{
+    return text.replace('-', QLatin1String("\\-"));
+}
+
+// How the manual page sets an option or argument: the option bold, values italic.
+QString roffTerm(const QString& term)
+{
+    QStringList words = term.split(' ');
+    QString first = words.takeFirst();
+    QString set = (first.startsWith('-') ? "\\fB" : "\\fI") + roff(first) + "\\fR";
+    for (const QString& word : words)
+        set += " \\fI" + roff(word) + "\\fR";
+    return set;
+}
+
+} // namespace
+
+// docs/tool.md is the tool's manual and the manual page is made from it: every
+// command the tool's help lists has its section in both, with the command's
+// usage lines and every option and argument its help prints.
+void ToolHelpTest::manualCoversEveryCommandAndOption()
+{
+#if defined(DOZUVOZE_MANPAGE_PATH) && defined(DOZUVOZE_TOOL_MANUAL_PATH)
+    QFile pageFile(QStringLiteral(DOZUVOZE_MANPAGE_PATH));
+    QVERIFY2(pageFile.open(QIODevice::ReadOnly), DOZUVOZE_MANPAGE_PATH);
+    const QString page = QString::fromUtf8(pageFile.readAll());
+    QFile manualFile(QStringLiteral(DOZUVOZE_TOOL_MANUAL_PATH));
+    QVERIFY2(manualFile.open(QIODevice::ReadOnly), DOZUVOZE_TOOL_MANUAL_PATH);
+    const QString manual = QString::fromUtf8(manualFile.readAll());
     QVERIFY(page.startsWith(".\\\""));
     QVERIFY(page.contains(QRegularExpression("^\\.TH DOZUVOZE 1 ", QRegularExpression::MultilineOption)));
-    for (const QString& command : m_commands) {
-        const int start = page.indexOf(".SS " + command + '\n');
-        QVERIFY2(start >= 0, qPrintable(command));
-        const int end = page.indexOf(QLatin1String("\n.SS "), start + 1);
-        const QString section = page.mid(start, end < 0 ? -1 : end - start);
-        QVERIFY2(page.contains("\\fBdozuvoze\\fR " + command + ' '), qPrintable(command));
-        for (const QString& option : lines(runTool({command, "--options"}).out)) {
-            const QString spelling = "\\fB" + QString(option.section(' ', 0, 0)).replace("-", "\\-") + "\\fR";
-            QVERIFY2(section.contains(spelling), qPrintable(command + ": " + spelling));
-            const QString value = " \\fI" + option.section(' ', 1) + "\\fR\n";
-            if (option.contains(' '))
-                QVERIFY2(section.contains(value), qPrintable(command + ": " + value));
-        }
-        for (const QString& argument : lines(runTool({command, "--arguments"}).out))
-            QVERIFY2(section.contains(".TP\n\\fI" + argument + "\\fR\n"), qPrintable(command + ": " + argument));
+
+    // The tool's own options, before the first section of either.
+    const ProgramRun help = runTool({"--help"});
+    QCOMPARE(help.exitCode, 0);
+    const QString manualTop = manual.section(QStringLiteral("\n## "), 0, 0);
+    const QString pageTop = page.section(QStringLiteral("\n.SH EXIT STATUS"), 0, 0);
+    const HelpEntries top = helpEntries(help.out);
+    QVERIFY(top.options.contains(QStringLiteral("--version")));
+    for (const QString& option : top.options) {
+        QVERIFY2(manualTop.contains('`' + option + '`'), qPrintable("docs/tool.md: " + option));
+        QVERIFY2(pageTop.contains(roffTerm(option)), qPrintable("manual page: " + option));
     }
+    QVERIFY2(page.contains("\n.SH EXIT STATUS\n"), "manual page: EXIT STATUS");
+
+    for (const QString& command : m_commands) {
+        const QString manualSection = sectionOf(manual, "### " + command, {"## ", "### "});
+        QVERIFY2(!manualSection.isEmpty(), qPrintable("docs/tool.md: ### " + command));
+        const QString pageSection = sectionOf(page, ".SS " + command, {".SS ", ".SH "});
+        QVERIFY2(!pageSection.isEmpty(), qPrintable("manual page: .SS " + command));
+        const ProgramRun commandHelp = runTool({command, "--help"});
+        QCOMPARE(commandHelp.exitCode, 0);
+        const HelpEntries entries = helpEntries(commandHelp.out);
+        QVERIFY2(!entries.usage.isEmpty() && !entries.arguments.isEmpty(), qPrintable(command));
+        for (const QString& usage : entries.usage) {
+            QVERIFY2(manualSection.contains("\n    " + usage + '\n'), qPrintable("docs/tool.md: " + usage));
+            QVERIFY2(pageSection.contains('\n' + roff(usage) + '\n'), qPrintable("manual page: " + usage));
+        }
+        // -h and --help are the tool's, stated once at the top.
+        for (const QString& option : entries.options) {
+            if (option == QLatin1String("-h") || option == QLatin1String("--help"))
+                continue;
+            QVERIFY2(manualSection.contains('`' + option + '`'), qPrintable("docs/tool.md: " + command + ' ' + option));
+            QVERIFY2(pageSection.contains(roffTerm(option)), qPrintable("manual page: " + command + ' ' + option));
+        }
+        for (const QString& argument : entries.arguments) {
+            QVERIFY2(manualSection.contains("- `" + argument + "`: "), qPrintable("docs/tool.md: " + command + ' ' + argument));
+            QVERIFY2(pageSection.contains(".TP\n" + roffTerm(argument) + '\n'), qPrintable("manual page: " + command + ' ' + argument));
+        }
+    }
+#else
+    QSKIP("the manual page is not built");
 #endif
 }
 
