@@ -1,0 +1,415 @@
+// add, delete and rename of a library at a path: the checks before a change, for
+// both kinds of library, then the change functions.
+
+#include "DzLibraryEdit.h"
+
+#include "DzDeviceReading.h"
+#include "DzOutputTarget.h"
+
+#include "DzDrawingChoice.h"
+#include "DzEntryChecks.h"
+#include "DzFileReplacement.h"
+#include "DzLibraries.h"
+#include "DzLimits.h"
+#include "DzReading.h"
+#include "DzSlide.h"
+#include "DzSlideLibraryChange.h"
+#include "ImageLibrary.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+
+namespace dz {
+namespace {
+
+ChangeStatus refusal(const QString& file, const QString& reason)
+{
+    ChangeStatus status;
+    status.code = ChangeCode::Failed;
+    status.file = file;
+    status.reason = reason;
+    return status;
+}
+
+// The directory of library, read once; *opened false when it does not open.
+LibraryDirectory directoryOf(const QString& library, bool* opened)
+{
+    QFile file(library);
+    const bool open = file.open(QIODevice::ReadOnly);
+    if (opened)
+        *opened = open;
+    return open ? readLibraryDirectory(&file) : LibraryDirectory();
+}
+
+// An add where no library is yet: refused with replace or without create
+// (notCreated says how to make one), otherwise lock is taken, so that two runs
+// that create the same library take turns; the second one adds to what the first
+// made. A directory lock on *lock tells that no file appeared meanwhile.
+ChangeStatus lockForNewLibrary(const QString& library, bool replace, bool create, const QString& notCreated,
+                               LibraryLock* lock)
+{
+    if (replace)
+        return refusal(library, QCoreApplication::translate("dozuvoze", "no such file; --replace changes an entry of a library that exists"));
+    if (!create)
+        return refusal(library, notCreated);
+    const QString notLocked = lockForChange(lock, library);
+    return notLocked.isEmpty() ? ChangeStatus() : refusal(library, notLocked);
+}
+
+// ---- Slide libraries
+
+// A new slide library holding the one slide, written by the library's writer into
+// a whole new file.
+ChangeStatus writeOneSlideLibrary(const QString& library, const QString& name, const QString& source)
+{
+    QFile input(source);
+    if (!input.open(QIODevice::ReadOnly))
+        return refusal(source, readProblem(source));
+    const QString headerProblem = slideHeaderReason(input.read(kMaxSlideHeaderSize));
+    if (!headerProblem.isEmpty())
+        return refusal(source, headerProblem);
+    if (input.size() + newSlideLibraryHead(slideLibraryStoredName(name)).size() > qint64(UINT32_MAX))
+        return refusal(library, QCoreApplication::translate("dozuvoze", "the library would reach 4 GiB; nothing was changed"));
+    OutputTarget output(library, OutputTarget::Content::Library, false);
+    QString error = output.problem({source});
+    if (!error.isEmpty())
+        return refusal(library, error);
+    QIODevice* target = output.open(&error);
+    if (!target)
+        return refusal(library, error);
+    // The library's one writer, the slide read from its start, under the name given.
+    SlideLibraryInput slide;
+    slide.path = source;
+    slide.name = slideLibraryStoredName(name);
+    slide.size = input.size();
+    slide.device = &input;
+    if (!input.seek(0)) {
+        output.cancel();
+        return refusal(source, QCoreApplication::translate("dozuvoze", "cannot read: %1").arg(input.errorString()));
+    }
+    const SlideLibraryWriteStatus written = writeSlideLibrary({slide}, target);
+    if (!written.ok()) {
+        output.cancel();
+        return refusal(written.code == SlideLibraryWriteCode::WriteLibrary ? library : source, written.reason);
+    }
+    if (!output.commit(&error))
+        return refusal(library, error);
+    return ChangeStatus();
+}
+
+// What every change of an existing slide library checks first.
+QString existingLibraryProblem(const QString& library)
+{
+    const QString problem = readProblem(library);
+    if (!problem.isEmpty())
+        return problem;
+    return replaceProblem(QFileInfo(library).canonicalFilePath());
+}
+
+// Whether an add to library goes to a slide library: one that exists and is one by
+// content (its directory given), or none yet at a path ending in .slb (any letter
+// case). When a file is there whose kind cannot be told, *kindProblem says why.
+bool addsToSlideLibrary(const QString& library, bool exists, bool opened, const LibraryDirectory& directory,
+                        QString* kindProblem)
+{
+    if (exists) {
+        // What the kind is decides the path, and a read that failed is reported
+        // rather than taken for the other kind.
+        if (!opened) {
+            QFile file(library);
+            file.open(QIODevice::ReadOnly);
+            *kindProblem = QCoreApplication::translate("dozuvoze", "cannot open: %1").arg(file.errorString());
+            return false;
+        }
+        if (directory.kind == LibraryKind::Neither)
+            *kindProblem = QCoreApplication::translate("dozuvoze", "neither a slide library nor an image library could be read in it");
+        return directory.kind == LibraryKind::SlideLibrary;
+    }
+    return QFileInfo(library).suffix().compare(QLatin1String("slb"), Qt::CaseInsensitive) == 0;
+}
+
+ChangeStatus addToSlideLibrary(const QString& library, const QString& name, const QString& source, bool replace,
+                               bool create, QString* made)
+{
+    if (!replace) {
+        const QString nameProblem = slideEntryNameProblem(name);
+        if (!nameProblem.isEmpty())
+            return refusal(library, nameProblem);
+    } else if (name.isEmpty()) {
+        return refusal(library, QCoreApplication::translate("dozuvoze", "the entry name is empty"));
+    }
+    const QString sourceProblem = readProblem(source);
+    if (!sourceProblem.isEmpty())
+        return refusal(source, sourceProblem);
+    if (!QFileInfo::exists(library)) {
+        LibraryLock lock;
+        const ChangeStatus locked = lockForNewLibrary(
+            library, replace, create, QCoreApplication::translate("dozuvoze", "no such file; give --create to make a new slide library"), &lock);
+        if (!locked.ok())
+            return locked;
+        if (lock.isDirectoryLock()) {
+            const ChangeStatus written = writeOneSlideLibrary(library, name, source);
+            if (written.ok())
+                *made = QCoreApplication::translate("dozuvoze", "%1: a new slide library holding the slide %2").arg(library, name);
+            return written;
+        }
+        if (!QFileInfo(library).isFile() || directoryOf(library, nullptr).kind != LibraryKind::SlideLibrary)
+            return refusal(library, QCoreApplication::translate("dozuvoze", "another program made this file meanwhile, and it is not a slide library"));
+    }
+    const QString libraryProblem = existingLibraryProblem(library);
+    if (!libraryProblem.isEmpty())
+        return refusal(library, libraryProblem);
+    if (isSameFile(source, library))
+        return refusal(source, QCoreApplication::translate("dozuvoze", "is the library itself; a library cannot hold itself"));
+    return replace ? replaceSlideLibraryEntry(library, name, source) : addSlideLibraryEntry(library, name, source);
+}
+
+ChangeStatus deleteFromSlideLibrary(const QString& library, const QString& name)
+{
+    const QString libraryProblem = existingLibraryProblem(library);
+    if (!libraryProblem.isEmpty())
+        return refusal(library, libraryProblem);
+    return deleteSlideLibraryEntry(library, name);
+}
+
+ChangeStatus renameInSlideLibrary(const QString& library, const QString& oldName, const QString& newName)
+{
+    // An old name that is empty is no entry's; the new one must be one the library holds.
+    QString problem = slideEntryNameProblem(oldName.isEmpty() ? oldName : newName);
+    if (problem.isEmpty())
+        problem = existingLibraryProblem(library);
+    return problem.isEmpty() ? renameSlideLibraryEntry(library, oldName, newName) : refusal(library, problem);
+}
+
+// ---- Image libraries
+
+// A library is never changed while a backup stands beside it: that backup may be
+// the only whole copy left by an interrupted change. Whether one stands beside an
+// existing library is told by the change itself, under its lock, where a running
+// change of another process cannot be mistaken for an interrupted one; a backup
+// beside a library that is gone is told here.
+QString standingBackupProblem(const QString& library)
+{
+    const QString backup = backupPathFor(library);
+    const QFileInfo info(library);
+    if (info.exists() && backup == info.canonicalFilePath())
+        return QCoreApplication::translate("dozuvoze", "a library whose suffix is bak cannot be changed: its backup file would be the library itself");
+    if (!info.exists() && QFileInfo::exists(backup))
+        return QCoreApplication::translate("dozuvoze", "no such file, but a file %1 stands at its backup path: a copy someone keeps, or the backup "
+                  "of an interrupted change that may hold the library: check it, then restore or remove it")
+            .arg(backup);
+    return QString();
+}
+
+// Why a library cannot be changed: not an image library, emptied (for delete),
+// damaged. Empty when the writers may try. directory is the library's as read
+// once (opened false when it did not open).
+QString notAnImageLibraryReason(const QString& library, bool opened, const LibraryDirectory& directory,
+                                bool emptiedIsFine)
+{
+    if (!opened)
+        return readProblem(library);
+    if (directory.kind == LibraryKind::SlideLibrary)
+        return QCoreApplication::translate("dozuvoze", "is a slide library; entries are added to and deleted from image libraries only");
+    if (directory.kind == LibraryKind::Neither)
+        return QCoreApplication::translate("dozuvoze", "not an image library");
+    if (emptiedIsFine && isEmptiedImageLibrary(directory))
+        return QString();
+    const QString problem = imageLibraryReason(directory);
+    if (directory.count <= 0)
+        return problem;
+    return QString();
+}
+
+// Why the writers may not change library, an existing one: a backup stands
+// beside it, it is no image library the writers change (see above), or it
+// cannot be replaced. Empty when they may try.
+QString imageLibraryChangeProblem(const QString& library, bool opened, const LibraryDirectory& directory,
+                                  bool emptiedIsFine)
+{
+    QString problem = standingBackupProblem(library);
+    if (problem.isEmpty())
+        problem = notAnImageLibraryReason(library, opened, directory, emptiedIsFine);
+    if (problem.isEmpty())
+        problem = replaceProblem(QFileInfo(library).canonicalFilePath());
+    return problem;
+}
+
+// A new library holding one entry, written into the output: a whole new file, in
+// place of an emptied library or where none is.
+ChangeStatus writeOneEntryLibrary(const QString& library, const QString& name, QFile& input, const QString& source,
+                                  unsigned short type)
+{
+    OutputTarget output(library, OutputTarget::Content::Library, false);
+    QString error = output.problem({source}, {identityOf(input.handle())});
+    if (!error.isEmpty())
+        return refusal(library, error);
+    const qint64 size = regularFileSize(input);
+    // A stream's length is written into the entry at its end, which a device cannot take back.
+    if (size < 0 && !output.replacesFile())
+        return refusal(source, QCoreApplication::translate("dozuvoze", "not a regular file; a library written into a device is made from files only"));
+    QIODevice* target = output.open(&error);
+    if (!target)
+        return refusal(library, error);
+    const ChangeStatus written = writeOneEntryImageLibrary(target, name, &input, type);
+    if (!written.ok()) {
+        output.cancel();
+        return refusal(written.step == ChangeStatus::Step::WriteNewLibrary ? library : source, written.reason);
+    }
+    if (!output.commit(&error))
+        return refusal(library, error);
+    return ChangeStatus();
+}
+
+// The status of a change, on the line of the source as the caller named it where
+// the change had no name for it (standard input).
+ChangeStatus naming(ChangeStatus status, const QString& source)
+{
+    if (!status.ok() && status.file.isEmpty())
+        status.file = source;
+    return status;
+}
+
+ChangeStatus addToImageLibrary(const EntryAdd& add, bool exists, bool opened, LibraryDirectory directory,
+                               QString* made)
+{
+    const QString& library = add.library;
+    const QString& name = add.name;
+    const QString& source = add.source;
+    const QString nameProblem = imageEntryNameProblem(name);
+    if (!nameProblem.isEmpty())
+        return refusal(library, nameProblem);
+    // Opened once and read once, whatever it is: a file, a pipe, a FIFO, "-".
+    QFile input;
+    const QString sourceProblem = openInput(source, &input);
+    if (!sourceProblem.isEmpty())
+        return refusal(source, sourceProblem);
+    const qint64 sourceSize = regularFileSize(input);
+    // The replacement is read by path, after this look at its first bytes.
+    if (add.replace && sourceSize < 0)
+        return refusal(source, QCoreApplication::translate("dozuvoze", "not a regular file; --replace reads the new data from a file"));
+    if (sourceSize >= kMaxImageLibraryDataArea)
+        return refusal(source, QCoreApplication::translate("dozuvoze", "4 GiB or more; an entry holds less than 4 GiB"));
+    if (add.type == kImageTypeSlide && sourceSize > kMaxSlideBytes)
+        return refusal(source, QCoreApplication::translate("dozuvoze", "too large to be a slide (%1 bytes); a slide is read with a length below 2 GiB")
+                                   .arg(sourceSize));
+    const QString mismatch = entryContentProblem(input, add.type);
+    if (!mismatch.isEmpty())
+        return refusal(source, QCoreApplication::translate("dozuvoze", "%1 (--type %2)").arg(mismatch, add.typeWord));
+
+    const QString foreignLink = foreignLinkProblem(library);
+    if (!foreignLink.isEmpty())
+        return refusal(library, foreignLink);
+    const QString backupProblem = standingBackupProblem(library);
+    if (!backupProblem.isEmpty())
+        return refusal(library, backupProblem);
+    if (!exists) {
+        LibraryLock lock;
+        const ChangeStatus locked = lockForNewLibrary(
+            library, add.replace, add.create, QCoreApplication::translate("dozuvoze", "no such file; give --create to make a new image library"), &lock);
+        if (!locked.ok())
+            return locked;
+        if (lock.isDirectoryLock()) {
+            const ChangeStatus written = writeOneEntryLibrary(library, name, input, source, add.type);
+            if (written.ok())
+                *made = QCoreApplication::translate("dozuvoze", "%1: a new image library holding the %2 entry %3")
+                            .arg(library, entryTypeName(add.type), name);
+            return written;
+        }
+        // Another run made it meanwhile.
+        directory = directoryOf(library, &opened);
+    }
+    const QString libraryProblem = imageLibraryChangeProblem(library, opened, directory, true);
+    if (!libraryProblem.isEmpty())
+        return refusal(library, libraryProblem);
+    if (identityOf(input.handle()) == identityOfPath(library))
+        return refusal(source, QCoreApplication::translate("dozuvoze", "is the library itself; a library cannot hold itself"));
+    if (add.replace)
+        return replaceImageLibEntry(library, name, source, add.type);
+    // The add takes an emptied library under its lock. Readers find names ignoring
+    // letter case: a name that only differs so from one that is there could never
+    // be read back.
+    return naming(addImageLibEntry(library, name, &input, add.type, TakenNames::IgnoringCase), source);
+}
+
+ChangeStatus renameInImageLibrary(const QString& library, const QString& oldName, const QString& newName,
+                                  const LibraryDirectory& directory)
+{
+    // An old name that is empty is no entry's; the new one must be one the library holds.
+    const QString nameProblem = imageEntryNameProblem(oldName.isEmpty() ? oldName : newName);
+    if (!nameProblem.isEmpty())
+        return refusal(library, nameProblem);
+    const QString problem = imageLibraryChangeProblem(library, true, directory, false);
+    if (!problem.isEmpty())
+        return refusal(library, problem);
+    return renameImageLibEntry(library, oldName, newName, TakenNames::IgnoringCase);
+}
+
+} // namespace
+
+ChangeStatus addEntry(const EntryAdd& add, QString* made)
+{
+    made->clear();
+    const QString& library = add.library;
+    const bool exists = QFileInfo::exists(library);
+    bool opened = false;
+    const LibraryDirectory directory = exists ? directoryOf(library, &opened) : LibraryDirectory();
+    QString unreadable;
+    if (addsToSlideLibrary(library, exists, opened, directory, &unreadable)) {
+        if (!add.typeWord.isEmpty() && add.type != kImageTypeSlide)
+            return refusal(library, QCoreApplication::translate("dozuvoze", "is a slide library; it holds slides only (--type %1)").arg(add.typeWord));
+        const QString foreignLink = foreignLinkProblem(library);
+        if (!foreignLink.isEmpty())
+            return refusal(library, foreignLink);
+        QString streamProblem;
+        const QString slideSource = add.streamCopy ? add.streamCopy(add.source, &streamProblem) : add.source;
+        if (slideSource.isEmpty())
+            return refusal(add.source, streamProblem);
+        return addToSlideLibrary(library, add.name, slideSource, add.replace, add.create, made);
+    }
+    if (add.typeWord.isEmpty()) {
+        if (!unreadable.isEmpty())
+            return refusal(library, unreadable);
+        ChangeStatus status = refusal(QString(), QCoreApplication::translate("dozuvoze", "an image library's entry needs its type: bitmap, metafile or slide"));
+        status.step = ChangeStatus::Step::Arguments;
+        return status;
+    }
+    return addToImageLibrary(add, exists, opened, directory, made);
+}
+
+ChangeStatus deleteEntry(const QString& library, const QString& name)
+{
+    if (name.isEmpty())
+        return refusal(library, QCoreApplication::translate("dozuvoze", "the entry name is empty"));
+    const QString foreignLink = foreignLinkProblem(library);
+    if (!foreignLink.isEmpty())
+        return refusal(library, foreignLink);
+    bool opened = false;
+    const LibraryDirectory directory = QFileInfo(library).isFile() ? directoryOf(library, &opened) : LibraryDirectory();
+    if (directory.kind == LibraryKind::SlideLibrary)
+        return deleteFromSlideLibrary(library, name);
+    const QString problem = imageLibraryChangeProblem(library, opened, directory, false);
+    return problem.isEmpty() ? deleteImageLibEntry(library, name) : refusal(library, problem);
+}
+
+ChangeStatus renameEntry(const QString& library, const QString& oldName, const QString& newName)
+{
+    QString problem = readProblem(library);
+    if (problem.isEmpty())
+        problem = foreignLinkProblem(library);
+    if (!problem.isEmpty())
+        return refusal(library, problem);
+    const LibraryDirectory directory = directoryOf(library, nullptr);
+    switch (directory.kind) {
+    case LibraryKind::SlideLibrary:
+        return renameInSlideLibrary(library, oldName, newName);
+    case LibraryKind::ImageLibrary:
+        return renameInImageLibrary(library, oldName, newName, directory);
+    case LibraryKind::Neither:
+        break;
+    }
+    return refusal(library, notALibraryReason(directory));
+}
+
+} // namespace dz
