@@ -42,6 +42,34 @@ LibraryDirectory directoryOf(const QString& library, bool* opened)
     return open ? readLibraryDirectory(&file) : LibraryDirectory();
 }
 
+// One look at the path of a library, handed to every check after it: whether a
+// file is there, its real path, and its directory as read once.
+struct LibraryLook
+{
+    QString path;
+    bool exists = false;
+    bool isFile = false;
+    bool opened = false; // the file opened for reading
+    LibraryDirectory directory;
+    QString canonical;   // the real path of what is there
+};
+
+// filesOnly: only a regular file (through links) is read.
+LibraryLook lookAt(const QString& library, bool filesOnly)
+{
+    LibraryLook look;
+    look.path = library;
+    const QFileInfo info(library);
+    look.exists = info.exists();
+    if (look.exists) {
+        look.isFile = info.isFile();
+        look.canonical = info.canonicalFilePath();
+        if (look.isFile || !filesOnly)
+            look.directory = directoryOf(library, &look.opened);
+    }
+    return look;
+}
+
 // An add where no library is yet: refused with replace or without create
 // (notCreated says how to make one), otherwise lock is taken, so that two runs
 // that create the same library take turns; the second one adds to what the first
@@ -98,13 +126,14 @@ ChangeStatus writeOneSlideLibrary(const QString& library, const QString& name, c
     return ChangeStatus();
 }
 
-// What every change of an existing slide library checks first.
-QString existingLibraryProblem(const QString& library)
+// What every change of an existing slide library checks first, after the look
+// that read its directory.
+QString existingLibraryProblem(const LibraryLook& look)
 {
-    const QString problem = readProblem(library);
+    const QString problem = look.opened ? QString() : readProblem(look.path);
     if (!problem.isEmpty())
         return problem;
-    return replaceProblem(QFileInfo(library).canonicalFilePath());
+    return replaceProblem(look.canonical.isEmpty() ? QFileInfo(look.path).canonicalFilePath() : look.canonical);
 }
 
 // Whether an add to library goes to a slide library: one that exists and is one by
@@ -129,9 +158,10 @@ bool addsToSlideLibrary(const QString& library, bool exists, bool opened, const 
     return QFileInfo(library).suffix().compare(QLatin1String("slb"), Qt::CaseInsensitive) == 0;
 }
 
-ChangeStatus addToSlideLibrary(const QString& library, const QString& name, const QString& source, bool replace,
+ChangeStatus addToSlideLibrary(LibraryLook look, const QString& name, const QString& source, bool replace,
                                bool create, QString* made)
 {
+    const QString& library = look.path;
     if (!replace) {
         const QString nameProblem = slideEntryNameProblem(name);
         if (!nameProblem.isEmpty())
@@ -142,7 +172,7 @@ ChangeStatus addToSlideLibrary(const QString& library, const QString& name, cons
     const QString sourceProblem = readProblem(source);
     if (!sourceProblem.isEmpty())
         return refusal(source, sourceProblem);
-    if (!QFileInfo::exists(library)) {
+    if (!look.exists) {
         LibraryLock lock;
         const ChangeStatus locked = lockForNewLibrary(
             library, replace, create, QCoreApplication::translate("dozuvoze", "no such file; give --create to make a new slide library"), &lock);
@@ -154,10 +184,11 @@ ChangeStatus addToSlideLibrary(const QString& library, const QString& name, cons
                 *made = QCoreApplication::translate("dozuvoze", "%1: a new slide library holding the slide %2").arg(library, name);
             return written;
         }
-        if (!QFileInfo(library).isFile() || directoryOf(library, nullptr).kind != LibraryKind::SlideLibrary)
+        look = lookAt(library, true);
+        if (!look.isFile || look.directory.kind != LibraryKind::SlideLibrary)
             return refusal(library, QCoreApplication::translate("dozuvoze", "another program made this file meanwhile, and it is not a slide library"));
     }
-    const QString libraryProblem = existingLibraryProblem(library);
+    const QString libraryProblem = existingLibraryProblem(look);
     if (!libraryProblem.isEmpty())
         return refusal(library, libraryProblem);
     if (isSameFile(source, library))
@@ -165,21 +196,21 @@ ChangeStatus addToSlideLibrary(const QString& library, const QString& name, cons
     return replace ? replaceSlideLibraryEntry(library, name, source) : addSlideLibraryEntry(library, name, source);
 }
 
-ChangeStatus deleteFromSlideLibrary(const QString& library, const QString& name)
+ChangeStatus deleteFromSlideLibrary(const LibraryLook& look, const QString& name)
 {
-    const QString libraryProblem = existingLibraryProblem(library);
+    const QString libraryProblem = existingLibraryProblem(look);
     if (!libraryProblem.isEmpty())
-        return refusal(library, libraryProblem);
-    return deleteSlideLibraryEntry(library, name);
+        return refusal(look.path, libraryProblem);
+    return deleteSlideLibraryEntry(look.path, name);
 }
 
-ChangeStatus renameInSlideLibrary(const QString& library, const QString& oldName, const QString& newName)
+ChangeStatus renameInSlideLibrary(const LibraryLook& look, const QString& oldName, const QString& newName)
 {
     // An old name that is empty is no entry's; the new one must be one the library holds.
     QString problem = slideEntryNameProblem(oldName.isEmpty() ? oldName : newName);
     if (problem.isEmpty())
-        problem = existingLibraryProblem(library);
-    return problem.isEmpty() ? renameSlideLibraryEntry(library, oldName, newName) : refusal(library, problem);
+        problem = existingLibraryProblem(look);
+    return problem.isEmpty() ? renameSlideLibraryEntry(look.path, oldName, newName) : refusal(look.path, problem);
 }
 
 // ---- Image libraries
@@ -189,13 +220,15 @@ ChangeStatus renameInSlideLibrary(const QString& library, const QString& oldName
 // existing library is told by the change itself, under its lock, where a running
 // change of another process cannot be mistaken for an interrupted one; a backup
 // beside a library that is gone is told here.
-QString standingBackupProblem(const QString& library)
+QString standingBackupProblem(const LibraryLook& look)
 {
-    const QString backup = backupPathFor(library);
-    const QFileInfo info(library);
-    if (info.exists() && backup == info.canonicalFilePath())
+    // The backup of an existing library is its real path with the suffix bak.
+    const QString suffix = QFileInfo(look.canonical).suffix();
+    const QString backup = look.exists ? look.canonical.left(look.canonical.size() - suffix.size()) + QLatin1String("bak")
+                                       : backupPathFor(look.path);
+    if (look.exists && backup == look.canonical)
         return QCoreApplication::translate("dozuvoze", "a library whose suffix is bak cannot be changed: its backup file would be the library itself");
-    if (!info.exists() && QFileInfo::exists(backup))
+    if (!look.exists && QFileInfo::exists(backup))
         return QCoreApplication::translate("dozuvoze", "no such file, but a file %1 stands at its backup path: a copy someone keeps, or the backup "
                   "of an interrupted change that may hold the library: check it, then restore or remove it")
             .arg(backup);
@@ -205,11 +238,11 @@ QString standingBackupProblem(const QString& library)
 // Why a library cannot be changed: not an image library, emptied (for delete),
 // damaged. Empty when the writers may try. directory is the library's as read
 // once (opened false when it did not open).
-QString notAnImageLibraryReason(const QString& library, bool opened, const LibraryDirectory& directory,
-                                bool emptiedIsFine)
+QString notAnImageLibraryReason(const LibraryLook& look, bool emptiedIsFine)
 {
-    if (!opened)
-        return readProblem(library);
+    const LibraryDirectory& directory = look.directory;
+    if (!look.opened)
+        return readProblem(look.path);
     if (directory.kind == LibraryKind::SlideLibrary)
         return QCoreApplication::translate("dozuvoze", "is a slide library; entries are added to and deleted from image libraries only");
     if (directory.kind == LibraryKind::Neither)
@@ -223,16 +256,15 @@ QString notAnImageLibraryReason(const QString& library, bool opened, const Libra
 }
 
 // Why the writers may not change library, an existing one: a backup stands
-// beside it, it is no image library the writers change (see above), or it
-// cannot be replaced. Empty when they may try.
-QString imageLibraryChangeProblem(const QString& library, bool opened, const LibraryDirectory& directory,
-                                  bool emptiedIsFine)
+// beside it (unless that was asked already), it is no image library the writers
+// change (see above), or it cannot be replaced. Empty when they may try.
+QString imageLibraryChangeProblem(const LibraryLook& look, bool emptiedIsFine, bool backupAsked = false)
 {
-    QString problem = standingBackupProblem(library);
+    QString problem = backupAsked ? QString() : standingBackupProblem(look);
     if (problem.isEmpty())
-        problem = notAnImageLibraryReason(library, opened, directory, emptiedIsFine);
+        problem = notAnImageLibraryReason(look, emptiedIsFine);
     if (problem.isEmpty())
-        problem = replaceProblem(QFileInfo(library).canonicalFilePath());
+        problem = replaceProblem(look.canonical.isEmpty() ? QFileInfo(look.path).canonicalFilePath() : look.canonical);
     return problem;
 }
 
@@ -271,8 +303,7 @@ ChangeStatus naming(ChangeStatus status, const QString& source)
     return status;
 }
 
-ChangeStatus addToImageLibrary(const EntryAdd& add, bool exists, bool opened, LibraryDirectory directory,
-                               QString* made)
+ChangeStatus addToImageLibrary(const EntryAdd& add, LibraryLook look, QString* made)
 {
     const QString& library = add.library;
     const QString& name = add.name;
@@ -301,10 +332,11 @@ ChangeStatus addToImageLibrary(const EntryAdd& add, bool exists, bool opened, Li
     const QString foreignLink = foreignLinkProblem(library);
     if (!foreignLink.isEmpty())
         return refusal(library, foreignLink);
-    const QString backupProblem = standingBackupProblem(library);
+    const QString backupProblem = standingBackupProblem(look);
     if (!backupProblem.isEmpty())
         return refusal(library, backupProblem);
-    if (!exists) {
+    const bool existed = look.exists;
+    if (!existed) {
         LibraryLock lock;
         const ChangeStatus locked = lockForNewLibrary(
             library, add.replace, add.create, QCoreApplication::translate("dozuvoze", "no such file; give --create to make a new image library"), &lock);
@@ -318,9 +350,9 @@ ChangeStatus addToImageLibrary(const EntryAdd& add, bool exists, bool opened, Li
             return written;
         }
         // Another run made it meanwhile.
-        directory = directoryOf(library, &opened);
+        look = lookAt(library, false);
     }
-    const QString libraryProblem = imageLibraryChangeProblem(library, opened, directory, true);
+    const QString libraryProblem = imageLibraryChangeProblem(look, true, existed);
     if (!libraryProblem.isEmpty())
         return refusal(library, libraryProblem);
     if (identityOf(input.handle()) == identityOfPath(library))
@@ -333,14 +365,14 @@ ChangeStatus addToImageLibrary(const EntryAdd& add, bool exists, bool opened, Li
     return naming(addImageLibEntry(library, name, &input, add.type, TakenNames::IgnoringCase), source);
 }
 
-ChangeStatus renameInImageLibrary(const QString& library, const QString& oldName, const QString& newName,
-                                  const LibraryDirectory& directory)
+ChangeStatus renameInImageLibrary(const LibraryLook& look, const QString& oldName, const QString& newName)
 {
+    const QString& library = look.path;
     // An old name that is empty is no entry's; the new one must be one the library holds.
     const QString nameProblem = imageEntryNameProblem(oldName.isEmpty() ? oldName : newName);
     if (!nameProblem.isEmpty())
         return refusal(library, nameProblem);
-    const QString problem = imageLibraryChangeProblem(library, true, directory, false);
+    const QString problem = imageLibraryChangeProblem(look, false);
     if (!problem.isEmpty())
         return refusal(library, problem);
     return renameImageLibEntry(library, oldName, newName, TakenNames::IgnoringCase);
@@ -352,11 +384,9 @@ ChangeStatus addEntry(const EntryAdd& add, QString* made)
 {
     made->clear();
     const QString& library = add.library;
-    const bool exists = QFileInfo::exists(library);
-    bool opened = false;
-    const LibraryDirectory directory = exists ? directoryOf(library, &opened) : LibraryDirectory();
+    const LibraryLook look = lookAt(library, false);
     QString unreadable;
-    if (addsToSlideLibrary(library, exists, opened, directory, &unreadable)) {
+    if (addsToSlideLibrary(library, look.exists, look.opened, look.directory, &unreadable)) {
         if (!add.typeWord.isEmpty() && add.type != kImageTypeSlide)
             return refusal(library, QCoreApplication::translate("dozuvoze", "is a slide library; it holds slides only (--type %1)").arg(add.typeWord));
         const QString foreignLink = foreignLinkProblem(library);
@@ -366,7 +396,7 @@ ChangeStatus addEntry(const EntryAdd& add, QString* made)
         const QString slideSource = add.streamCopy ? add.streamCopy(add.source, &streamProblem) : add.source;
         if (slideSource.isEmpty())
             return refusal(add.source, streamProblem);
-        return addToSlideLibrary(library, add.name, slideSource, add.replace, add.create, made);
+        return addToSlideLibrary(look, add.name, slideSource, add.replace, add.create, made);
     }
     if (add.typeWord.isEmpty()) {
         if (!unreadable.isEmpty())
@@ -375,7 +405,7 @@ ChangeStatus addEntry(const EntryAdd& add, QString* made)
         status.step = ChangeStatus::Step::Arguments;
         return status;
     }
-    return addToImageLibrary(add, exists, opened, directory, made);
+    return addToImageLibrary(add, look, made);
 }
 
 ChangeStatus deleteEntry(const QString& library, const QString& name)
@@ -385,31 +415,31 @@ ChangeStatus deleteEntry(const QString& library, const QString& name)
     const QString foreignLink = foreignLinkProblem(library);
     if (!foreignLink.isEmpty())
         return refusal(library, foreignLink);
-    bool opened = false;
-    const LibraryDirectory directory = QFileInfo(library).isFile() ? directoryOf(library, &opened) : LibraryDirectory();
-    if (directory.kind == LibraryKind::SlideLibrary)
-        return deleteFromSlideLibrary(library, name);
-    const QString problem = imageLibraryChangeProblem(library, opened, directory, false);
+    const LibraryLook look = lookAt(library, true);
+    if (look.directory.kind == LibraryKind::SlideLibrary)
+        return deleteFromSlideLibrary(look, name);
+    const QString problem = imageLibraryChangeProblem(look, false);
     return problem.isEmpty() ? deleteImageLibEntry(library, name) : refusal(library, problem);
 }
 
 ChangeStatus renameEntry(const QString& library, const QString& oldName, const QString& newName)
 {
-    QString problem = readProblem(library);
+    // The look's read tells whether it can be read at all; why not, a second look.
+    const LibraryLook look = lookAt(library, false);
+    QString problem = look.opened ? QString() : readProblem(library);
     if (problem.isEmpty())
         problem = foreignLinkProblem(library);
     if (!problem.isEmpty())
         return refusal(library, problem);
-    const LibraryDirectory directory = directoryOf(library, nullptr);
-    switch (directory.kind) {
+    switch (look.directory.kind) {
     case LibraryKind::SlideLibrary:
-        return renameInSlideLibrary(library, oldName, newName);
+        return renameInSlideLibrary(look, oldName, newName);
     case LibraryKind::ImageLibrary:
-        return renameInImageLibrary(library, oldName, newName, directory);
+        return renameInImageLibrary(look, oldName, newName);
     case LibraryKind::Neither:
         break;
     }
-    return refusal(library, notALibraryReason(directory));
+    return refusal(library, notALibraryReason(look.directory));
 }
 
 } // namespace dz
