@@ -2,6 +2,7 @@
 // both kinds of library, then the change functions.
 
 #include "DzLibraryEdit.h"
+#include "slidelib/PathChange_p.h"
 
 #include "DzDeviceReading.h"
 #include "DzOutputTarget.h"
@@ -23,14 +24,7 @@
 namespace dz {
 namespace {
 
-ChangeStatus refusal(const QString& file, const QString& reason)
-{
-    ChangeStatus status;
-    status.code = ChangeCode::Failed;
-    status.file = file;
-    status.reason = reason;
-    return status;
-}
+using pathchange::refusal;
 
 // The directory of library, read once; *opened false when it does not open.
 LibraryDirectory directoryOf(const QString& library, bool* opened)

@@ -1,6 +1,8 @@
 // create's path protocol: a slide library built from slide files at a path.
 
 #include "DzLibraryEdit.h"
+#include "slidelib/PathChange_p.h"
+#include "slidelib/ReadReasons_p.h"
 
 #include "DzDeviceReading.h"
 #include "DzOutputTarget.h"
@@ -38,14 +40,7 @@ QString systemErrorText(int error)
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
-ChangeStatus refusal(const QString& file, const QString& reason)
-{
-    ChangeStatus status;
-    status.code = ChangeCode::Failed;
-    status.file = file;
-    status.reason = reason;
-    return status;
-}
+using pathchange::refusal;
 
 // Enough of an input to tell a slide of either format, or a library, by its first bytes.
 constexpr int kFirstBytes = std::max(int(kSlideLibraryHeaderSize), kMaxSlideHeaderSize);
@@ -102,14 +97,10 @@ QString inputContentProblem(const QByteArray& firstBytes)
 // Why an input does not open: errno of the open, or what a look at the path says.
 QString openProblem(const QString& path, int error)
 {
-    if (error == ENOENT)
-        return QCoreApplication::translate("dozuvoze", "no such file");
-    if (error == EISDIR)
-        return QCoreApplication::translate("dozuvoze", "is a directory");
     if (error != 0)
-        return QCoreApplication::translate("dozuvoze", "cannot open: %1").arg(systemErrorText(error));
+        return reasons::openErrorReason(error, QString());
     const QString problem = readProblem(path);
-    return problem.isEmpty() ? QCoreApplication::translate("dozuvoze", "cannot open it") : problem;
+    return problem.isEmpty() ? reasons::openErrorReason(0, QString()) : problem;
 }
 
 // The inputs as the writer takes them, each opened once: small ones read whole,
