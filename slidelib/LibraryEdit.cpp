@@ -6,6 +6,7 @@
 
 #include "DzDeviceReading.h"
 #include "DzOutputTarget.h"
+#include "DzText.h"
 
 #include "DzDrawingChoice.h"
 #include "DzEntryChecks.h"
@@ -17,7 +18,6 @@
 #include "DzSlideLibraryChange.h"
 #include "ImageLibrary.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 
@@ -72,7 +72,7 @@ ChangeStatus lockForNewLibrary(const QString& library, bool replace, bool create
                                LibraryLock* lock)
 {
     if (replace)
-        return refusal(library, QCoreApplication::translate("dozuvoze", "no such file; --replace changes an entry of a library that exists"));
+        return refusal(library, dozuvoze::tr("no such file; --replace changes an entry of a library that exists"));
     if (!create)
         return refusal(library, notCreated);
     const QString notLocked = lockForChange(lock, library);
@@ -92,7 +92,7 @@ ChangeStatus writeOneSlideLibrary(const QString& library, const QString& name, c
     if (!headerProblem.isEmpty())
         return refusal(source, headerProblem);
     if (input.size() + newSlideLibraryHead(slideLibraryStoredName(name)).size() > qint64(UINT32_MAX))
-        return refusal(library, QCoreApplication::translate("dozuvoze", "the library would reach 4 GiB; nothing was changed"));
+        return refusal(library, dozuvoze::tr("the library would reach 4 GiB; nothing was changed"));
     OutputTarget output(library, OutputTarget::Content::Library, false);
     QString error = output.problem({source});
     if (!error.isEmpty())
@@ -108,7 +108,7 @@ ChangeStatus writeOneSlideLibrary(const QString& library, const QString& name, c
     slide.device = &input;
     if (!input.seek(0)) {
         output.cancel();
-        return refusal(source, QCoreApplication::translate("dozuvoze", "cannot read: %1").arg(input.errorString()));
+        return refusal(source, dozuvoze::tr("cannot read: %1").arg(input.errorString()));
     }
     const SlideLibraryWriteStatus written = writeSlideLibrary({slide}, target);
     if (!written.ok()) {
@@ -142,11 +142,11 @@ bool addsToSlideLibrary(const QString& library, bool exists, bool opened, const 
         if (!opened) {
             QFile file(library);
             file.open(QIODevice::ReadOnly);
-            *kindProblem = QCoreApplication::translate("dozuvoze", "cannot open: %1").arg(file.errorString());
+            *kindProblem = dozuvoze::tr("cannot open: %1").arg(file.errorString());
             return false;
         }
         if (directory.kind == LibraryKind::Neither)
-            *kindProblem = QCoreApplication::translate("dozuvoze", "neither a slide library nor an image library could be read in it");
+            *kindProblem = dozuvoze::tr("neither a slide library nor an image library could be read in it");
         return directory.kind == LibraryKind::SlideLibrary;
     }
     return QFileInfo(library).suffix().compare(QLatin1String("slb"), Qt::CaseInsensitive) == 0;
@@ -161,7 +161,7 @@ ChangeStatus addToSlideLibrary(LibraryLook look, const QString& name, const QStr
         if (!nameProblem.isEmpty())
             return refusal(library, nameProblem);
     } else if (name.isEmpty()) {
-        return refusal(library, QCoreApplication::translate("dozuvoze", "the entry name is empty"));
+        return refusal(library, dozuvoze::tr("the entry name is empty"));
     }
     const QString sourceProblem = readProblem(source);
     if (!sourceProblem.isEmpty())
@@ -169,24 +169,24 @@ ChangeStatus addToSlideLibrary(LibraryLook look, const QString& name, const QStr
     if (!look.exists) {
         LibraryLock lock;
         const ChangeStatus locked = lockForNewLibrary(
-            library, replace, create, QCoreApplication::translate("dozuvoze", "no such file; give --create to make a new slide library"), &lock);
+            library, replace, create, dozuvoze::tr("no such file; give --create to make a new slide library"), &lock);
         if (!locked.ok())
             return locked;
         if (lock.isDirectoryLock()) {
             const ChangeStatus written = writeOneSlideLibrary(library, name, source);
             if (written.ok())
-                *made = QCoreApplication::translate("dozuvoze", "%1: a new slide library holding the slide %2").arg(library, name);
+                *made = dozuvoze::tr("%1: a new slide library holding the slide %2").arg(library, name);
             return written;
         }
         look = lookAt(library, true);
         if (!look.isFile || look.directory.kind != LibraryKind::SlideLibrary)
-            return refusal(library, QCoreApplication::translate("dozuvoze", "another program made this file meanwhile, and it is not a slide library"));
+            return refusal(library, dozuvoze::tr("another program made this file meanwhile, and it is not a slide library"));
     }
     const QString libraryProblem = existingLibraryProblem(look);
     if (!libraryProblem.isEmpty())
         return refusal(library, libraryProblem);
     if (isSameFile(source, library))
-        return refusal(source, QCoreApplication::translate("dozuvoze", "is the library itself; a library cannot hold itself"));
+        return refusal(source, dozuvoze::tr("is the library itself; a library cannot hold itself"));
     return replace ? replaceSlideLibraryEntry(library, name, source) : addSlideLibraryEntry(library, name, source);
 }
 
@@ -218,12 +218,13 @@ QString standingBackupProblem(const LibraryLook& look)
 {
     // The backup of an existing library is its real path with the suffix bak.
     const QString suffix = QFileInfo(look.canonical).suffix();
-    const QString backup = look.exists ? look.canonical.left(look.canonical.size() - suffix.size()) + QLatin1String("bak")
-                                       : backupPathFor(look.path);
+    const QString backup = look.exists
+        ? look.canonical.left(look.canonical.size() - suffix.size()) + QLatin1String("bak")
+        : backupPathFor(look.path);
     if (look.exists && backup == look.canonical)
-        return QCoreApplication::translate("dozuvoze", "a library whose suffix is bak cannot be changed: its backup file would be the library itself");
+        return dozuvoze::tr("a library whose suffix is bak cannot be changed: its backup file would be the library itself");
     if (!look.exists && QFileInfo::exists(backup))
-        return QCoreApplication::translate("dozuvoze", "no such file, but a file %1 stands at its backup path: a copy someone keeps, or the backup "
+        return dozuvoze::tr("no such file, but a file %1 stands at its backup path: a copy someone keeps, or the backup "
                   "of an interrupted change that may hold the library: check it, then restore or remove it")
             .arg(backup);
     return QString();
@@ -238,9 +239,9 @@ QString notAnImageLibraryReason(const LibraryLook& look, bool emptiedIsFine)
     if (!look.opened)
         return readProblem(look.path);
     if (directory.kind == LibraryKind::SlideLibrary)
-        return QCoreApplication::translate("dozuvoze", "is a slide library; entries are added to and deleted from image libraries only");
+        return dozuvoze::tr("is a slide library; entries are added to and deleted from image libraries only");
     if (directory.kind == LibraryKind::Neither)
-        return QCoreApplication::translate("dozuvoze", "not an image library");
+        return dozuvoze::tr("not an image library");
     if (emptiedIsFine && isEmptiedImageLibrary(directory))
         return QString();
     const QString problem = imageLibraryReason(directory);
@@ -274,7 +275,7 @@ ChangeStatus writeOneEntryLibrary(const QString& library, const QString& name, Q
     const qint64 size = regularFileSize(input);
     // A stream's length is written into the entry at its end, which a device cannot take back.
     if (size < 0 && !output.replacesFile())
-        return refusal(source, QCoreApplication::translate("dozuvoze", "not a regular file; a library written into a device is made from files only"));
+        return refusal(source, dozuvoze::tr("not a regular file; a library written into a device is made from files only"));
     QIODevice* target = output.open(&error);
     if (!target)
         return refusal(library, error);
@@ -313,15 +314,15 @@ ChangeStatus addToImageLibrary(const EntryAdd& add, LibraryLook look, QString* m
     const qint64 sourceSize = regularFileSize(input);
     // The replacement is read by path, after this look at its first bytes.
     if (add.replace && sourceSize < 0)
-        return refusal(source, QCoreApplication::translate("dozuvoze", "not a regular file; --replace reads the new data from a file"));
+        return refusal(source, dozuvoze::tr("not a regular file; --replace reads the new data from a file"));
     if (sourceSize >= kMaxImageLibraryDataArea)
-        return refusal(source, QCoreApplication::translate("dozuvoze", "4 GiB or more; an entry holds less than 4 GiB"));
+        return refusal(source, dozuvoze::tr("4 GiB or more; an entry holds less than 4 GiB"));
     if (add.type == kImageTypeSlide && sourceSize > kMaxSlideBytes)
-        return refusal(source, QCoreApplication::translate("dozuvoze", "too large to be a slide (%1 bytes); a slide is read with a length below 2 GiB")
+        return refusal(source, dozuvoze::tr("too large to be a slide (%1 bytes); a slide is read with a length below 2 GiB")
                                    .arg(sourceSize));
     const QString mismatch = entryContentProblem(input, add.type);
     if (!mismatch.isEmpty())
-        return refusal(source, QCoreApplication::translate("dozuvoze", "%1 (--type %2)").arg(mismatch, add.typeWord));
+        return refusal(source, dozuvoze::tr("%1 (--type %2)").arg(mismatch, add.typeWord));
 
     const QString foreignLink = foreignLinkProblem(library);
     if (!foreignLink.isEmpty())
@@ -333,13 +334,13 @@ ChangeStatus addToImageLibrary(const EntryAdd& add, LibraryLook look, QString* m
     if (!existed) {
         LibraryLock lock;
         const ChangeStatus locked = lockForNewLibrary(
-            library, add.replace, add.create, QCoreApplication::translate("dozuvoze", "no such file; give --create to make a new image library"), &lock);
+            library, add.replace, add.create, dozuvoze::tr("no such file; give --create to make a new image library"), &lock);
         if (!locked.ok())
             return locked;
         if (lock.isDirectoryLock()) {
             const ChangeStatus written = writeOneEntryLibrary(library, name, input, source, add.type);
             if (written.ok())
-                *made = QCoreApplication::translate("dozuvoze", "%1: a new image library holding the %2 entry %3")
+                *made = dozuvoze::tr("%1: a new image library holding the %2 entry %3")
                             .arg(library, entryTypeName(add.type), name);
             return written;
         }
@@ -350,7 +351,7 @@ ChangeStatus addToImageLibrary(const EntryAdd& add, LibraryLook look, QString* m
     if (!libraryProblem.isEmpty())
         return refusal(library, libraryProblem);
     if (identityOf(input.handle()) == identityOfPath(library))
-        return refusal(source, QCoreApplication::translate("dozuvoze", "is the library itself; a library cannot hold itself"));
+        return refusal(source, dozuvoze::tr("is the library itself; a library cannot hold itself"));
     if (add.replace)
         return replaceImageLibEntry(library, name, source, add.type);
     // The add takes an emptied library under its lock. Readers find names ignoring
@@ -382,7 +383,7 @@ ChangeStatus addEntry(const EntryAdd& add, QString* made)
     QString unreadable;
     if (addsToSlideLibrary(library, look.exists, look.opened, look.directory, &unreadable)) {
         if (!add.typeWord.isEmpty() && add.type != kImageTypeSlide)
-            return refusal(library, QCoreApplication::translate("dozuvoze", "is a slide library; it holds slides only (--type %1)").arg(add.typeWord));
+            return refusal(library, dozuvoze::tr("is a slide library; it holds slides only (--type %1)").arg(add.typeWord));
         const QString foreignLink = foreignLinkProblem(library);
         if (!foreignLink.isEmpty())
             return refusal(library, foreignLink);
@@ -395,7 +396,8 @@ ChangeStatus addEntry(const EntryAdd& add, QString* made)
     if (add.typeWord.isEmpty()) {
         if (!unreadable.isEmpty())
             return refusal(library, unreadable);
-        ChangeStatus status = refusal(QString(), QCoreApplication::translate("dozuvoze", "an image library's entry needs its type: bitmap, metafile or slide"));
+        ChangeStatus status =
+            refusal(QString(), dozuvoze::tr("an image library's entry needs its type: bitmap, metafile or slide"));
         status.step = ChangeStatus::Step::Arguments;
         return status;
     }
@@ -405,7 +407,7 @@ ChangeStatus addEntry(const EntryAdd& add, QString* made)
 ChangeStatus deleteEntry(const QString& library, const QString& name)
 {
     if (name.isEmpty())
-        return refusal(library, QCoreApplication::translate("dozuvoze", "the entry name is empty"));
+        return refusal(library, dozuvoze::tr("the entry name is empty"));
     const QString foreignLink = foreignLinkProblem(library);
     if (!foreignLink.isEmpty())
         return refusal(library, foreignLink);

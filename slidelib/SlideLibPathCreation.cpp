@@ -6,6 +6,7 @@
 
 #include "DzDeviceReading.h"
 #include "DzOutputTarget.h"
+#include "DzText.h"
 
 #include "CDoZuvoze.h"
 #include "DzDrawingChoice.h"
@@ -18,7 +19,6 @@
 #include "SlideLibrary.h"
 
 #include <QBuffer>
-#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 
@@ -60,15 +60,15 @@ QString existingTargetProblem(const QString& path)
     if (kind == kLibraryKindSlide)
         return QString();
     if (kind == kLibraryKindImage)
-        return QCoreApplication::translate("dozuvoze", "is an image library; create replaces slide libraries only");
+        return dozuvoze::tr("is an image library; create replaces slide libraries only");
     dz::Slide slide;
     if (dz::Slide::readFile(path, &slide).ok())
-        return QCoreApplication::translate("dozuvoze", "is a slide, not a slide library; give the library to write first");
+        return dozuvoze::tr("is a slide, not a slide library; give the library to write first");
     const qint64 size = QFileInfo(path).size();
     if (size == 0)
-        return QCoreApplication::translate("dozuvoze", "is an empty file, not a slide library; create replaces slide libraries only");
+        return dozuvoze::tr("is an empty file, not a slide library; create replaces slide libraries only");
     const int count = int(qMin<qint64>(size, INT_MAX));
-    return countedText(QCoreApplication::translate("dozuvoze", "is a file of %n byte(s) that is neither a slide library, an image library "
+    return countedText(dozuvoze::tr("is a file of %n byte(s) that is neither a slide library, an image library "
                                         "nor a slide; create replaces slide libraries only",
                                         nullptr, count),
                            count);
@@ -85,9 +85,9 @@ QString inputContentProblem(const QByteArray& firstBytes)
     buffer.open(QIODevice::ReadOnly);
     switch (readLibraryDirectory(&buffer).kind) {
     case LibraryKind::SlideLibrary:
-        return QCoreApplication::translate("dozuvoze", "is a slide library, not a slide; a slide library holds slide files");
+        return dozuvoze::tr("is a slide library, not a slide; a slide library holds slide files");
     case LibraryKind::ImageLibrary:
-        return QCoreApplication::translate("dozuvoze", "is an image library, not a slide; a slide library holds slide files");
+        return dozuvoze::tr("is an image library, not a slide; a slide library holds slide files");
     case LibraryKind::Neither:
         break;
     }
@@ -136,7 +136,7 @@ ChangeStatus readCreationInput(const QString& path, CreationInputs* all, qint64*
     if (::fstat(descriptor, &status) != 0) {
         const int error = errno;
         ::close(descriptor);
-        return refusal(path, QCoreApplication::translate("dozuvoze", "cannot read: %1").arg(systemErrorText(error)));
+        return refusal(path, dozuvoze::tr("cannot read: %1").arg(systemErrorText(error)));
     }
     SlideLibraryInput input;
     input.path = path;
@@ -146,11 +146,11 @@ ChangeStatus readCreationInput(const QString& path, CreationInputs* all, qint64*
     const bool regular = S_ISREG(status.st_mode);
     if (S_ISDIR(status.st_mode)) {
         ::close(descriptor);
-        return refusal(path, QCoreApplication::translate("dozuvoze", "is a directory"));
+        return refusal(path, dozuvoze::tr("is a directory"));
     }
     if (regular && status.st_size > kMaxSlideBytes) {
         ::close(descriptor);
-        return refusal(path, QCoreApplication::translate("dozuvoze", "too large to be a slide (%1 bytes)").arg(status.st_size));
+        return refusal(path, dozuvoze::tr("too large to be a slide (%1 bytes)").arg(status.st_size));
     }
     // The descriptor as a device; it is read unbuffered, as the writer reads it.
     auto file = std::make_unique<QFile>();
@@ -179,11 +179,11 @@ ChangeStatus readCreationInput(const QString& path, CreationInputs* all, qint64*
         if (error == 0)
             error = readError(read);
         if (error != 0)
-            return refusal(path, QCoreApplication::translate("dozuvoze", "cannot read: %1").arg(systemErrorText(error)));
+            return refusal(path, dozuvoze::tr("cannot read: %1").arg(systemErrorText(error)));
         if (regular && (read.code == DeviceReadCode::LimitPassed || bytes.size() != status.st_size))
-            return refusal(path, QCoreApplication::translate("dozuvoze", "changed while it was being read"));
+            return refusal(path, dozuvoze::tr("changed while it was being read"));
         if (read.code == DeviceReadCode::LimitPassed)
-            return refusal(path, QCoreApplication::translate("dozuvoze", "too large to be a slide: more than %1 bytes").arg(kMaxSlideBytes));
+            return refusal(path, dozuvoze::tr("too large to be a slide: more than %1 bytes").arg(kMaxSlideBytes));
         input.size = bytes.size();
         input.held = true;
         input.content = bytes;
@@ -198,7 +198,7 @@ ChangeStatus readCreationInput(const QString& path, CreationInputs* all, qint64*
         if (error == 0 && !file->seek(0))
             error = errno ? errno : EIO;
         if (error != 0)
-            return refusal(path, QCoreApplication::translate("dozuvoze", "cannot read: %1").arg(systemErrorText(error)));
+            return refusal(path, dozuvoze::tr("cannot read: %1").arg(systemErrorText(error)));
         if (int(all->openFiles.size()) < kOpenInputLimit) {
             input.device = file.get();
             all->openFiles.push_back(std::move(file));
@@ -309,7 +309,7 @@ ChangeStatus SlideLibraryCreation::finish(const SlideLibraryWriteStatus& written
 {
     State& state = *m_state;
     if (!state.device)
-        return refusal(state.library, QCoreApplication::translate("dozuvoze", "cannot open it"));
+        return refusal(state.library, dozuvoze::tr("cannot open it"));
     state.device = nullptr;
     if (!written.ok()) {
         const ChangeStatus failed = writeFailure(written, state.all, state.library);

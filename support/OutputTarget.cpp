@@ -2,11 +2,11 @@
 // at a path and the tool's outputs.
 
 #include "DzOutputTarget.h"
+#include "DzText.h"
 #include "DzDeviceReading.h"
 
 #include "DzLibraryChange.h"
 
-#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -100,11 +100,11 @@ QString directoryProblem(const QString& directory)
 {
     struct stat status;
     if (!statOf(directory, &status))
-        return QCoreApplication::translate("dozuvoze", "its directory %1 does not exist").arg(directory);
+        return dozuvoze::tr("its directory %1 does not exist").arg(directory);
     if (!S_ISDIR(status.st_mode))
-        return QCoreApplication::translate("dozuvoze", "%1 is not a directory").arg(directory);
+        return dozuvoze::tr("%1 is not a directory").arg(directory);
     if (::faccessat(AT_FDCWD, encoded(directory).constData(), W_OK | X_OK, AT_EACCESS) != 0)
-        return QCoreApplication::translate("dozuvoze", "no file can be made in its directory %1: %2").arg(directory, errnoText());
+        return dozuvoze::tr("no file can be made in its directory %1: %2").arg(directory, errnoText());
     return QString();
 }
 
@@ -179,7 +179,7 @@ bool writeAllAtStart(int descriptor, const QByteArray& content)
 
 QString changedText()
 {
-    return QCoreApplication::translate("dozuvoze", "cannot write: it was replaced while the output was made; nothing was written");
+    return dozuvoze::tr("cannot write: it was replaced while the output was made; nothing was written");
 }
 
 } // namespace
@@ -231,7 +231,7 @@ QString OutputTarget::problemWith(const QStringList& inputs, const QVector<FileI
         if (::fstat(STDOUT_FILENO, &status) == 0 && S_ISREG(status.st_mode)) {
             const QString input = inputThatIs(status, inputs, identities);
             if (!input.isEmpty())
-                return QCoreApplication::translate("dozuvoze", "standard output is the input %1 itself").arg(input);
+                return dozuvoze::tr("standard output is the input %1 itself").arg(input);
         }
         return QString();
     }
@@ -240,11 +240,11 @@ QString OutputTarget::problemWith(const QStringList& inputs, const QVector<FileI
     m_targetExists = false;
     m_kind = Kind::File;
     if (m_path.isEmpty())
-        return QCoreApplication::translate("dozuvoze", "no file name given");
+        return dozuvoze::tr("no file name given");
     struct stat linkStatus;
     if (::lstat(encoded(m_path).constData(), &linkStatus) != 0) {
         if (errno != ENOENT)
-            return QCoreApplication::translate("dozuvoze", "cannot look at it: %1").arg(errnoText());
+            return dozuvoze::tr("cannot look at it: %1").arg(errnoText());
         m_looked = true;
         m_finalPath = QFileInfo(m_path).absoluteFilePath();
         return directoryProblem(QFileInfo(m_finalPath).absolutePath());
@@ -272,15 +272,15 @@ QString OutputTarget::problemWith(const QStringList& inputs, const QVector<FileI
     if (!isLink)
         status = linkStatus;
     else if (!statOf(m_path, &status))
-        return QCoreApplication::translate("dozuvoze", "is a symbolic link to a missing file");
+        return dozuvoze::tr("is a symbolic link to a missing file");
     if (S_ISDIR(status.st_mode))
-        return QCoreApplication::translate("dozuvoze", "is a directory");
+        return dozuvoze::tr("is a directory");
     if (S_ISSOCK(status.st_mode))
-        return QCoreApplication::translate("dozuvoze", "is a socket, which cannot be written like a file");
+        return dozuvoze::tr("is a socket, which cannot be written like a file");
     const QString input = inputThatIs(status, inputs, identities);
     if (!input.isEmpty())
-        return input == m_path ? QCoreApplication::translate("dozuvoze", "is also an input of this command; it is not written over")
-                               : QCoreApplication::translate("dozuvoze", "is the same file as the input %1; it is not written over").arg(input);
+        return input == m_path ? dozuvoze::tr("is also an input of this command; it is not written over")
+                               : dozuvoze::tr("is the same file as the input %1; it is not written over").arg(input);
     m_targetExists = true;
     m_seen = FileIdentity{quint64(status.st_dev), quint64(status.st_ino)};
     if (!S_ISREG(status.st_mode) || (m_writeInto && !isLink)) {
@@ -340,8 +340,8 @@ bool OutputTarget::createTemporaryBeside(QString* error)
     // is private until it has been given the old file's mode.
     if (m_replacement.open(m_finalPath, m_targetExists))
         return true;
-    *error = errno == EEXIST ? QCoreApplication::translate("dozuvoze", "cannot write: no free name for a file beside it")
-                             : QCoreApplication::translate("dozuvoze", "cannot write: cannot make a file beside it: %1").arg(errnoText());
+    *error = errno == EEXIST ? dozuvoze::tr("cannot write: no free name for a file beside it")
+                             : dozuvoze::tr("cannot write: cannot make a file beside it: %1").arg(errnoText());
     return false;
 }
 
@@ -365,7 +365,7 @@ bool OutputTarget::openSpecial(QString* error)
         return createTemporaryBeside(error);
     }
     if (descriptor < 0) {
-        *error = errno == ELOOP ? changedText() : QCoreApplication::translate("dozuvoze", "cannot write: %1").arg(errnoText());
+        *error = errno == ELOOP ? changedText() : dozuvoze::tr("cannot write: %1").arg(errnoText());
         return false;
     }
     if (!isFileSeen(descriptor)) {
@@ -407,7 +407,7 @@ bool OutputTarget::writeInto(QString* error)
         ok = false;
     }
     if (!ok)
-        *error = QCoreApplication::translate("dozuvoze", "cannot write: %1").arg(errnoText(failure));
+        *error = dozuvoze::tr("cannot write: %1").arg(errnoText(failure));
     return ok;
 }
 
@@ -421,7 +421,7 @@ QIODevice* OutputTarget::open(QString* error)
     case Kind::StandardOutput:
         opened = m_file.open(STDOUT_FILENO, QIODevice::WriteOnly, QFileDevice::DontCloseHandle);
         if (!opened)
-            *error = QCoreApplication::translate("dozuvoze", "cannot write to standard output: %1").arg(m_file.errorString());
+            *error = dozuvoze::tr("cannot write to standard output: %1").arg(m_file.errorString());
         break;
     case Kind::Special:
     case Kind::Into:
@@ -453,15 +453,15 @@ bool OutputTarget::commit(QString* error)
             = file.error() != QFileDevice::NoError ? file.errorString() : QString();
         if (m_kind == Kind::File && m_targetExists && !takeOverFromFileSeen()) {
             *error = errno == ENOENT
-                ? QCoreApplication::translate("dozuvoze", "cannot write: it went away: %1").arg(errnoText())
-                : QCoreApplication::translate("dozuvoze", "cannot write: cannot give the new file the old one's mode: %1").arg(errnoText());
+                ? dozuvoze::tr("cannot write: it went away: %1").arg(errnoText())
+                : dozuvoze::tr("cannot write: cannot give the new file the old one's mode: %1").arg(errnoText());
             return finishCommit(false, error);
         }
         errno = 0;
         // What reached the file, not what the buffer took; a library is synced.
         if (!m_replacement.finishWriting(m_kind == Kind::File && m_content == Content::Library)) {
             const int failure = errno;
-            *error = QCoreApplication::translate("dozuvoze", "cannot write: %1")
+            *error = dozuvoze::tr("cannot write: %1")
                          .arg(failure != 0 ? systemErrorText(failure)
                                            : earlierFailure.isEmpty() ? file.errorString() : earlierFailure);
             return finishCommit(false, error);
@@ -472,14 +472,14 @@ bool OutputTarget::commit(QString* error)
     errno = 0;
     bool ok = m_file.flush();
     if (!ok)
-        *error = QCoreApplication::translate("dozuvoze", "cannot write: %1").arg(fileErrorText(m_file, errno));
+        *error = dozuvoze::tr("cannot write: %1").arg(fileErrorText(m_file, errno));
     ok = ok && !earlierWriteFailed;
     if (!ok && error->isEmpty())
-        *error = QCoreApplication::translate("dozuvoze", "cannot write: %1").arg(m_file.errorString());
+        *error = dozuvoze::tr("cannot write: %1").arg(m_file.errorString());
     errno = 0;
     m_file.close();
     if (ok && m_file.error() != QFileDevice::NoError) {
-        *error = QCoreApplication::translate("dozuvoze", "cannot write: %1").arg(fileErrorText(m_file, errno));
+        *error = dozuvoze::tr("cannot write: %1").arg(fileErrorText(m_file, errno));
         ok = false;
     }
     return finishCommit(ok, error);
@@ -491,7 +491,7 @@ bool OutputTarget::openThrough(QString* error)
         return true;
     m_throughDescriptor = ::open(encoded(m_path).constData(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
     if (m_throughDescriptor < 0) {
-        *error = QCoreApplication::translate("dozuvoze", "cannot write through the symbolic link: %1").arg(errnoText());
+        *error = dozuvoze::tr("cannot write through the symbolic link: %1").arg(errnoText());
         return false;
     }
     if (!isFileSeen(m_throughDescriptor)) {
@@ -509,7 +509,7 @@ bool OutputTarget::writeThrough(QString* error)
         return false;
     const int staged = m_replacement.openWritten();
     if (staged < 0) {
-        *error = QCoreApplication::translate("dozuvoze", "cannot read what was made: %1").arg(errnoText());
+        *error = dozuvoze::tr("cannot read what was made: %1").arg(errnoText());
         return false;
     }
     bool ok = ::lseek(m_throughDescriptor, 0, SEEK_SET) == 0;
@@ -530,10 +530,10 @@ bool OutputTarget::writeThrough(QString* error)
     if (ok && m_content == Content::Library)
         ok = syncToStorage(m_throughDescriptor);
     if (!ok)
-        *error = QCoreApplication::translate("dozuvoze", "cannot write: %1").arg(errnoText());
+        *error = dozuvoze::tr("cannot write: %1").arg(errnoText());
     ::close(staged);
     if (::close(m_throughDescriptor) != 0 && ok) {
-        *error = QCoreApplication::translate("dozuvoze", "cannot write: %1").arg(errnoText());
+        *error = dozuvoze::tr("cannot write: %1").arg(errnoText());
         ok = false;
     }
     m_throughDescriptor = -1;
@@ -545,7 +545,7 @@ bool OutputTarget::finishCommit(bool written, QString* error)
     if (written && m_kind == Kind::Link)
         written = writeThrough(error);
     else if (written && m_kind == Kind::File && !m_replacement.putInPlace()) {
-        *error = QCoreApplication::translate("dozuvoze", "cannot put the new file in place: %1").arg(errnoText());
+        *error = dozuvoze::tr("cannot put the new file in place: %1").arg(errnoText());
         written = false;
     }
     if (!written) {
@@ -584,7 +584,7 @@ QString foreignLinkProblem(const QString& path)
     // may write, a link is followed only when its owner is the user or the folder's owner.
     const bool shared = (directory.st_mode & S_ISVTX) && (directory.st_mode & S_IWOTH);
     if (shared && link.st_uid != ::geteuid() && link.st_uid != directory.st_uid)
-        return QCoreApplication::translate("dozuvoze", "is a symbolic link of another user in a shared folder; it is not followed");
+        return dozuvoze::tr("is a symbolic link of another user in a shared folder; it is not followed");
     return QString();
 }
 
@@ -594,7 +594,7 @@ QString notWritableReason(const QString& path)
     // open says why not.
     if (::faccessat(AT_FDCWD, encoded(path).constData(), W_OK, AT_EACCESS) == 0 || errno == ENOENT)
         return QString();
-    return QCoreApplication::translate("dozuvoze", "is not writable: %1").arg(errnoText());
+    return dozuvoze::tr("is not writable: %1").arg(errnoText());
 }
 
 QString replaceProblem(const QString& path)
@@ -616,7 +616,7 @@ QString lockForChange(dz::LibraryLock* lock, const QString& path)
     case dz::LibraryLock::Code::Failed:
         break;
     }
-    return QCoreApplication::translate("dozuvoze", "cannot lock it for the change: %1").arg(lock->errorString());
+    return dozuvoze::tr("cannot lock it for the change: %1").arg(lock->errorString());
 }
 
 QString busyReason()

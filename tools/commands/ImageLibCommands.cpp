@@ -1,4 +1,4 @@
-// dozuvoze add, delete and type: the entries of image libraries.
+// dozuvoze add, delete and type: the command lines of the changes the library makes at a path (DzLibraryEdit.h), and the type of an entry.
 
 #include "Commands.h"
 #include "LibraryEdit.h"
