@@ -89,13 +89,18 @@ private slots:
         QVERIFY(writeFile(QDir(folder).filePath(QStringLiteral("new.sld")), sampleSlideFiles().value(1).second));
         const QString log = QDir(folder).filePath(QStringLiteral("strace.log"));
 
+        // LeakSanitizer cannot run under ptrace; the opens are what counts here.
+        QProcessEnvironment environment = testsupport::localeEnvironment();
+        const QString sanitizer = environment.value(QStringLiteral("ASAN_OPTIONS"));
+        environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                           sanitizer + (sanitizer.isEmpty() ? "" : ":") + QStringLiteral("detect_leaks=0"));
         const testsupport::ProgramRun run = testsupport::runProgram(
             QStringLiteral("strace"),
             QStringList{QStringLiteral("-f"), QStringLiteral("-qq"), QStringLiteral("-e"),
                         QStringLiteral("trace=open,openat"), QStringLiteral("-o"), log, testsupport::toolPath(),
                         QStringLiteral("add"), library, QStringLiteral("new"), QStringLiteral("new.sld")}
                 + arguments,
-            folder);
+            folder, environment);
         QVERIFY2(run.exitCode == 0, qPrintable(run.err));
 
         int reads = 0;
