@@ -54,9 +54,10 @@ LibraryLook lookAt(const QString& library, bool filesOnly)
     LibraryLook look;
     look.path = library;
     const QFileInfo info(library);
-    look.exists = info.exists();
+    // One stat for a file; what else stands there is asked apart.
+    look.isFile = info.isFile();
+    look.exists = look.isFile || info.exists();
     if (look.exists) {
-        look.isFile = info.isFile();
         look.canonical = info.canonicalFilePath();
         if (look.isFile || !filesOnly)
             look.directory = directoryOf(library, &look.opened);
