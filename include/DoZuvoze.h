@@ -34,6 +34,7 @@
 #include "DzSlideLibraryWriter.h"
 #include "DzDrawingChoice.h"
 #include "DzEntryChecks.h"
+#include "DzLibraryEdit.h"
 
 #define DOZUVOZE_VERSION_MAJOR 1
 

@@ -1,17 +1,16 @@
 // dozuvoze.Library and dozuvoze.Entry: slide libraries and image libraries,
-// read through the library's readers and changed as the tool changes them.
+// read through the library's readers and changed by its changes at a path
+// (DzLibraryEdit.h), as the tool's commands make them.
 
 #include "PyCommon.h"
 #include "PySlide.h"
 
 #include "DzEntryChecks.h"
 #include "DzLibraries.h"
+#include "DzLibraryEdit.h"
 #include "DzReading.h"
 #include "DzSlideLibraryWriter.h"
 #include "ImageLibrary.h"
-#include "LibraryEdit.h"
-#include "SlideLibCreation.h"
-#include "ToolInput.h"
 
 #include <pybind11/stl.h>
 
@@ -46,7 +45,7 @@ QString typeWord(const std::string& type, unsigned short* code)
     return word;
 }
 
-// An entry's data handed to the tool's add: a path as it is, bytes through a file of
+// An entry's data handed to the library's add: a path as it is, bytes through a file of
 // our own, which messages name "<data>".
 struct SourceFile
 {
@@ -88,22 +87,22 @@ QString safeFileName(const QString& name)
     return safe.isEmpty() || safe == QLatin1String(".") || safe == QLatin1String("..") ? QStringLiteral("data") : safe;
 }
 
-// A path the tool's commands take as a file: "-" would be standard output there.
+// A path the library's changes take as a file: "-" would be standard output there.
 QString asFilePath(const QString& path)
 {
     return path == QLatin1String("-") ? QStringLiteral("./-") : path;
 }
 
-// Makes a change through the tool's checks and the library's change functions
-// (which print nothing: they end in a status), and raises its reason; the
-// caller's data are named as the caller knows them.
+// Makes a change through the library's changes at a path (which print nothing:
+// they end in a status), and raises its reason; the caller's data are named as
+// the caller knows them.
 template <typename Change>
 void change(Change&& makeChange, const SourceFile* source = nullptr)
 {
     const dz::ChangeStatus status = makeChange();
     if (status.ok())
         return;
-    Failure failure{dztool::shownPath(status.file), status.reason};
+    Failure failure{status.file, status.reason};
     if (source && !source->temporary.isEmpty()) {
         if (failure.subject == source->temporary)
             failure.subject = source->shown;
@@ -205,7 +204,7 @@ public:
     {
         const QString name = nameArgument(entryName);
         py::gil_scoped_release released;
-        change([&] { return dztool::deleteEntry(m_path, name); });
+        change([&] { return dz::deleteEntry(m_path, name); });
     }
 
     void rename(const py::object& oldName, const py::object& newName)
@@ -213,7 +212,7 @@ public:
         const QString from = nameArgument(oldName);
         const QString to = nameArgument(newName);
         py::gil_scoped_release released;
-        change([&] { return dztool::renameEntry(m_path, from, to); });
+        change([&] { return dz::renameEntry(m_path, from, to); });
     }
 
     void replace(const py::object& entryName, const py::object& data, const std::optional<std::string>& type)
@@ -233,7 +232,7 @@ public:
             py::gil_scoped_release released;
             if (QFileInfo::exists(library) || QFileInfo(library).isSymLink())
                 raise(library, QStringLiteral("exists already; a new image library is made where no file is"));
-            dztool::EntryAdd add;
+            dz::EntryAdd add;
             add.library = library;
             add.name = name;
             add.source = source.path;
@@ -241,7 +240,7 @@ public:
             add.typeWord = typeName;
             add.create = true;
             QString made;
-            change([&] { return dztool::addEntry(add, &made); }, &source);
+            change([&] { return dz::addEntry(add, &made); }, &source);
         }
         return Library(pathObject(library));
     }
@@ -269,9 +268,9 @@ public:
             py::gil_scoped_release released;
             if (inputs.isEmpty())
                 raise(library, QStringLiteral("no slides given; a slide library holds one or more"));
-            // The tool's create, without its progress display: its checks and
-            // target, the library's writer, the status's reason raised.
-            dztool::SlideLibraryCreation creation;
+            // create's checks and target, the library's writer, without a
+            // progress display; the status's reason raised.
+            dz::SlideLibraryCreation creation;
             dz::ChangeStatus status = creation.prepare(library, inputs);
             if (status.ok())
                 status = creation.finish(dz::writeSlideLibrary(creation.inputs(), creation.device()));
@@ -294,7 +293,7 @@ private:
     void changeEntry(bool replace, const QString& name, const py::object& data,
                      const std::optional<std::string>& type) const
     {
-        dztool::EntryAdd add;
+        dz::EntryAdd add;
         add.library = m_path;
         add.name = name;
         add.replace = replace;
@@ -308,7 +307,7 @@ private:
         add.source = source.path;
         py::gil_scoped_release released;
         QString made;
-        change([&] { return dztool::addEntry(add, &made); }, &source);
+        change([&] { return dz::addEntry(add, &made); }, &source);
     }
 
     // The directory as the tool's list reads it; raises for what is not a library.

@@ -21,10 +21,11 @@ set -euo pipefail
 # One list per group: a new need goes into the list of the work that has it.
 # util-linux: setpriv runs the tool as an unprivileged user in the permission tests.
 # fonts-dejavu-core: the names under the thumbnails of the tool's sheets.
+# strace: a test counts the files one add opens (skipped without it).
 # libqt5svg5-dev: compose draws SVG drawings into slides through Qt Svg.
 # python3: writes the manual page from docs/tool.md and checks the documentation.
 default_packages=(cmake ninja-build g++ pkg-config qtbase5-dev qttools5-dev qttools5-dev-tools util-linux
-                  fonts-dejavu-core libqt5svg5-dev python3)
+                  fonts-dejavu-core libqt5svg5-dev python3 strace)
 # Qt Svg: the SVG benchmark compares the library's SVG with QSvgGenerator's.
 bench_packages=(libbenchmark-dev libqt5svg5-dev)
 # The sanitizer and libFuzzer runtimes of the clang that `clang` installs are

@@ -1,6 +1,6 @@
-// One input, one answer: the library, the dozuvoze tool, the Qt image plugin and
-// the manager's core read, draw and refuse the same files alike: equal pixels,
-// or the library's reason in the same words.
+// One input, one answer: the library, the dozuvoze tool, the Qt image plugin, the
+// manager's core and the Python module read, draw and refuse the same files
+// alike: equal pixels, or the library's reason in the same words.
 
 #include "EditCommands.h"
 #include "Exporting.h"
@@ -131,6 +131,80 @@ Answer pluginAnswer(const QString& path, int image)
     return {QImage(), reader.text(QStringLiteral("Error"))};
 }
 
+// The Python module of this build, run by its interpreter: the slide drawn at its
+// own size into out as RGBA bytes, a bitmap entry's bytes as stored, or the
+// reason of the error it raised. A null answer with a reason when there is no
+// module to run.
+const char kPythonClient[] = R"(
+import sys, dozuvoze
+path, name, out = sys.argv[1:4]
+try:
+    if name:
+        library = dozuvoze.Library(path)
+        found = [e for e in library.entries() if e.name.lower() == name.lower()]
+        if found and found[0].type == "bitmap":
+            open(out, "wb").write(library.read_bytes(name))
+            print("bitmap")
+            sys.exit(0)
+        slide = library.slide(name)
+    else:
+        slide = dozuvoze.Slide.read(path)
+    image = slide.render()
+    open(out, "wb").write(bytes(memoryview(image)))
+    print(image.width, image.height)
+except dozuvoze.Error as error:
+    print(error.reason, file=sys.stderr)
+    sys.exit(1)
+)";
+
+QString pythonMissing()
+{
+#if defined(DOZUVOZE_PYTHON) && defined(DOZUVOZE_PYTHON_PATH)
+    return QString();
+#else
+    return QStringLiteral("the Python module is not built");
+#endif
+}
+
+Answer pythonAnswer(const QString& path, const QString& name, const QString& out)
+{
+#if defined(DOZUVOZE_PYTHON) && defined(DOZUVOZE_PYTHON_PATH)
+    QProcessEnvironment environment = localeEnvironment(QString::fromLocal8Bit(qgetenv("LANGUAGE")));
+    environment.insert(QStringLiteral("PYTHONPATH"), QStringLiteral(DOZUVOZE_PYTHON_PATH));
+    environment.insert(QStringLiteral("PYTHONDONTWRITEBYTECODE"), QStringLiteral("1"));
+    const ProgramRun run = runProgram(QStringLiteral(DOZUVOZE_PYTHON),
+                                      {QStringLiteral("-c"), QString::fromUtf8(kPythonClient), path, name, out},
+                                      QString(), environment);
+    if (run.exitCode != 0)
+        return {QImage(), run.err.trimmed()};
+    const QByteArray bytes = readFile(out);
+    if (run.out.trimmed() == QLatin1String("bitmap"))
+        return {QImage::fromData(bytes), QString()};
+    const QStringList size = run.out.split(QLatin1Char(' '));
+    const int width = size.value(0).toInt();
+    const int height = size.value(1).toInt();
+    if (width <= 0 || height <= 0 || bytes.size() != qint64(width) * height * 4)
+        return {QImage(), QStringLiteral("no picture: ") + run.out};
+    return {QImage(reinterpret_cast<const uchar*>(bytes.constData()), width, height, width * 4,
+                   QImage::Format_RGBA8888)
+                .copy(),
+            QString()};
+#else
+    Q_UNUSED(path)
+    Q_UNUSED(name)
+    Q_UNUSED(out)
+    return {QImage(), pythonMissing()};
+#endif
+}
+
+// The module gives its reasons in English only: their words are compared where
+// the test speaks English too.
+bool speaksEnglish()
+{
+    const QString language = QString::fromLocal8Bit(qgetenv("LANGUAGE"));
+    return language.isEmpty() || language.startsWith(QLatin1String("en"));
+}
+
 Answer managerAnswer(const QString& path, int row, const QString& out)
 {
     const std::shared_ptr<const dzm::Document> document = dzm::Document::open(path);
@@ -229,15 +303,25 @@ void CrossClientTest::oneAnswer()
                                           {"manager", managerAnswer(input, managerRow, path("manager.png"))}};
     if (pluginImage >= 0)
         clients.append({"plugin", pluginAnswer(input, pluginImage)});
+    if (pythonMissing().isEmpty())
+        clients.append({"python", pythonAnswer(input, name, path("python.rgba"))});
+    // The module draws slides only: asked for a metafile entry's slide, it gives
+    // the library's reason for that read.
+    dz::Slide unused;
+    const QString slideReason = name.isEmpty()
+        ? library.reason
+        : dz::Slide::readLibraryEntry(input, name, &unused, dz::EntryTypes::SlideOnly).reason;
     for (const auto& client : clients) {
         const Answer& answer = client.second;
+        const bool python = client.first == "python";
+        const QString expected = python && library.reason == dz::metafileEntryReason() ? slideReason : library.reason;
         if (drawn) {
             QVERIFY2(answer.reason.isEmpty(), qPrintable(client.first + ": " + answer.reason));
             QVERIFY2(samePixels(answer.image, library.image), qPrintable(client.first));
         } else {
             QVERIFY2(answer.image.isNull(), qPrintable(client.first));
-            QVERIFY2(answer.reason.contains(library.reason),
-                     qPrintable(client.first + ": " + answer.reason + "\nlibrary: " + library.reason));
+            QVERIFY2(answer.reason.contains(expected) || (python && !speaksEnglish()),
+                     qPrintable(client.first + ": " + answer.reason + "\nlibrary: " + expected));
         }
     }
     if (pluginImage >= 0 && !drawn) {

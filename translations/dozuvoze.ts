@@ -265,6 +265,10 @@ a usage error.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>an image library&apos;s entry needs its type: bitmap, metafile or slide</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>an entry named %1 exists already</source>
         <translation type="unfinished"></translation>
     </message>

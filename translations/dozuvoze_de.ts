@@ -271,6 +271,10 @@ bei einem Aufruffehler.</translation>
         <translation>keine solche Datei; geben Sie --create an, um eine neue Bildbibliothek anzulegen</translation>
     </message>
     <message>
+        <source>an image library&apos;s entry needs its type: bitmap, metafile or slide</source>
+        <translation>der Eintrag einer Bildbibliothek braucht seinen Typ: bitmap, metafile oder slide</translation>
+    </message>
+    <message>
         <source>an entry named %1 exists already</source>
         <translation>ein Eintrag namens %1 existiert bereits</translation>
     </message>

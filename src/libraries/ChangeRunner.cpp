@@ -146,18 +146,18 @@ ChangeCode LibraryChange::openLibrary(const QString& libraryPath, int waitMillis
         failAt(&m_failure, Step::Lock, m_lock.systemError());
         return ChangeCode::Failed;
     }
-    m_library.setFileName(m_canonicalPath);
+    // The library is read through the descriptor the lock holds, which is the file
+    // the path named once locked: no second open can meet another file. It is
+    // never written in place, but a change is only made where it could be.
     errno = 0;
-    if (!m_library.open(QIODevice::ReadWrite)) {
+    if (::faccessat(AT_FDCWD, QFile::encodeName(m_canonicalPath).constData(), W_OK, AT_EACCESS) != 0
+        || !m_library.open(m_lock.handle(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle)) {
         failAt(&m_failure, Step::OpenLibrary, errno);
         return ChangeCode::Failed;
     }
-    // Under the lock nothing that takes it replaces the library; something else
-    // may have in the instant before this open.
     struct stat opened;
-    struct stat locked;
-    if (!statOf(m_library.handle(), &opened) || !statOf(m_lock.handle(), &locked) || !sameFile(opened, locked)) {
-        failAt(&m_failure, Step::LibraryReplaced, 0);
+    if (!statOf(m_library.handle(), &opened)) {
+        failAt(&m_failure, Step::OpenLibrary, errno);
         return ChangeCode::Failed;
     }
     m_librarySize = opened.st_size;

@@ -55,6 +55,19 @@ QString openReason(const QString& path, int* systemError)
     return QCoreApplication::translate("dozuvoze", "cannot open: %1").arg(file.errorString());
 }
 
+QString openErrorReason(int error, const QString& fileError)
+{
+    if (error == ENOENT)
+        return QCoreApplication::translate("dozuvoze", "no such file");
+    if (error == EISDIR)
+        return QCoreApplication::translate("dozuvoze", "is a directory");
+    if (error != 0)
+        return QCoreApplication::translate("dozuvoze", "cannot open: %1").arg(QString::fromLocal8Bit(std::strerror(error)));
+    if (!fileError.isEmpty())
+        return QCoreApplication::translate("dozuvoze", "cannot open: %1").arg(fileError);
+    return QCoreApplication::translate("dozuvoze", "cannot open it");
+}
+
 QString placementReason(qint64 start, qint64 length, qint64 fileSize)
 {
     if (start > fileSize)

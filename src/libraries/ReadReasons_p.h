@@ -51,6 +51,9 @@ void readFailed(Why* why, QFile* file);
 // Why the file at path does not open: "no such file", "is a directory",
 // "cannot open: ..." (systemError set where the system said why).
 QString openReason(const QString& path, int* systemError);
+// Why an open failed with errno error (0: none known), or what the file's own
+// error string says ("cannot open it" without one).
+QString openErrorReason(int error, const QString& fileError);
 // Why the bytes that the library reads at the offsets a directory gives cannot
 // be: they start or end past the end of the file, or are too short for a slide;
 // empty when none of these.

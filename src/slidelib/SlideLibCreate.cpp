@@ -1,3 +1,4 @@
+#include "libraries/ReadReasons_p.h"
 #include "libraries/SlideLibFormat_p.h"
 #include "slidelib/SlideLibWriter_p.h"
 
@@ -83,19 +84,6 @@ QString systemErrorText(int error)
 QString entryNameText(const QByteArray& name)
 {
     return CKtString::fromEightBit(name.constData(), name.size());
-}
-
-QString openReason(int error, const QString& fileError)
-{
-    if (error == ENOENT)
-        return QCoreApplication::translate("dozuvoze", "no such file");
-    if (error == EISDIR)
-        return QCoreApplication::translate("dozuvoze", "is a directory");
-    if (error != 0)
-        return QCoreApplication::translate("dozuvoze", "cannot open: %1").arg(systemErrorText(error));
-    if (!fileError.isEmpty())
-        return QCoreApplication::translate("dozuvoze", "cannot open: %1").arg(fileError);
-    return QCoreApplication::translate("dozuvoze", "cannot open it");
 }
 
 ImageList* newClearedNode()
@@ -193,7 +181,7 @@ QString reasonOf(const SlideLibraryWriteStatus& result, const QVector<SlideLibra
         return QCoreApplication::translate("dozuvoze",
                                            "the slides add up to 4 GiB or more, too much for a slide library");
     case Failure::OpenInput:
-        return openReason(result.systemError, QString());
+        return dz::reasons::openErrorReason(result.systemError, QString());
     case Failure::ReadInput:
         return QCoreApplication::translate("dozuvoze", "cannot read: %1")
             .arg(result.systemError ? systemErrorText(result.systemError)
@@ -405,7 +393,7 @@ SlideLibraryWriteStatus writeInputs(const QVector<SlideLibraryInput>& inputs, QI
             if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
                 // Qt refuses a directory itself, leaving no errno.
                 result.systemError = errno != 0 ? errno : (QFileInfo(input.path).isDir() ? EISDIR : 0);
-                result.reason = openReason(result.systemError, file.errorString());
+                result.reason = dz::reasons::openErrorReason(result.systemError, file.errorString());
                 return stopped(Failure::OpenInput);
             }
             source = &file;

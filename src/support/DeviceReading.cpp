@@ -1,11 +1,15 @@
 #include "DzDeviceReading.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QIODevice>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace dz {
 
@@ -215,6 +219,35 @@ DeviceReadStatus copyDevice(QIODevice* source, QIODevice* target, const DeviceRe
 {
     WriteTo to(target);
     return transfer(source, reading, to);
+}
+
+QString openInput(const QString& path, QFile* file)
+{
+    if (path == QLatin1String("-")) {
+        if (!file->open(STDIN_FILENO, QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
+            return QCoreApplication::translate("dozuvoze", "cannot read standard input: %1").arg(file->errorString());
+        return QString();
+    }
+    const QFileInfo info(path);
+    if (path.isEmpty())
+        return QCoreApplication::translate("dozuvoze", "no file name given");
+    if (!info.exists())
+        return QCoreApplication::translate("dozuvoze", "no such file");
+    if (info.isDir())
+        return QCoreApplication::translate("dozuvoze", "is a directory");
+    file->setFileName(path);
+    errno = 0;
+    if (!file->open(QIODevice::ReadOnly))
+        return QCoreApplication::translate("dozuvoze", "cannot open: %1").arg(errno != 0 ? systemText(errno) : file->errorString());
+    return QString();
+}
+
+qint64 regularFileSize(const QFile& file)
+{
+    struct stat status;
+    if (file.handle() < 0 || ::fstat(file.handle(), &status) != 0 || !S_ISREG(status.st_mode))
+        return -1;
+    return status.st_size;
 }
 
 } // namespace dz

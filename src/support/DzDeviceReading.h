@@ -26,7 +26,9 @@
 
 #include <limits>
 
+class QFile;
 class QIODevice;
+class QString;
 
 namespace dz {
 
@@ -78,6 +80,13 @@ DeviceReadStatus readDevice(QIODevice* source, const DeviceReading& reading, QBy
 // a write that takes less than the whole chunk is WriteFailed ("cannot write:
 // <target's error string>"). The other reasons as for readDevice.
 DeviceReadStatus copyDevice(QIODevice* source, QIODevice* target, const DeviceReading& reading);
+
+// Opens an input once, for reading: "-" is standard input, anything else the file
+// named (a FIFO waits here for its writer). Empty when open, else the reason.
+QString openInput(const QString& path, QFile* file);
+// The size of an open regular file, or -1 for a stream (a pipe, a FIFO, a
+// terminal, a device such as /dev/zero), whose length is known only at its end.
+qint64 regularFileSize(const QFile& file);
 
 } // namespace dz
 

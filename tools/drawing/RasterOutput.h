@@ -16,9 +16,13 @@
 
 class QCommandLineParser;
 
+namespace dz {
+class OutputTarget;
+}
+
 namespace dztool {
 
-class OutputTarget;
+using dz::OutputTarget;
 struct RenderSource;
 
 struct RasterTarget

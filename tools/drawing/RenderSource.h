@@ -14,9 +14,13 @@
 #include <QString>
 #include <QStringList>
 
+namespace dz {
+class OutputTarget;
+}
+
 namespace dztool {
 
-class OutputTarget;
+using dz::OutputTarget;
 
 struct RenderSource
 {

@@ -12,9 +12,13 @@
 
 struct SlideStruct;
 
+namespace dz {
+class OutputTarget;
+}
+
 namespace dztool {
 
-class OutputTarget;
+using dz::OutputTarget;
 
 // True for "svg", "pdf" and "dxf" (a suffix or a --format value, in lower case).
 bool isVectorFormat(const QByteArray& format);

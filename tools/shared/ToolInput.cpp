@@ -28,35 +28,6 @@
 
 namespace dztool {
 
-QString openInput(const QString& path, QFile* file)
-{
-    if (path == QLatin1String("-")) {
-        if (!file->open(STDIN_FILENO, QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
-            return dozuvoze::tr("cannot read standard input: %1").arg(file->errorString());
-        return QString();
-    }
-    const QFileInfo info(path);
-    if (path.isEmpty())
-        return dozuvoze::tr("no file name given");
-    if (!info.exists())
-        return dozuvoze::tr("no such file");
-    if (info.isDir())
-        return dozuvoze::tr("is a directory");
-    file->setFileName(path);
-    errno = 0;
-    if (!file->open(QIODevice::ReadOnly))
-        return dozuvoze::tr("cannot open: %1").arg(errno != 0 ? systemErrorText(errno) : file->errorString());
-    return QString();
-}
-
-qint64 regularFileSize(const QFile& file)
-{
-    struct stat status;
-    if (file.handle() < 0 || ::fstat(file.handle(), &status) != 0 || !S_ISREG(status.st_mode))
-        return -1;
-    return status.st_size;
-}
-
 namespace {
 
 struct SpooledInput

@@ -3,6 +3,7 @@
 
 // How a command reads its inputs: files, streams read once into a private copy.
 
+#include "DzDeviceReading.h"
 #include "DzDrawingChoice.h"
 
 #include <QFile>
@@ -26,12 +27,8 @@ QString readablePath(const QString& path, QString* error);
 // The name to show for a path: the input it is a copy of, or path itself.
 QString shownPath(const QString& path);
 
-// Opens an input once, for reading: "-" is standard input, anything else the file
-// named (a FIFO waits here for its writer). Empty when open, else the reason.
-QString openInput(const QString& path, QFile* file);
-// The size of an open regular file, or -1 for a stream (a pipe, a FIFO, a
-// terminal, a device such as /dev/zero), whose length is known only at its end.
-qint64 regularFileSize(const QFile& file);
+using dz::openInput;
+using dz::regularFileSize;
 
 } // namespace dztool
 
