@@ -5,17 +5,82 @@
 
     slide = dozuvoze.Slide.read("floorplan.sld")
     pixels = numpy.asarray(slide.render(640, 480))   # (480, 640, 4) RGBA, no copy
+    slide.render(640, 480).save("floorplan.png")
     svg = slide.to_svg()
 
-    library = dozuvoze.Library("symbols.slb")
-    for name in library.names():
-        door = library.slide(name)
+    with dozuvoze.Library("symbols.slb") as library:
+        for name in library:                          # names in directory order
+            door = library.slide(name)
 
 Every failure raises dozuvoze.Error (an OSError and a ValueError) with the
-library's reason, as the dozuvoze tool gives it without advice on its options. No Qt application is needed; drawing and file work
-release the GIL, and several threads may draw at once.
+library's reason, as the dozuvoze tool gives it without advice on its options;
+a missing file is also a FileNotFoundError, a denied one a PermissionError.
+What the tool warns about a slide it draws goes through warnings.warn as a
+SlideWarning. No Qt application is needed; drawing and file work release the
+GIL, and several threads may draw at once. Importing dozuvoze.pillow lets
+PIL.Image.open read slides and slide libraries.
 """
 
-from ._dozuvoze import DataEnd, Entry, Error, Image, Library, Record, Slide
+import collections.abc as _abc
+import errno as _errno
+import os as _os
 
-__all__ = ["DataEnd", "Entry", "Error", "Image", "Library", "Record", "Slide"]
+from ._dozuvoze import (DataEnd, Entry, Error, Image, Library, NotFoundError, PermissionDeniedError, Record,
+                        Slide, SlideWarning, __version__)
+
+__all__ = ["DataEnd", "Entry", "Error", "Image", "Library", "NotFoundError", "PermissionDeniedError", "Record",
+           "Slide", "SlideWarning", "__version__"]
+
+_abc.Mapping.register(Library)
+
+
+def _write_file(path, data):
+    """Writes data to path; a failure raises dozuvoze's Error of its errno."""
+    try:
+        with open(path, "wb") as file:
+            file.write(data)
+    except OSError as failure:
+        kind = {_errno.ENOENT: NotFoundError, _errno.EACCES: PermissionDeniedError,
+                _errno.EPERM: PermissionDeniedError}.get(failure.errno, Error)
+        reason = f"cannot write: {failure.strerror or failure}"
+        error = kind(f"{_os.fsdecode(path)}: {reason}")
+        error.errno, error.strerror, error.filename, error.reason = failure.errno, reason, _os.fsdecode(path), reason
+        raise error from None
+
+
+def _image_save(self, path, format=None):
+    """Writes the picture to path as dozuvoze render writes it: format ("png", "bmp", "jpeg"...)
+    as given, else told by the file name's suffix (PNG without one)."""
+    if format is None:
+        suffix = _os.path.splitext(_os.fsdecode(path))[1].lstrip(".")
+        format = suffix or "png"
+    _write_file(path, self.encode(format))
+
+
+def _image_to_pil(self):
+    """The picture as a PIL.Image.Image of mode "RGBA" (a copy); needs Pillow."""
+    from PIL import Image as _PILImage
+    view = _PILImage.frombuffer("RGBA", (self.width, self.height), memoryview(self), "raw", "RGBA", 0, 1)
+    return view.copy()
+
+
+def _image_repr_png(self):
+    """The picture as PNG bytes, for notebooks."""
+    return self.encode("png")
+
+
+def _slide_save(self, path):
+    """Writes the slide file (to_bytes()) to path."""
+    _write_file(path, self.to_bytes())
+
+
+def _slide_repr_svg(self):
+    """The slide as dozuvoze render writes it as SVG, for notebooks."""
+    return self.to_svg().decode("utf-8")
+
+
+Image.save = _image_save
+Image.to_pil = _image_to_pil
+Image._repr_png_ = _image_repr_png
+Slide.save = _slide_save
+Slide._repr_svg_ = _slide_repr_svg
