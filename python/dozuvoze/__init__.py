@@ -21,66 +21,25 @@ GIL, and several threads may draw at once. Importing dozuvoze.pillow lets
 PIL.Image.open read slides and slide libraries.
 """
 
-import collections.abc as _abc
-import errno as _errno
 import os as _os
+import sys as _sys
 
-from ._dozuvoze import (DataEnd, Entry, Error, Image, Library, NotFoundError, PermissionDeniedError, Record,
-                        Slide, SlideWarning, __version__)
+try:
+    from . import _dozuvoze  # noqa: F401  (the extension beside this file)
+except ImportError:
+    # A source folder (a checkout's python/dozuvoze, found first on sys.path as
+    # the current directory): the installed module is taken instead.
+    import importlib.machinery as _machinery
+    import importlib.util as _util
 
-__all__ = ["DataEnd", "Entry", "Error", "Image", "Library", "NotFoundError", "PermissionDeniedError", "Record",
-           "Slide", "SlideWarning", "__version__"]
-
-_abc.Mapping.register(Library)
-
-
-def _write_file(path, data):
-    """Writes data to path; a failure raises dozuvoze's Error of its errno."""
-    try:
-        with open(path, "wb") as file:
-            file.write(data)
-    except OSError as failure:
-        kind = {_errno.ENOENT: NotFoundError, _errno.EACCES: PermissionDeniedError,
-                _errno.EPERM: PermissionDeniedError}.get(failure.errno, Error)
-        reason = f"cannot write: {failure.strerror or failure}"
-        error = kind(f"{_os.fsdecode(path)}: {reason}")
-        error.errno, error.strerror, error.filename, error.reason = failure.errno, reason, _os.fsdecode(path), reason
-        raise error from None
-
-
-def _image_save(self, path, format=None):
-    """Writes the picture to path as dozuvoze render writes it: format ("png", "bmp", "jpeg"...)
-    as given, else told by the file name's suffix (PNG without one)."""
-    if format is None:
-        suffix = _os.path.splitext(_os.fsdecode(path))[1].lstrip(".")
-        format = suffix or "png"
-    _write_file(path, self.encode(format))
-
-
-def _image_to_pil(self):
-    """The picture as a PIL.Image.Image of mode "RGBA" (a copy); needs Pillow."""
-    from PIL import Image as _PILImage
-    view = _PILImage.frombuffer("RGBA", (self.width, self.height), memoryview(self), "raw", "RGBA", 0, 1)
-    return view.copy()
-
-
-def _image_repr_png(self):
-    """The picture as PNG bytes, for notebooks."""
-    return self.encode("png")
-
-
-def _slide_save(self, path):
-    """Writes the slide file (to_bytes()) to path."""
-    _write_file(path, self.to_bytes())
-
-
-def _slide_repr_svg(self):
-    """The slide as dozuvoze render writes it as SVG, for notebooks."""
-    return self.to_svg().decode("utf-8")
-
-
-Image.save = _image_save
-Image.to_pil = _image_to_pil
-Image._repr_png_ = _image_repr_png
-Slide.save = _slide_save
-Slide._repr_svg_ = _slide_repr_svg
+    _here = _os.path.dirname(_os.path.dirname(_os.path.abspath(__file__)))
+    _path = [entry for entry in _sys.path if _os.path.abspath(entry or _os.curdir) != _here]
+    _spec = _machinery.PathFinder.find_spec(__name__, _path)
+    if _spec is None or _spec.origin is None or _os.path.samefile(_spec.origin, __file__):
+        raise
+    _installed = _util.module_from_spec(_spec)
+    _sys.modules[__name__] = _installed  # what the import statement gives
+    _spec.loader.exec_module(_installed)
+else:
+    from ._python import *  # noqa: F401,F403
+    from ._python import __all__  # noqa: F401

@@ -15,7 +15,7 @@ here = os.path.dirname(os.path.abspath(__file__))
 config = os.path.normpath(os.path.join(here, "..", "mypy.ini"))
 allowlist = os.path.normpath(os.path.join(here, "..", "stubtest-allowlist.txt"))
 checks = [
-    [sys.executable, "-m", "mypy", "--config-file", config, "--no-incremental", "-p", "dozuvoze"],
+    [sys.executable, "-m", "mypy", "--config-file", config, "--no-incremental", "-m", "dozuvoze", "-m", "dozuvoze.pillow"],
     [sys.executable, "-m", "mypy.stubtest", "--mypy-config-file", config, "--allowlist", allowlist,
      "--ignore-unused-allowlist", "dozuvoze"],
 ]
