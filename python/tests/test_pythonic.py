@@ -280,6 +280,20 @@ def test_version_is_the_projects():
     assert dozuvoze.__version__ == project[1]
 
 
+@pytest.mark.parametrize("place", ["python-folder", "checkout-named-dozuvoze"])
+def test_a_checkouts_folder_never_shadows_the_module(tmp_path, place):
+    if place == "python-folder":
+        folder = ROOT / "python"
+    else:
+        folder = tmp_path
+        (tmp_path / "dozuvoze").symlink_to(ROOT, target_is_directory=True)
+    run = subprocess.run([sys.executable, "-c", "import dozuvoze, dozuvoze.pillow; print(dozuvoze.__file__); "
+                          "print(dozuvoze.Slide.read(%r).render(8, 6).shape)" % str(EXAMPLES / "floorplan.sld")],
+                         cwd=folder, capture_output=True, text=True)
+    assert run.returncode == 0, run.stderr
+    assert run.stdout.splitlines() == [dozuvoze.__file__, "(6, 8, 4)"]
+
+
 def public_members():
     for class_name in dozuvoze.__all__:
         item = getattr(dozuvoze, class_name)
