@@ -8,7 +8,7 @@ extension for the running interpreter and writes the wheel itself.
 
 The library is looked for where CMake looks (an installed prefix, CMAKE_PREFIX_PATH),
 or in the folder the environment variable DoZuvoze_DIR or the config setting
-DoZuvoze_DIR names (pip install -C DoZuvoze_DIR=build .): a build of the whole
+DoZuvoze_DIR names (pip install --config-settings DoZuvoze_DIR=build .): a build of the whole
 tree, for instance. The config setting build-dir keeps the CMake build there.
 """
 
