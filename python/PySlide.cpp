@@ -402,8 +402,8 @@ void bindSlide(py::module_& module)
         "screen the slide was made on were) or \"square\" (slide units square); not with host_view.\n";
 
     py::class_<Slide>(module, "Slide", "An AutoCAD slide: its header and vector records, drawn as dozuvoze render draws it.")
-        .def_static("read", &Slide::read, py::arg("file"),
-                    "Reads the slide file at file, a path or a binary file object read to its end (level 2, or\n"
+        .def_static("read", &Slide::read, py::arg("path"),
+                    "Reads the slide file at path, a path or a binary file object read to its end (level 2, or\n"
                     "the old level-1 format). Raises Error with the reason when it is none: NotFoundError\n"
                     "(a FileNotFoundError) for a missing file, PermissionDeniedError for a denied one.")
         .def_static("from_bytes", &Slide::fromBytes, py::arg("data"),
