@@ -172,15 +172,18 @@ def test_slide_file_objects_that_cannot_be_read(tmp_path):
             dozuvoze.Slide.read(text_file)
 
 
-@pytest.mark.parametrize("path", ALL_SLIDES, ids=lambda p: p.name)
+@pytest.mark.parametrize("path", ALL_SLIDES + ["old-format"], ids=lambda p: getattr(p, "name", p))
 def test_slide_text_is_the_tools(tmp_path, path):
+    if path == "old-format":
+        path = tmp_path / "old.sld"
+        path.write_bytes(old_format_slide(100))
     slide = dozuvoze.Slide.read(path)
     text = slide.to_text()
     assert text == tool("dump", path).stdout.decode()
     assert dozuvoze.Slide.from_text(text).to_bytes() == dozuvoze.Slide.from_text(text.encode()).to_bytes()
     (tmp_path / "slide.txt").write_text(text)
     tool("compose", tmp_path / "slide.txt", "-o", tmp_path / "composed.sld")
-    assert dozuvoze.Slide.from_text(text).to_bytes() == (tmp_path / "composed.sld").read_bytes()
+    assert dozuvoze.Slide.from_text(text).to_bytes() == (tmp_path / "composed.sld").read_bytes() == path.read_bytes()
 
 
 @pytest.mark.parametrize("text", ["slide-text 2\n", "slide-text 1\nformat 2\nlevel 999\n", "hello"],
