@@ -32,14 +32,17 @@ except ImportError:
     import importlib.machinery as _machinery
     import importlib.util as _util
 
-    _here = _os.path.dirname(_os.path.dirname(_os.path.abspath(__file__)))
+    _package = _os.path.dirname(_os.path.abspath(__file__))
+    if any(name.startswith("_dozuvoze.") for name in _os.listdir(_package)):
+        raise  # an extension that is there and does not load: its own error
+    _here = _os.path.dirname(_package)
     _path = [entry for entry in _sys.path if _os.path.abspath(entry or _os.curdir) != _here]
-    _spec = _machinery.PathFinder.find_spec(__name__, _path)
-    if _spec is None or _spec.origin is None or _os.path.samefile(_spec.origin, __file__):
+    _found = _machinery.PathFinder.find_spec(__name__, _path)
+    if _found is None or _found.origin is None or _os.path.samefile(_found.origin, __file__):
         raise
-    _installed = _util.module_from_spec(_spec)
+    _installed = _util.module_from_spec(_found)
     _sys.modules[__name__] = _installed  # what the import statement gives
-    _spec.loader.exec_module(_installed)
+    _found.loader.exec_module(_installed)
 else:
     from ._python import *  # noqa: F401,F403
     from ._python import __all__  # noqa: F401
