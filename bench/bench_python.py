@@ -1,19 +1,22 @@
 #!/usr/bin/python3
 """The Python module's cost: the real slides rendered from Python against the same
 drawing from C++ (dozuvoze-bench-python: drawn as dozuvoze render draws them, and
-turned into RGBA bytes as the module hands them out), and numpy.asarray of a render.
+turned into RGBA bytes as the module hands them out), numpy.asarray of a render, and
+going through a slide library of 10,000 entries as a mapping.
 
     PYTHONPATH=build/python /usr/bin/python3 bench/bench_python.py build/bench/dozuvoze-bench-python
 
-Prints the figures; exits 1 when Python costs more than 1.1 times C++ or
-numpy.asarray copies. DOZUVOZE_REALDATA_DIR names the real data folder.
+Prints the figures; exits 1 when Python costs more than 1.1 times C++,
+numpy.asarray copies, or iterating the 10,000 names takes 20 ms or more. DOZUVOZE_REALDATA_DIR names the real data folder.
 """
 
 import json
 import os
 import pathlib
+import struct
 import subprocess
 import sys
+import tempfile
 import time
 
 import numpy
@@ -58,6 +61,39 @@ def cpp_milliseconds(program, benchmark):
     return min(b["real_time"] for b in runs), int(runs[0]["slides"])
 
 
+ENTRIES = 10000
+ITERATION_LIMIT_MS = 20
+
+
+def big_slide_library(path):
+    """A slide library of ENTRIES small slides, written as the format lays it out."""
+    slide = (b"AutoCAD Slide\r\n\x1a\x00" + bytes([86, 2]) + struct.pack("<HHIHH", 100, 80, 13333333, 0, 0x1234)
+             + struct.pack("<hhhh", 0, 0, 99, 79) + b"\x00\xfc")
+    head = b"AutoCAD Slide Library 1.0\r\n\x1a".ljust(32, b"\0")
+    offset = len(head) + 36 * (ENTRIES + 1)
+    directory = []
+    for index in range(ENTRIES):
+        directory.append(f"S{index:05d}".encode().ljust(32, b"\0") + struct.pack("<I", offset + index * len(slide)))
+    path.write_bytes(head + b"".join(directory) + bytes(36) + slide * ENTRIES)
+
+
+def mapping_milliseconds(library):
+    """The best of REPEATS runs of each way through the library, in ms."""
+    ways = {"for name in library": lambda: [name for name in library],
+            "len(library)": lambda: len(library),
+            "library.items()": library.items,
+            "name in library (the last)": lambda: f"S{ENTRIES - 1:05d}" in library}
+    figures = {}
+    for label, way in ways.items():
+        best = float("inf")
+        for _ in range(REPEATS):
+            start = time.perf_counter()
+            way()
+            best = min(best, time.perf_counter() - start)
+        figures[label] = best * 1000
+    return figures
+
+
 def main():
     slides = real_slides()
     if not slides:
@@ -89,7 +125,18 @@ def main():
         timings[name] = (time.perf_counter() - start) / 10000 * 1e6
     print(f"numpy.asarray: {timings['16x16']:.2f} us at 16x16, {timings['4096x4096']:.2f} us at 4096x4096 "
           f"(64 MiB); views share memory: {shared}")
-    ok = ratio <= LIMIT and shared and timings["4096x4096"] < 50
+
+    with tempfile.TemporaryDirectory() as folder:
+        path = pathlib.Path(folder) / "big.slb"
+        big_slide_library(path)
+        library = dozuvoze.Library(path)
+        assert len(list(library)) == ENTRIES
+        figures = mapping_milliseconds(library)
+    print(f"a slide library of {ENTRIES} entries: "
+          + ", ".join(f"{label} {ms:.2f} ms" for label, ms in figures.items())
+          + f" (limit for iterating {ITERATION_LIMIT_MS} ms)")
+    ok = (ratio <= LIMIT and shared and timings["4096x4096"] < 50
+          and figures["for name in library"] < ITERATION_LIMIT_MS)
     return 0 if ok else 1
 
 

@@ -8,6 +8,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <optional>
@@ -22,9 +23,12 @@ struct Failure
 {
     QString subject;
     QString reason;
+    int systemError = 0; // the errno behind it, 0 when none: picks the OSError subclass
 };
 
-[[noreturn]] void raise(const QString& subject, const QString& reason);
+[[noreturn]] void raise(const QString& subject, const QString& reason, int systemError = 0);
+// The errno of opening path for reading (ENOENT, EISDIR, EACCES...), 0 when it opens.
+int openError(const QString& path);
 
 std::string utf8(const QString& text);
 QString fromUtf8(const std::string& text);
@@ -49,6 +53,9 @@ QString pathArgument(const py::object& path);
 py::object pathObject(const QString& path);
 // The bytes of any object with the buffer protocol.
 QByteArray bytesArgument(const py::buffer& data);
+// Tells Python's warnings machinery each of a slide's warnings (SlideWarning);
+// raises what a warnings filter turned into an error.
+void warnSlide(const QStringList& warnings);
 
 // The classes' bindings, in the order the module makes them.
 void bindErrors(py::module_& module);

@@ -12,7 +12,7 @@ namespace dzpython {
 class Image
 {
 public:
-    explicit Image(QImage image) : m_image(std::move(image)) {}
+    Image(QImage image, bool opaque) : m_image(std::move(image)), m_opaque(opaque) {}
     int width() const { return m_image.width(); }
     int height() const { return m_image.height(); }
     py::buffer_info buffer()
@@ -23,9 +23,12 @@ public:
                                {py::ssize_t(m_image.bytesPerLine()), py::ssize_t(4), py::ssize_t(1)});
     }
     const QImage& image() const { return m_image; }
+    // Drawn without transparency: written, as the tool writes it, from an RGB picture.
+    bool opaque() const { return m_opaque; }
 
 private:
     QImage m_image;
+    bool m_opaque = true;
 };
 } // namespace dzpython
 

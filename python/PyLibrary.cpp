@@ -102,7 +102,7 @@ void change(Change&& makeChange, const SourceFile* source = nullptr)
     const dz::ChangeStatus status = makeChange();
     if (status.ok())
         return;
-    Failure failure{status.file, status.reason};
+    Failure failure{status.file, status.reason, status.systemError};
     if (source && !source->temporary.isEmpty()) {
         if (failure.subject == source->temporary)
             failure.subject = source->shown;
@@ -149,20 +149,59 @@ public:
             listed = directory();
         }
         std::vector<Entry> entries;
-        for (int i = 0; i < listed.entries.size(); ++i) {
-            const dz::LibraryEntry& entry = listed.entries.at(i);
-            Entry item;
-            item.name = storedNameText(entry.storedName);
-            item.storedName = py::bytes(entry.storedName.constData(), size_t(entry.storedName.size()));
-            item.type = utf8(dz::entryTypeName(entry.type));
-            item.typeCode = entry.type;
-            item.index = entry.index;
-            item.offset = entry.dataOffset;
-            item.size = entry.size;
-            item.damage = entry.isSound() ? std::string() : utf8(dz::entryDamageReason(listed, i));
-            entries.push_back(std::move(item));
-        }
+        for (int i = 0; i < listed.entries.size(); ++i)
+            entries.push_back(entryOf(listed, i));
         return entries;
+    }
+
+    // The mapping of names to entries, read once a call.
+    int size() const
+    {
+        py::gil_scoped_release released;
+        return directory().entries.size();
+    }
+
+    py::iterator iterate() const { return py::iter(names()); }
+
+    // The entry the readers find under the name: letter case ignored, the first
+    // in directory order.
+    std::optional<Entry> lookUp(const py::object& entryName) const
+    {
+        const QString name = nameArgument(entryName);
+        dz::LibraryDirectory listed;
+        int found = -1;
+        {
+            py::gil_scoped_release released;
+            listed = directory();
+            found = listed.find(name);
+        }
+        if (found < 0)
+            return std::nullopt;
+        return entryOf(listed, found);
+    }
+
+    Entry item(const py::object& entryName) const
+    {
+        std::optional<Entry> entry = lookUp(entryName);
+        if (!entry)
+            throw py::key_error(py::repr(entryName).cast<std::string>());
+        return std::move(*entry);
+    }
+
+    bool contains(const py::object& entryName) const
+    {
+        if (!PyUnicode_Check(entryName.ptr()) && !PyBytes_Check(entryName.ptr()))
+            return false;
+        return lookUp(entryName).has_value();
+    }
+
+    py::list items() const
+    {
+        const std::vector<Entry> all = entries();
+        py::list pairs;
+        for (const Entry& entry : all)
+            pairs.append(py::make_tuple(entry.name, py::cast(entry)));
+        return pairs;
     }
 
     // The entry's bytes as the tool's extract writes them.
@@ -310,12 +349,27 @@ private:
         change([&] { return dz::addEntry(add, &made); }, &source);
     }
 
+    static Entry entryOf(const dz::LibraryDirectory& listed, int i)
+    {
+        const dz::LibraryEntry& entry = listed.entries.at(i);
+        Entry item;
+        item.name = storedNameText(entry.storedName);
+        item.storedName = py::bytes(entry.storedName.constData(), size_t(entry.storedName.size()));
+        item.type = utf8(dz::entryTypeName(entry.type));
+        item.typeCode = entry.type;
+        item.index = entry.index;
+        item.offset = entry.dataOffset;
+        item.size = entry.size;
+        item.damage = entry.isSound() ? std::string() : utf8(dz::entryDamageReason(listed, i));
+        return item;
+    }
+
     // The directory as the tool's list reads it; raises for what is not a library.
     dz::LibraryDirectory directory() const
     {
         QFile file(m_path);
         if (!file.open(QIODevice::ReadOnly))
-            raise(m_path, dz::readProblem(m_path));
+            raise(m_path, dz::readProblem(m_path), openError(m_path));
         const dz::LibraryDirectory listed = dz::readLibraryDirectory(&file);
         if (listed.kind == dz::LibraryKind::Neither)
             raise(m_path, dz::notALibraryReason(listed));
@@ -387,8 +441,8 @@ void bindLibrary(py::module_& module)
                       "The stored name as os.fsdecode reads bytes: os.fsencode(name) == stored_name.")
         .def_readonly("stored_name", &Entry::storedName, "The name's bytes as stored.")
         .def_readonly("type", &Entry::type, "\"bitmap\", \"metafile\", \"slide\" or \"unknown N\".")
-        .def_readonly("type_code", &Entry::typeCode)
-        .def_readonly("index", &Entry::index)
+        .def_readonly("type_code", &Entry::typeCode, "The type as stored: 0 bitmap, 1 metafile, 2 slide.")
+        .def_readonly("index", &Entry::index, "The index the directory gives the entry.")
         .def_readonly("offset", &Entry::offset, "The file offset of the entry's first byte.")
         .def_readonly("size", &Entry::size, "Its length in bytes (negative where it cannot be right).")
         .def_readonly("damage", &Entry::damage, "What is wrong with it, as dozuvoze list says; empty when sound.")
@@ -403,7 +457,7 @@ void bindLibrary(py::module_& module)
                         "file renamed into place.")
         .def(py::init<const py::object&>(), py::arg("path"),
              "Opens the library at path (taken as given). Raises Error when it is neither kind.")
-        .def_property_readonly("path", &Library::path)
+        .def_property_readonly("path", &Library::path, "The library's path, as given.")
         .def_property_readonly("kind", &Library::kind, "\"slide\" or \"image\".")
         .def("names", &Library::names,
              "The entries' names in directory order, as dozuvoze list --names gives them (os.fsdecode of\n"
@@ -435,7 +489,27 @@ void bindLibrary(py::module_& module)
                     "pairs (stored under name in upper case). Replaces only a slide library. Returns the Library.")
         .def("__repr__", [](const Library& library) {
             return py::str("<dozuvoze.Library {} {}>").format(library.kind(), library.path());
-        });
+        })
+        .def("__len__", &Library::size, "The number of entries in the directory.")
+        .def("__iter__", &Library::iterate, "The entries' names in directory order, as names() gives them.")
+        .def("__getitem__", &Library::item, py::arg("name"),
+             "The Entry the readers find under name (str or bytes): letter case ignored, the first in\n"
+             "directory order. KeyError when none is named so.")
+        .def("__contains__", &Library::contains, py::arg("name"),
+             "Whether an entry is named so, as library[name] finds it.")
+        .def("get", [](const Library& library, const py::object& name, const py::object& otherwise) {
+            std::optional<Entry> entry = library.lookUp(name);
+            return entry ? py::cast(std::move(*entry)) : otherwise;
+        }, py::arg("name"), py::arg("default") = py::none(), "library[name], or default when no entry is named so.")
+        .def("keys", [](const py::object& self) {
+            return py::module_::import("collections.abc").attr("KeysView")(self);
+        }, "A view of the names, in directory order.")
+        .def("values", &Library::entries, "The entries (Entry) in directory order: a list, read at once.")
+        .def("items", &Library::items, "(name, Entry) pairs in directory order: a list, read at once.")
+        .def("__enter__", [](const py::object& self) { return self; },
+             "The library itself: with dozuvoze.Library(path) as library: ...")
+        .def("__exit__", [](const Library&, const py::object&, const py::object&, const py::object&) { return false; },
+             "Ends the with block; a Library holds no file open between calls, so nothing is left to close.");
 
 }
 

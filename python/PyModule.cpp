@@ -16,6 +16,8 @@ PYBIND11_MODULE(_dozuvoze, module)
     // them byte for byte, as os.fsencode gives them.
     dz::installByteExactNameCodec();
 
+    // The project's version, as CMake's project() gives it.
+    module.attr("__version__") = DOZUVOZE_PYTHON_VERSION;
     dzpython::bindErrors(module);
     dzpython::bindImage(module);
     dzpython::bindSlide(module);

@@ -8,6 +8,7 @@
 #include "CDoZuvoze.h"
 #include "DzLimits.h"
 #include "DzReading.h"
+#include "DzSlideText.h"
 
 #include <pybind11/stl.h>
 
@@ -182,6 +183,16 @@ std::shared_ptr<SlideData> fromSlideBytes(const QByteArray& bytes, const QString
 
 Slide Slide::read(const py::object& path)
 {
+    // A binary file object: its bytes, named as the object names its file.
+    if (py::hasattr(path, "read") && !py::hasattr(path, "__fspath__")) {
+        const py::object data = path.attr("read")();
+        if (!PyObject_CheckBuffer(data.ptr()))
+            throw py::type_error("the file object must be opened in binary mode");
+        const py::object name = py::getattr(path, "name", py::none());
+        const QString origin = py::isinstance<py::str>(name) || py::isinstance<py::bytes>(name)
+                                   ? pathArgument(name) : QString();
+        return Slide(fromSlideBytes(bytesArgument(py::reinterpret_borrow<py::buffer>(data)), origin));
+    }
     const QString file = pathArgument(path);
     auto data = std::make_shared<SlideData>();
     data->origin = file;
@@ -190,7 +201,7 @@ Slide Slide::read(const py::object& path)
         // Either format, as the tool's render and info read a slide file.
         const dz::ReadStatus read = dz::Slide::readFile(file, &data->slide);
         if (!read.ok())
-            raise(file, read.reason);
+            raise(file, read.reason, read.systemError);
     }
     return Slide(std::move(data));
 }
@@ -199,6 +210,40 @@ Slide Slide::fromBytes(const py::buffer& buffer)
 {
     const QByteArray bytes = bytesArgument(buffer);
     return Slide(fromSlideBytes(bytes, QString()));
+}
+
+Slide Slide::fromText(const py::object& text)
+{
+    QByteArray bytes;
+    if (PyUnicode_Check(text.ptr())) {
+        const std::string utf8Text = text.cast<std::string>();
+        bytes = QByteArray(utf8Text.data(), int(utf8Text.size()));
+    } else if (PyObject_CheckBuffer(text.ptr())) {
+        bytes = bytesArgument(py::reinterpret_borrow<py::buffer>(text));
+    } else {
+        throw py::type_error("the slide text must be str or bytes");
+    }
+    dz::SlideTextStatus composed;
+    {
+        py::gil_scoped_release released;
+        composed = dz::slideFromText(bytes);
+    }
+    if (!composed.ok())
+        raise(QString(), composed.reason);
+    return Slide(fromSlideBytes(composed.bytes, QString()));
+}
+
+py::str Slide::text() const
+{
+    QByteArray text;
+    {
+        py::gil_scoped_release released;
+        bool ok = false;
+        text = dz::slideToText(m_data->slide.fileBytes(), &ok);
+        if (!ok)
+            raise(origin(), QStringLiteral("not a slide"));
+    }
+    return py::str(text.constData(), size_t(text.size()));
 }
 
 py::bytes Slide::bytes() const
@@ -238,16 +283,21 @@ Image Slide::render(const py::object& width, const py::object& height, const std
     const dz::DrawingChoice choice = drawingChoice(background, transparent, hostView, aspect);
     const PictureSide w = pictureSide(width, "width"), h = pictureSide(height, "height");
     QImage image;
+    QStringList warnings;
+    bool opaque = false;
     {
         py::gil_scoped_release released;
         const QSize size = pictureSize(w, h, choice, true);
         const QString problem = dz::drawSlideInto(record(), size, choice, &image);
         if (!problem.isEmpty())
             raise(origin(), problem);
+        warnings = m_data->slide.describe(choice.drawnAspect()).warnings;
+        opaque = !image.hasAlphaChannel();
         // Qt's 32-bit formats hold blue first in memory; the buffer gives red first.
         toRgba(image);
     }
-    return Image(std::move(image));
+    warnSlide(warnings);
+    return Image(std::move(image), opaque);
 }
 
 py::bytes Slide::vector(dz::VectorFormat format, const py::object& width, const py::object& height,
@@ -257,11 +307,13 @@ py::bytes Slide::vector(dz::VectorFormat format, const py::object& width, const 
     const dz::DrawingChoice choice = drawingChoice(background, transparent, hostView, aspect);
     const PictureSide w = pictureSide(width, "width"), h = pictureSide(height, "height");
     QByteArray written;
+    QStringList warnings;
     {
         py::gil_scoped_release released;
-        const QString refusal = m_data->slide.describe().refusal;
-        if (!refusal.isEmpty())
-            raise(origin(), refusal);
+        const dz::SlideDescription description = m_data->slide.describe(choice.drawnAspect());
+        if (!description.refusal.isEmpty())
+            raise(origin(), description.refusal);
+        warnings = description.warnings;
         const QSize page = pictureSize(w, h, choice, false);
         QBuffer buffer(&written);
         buffer.open(QIODevice::WriteOnly);
@@ -271,7 +323,15 @@ py::bytes Slide::vector(dz::VectorFormat format, const py::object& width, const 
             raise(origin(), QStringLiteral("the slide cannot be written as %1: %2")
                                 .arg(dz::vectorFormatSuffix(format).toUpper(), status.reason));
     }
+    warnSlide(warnings);
     return py::bytes(written.constData(), size_t(written.size()));
+}
+
+std::pair<int, int> Slide::ownPictureSize(bool hostView, const std::optional<std::string>& aspect) const
+{
+    const dz::DrawingChoice choice = drawingChoice("white", false, hostView, aspect);
+    const QSize size = pictureSize(PictureSide(), PictureSide(), choice, true);
+    return {size.width(), size.height()};
 }
 
 // The size asked for, or the slide's own: one pixel more than its high X and Y dot.
@@ -343,10 +403,28 @@ void bindSlide(py::module_& module)
 
     py::class_<Slide>(module, "Slide", "An AutoCAD slide: its header and vector records, drawn as dozuvoze render draws it.")
         .def_static("read", &Slide::read, py::arg("path"),
-                    "Reads the slide file at path (level 2, or the old level-1 format). Raises Error with the\n"
-                    "reason when it is none.")
+                    "Reads the slide file at path, a path or a binary file object read to its end (level 2, or\n"
+                    "the old level-1 format). Raises Error with the reason when it is none: NotFoundError\n"
+                    "(a FileNotFoundError) for a missing file, PermissionDeniedError for a denied one.")
         .def_static("from_bytes", &Slide::fromBytes, py::arg("data"),
                     "The slide whose file holds these bytes (bytes, bytearray, memoryview, ...).")
+        .def_static("from_text", &Slide::fromText, py::arg("text"),
+                    "The slide that slide text (str, or its UTF-8 bytes) makes, byte for byte, as dozuvoze\n"
+                    "compose makes it; Error with the line at fault and why when it makes none.")
+        .def("picture_size", [](const Slide& s, bool hostView, const std::optional<std::string>& aspect) {
+            return s.ownPictureSize(hostView, aspect);
+        }, py::arg("host_view") = false, py::arg("aspect") = py::none(),
+             "(width, height): the size render() draws at when given no width and height; Error where\n"
+             "it draws at none (an empty drawing area, a size beyond a picture's).")
+        .def("to_text", &Slide::text,
+             "The slide as slide text, one record a line, as dozuvoze decompose writes it:\n"
+             "Slide.from_text(slide.to_text()) holds the same bytes.")
+        .def(py::pickle([](const Slide& s) { return py::make_tuple(s.bytes()); },
+                        [](const py::tuple& state) {
+                            if (state.size() != 1 || !py::isinstance<py::bytes>(state[0]))
+                                throw py::type_error("a pickled dozuvoze.Slide holds its bytes");
+                            return Slide::fromBytes(py::reinterpret_borrow<py::buffer>(state[0]));
+                        }))
         .def_property_readonly("high_x", [](const Slide& s) { return s.header().highX; },
                                "The largest x of the drawing area.")
         .def_property_readonly("high_y", [](const Slide& s) { return s.header().highY; },
@@ -366,7 +444,8 @@ void bindSlide(py::module_& module)
             const QByteArray id = s.header().identification;
             return py::bytes(id.constData(), size_t(id.size()));
         }, "The 17 identification bytes, as stored.")
-        .def_property_readonly("hardware_fill", [](const Slide& s) { return s.header().hardwareFill; })
+        .def_property_readonly("hardware_fill", [](const Slide& s) { return s.header().hardwareFill; },
+                               "The header's hardware-fill word.")
         .def_property_readonly("writers_header", [](const Slide& s) { return s.header().isWritersLevel2Header(); },
                                "Whether the header is the level-2 header slide writers write.")
         .def_property_readonly("data_size", [](const Slide& s) { return s.record().dataSize; },

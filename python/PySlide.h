@@ -32,17 +32,20 @@ public:
 
     static Slide read(const py::object& path);
     static Slide fromBytes(const py::buffer& buffer);
+    static Slide fromText(const py::object& text);
 
     const SlideStruct& record() const { return m_data->slide.record(); }
     dz::SlideHeader header() const { return m_data->slide.header(); }
     const QString& origin() const { return m_data->origin; }
 
     py::bytes bytes() const;
+    py::str text() const;
     py::list records() const;
     DataEnd dataEnd() const;
     std::vector<std::string> warnings() const;
     Image render(const py::object& width, const py::object& height, const std::string& background,
                  bool transparent, bool hostView, const std::optional<std::string>& aspect) const;
+    std::pair<int, int> ownPictureSize(bool hostView, const std::optional<std::string>& aspect) const;
     py::bytes vector(dz::VectorFormat format, const py::object& width, const py::object& height,
                      const std::string& background, bool transparent, bool hostView,
                      const std::optional<std::string>& aspect) const;

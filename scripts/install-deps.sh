@@ -40,8 +40,9 @@ peers_packages=(netpbm librsvg2-bin poppler-utils python3-ezdxf python3-pil libr
                 python3-pyqt5 xdg-utils libfile-mimeinfo-perl libglib2.0-bin shared-mime-info)
 
 # The Python module dozuvoze: built whenever pybind11 and Debian's python3 headers
-# are there; its tests (pytest) view pictures with numpy.
-python_packages=(pybind11-dev python3-dev python3-numpy python3-pytest)
+# are there; its tests (pytest) view pictures with numpy, open them with Pillow,
+# check the type stub with mypy and install the wheel into a venv.
+python_packages=(pybind11-dev python3-dev python3-numpy python3-pytest python3-pil mypy python3-venv)
 # The packages: dpkg-shlibdeps, file and lintian; appstreamcli checks the
 # manager's AppStream data; the Python module's packages, so that the packages
 # hold the module.
