@@ -22,8 +22,12 @@
 #include <QRect>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
+#include <exception>
+#include <memory>
+#include <thread>
 #include <vector>
 
 // The drawing pipeline's entry points: the record walk (SlideWalk_p.h) in slide
@@ -265,6 +269,66 @@ private:
     int m_selected;
 };
 
+// Bands per core: bands differ in what they hold, so the cores that finish
+// first take more of them.
+constexpr int kBandsPerCore = 3;
+// Rows a band holds at least: the selection each band makes costs its share.
+constexpr int kMinBandRows = 16;
+
+// Draws the primitives of replay in bands of rows, bandCount of them on up to
+// threads threads, each band choosing the primitives that reach its rows and
+// drawing them straight into those rows of image. A line's or polygon's pixels in
+// a row do not depend on the other rows (LineRaster and PolygonRaster setRows), so
+// the image gets the pixels of one sink drawing everything in record order. False
+// when a band met a polygon that only a painter draws: what was drawn is pixels
+// that drawing everything sets too, so the caller draws everything over it.
+bool drawBanded(const DrawJob& job, QImage& image, bool transparent, const RecordReplay& replay, int bandCount,
+                int threadCount, int margin)
+{
+    const int height = image.height();
+    bandCount = std::max(1, std::min(bandCount, height));
+    // Threads share the rules, and the sinks the image, detached here once.
+    job.rules->resolveAll();
+    if (!image.bits())
+        return false;
+    std::vector<std::unique_ptr<RasterSink>> sinks;
+    sinks.reserve(size_t(bandCount));
+    for (int band = 0; band < bandCount; ++band) {
+        sinks.push_back(std::make_unique<RasterSink>(image, job.rules->start().paint, transparent));
+        sinks.back()->setRows(int(qint64(height) * band / bandCount), int(qint64(height) * (band + 1) / bandCount));
+    }
+    std::atomic<int> next{0};
+    auto work = [&] {
+        std::vector<int32_t> chosen;
+        for (int band = next++; band < bandCount; band = next++) {
+            const int firstRow = int(qint64(height) * band / bandCount);
+            const int endRow = int(qint64(height) * (band + 1) / bandCount);
+            chosen.clear();
+            replay.choose(reachOfRows(job.fit, image.width(), firstRow, endRow, margin), chosen);
+            if (!chosen.empty())
+                replayFitted(job, *sinks[size_t(band)],
+                             [&](SlideRecordVisitor& visitor) { replay.replayChosen(chosen, visitor); });
+        }
+    };
+    threadCount = std::max(1, std::min(threadCount, bandCount));
+    std::vector<std::thread> threads;
+    for (int t = 0; t < threadCount - 1; ++t) {
+        try {
+            threads.emplace_back(work);
+        } catch (const std::exception&) {
+            break; // the bands left are taken by the threads running
+        }
+    }
+    work();
+    for (std::thread& thread : threads)
+        thread.join();
+    for (const std::unique_ptr<RasterSink>& sink : sinks) {
+        if (sink->failed())
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 SlideDrawCode drawSlideImageReplay(const SlideStruct& slide, QImage& image, const SlideDrawOptions& options,
@@ -291,11 +355,26 @@ SlideDrawCode drawSlideImageReplay(const SlideStruct& slide, QImage& image, cons
     }
     if (slide.dataSize <= 0)
         return SlideDrawCode::Drawn;
+    const bool ownLines = ownLinesApply(image);
+    // Bands where the cores share enough work; painters draw into no band.
+    const int cores = availableCores();
+    const bool banded = ownLines && fillRuleVerified()
+        && (mode == RenderMode::Banded
+            || (mode == RenderMode::Automatic && cores > 1
+                && qint64(replay.total()) * kVectorRecordSize >= kLayeredMinDataBytes / 4
+                && qint64(image.width()) * image.height() >= kLayeredMinPixels));
+    if (banded) {
+        const int bands = mode == RenderMode::Banded && threads > 0
+            ? threads
+            : std::min(cores * kBandsPerCore, std::max(1, image.height() / kMinBandRows));
+        if (drawBanded(job, image, transparent, replay, bands, mode == RenderMode::Banded && threads > 0 ? threads : cores,
+                       margin))
+            return SlideDrawCode::Drawn;
+    }
     const int selected = replay.select(reachOf(job.fit, image.width(), image.height(), margin));
     if (selected == 0)
         return SlideDrawCode::Drawn;
-    const bool ownLines = ownLinesApply(image);
-    if (mode == RenderMode::Automatic && selected > replay.total() / 2) {
+    if (mode == RenderMode::Automatic && !banded && selected > replay.total() / 2) {
         int result = 1;
         if (!drawImage(job, image, transparent, mode, threads, LineDrawing::Automatic, false, &result))
             result = drawSerial(job, &image, transparent);
