@@ -180,19 +180,52 @@ public:
     int select(const slides::SlideReach& reach) override
     {
         const size_t count = m_data.primitives.size();
+        std::vector<uint64_t> marked((count + 63) / 64, 0);
+        for (const Grid& grid : m_data.grids) {
+            const int side = grid.side;
+            const int c0 = m_data.column(reach.left, side), c1 = m_data.column(reach.right, side);
+            const int r0 = m_data.row(reach.bottom, side), r1 = m_data.row(reach.top, side);
+            for (int r = r0; r <= r1; ++r) {
+                for (int c = c0; c <= c1; ++c) {
+                    const size_t cell = size_t(r * side + c);
+                    for (int32_t e = grid.cellStart[cell]; e < grid.cellStart[cell + 1]; ++e) {
+                        const auto id = uint32_t(grid.cellEntries[size_t(e)]);
+                        marked[id >> 6] |= uint64_t(1) << (id & 63);
+                    }
+                }
+            }
+        }
+        const bool keepClamped = !(m_dropped & slides::ClampedKept);
+        // The marked primitives in record order that pass, from the words first to end - 1.
+        auto filter = [&](size_t first, size_t end, std::vector<int32_t>& chosen) {
+            for (size_t word = first; word < end; ++word) {
+                for (uint64_t bits = marked[word]; bits; bits &= bits - 1) {
+                    const size_t id = word * 64 + size_t(__builtin_ctzll(bits));
+                    const Primitive& p = m_data.primitives[id];
+                    if (keepClamped && reachesClamp(p, reach.clampFrom)) {
+                        chosen.push_back(int32_t(id));
+                        continue;
+                    }
+                    const bool meets = p.kind == kPolygon || (m_dropped & slides::SegmentTest)
+                        ? boxMeets(p, reach)
+                        : segmentMeets(p, reach);
+                    if (meets)
+                        chosen.push_back(int32_t(id));
+                }
+            }
+        };
         m_selected.clear();
         // A large index is filtered in consecutive stretches on several threads,
         // joined in order: the same selection, sooner.
         const int parts = count >= kParallelFilterMinimum ? std::min(slides::availableCores(), kMaxFilterThreads) : 1;
         if (parts <= 1) {
-            choose(reach, m_selected);
+            filter(0, marked.size(), m_selected);
             return int(m_selected.size());
         }
-        const std::vector<uint64_t> marked = mark(reach);
         std::vector<std::vector<int32_t>> chosen(static_cast<size_t>(parts));
         auto stretch = [&](int part) {
-            filter(reach, marked, marked.size() * size_t(part) / size_t(parts),
-                   marked.size() * size_t(part + 1) / size_t(parts), chosen[size_t(part)]);
+            filter(marked.size() * size_t(part) / size_t(parts), marked.size() * size_t(part + 1) / size_t(parts),
+                   chosen[size_t(part)]);
         };
         std::vector<std::thread> threads;
         for (int part = 0; part < parts - 1; ++part) {
@@ -214,73 +247,14 @@ public:
         return int(m_selected.size());
     }
 
-    void choose(const slides::SlideReach& reach, std::vector<int32_t>& chosen) const override
-    {
-        const std::vector<uint64_t> marked = mark(reach);
-        filter(reach, marked, 0, marked.size(), chosen);
-    }
-
-    void replayChosen(const std::vector<int32_t>& chosen, SlideRecordVisitor& visitor) const override
-    {
-        replayIds(chosen, 0, int(chosen.size()), visitor);
-    }
-
     void replay(int first, int end, SlideRecordVisitor& visitor) const override
-    {
-        replayIds(m_selected, first, end, visitor);
-    }
-
-private:
-    // The primitives of the cells that the reach covers, as bits by id.
-    std::vector<uint64_t> mark(const slides::SlideReach& reach) const
-    {
-        std::vector<uint64_t> marked((m_data.primitives.size() + 63) / 64, 0);
-        for (const Grid& grid : m_data.grids) {
-            const int side = grid.side;
-            const int c0 = m_data.column(reach.left, side), c1 = m_data.column(reach.right, side);
-            const int r0 = m_data.row(reach.bottom, side), r1 = m_data.row(reach.top, side);
-            for (int r = r0; r <= r1; ++r) {
-                for (int c = c0; c <= c1; ++c) {
-                    const size_t cell = size_t(r * side + c);
-                    for (int32_t e = grid.cellStart[cell]; e < grid.cellStart[cell + 1]; ++e) {
-                        const auto id = uint32_t(grid.cellEntries[size_t(e)]);
-                        marked[id >> 6] |= uint64_t(1) << (id & 63);
-                    }
-                }
-            }
-        }
-        return marked;
-    }
-
-    // The marked primitives in record order that pass, from the words first to end - 1.
-    void filter(const slides::SlideReach& reach, const std::vector<uint64_t>& marked, size_t first, size_t end,
-                std::vector<int32_t>& chosen) const
-    {
-        const bool keepClamped = !(m_dropped & slides::ClampedKept);
-        for (size_t word = first; word < end; ++word) {
-            for (uint64_t bits = marked[word]; bits; bits &= bits - 1) {
-                const size_t id = word * 64 + size_t(__builtin_ctzll(bits));
-                const Primitive& p = m_data.primitives[id];
-                if (keepClamped && reachesClamp(p, reach.clampFrom)) {
-                    chosen.push_back(int32_t(id));
-                    continue;
-                }
-                const bool meets = p.kind == kPolygon || (m_dropped & slides::SegmentTest) ? boxMeets(p, reach)
-                                                                                           : segmentMeets(p, reach);
-                if (meets)
-                    chosen.push_back(int32_t(id));
-            }
-        }
-    }
-
-    void replayIds(const std::vector<int32_t>& ids, int first, int end, SlideRecordVisitor& visitor) const
     {
         int16_t current = -1;
         const bool runColours = !(m_dropped & slides::RunColours);
         if (!runColours && first < end)
-            current = m_data.primitives[size_t(ids[size_t(first)])].colour;
+            current = m_data.primitives[size_t(m_selected[size_t(first)])].colour;
         for (int i = first; i < end; ++i) {
-            const Primitive& p = m_data.primitives[size_t(ids[size_t(i)])];
+            const Primitive& p = m_data.primitives[size_t(m_selected[size_t(i)])];
             if (p.colour != current && p.colour >= 0) {
                 visitor.colour(p.offset, p.colour);
                 current = p.colour;
@@ -292,6 +266,7 @@ private:
         }
     }
 
+private:
     const IndexData& m_data;
     unsigned m_dropped;
     std::vector<int32_t> m_selected;

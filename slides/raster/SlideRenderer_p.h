@@ -9,7 +9,6 @@
 #include "slides/rules/SlideFit_p.h"
 
 #include <cstdint>
-#include <vector>
 
 class QImage;
 class QPixmap;
@@ -24,7 +23,7 @@ namespace slides {
 // primitive that covers a pixel decides it, exactly as in Serial. Automatic picks
 // Layered for large work on targets whose format allows it, else Serial.
 // Banded (replays only) splits the target's rows into bands, each drawn on a
-// thread with the primitives that reach it, straight into the target's rows.
+// thread with the primitives that reach its rows, straight into the target.
 enum class RenderMode { Automatic, Serial, Layered, Banded };
 
 // How lines reach the pixels. Automatic: the own rasterizer (LineRaster_p.h) where
@@ -58,11 +57,6 @@ public:
     // each after the colour record in force for it where that is not the one
     // before (nothing for the colour before the first colour record).
     virtual void replay(int first, int end, SlideRecordVisitor& visitor) const = 0;
-    // The primitives that can reach the box, in record order, into chosen, on
-    // the calling thread; the selection of select stays as it is.
-    virtual void choose(const SlideReach& reach, std::vector<int32_t>& chosen) const = 0;
-    // Hands the chosen primitives to visitor as replay hands the selected ones.
-    virtual void replayChosen(const std::vector<int32_t>& chosen, SlideRecordVisitor& visitor) const = 0;
 };
 
 // drawSlideImage with the records of replay instead of a walk of the data, for

@@ -133,16 +133,9 @@ private:
 template <class Sink>
 WalkResult replayFitted(const DrawJob& job, Sink& sink, const RecordReplay& replay, int first, int end)
 {
-    return replayFitted(job, sink, [&](SlideRecordVisitor& visitor) { replay.replay(first, end, visitor); });
-}
-
-// Replays what replay(visitor) hands out into sink.
-template <class Sink, class Replay>
-WalkResult replayFitted(const DrawJob& job, Sink& sink, const Replay& replay)
-{
     return withFittedHandler(job, sink, 0, [&](auto& handler) {
         ReplayVisitor<std::remove_reference_t<decltype(handler)>> visitor(handler);
-        replay(visitor);
+        replay.replay(first, end, visitor);
         WalkResult result;
         result.end.how = SlideDataEnd::How::EndOfData;
         return result;
@@ -317,19 +310,8 @@ public:
     }
 
     int32_t stopOffset() const { return m_stopOffset; }
-    // A painter for the polygons could not be opened, or (in a band) was needed.
+    // A painter for the polygons could not be opened.
     bool failed() const { return m_failed; }
-
-    // Draws only into rows firstRow to endRow - 1, with the pixels those rows get
-    // from the whole drawing. A polygon that only a painter draws is not drawn:
-    // the sink fails instead, as a painter's pixels in a band are not known to be
-    // its pixels in the whole image.
-    void setRows(int firstRow, int endRow)
-    {
-        m_raster.setRows(firstRow, endRow);
-        m_polygons.setRows(firstRow, endRow);
-        m_banded = true;
-    }
     bool drewAnything() const { return m_lowestRow <= m_highestRow; }
     int lowestRow() const { return m_lowestRow; }
     int highestRow() const { return m_highestRow; }
@@ -355,10 +337,6 @@ public:
         if (m_ownFills && ownFillPaints() && m_polygons.fill(points, count)) {
             m_polygons.outline(points, count);
         } else {
-            if (m_banded) {
-                m_failed = true;
-                return;
-            }
             if (!m_fills && !openPainter())
                 return;
             m_fills->polygon(offset, points, count);
@@ -402,7 +380,6 @@ private:
     bool m_transparent;
     bool m_ownFills;
     bool m_failed = false;
-    bool m_banded = false;
     std::optional<QPainter> m_painter; // ended after m_fills is gone
     std::optional<PainterSink> m_fills;
     int m_lowestRow = INT_MAX;

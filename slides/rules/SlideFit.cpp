@@ -173,18 +173,13 @@ void reachOnAxis(double scale, double low, double high, int64_t* first, int64_t*
 
 SlideReach reachOf(const Fit& fit, int width, int height, int margin)
 {
-    return reachOfRows(fit, width, 0, height, margin);
-}
-
-SlideReach reachOfRows(const Fit& fit, int width, int firstRow, int endRow, int margin)
-{
     SlideReach reach;
     // x lands on ox + mapX(x), y on baseRow - mapY(y); each axis has its own scale
     // in true shape.
     reachOnAxis(fit.scaleX, double(-margin) - fit.ox - 1, double(width - 1 + margin) - fit.ox + 1, &reach.left,
                 &reach.right);
-    reachOnAxis(fit.scale, double(fit.baseRow()) - (endRow - 1) - margin - 1,
-                double(fit.baseRow()) - firstRow + margin + 1, &reach.bottom, &reach.top);
+    reachOnAxis(fit.scale, double(fit.baseRow()) - (height - 1) - margin - 1, double(fit.baseRow()) + margin + 1,
+                &reach.bottom, &reach.top);
     // Half the clamping limit keeps every coordinate below it exact on both axes.
     const double larger = std::max(fit.scale, fit.scaleX);
     reach.clampFrom = larger > 0 ? int64_t(std::floor(double(kDrawingLimit / 2) / larger)) : kWholeAxis;

@@ -98,8 +98,6 @@ constexpr int kReachMargin = 4;
 // The slide box whose points can land within margin device pixels of a width x
 // height image with this fit.
 SlideReach reachOf(const Fit& fit, int width, int height, int margin);
-// The same for the rows firstRow to endRow - 1 of the image only.
-SlideReach reachOfRows(const Fit& fit, int width, int firstRow, int endRow, int margin);
 
 } // namespace slides
 } // namespace dz
