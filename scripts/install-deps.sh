@@ -21,8 +21,9 @@ set -euo pipefail
 # util-linux: setpriv runs the tool as an unprivileged user in the permission tests.
 # fonts-dejavu-core: the names under the thumbnails of the tool's sheets.
 # libqt5svg5-dev: compose draws SVG drawings into slides through Qt Svg.
+# zlib1g-dev: the library deflates palette PNGs itself.
 default_packages=(cmake ninja-build g++ pkg-config qtbase5-dev qttools5-dev qttools5-dev-tools util-linux
-                  fonts-dejavu-core libqt5svg5-dev)
+                  fonts-dejavu-core libqt5svg5-dev zlib1g-dev)
 # Qt Svg: the SVG benchmark compares the library's SVG with QSvgGenerator's.
 bench_packages=(libbenchmark-dev libqt5svg5-dev)
 # The sanitizer and libFuzzer runtimes of the clang that `clang` installs are
