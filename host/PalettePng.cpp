@@ -188,7 +188,12 @@ PngWrite writePalettePng(const QImage& indexed, const QVector<QRgb>& colours, in
     header[9] = 3; // palette
     header[10] = header[11] = header[12] = 0;
     bool ok = device->write(signature, 8) == 8 && writeChunk(device, "IHDR", header, 13);
-    if (ok && (indexed.dotsPerMeterX() > 0 || indexed.dotsPerMeterY() > 0)) {
+    // The resolution every new image has says nothing of this one: only another
+    // one is written, as Qt's writer writes any.
+    static const QImage fresh(1, 1, QImage::Format_Indexed8);
+    const bool ownResolution = indexed.dotsPerMeterX() != fresh.dotsPerMeterX()
+        || indexed.dotsPerMeterY() != fresh.dotsPerMeterY();
+    if (ok && ownResolution && (indexed.dotsPerMeterX() > 0 || indexed.dotsPerMeterY() > 0)) {
         uchar physical[9];
         qToBigEndian<quint32>(quint32(std::max(0, indexed.dotsPerMeterX())), physical);
         qToBigEndian<quint32>(quint32(std::max(0, indexed.dotsPerMeterY())), physical + 4);

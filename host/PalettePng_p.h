@@ -25,7 +25,8 @@ enum class PngWrite { Written, DeviceFailed, NothingWritten };
 
 // Writes indexed (Format_Indexed8, every index within colours, at most 256) to
 // device as a PNG of colour type 3 with zlib level (0 to 9), pHYs from indexed's
-// dots per metre and tRNS where a colour is not opaque. threads: the most
+// dots per metre where they are not those of every new QImage, and tRNS where a
+// colour is not opaque. threads: the most
 // threads, 0 for the cores. NothingWritten when memory or zlib fails before a
 // byte is written.
 PngWrite writePalettePng(const QImage& indexed, const QVector<QRgb>& colours, int level, QIODevice* device,
