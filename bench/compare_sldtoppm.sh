@@ -146,6 +146,10 @@ if [ $quick = no ]; then
     done
   fi
 fi
+if [ ${#slides[@]} -eq 0 ]; then
+  echo "no real slides in $realdata: no rows of real slides, thumbnails or export"
+  exit 0
+fi
 echo "every real slide at its own size, one core:"
 met=0
 for slide in "${slides[@]}"; do
