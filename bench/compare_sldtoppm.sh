@@ -94,7 +94,7 @@ second=$((first + 1))
 
 ms() { echo $((($2 - $1) / 1000000)); }
 median() { printf '%s\n' "$@" | sort -n | awk '{t[NR] = $1} END {print t[int((NR + 1) / 2)]}'; }
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.3f", (b > 0 ? a / b : 0)}'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.4f", (b > 0 ? a / b : 0)}'; }
 # verdict RATIO LIMIT: whether the ratio meets the target.
 verdict() { awk -v r="$1" -v t="$2" 'BEGIN {printf "target %s: %s", t, (r <= t ? "met" : "MISSED")}'; }
 
@@ -125,7 +125,7 @@ compare() {
     timed "'$tool' render '$slide' -o '$work/out.ppm'" "sldtoppm '$slide' >'$work/ref.ppm'"
   fi
   r=$(ratio "$a" "$b")
-  printf '%-16s %-12s dozuvoze %6d ms  sldtoppm %6d ms  ratio %6s  %s\n' "$label" "$cores" "$a" "$b" "$r" \
+  printf '%-16s %-12s dozuvoze %6d ms  sldtoppm %6d ms  ratio %7s  %s\n' "$label" "$cores" "$a" "$b" "$r" \
     "$([ -n "$target" ] && verdict "$r" "$target")"
 }
 

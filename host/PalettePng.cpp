@@ -25,6 +25,9 @@ constexpr int kDeflateWindow = 32768;
 constexpr qint64 kMinStretchBytes = qint64(256) << 10;
 constexpr qint64 kMaxStretchBytes = qint64(64) << 20;
 constexpr int kMemLevel = 8; // zlib's and libpng's default
+// Slides' palette rows deflate a little smaller filtered than by the default
+// strategy, at every level from 4 on (about 0.4% on the real slides at 6).
+constexpr int kStrategy = Z_FILTERED;
 
 // Runs work(0) .. work(count - 1), all but the last on threads of their own.
 template <class Work>
@@ -80,7 +83,7 @@ struct Stretch
 void deflateStretch(const uchar* packed, qint64 begin, qint64 end, bool last, int level, Stretch* stretch)
 {
     z_stream stream{};
-    if (deflateInit2(&stream, level, Z_DEFLATED, -15, kMemLevel, Z_DEFAULT_STRATEGY) != Z_OK)
+    if (deflateInit2(&stream, level, Z_DEFLATED, -15, kMemLevel, kStrategy) != Z_OK)
         return;
     const qint64 dictionary = std::min<qint64>(begin, kDeflateWindow);
     bool ok = dictionary == 0
