@@ -62,7 +62,8 @@ public:
 // drawSlideImage with the records of replay instead of a walk of the data, for
 // the same pixels; margin (device pixels, for tests) widens the reach. Where most
 // primitives can reach the image, Automatic walks the data instead: the same
-// pixels, on all cores, without the selection.
+// pixels, on all cores, without the selection. Zoomed in, on several cores, it
+// draws in bands (Banded).
 SlideDrawCode drawSlideImageReplay(const SlideStruct& slide, QImage& image, const SlideDrawOptions& options,
                                      RecordReplay& replay, RenderMode mode, int threads,
                                      int margin = kReachMargin);
