@@ -1,7 +1,8 @@
 // What a slide viewer waits for, on the dense 1,000,000-record slide at 1920 x 1080:
 // the whole slide in view (all cores), building the slide's index once, and a pan
 // frame zoomed in 8 times drawn from the index (and, for comparison, by the whole
-// walk into the same view).
+// walk into the same view). Each case draws a fixed number of frames, so that its
+// figures compare between cases and runs.
 
 #include "BenchSlides.h"
 #include "DzDrawing.h"
@@ -73,7 +74,7 @@ void BM_ViewWholeSlide(benchmark::State& state)
     for (auto _ : state)
         benchmark::DoNotOptimize(dz::drawSlide(record.slide, image, viewOptions(1, 0, 0)));
 }
-BENCHMARK(BM_ViewWholeSlide)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ViewWholeSlide)->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ViewWholeSlideIndexed(benchmark::State& state)
 {
@@ -84,7 +85,7 @@ void BM_ViewWholeSlideIndexed(benchmark::State& state)
     for (auto _ : state)
         benchmark::DoNotOptimize(dz::drawSlideIndexed(record.slide, index, image, viewOptions(1, 0, 0)));
 }
-BENCHMARK(BM_ViewWholeSlideIndexed)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ViewWholeSlideIndexed)->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_BuildIndex(benchmark::State& state)
 {
@@ -95,10 +96,11 @@ void BM_BuildIndex(benchmark::State& state)
         state.counters["MiB"] = double(index.memoryBytes()) / (1 << 20);
     }
 }
-BENCHMARK(BM_BuildIndex)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BuildIndex)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Pan frames at 8x: the view moves 40 pixels right and down each frame, over the
-// whole zoomed slide; argument 1 draws by the whole walk instead of the index.
+// Pan frames at 8x: the view moves 40 pixels right and down each frame, 200
+// frames from the same corner in every run; argument 1 draws by the whole walk
+// instead of the index.
 void BM_PanFrameZoom8(benchmark::State& state)
 {
     Record record(denseSlide().bytes);
@@ -117,7 +119,13 @@ void BM_PanFrameZoom8(benchmark::State& state)
             benchmark::DoNotOptimize(dz::drawSlide(record.slide, image, viewOptions(zoom, panX, panY)));
     }
 }
-BENCHMARK(BM_PanFrameZoom8)->ArgName("whole_walk")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PanFrameZoom8)
+    ->ArgName("whole_walk")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(200)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 } // namespace
 

@@ -8,10 +8,12 @@
 // (colour type 3, with the colours' alpha in the tRNS chunk): a quarter of the
 // bytes for zlib to squeeze, and files a few times smaller than truecolour. The
 // palette is found by an exact scan: no dithering, no colour reduction, every
-// pixel reads back with the RGBA it had. A picture of 2 colours or fewer is
-// written at 1 bit per pixel, one of up to 256 at 8 bits (Qt's PNG writer knows
-// no 2- or 4-bit palettes). Pictures of more colours, and other formats, are
-// written as Qt's image writer writes them.
+// pixel reads back with the RGBA it had. A picture is written at the fewest bits
+// per pixel its colours fit: 1 for up to 2 colours, 2 for 4, 4 for 16, else 8;
+// its rows are deflated in stretches on all cores, joined into one zlib stream.
+// A picture that holds text, a colour space or an offset is written by Qt's PNG
+// writer, at 1 or 8 bits, so that these are kept. Pictures of more colours, and
+// other formats, are written as Qt's image writer writes them.
 
 #include "DoZuvozeExport.h"
 

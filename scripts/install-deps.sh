@@ -24,8 +24,9 @@ set -euo pipefail
 # strace: a test counts the files one add opens (skipped without it).
 # libqt5svg5-dev: compose draws SVG drawings into slides through Qt Svg.
 # python3: writes the manual page from docs/tool.md and checks the documentation.
+# zlib1g-dev: the library deflates palette PNGs itself.
 default_packages=(cmake ninja-build g++ pkg-config qtbase5-dev qttools5-dev qttools5-dev-tools util-linux
-                  fonts-dejavu-core libqt5svg5-dev python3 strace)
+                  fonts-dejavu-core libqt5svg5-dev python3 strace zlib1g-dev)
 # Qt Svg: the SVG benchmark compares the library's SVG with QSvgGenerator's.
 bench_packages=(libbenchmark-dev libqt5svg5-dev)
 # The sanitizer and libFuzzer runtimes of the clang that `clang` installs are

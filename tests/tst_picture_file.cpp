@@ -21,7 +21,11 @@
 #include <QtEndian>
 #include <QtTest>
 
+#include <QStandardPaths>
+
+#include <sched.h>
 #include <unistd.h>
+#include <zlib.h>
 
 using namespace testwriters;
 using testsupport::ProgramRun;
@@ -85,25 +89,119 @@ int colourCount(const QImage& image)
 }
 
 // Empty when every pixel of the PNG has the RGBA of image's pixel, else where not.
-QString readBackDifference(const QImage& image, const QByteArray& png)
+// A palette PNG read apart from Qt's reader: every chunk's CRC checked, the IDAT
+// data inflated by zlib as one stream (which checks its Adler-32), the rows
+// unfiltered and unpacked at any bit depth. Null for other PNGs; *error says why
+// a palette PNG does not read.
+QImage paletteFromPng(const QByteArray& png, QString* error)
 {
-    const QImage back = QImage::fromData(png, "png").convertToFormat(QImage::Format_ARGB32);
-    if (back.size() != image.size())
-        return QStringLiteral("size %1x%2 read back").arg(back.width()).arg(back.height());
-    const QImage expected = image.convertToFormat(QImage::Format_ARGB32);
+    if (!png.startsWith("\x89PNG\r\n\x1a\n"))
+        return *error = QStringLiteral("no signature"), QImage();
+    int width = 0, height = 0, depth = 0, type = -1;
+    QByteArray palette, alpha, idat;
+    bool ended = false;
+    for (int position = 8; position < png.size() && !ended;) {
+        if (position + 12 > png.size())
+            return *error = QStringLiteral("cut short"), QImage();
+        const quint32 length = qFromBigEndian<quint32>(png.constData() + position);
+        if (length > quint32(png.size() - position - 12))
+            return *error = QStringLiteral("chunk beyond the end"), QImage();
+        const QByteArray kindAndData = png.mid(position + 4, int(length) + 4);
+        const quint32 crc = qFromBigEndian<quint32>(png.constData() + position + 8 + length);
+        if (crc != quint32(crc32(0, reinterpret_cast<const Bytef*>(kindAndData.constData()), uInt(length + 4))))
+            return *error = QStringLiteral("bad CRC in ") + QString::fromLatin1(kindAndData.left(4)), QImage();
+        const QByteArray kind = kindAndData.left(4), data = kindAndData.mid(4);
+        if (kind == "IHDR") {
+            width = int(qFromBigEndian<quint32>(data.constData()));
+            height = int(qFromBigEndian<quint32>(data.constData() + 4));
+            depth = uchar(data.at(8));
+            type = uchar(data.at(9));
+        } else if (kind == "PLTE") {
+            palette = data;
+        } else if (kind == "tRNS") {
+            alpha = data;
+        } else if (kind == "IDAT") {
+            idat += data;
+        } else if (kind == "IEND") {
+            ended = true;
+        }
+        position += 12 + int(length);
+    }
+    if (type != 3)
+        return QImage();
+    if (!ended || width <= 0 || height <= 0 || palette.size() % 3 != 0 || (1 << depth) < palette.size() / 3)
+        return *error = QStringLiteral("bad header"), QImage();
+    const int lineBytes = 1 + (width * depth + 7) / 8;
+    QByteArray rows(lineBytes * height, '\0');
+    uLongf size = uLongf(rows.size());
+    if (uncompress(reinterpret_cast<Bytef*>(rows.data()), &size, reinterpret_cast<const Bytef*>(idat.constData()),
+                   uLong(idat.size())) != Z_OK
+        || size != uLongf(rows.size()))
+        return *error = QStringLiteral("IDAT does not inflate to the rows"), QImage();
+    QImage image(width, height, QImage::Format_ARGB32);
+    QByteArray previous(lineBytes, '\0');
+    for (int y = 0; y < height; ++y) {
+        auto* line = reinterpret_cast<uchar*>(rows.data()) + y * lineBytes;
+        const auto* above = reinterpret_cast<const uchar*>(previous.constData());
+        const int filter = line[0];
+        for (int i = 1; i < lineBytes; ++i) {
+            const int a = i > 1 ? line[i - 1] : 0, b = above[i], c = i > 1 ? above[i - 1] : 0;
+            const int p = a + b - c, pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
+            const int predicted = filter == 1 ? a : filter == 2 ? b : filter == 3 ? (a + b) / 2
+                : filter == 4 ? (pa <= pb && pa <= pc ? a : pb <= pc ? b : c) : 0;
+            line[i] = uchar(line[i] + predicted);
+        }
+        if (filter > 4)
+            return *error = QStringLiteral("bad filter"), QImage();
+        previous = QByteArray(reinterpret_cast<const char*>(line), lineBytes);
+        QRgb* out = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            const int bit = x * depth;
+            const int index = (line[1 + bit / 8] >> (8 - depth - bit % 8)) & ((1 << depth) - 1);
+            if (index >= palette.size() / 3)
+                return *error = QStringLiteral("index beyond the palette"), QImage();
+            const int a = index < alpha.size() ? uchar(alpha.at(index)) : 255;
+            out[x] = qRgba(uchar(palette.at(3 * index)), uchar(palette.at(3 * index + 1)),
+                           uchar(palette.at(3 * index + 2)), a);
+        }
+    }
+    return image;
+}
+
+QString pixelDifference(const QImage& expected, const QImage& back, const QString& reader)
+{
+    if (back.size() != expected.size())
+        return QStringLiteral("size %1x%2 read back by %3").arg(back.width()).arg(back.height()).arg(reader);
     for (int y = 0; y < expected.height(); ++y) {
         const QRgb* want = reinterpret_cast<const QRgb*>(expected.constScanLine(y));
         const QRgb* got = reinterpret_cast<const QRgb*>(back.constScanLine(y));
         for (int x = 0; x < expected.width(); ++x) {
             if (want[x] != got[x])
-                return QStringLiteral("(%1, %2): %3 written, %4 read back")
+                return QStringLiteral("(%1, %2): %3 written, %4 read back by %5")
                     .arg(x)
                     .arg(y)
                     .arg(want[x], 8, 16, QLatin1Char('0'))
-                    .arg(got[x], 8, 16, QLatin1Char('0'));
+                    .arg(got[x], 8, 16, QLatin1Char('0'))
+                    .arg(reader);
         }
     }
     return QString();
+}
+
+// What differs between the picture and its PNG read back by Qt and, for a
+// palette PNG, by the reader above.
+QString readBackDifference(const QImage& image, const QByteArray& png)
+{
+    const QImage expected = image.convertToFormat(QImage::Format_ARGB32);
+    const QString byQt =
+        pixelDifference(expected, QImage::fromData(png, "png").convertToFormat(QImage::Format_ARGB32), "Qt");
+    if (!byQt.isEmpty())
+        return byQt;
+    QString error;
+    const QImage own = paletteFromPng(png, &error);
+    if (!error.isEmpty())
+        return error;
+    return own.isNull() ? QString() : pixelDifference(expected, own, "the test's reader");
 }
 
 // Premultiplied pixels of partial alpha: their straight colour is not exact.
@@ -127,7 +225,7 @@ void verifyEncoding(const PngFacts& facts, int count, bool alpha, bool exact = t
 {
     if (count <= 256 && exact) {
         QCOMPARE(facts.colourType, 3);
-        QCOMPARE(facts.bitDepth, count <= 2 ? 1 : 8);
+        QCOMPARE(facts.bitDepth, count <= 2 ? 1 : count <= 4 ? 2 : count <= 16 ? 4 : 8);
     } else {
         QCOMPARE(facts.colourType, alpha ? 6 : 2);
         QCOMPARE(facts.bitDepth, 8);
@@ -175,6 +273,9 @@ private slots:
     void readsBackIdentical_data();
     void readsBackIdentical();
     void realSlidesReadBackIdentical();
+    void largePicturesDeflatedInStretches_data();
+    void largePicturesDeflatedInStretches();
+    void metadataKeptByQtsWriter();
     void otherFormatsKeepTheirPixels();
     void levelIsZlibLevel_data();
     void levelIsZlibLevel();
@@ -200,6 +301,10 @@ void PictureFileTest::readsBackIdentical_data()
     QTest::newRow("2 colours, odd width") << coloursImage(2, opaque, 13, 5);
     QTest::newRow("2 colours, one transparent") << coloursImage(2, straight, 17, 3, 255);
     QTest::newRow("3 colours") << coloursImage(3, opaque, 31, 7);
+    QTest::newRow("4 colours, 2 bits, a byte and a pixel a row") << coloursImage(4, straight, 5, 9, 85);
+    QTest::newRow("5 colours, 4 bits, odd width") << coloursImage(5, opaque, 9, 3);
+    QTest::newRow("16 colours") << coloursImage(16, straight, 33, 4, 17);
+    QTest::newRow("17 colours, 8 bits") << coloursImage(17, opaque, 7, 6);
     QTest::newRow("256 colours") << coloursImage(256, opaque, 64, 8);
     QTest::newRow("256 colours of any alpha") << coloursImage(256, straight, 64, 8, 37);
     // Partial alpha has no one straight colour (Qt's conversions round it apart):
@@ -327,6 +432,96 @@ void PictureFileTest::realSlidesReadBackIdentical()
         }
     }
     QVERIFY(checked >= 20);
+}
+
+// count opaque colours in runs of random length, so that deflate finds matches
+// that reach back across the stretches' seams.
+QImage runsImage(int count, int width, int height, quint32 seed)
+{
+    QRandomGenerator random(seed);
+    QImage image(width, height, QImage::Format_RGB32);
+    QRgb colour = 0;
+    int left = 0;
+    for (int y = 0; y < height; ++y) {
+        QRgb* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < width; ++x, --left) {
+            if (left <= 0) {
+                const int index = random.bounded(count);
+                colour = qRgb(index * 37 % 256, index * 91 % 256, index);
+                left = random.bounded(1, 40);
+            }
+            row[x] = colour;
+        }
+    }
+    return image;
+}
+
+int idatCount(const QByteArray& png)
+{
+    int count = 0;
+    for (int position = 8; position + 8 <= png.size();) {
+        count += png.mid(position + 4, 4) == "IDAT";
+        position += 12 + int(qFromBigEndian<quint32>(png.constData() + position));
+    }
+    return count;
+}
+
+// Pictures large enough to be deflated in several stretches on several cores, at
+// every bit depth and at the levels that deflate differently (stored, fast,
+// lazy, best): one valid zlib stream, the pixels read back by Qt, by the test's
+// reader and, where it is installed, by netpbm's pngtopnm.
+void PictureFileTest::largePicturesDeflatedInStretches_data()
+{
+    QTest::addColumn<int>("colours");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("level");
+    QTest::newRow("1 bit, level 6") << 2 << QSize(2900, 1900) << 6;
+    QTest::newRow("2 bits, level 1") << 4 << QSize(2001, 1300) << 1;
+    QTest::newRow("4 bits, level 9") << 11 << QSize(1403, 1000) << 9;
+    QTest::newRow("8 bits, level 0") << 200 << QSize(1000, 700) << 0;
+    QTest::newRow("8 bits, level 6") << 256 << QSize(1001, 901) << 6;
+}
+
+void PictureFileTest::largePicturesDeflatedInStretches()
+{
+    QFETCH(int, colours);
+    QFETCH(QSize, size);
+    QFETCH(int, level);
+    const QImage image = runsImage(colours, size.width(), size.height(), quint32(colours * 7 + level));
+    const QByteArray png = encode(image, level);
+    verifyEncoding(pngFacts(png), colourCount(image), false);
+    QCOMPARE(pngFacts(png).zlibLevel, level < 2 ? 0 : level < 6 ? 1 : level == 6 ? 2 : 3);
+    const QString difference = readBackDifference(image, png);
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
+#if defined(__linux__)
+    cpu_set_t allowed;
+    if (sched_getaffinity(0, sizeof allowed, &allowed) == 0 && CPU_COUNT(&allowed) > 1)
+        QVERIFY2(idatCount(png) >= 2, "written in one stretch");
+#endif
+    const QString pngtopnm = QStandardPaths::findExecutable(QStringLiteral("pngtopnm"));
+    if (pngtopnm.isEmpty())
+        return;
+    testsupport::RunOptions options;
+    options.standardInput = png;
+    const ProgramRun run = testsupport::runProgram(pngtopnm, {}, options);
+    QCOMPARE(run.exitCode, 0);
+    const QString byNetpbm = pixelDifference(image.convertToFormat(QImage::Format_ARGB32),
+                                             QImage::fromData(run.rawOut).convertToFormat(QImage::Format_ARGB32),
+                                             "pngtopnm");
+    QVERIFY2(byNetpbm.isEmpty(), qPrintable(byNetpbm));
+}
+
+// A picture with text, a colour space or an offset goes to Qt's writer, which
+// keeps them (at 1 or 8 bits a pixel).
+void PictureFileTest::metadataKeptByQtsWriter()
+{
+    QImage image = coloursImage(3, QImage::Format_RGB32, 12, 5);
+    image.setText(QStringLiteral("Title"), QStringLiteral("plan"));
+    const QByteArray png = encode(image);
+    QCOMPARE(pngFacts(png).bitDepth, 8);
+    QCOMPARE(QImage::fromData(png, "png").text(QStringLiteral("Title")), QStringLiteral("plan"));
+    QVERIFY(readBackDifference(image, png).isEmpty());
+    QCOMPARE(pngFacts(encode(coloursImage(3, QImage::Format_RGB32, 12, 5))).bitDepth, 2);
 }
 
 // Only PNG changes: a BMP of few colours stays as Qt writes it, pixels and all.

@@ -1,7 +1,8 @@
 // Drawing from the spatial index must give exactly the pixels of the whole walk
 // into the same image: random slides and real ones, images of many sizes placed
 // anywhere in target rectangles up to 64 times larger (a view zoomed in and
-// panned), every kind of drawing option, serial and layered, in true shape (x and
+// panned), every kind of drawing option, serial, layered and in bands of rows
+// (each band choosing its own primitives), in true shape (x and
 // y scaled apart, from the header's aspect ratio) and in square units, level-2 and
 // old-format slides. Each term of the selection is dropped once to show that the
 // comparison catches it.
@@ -32,6 +33,9 @@ using testwriters::randomSlide;
 using testwriters::SlideOnBytes;
 using testsupport::realDataDir;
 using testsupport::realDataMissing;
+using Mode = dz::slides::RenderMode;
+
+Q_DECLARE_METATYPE(dz::slides::RenderMode)
 
 namespace {
 
@@ -57,15 +61,17 @@ QByteArray withPixelAspect(QByteArray slide, double pixelAspect)
 }
 
 // The number of mismatching pixels of drawing with the index (terms dropped)
-// against the whole walk; -1 when the results differ.
+// against the whole walk; -1 when the results differ. Layered draws 5 layers;
+// Banded 1 to 13 bands by the image's height, bands of a row or two among them.
 int mismatch(const SlideStruct& slide, const dz::SlideIndex& index, const QImage& original,
-             const dz::SlideDrawOptions& options, bool layered, unsigned dropped, int* selected = nullptr)
+             const dz::SlideDrawOptions& options, Mode mode, unsigned dropped, int* selected = nullptr)
 {
     QImage whole = original;
     QImage indexed = original;
     const dz::SlideDrawCode expected = dz::drawSlide(slide, whole, options);
-    const dz::SlideDrawCode got = dz::slides::drawSlideIndexedForTesting(slide, index, indexed, options, layered,
-                                                                          layered ? 5 : 0, dropped, selected);
+    const int threads = mode == Mode::Layered ? 5 : mode == Mode::Banded ? 1 + original.height() % 13 : 0;
+    const dz::SlideDrawCode got = dz::slides::drawSlideIndexedForTesting(slide, index, indexed, options, mode, threads,
+                                                                          dropped, selected);
     if (expected != got)
         return -1;
     if (whole == indexed)
@@ -144,8 +150,9 @@ void SlideIndexTest::indexedMatchesWholeWalkOnRandomSlides()
         const dz::SlideDrawOptions options = randomDrawOptions(random, zoomedTarget(random, size, zoom));
         const QImage original = randomImage(random, size);
         const QString what = QString("round %1, %2x%3 at zoom %4").arg(round).arg(size.width()).arg(size.height()).arg(zoom);
-        QVERIFY2(mismatch(slide.record, index, original, options, false, 0) == 0, qPrintable(what));
-        QVERIFY2(mismatch(slide.record, index, original, options, true, 0) == 0, qPrintable(what + " layered"));
+        QVERIFY2(mismatch(slide.record, index, original, options, Mode::Serial, 0) == 0, qPrintable(what));
+        QVERIFY2(mismatch(slide.record, index, original, options, Mode::Layered, 0) == 0, qPrintable(what + " layered"));
+        QVERIFY2(mismatch(slide.record, index, original, options, Mode::Banded, 0) == 0, qPrintable(what + " banded"));
     }
 }
 
@@ -171,7 +178,11 @@ void SlideIndexTest::indexedMatchesWholeWalkOnRealSlides()
                 options.fitting = dz::SlideFitting::WholeExtent;
             const QImage original = randomImage(random, size);
             const QString what = QString("%1 round %2").arg(real.name).arg(round);
-            QVERIFY2(mismatch(real.slide->record, index, original, options, round % 3 == 0, 0) == 0, qPrintable(what));
+            QVERIFY2(mismatch(real.slide->record, index, original, options, round % 3 == 0 ? Mode::Layered : Mode::Serial,
+                              0) == 0,
+                     qPrintable(what));
+            QVERIFY2(mismatch(real.slide->record, index, original, options, Mode::Banded, 0) == 0,
+                     qPrintable(what + " banded"));
         }
     }
 }
@@ -198,8 +209,9 @@ void SlideIndexTest::indexedMatchesWholeWalkInTrueShape()
         const QImage original = randomImage(random, size);
         const QString what = QString("round %1 (pixel aspect %2, layout %3), %4x%5 at zoom %6")
                                  .arg(round).arg(pixelAspect).arg(layout).arg(size.width()).arg(size.height()).arg(zoom);
-        QVERIFY2(mismatch(slide.record, index, original, options, false, 0) == 0, qPrintable(what));
-        QVERIFY2(mismatch(slide.record, index, original, options, true, 0) == 0, qPrintable(what + " layered"));
+        QVERIFY2(mismatch(slide.record, index, original, options, Mode::Serial, 0) == 0, qPrintable(what));
+        QVERIFY2(mismatch(slide.record, index, original, options, Mode::Layered, 0) == 0, qPrintable(what + " layered"));
+        QVERIFY2(mismatch(slide.record, index, original, options, Mode::Banded, 0) == 0, qPrintable(what + " banded"));
     }
 }
 
@@ -225,9 +237,10 @@ void SlideIndexTest::zoomedViewsSelectFewPrimitives()
         int selected = 0;
         const dz::SlideDrawOptions options =
             dz::SlideDrawOptions::readable(QRect(-1000, -800, 256 * 8, 192 * 8), Qt::white);
-        QCOMPARE(mismatch(slide.record, index, image, options, false, 0, &selected), 0);
+        QCOMPARE(mismatch(slide.record, index, image, options, Mode::Serial, 0, &selected), 0);
         QVERIFY2(selected > 0 && selected < count / 40, qPrintable(QString::number(selected)));
-        QCOMPARE(mismatch(slide.record, index, image, options, true, 0), 0);
+        QCOMPARE(mismatch(slide.record, index, image, options, Mode::Layered, 0), 0);
+        QCOMPARE(mismatch(slide.record, index, image, options, Mode::Banded, 0), 0);
     }
 }
 
@@ -249,22 +262,25 @@ void SlideIndexTest::coordinatesFarOutsideStayExact()
         const QSize size(random.bounded(1, 300), random.bounded(1, 300));
         const QRect target = zoomedTarget(random, size, 1 << random.bounded(0, 7));
         const QImage original = randomImage(random, size);
-        QCOMPARE(mismatch(slide.record, index, original, randomDrawOptions(random, target), round % 2, 0), 0);
+        const dz::SlideDrawOptions options = randomDrawOptions(random, target);
+        QCOMPARE(mismatch(slide.record, index, original, options, round % 2 ? Mode::Layered : Mode::Serial, 0), 0);
+        QCOMPARE(mismatch(slide.record, index, original, options, Mode::Banded, 0), 0);
     }
 }
 
 void SlideIndexTest::droppedTermsAreCaught_data()
 {
     QTest::addColumn<unsigned>("term");
-    QTest::addColumn<bool>("layered");
-    QTest::newRow("no margin around the image") << unsigned(dz::slides::ReachMargin) << false;
-    QTest::newRow("runs without their colour") << unsigned(dz::slides::RunColours) << true;
+    QTest::addColumn<Mode>("mode");
+    QTest::newRow("no margin around the image") << unsigned(dz::slides::ReachMargin) << Mode::Serial;
+    QTest::newRow("runs without their colour") << unsigned(dz::slides::RunColours) << Mode::Layered;
+    QTest::newRow("no margin around the bands") << unsigned(dz::slides::ReachMargin) << Mode::Banded;
 }
 
 void SlideIndexTest::droppedTermsAreCaught()
 {
     QFETCH(unsigned, term);
-    QFETCH(bool, layered);
+    QFETCH(Mode, mode);
     QRandomGenerator random(0xab1a7e);
     int caught = 0;
     for (int round = 0; round < 80 && caught == 0; ++round) {
@@ -275,8 +291,8 @@ void SlideIndexTest::droppedTermsAreCaught()
         const QImage original = randomImage(random, size);
         const dz::SlideDrawOptions options = dz::SlideDrawOptions::readable(target, Qt::white);
         // The whole selection stays right without the term's removal.
-        QCOMPARE(mismatch(slide.record, index, original, options, layered, 0), 0);
-        caught += mismatch(slide.record, index, original, options, layered, term) != 0;
+        QCOMPARE(mismatch(slide.record, index, original, options, mode, 0), 0);
+        caught += mismatch(slide.record, index, original, options, mode, term) != 0;
     }
     QVERIFY(caught > 0);
 }

@@ -1,5 +1,8 @@
 #include "DzPictureFile.h"
 
+#include "io/PalettePng_p.h"
+
+#include <QIODevice>
 #include <QImageWriter>
 #include <QVector>
 #if QT_VERSION >= QT_VERSION_CHECK(5, 14, 0)
@@ -90,9 +93,40 @@ int pngQualityFor(int level)
     return 100 - (91 * level + 8) / 9;
 }
 
+// The picture's pixels as indices into colours, every colour it has in the order
+// they first appear (see paletteImage); null when paletteImage's is.
+QImage indexedImage(const QImage& image, QVector<QRgb>* colours);
+
+// What Qt's PNG writer writes besides the pixels and pHYs, which the own writer
+// does not: text, a colour space, an offset.
+bool plainMetadata(const QImage& image)
+{
+#if QT_VERSION >= QT_VERSION_CHECK(5, 14, 0)
+    if (image.colorSpace().isValid())
+        return false;
+#endif
+    return image.textKeys().isEmpty() && image.offset().isNull();
+}
+
 } // namespace
 
 QImage paletteImage(const QImage& image)
+{
+    QVector<QRgb> colours;
+    const QImage indexed = indexedImage(image, &colours);
+    if (indexed.isNull())
+        return indexed;
+    QImage palette = colours.size() <= 2 ? monoFrom(indexed) : indexed;
+    if (palette.isNull())
+        return palette;
+    palette.setColorTable(colours);
+    copyMetadata(image, &palette);
+    return palette;
+}
+
+namespace {
+
+QImage indexedImage(const QImage& image, QVector<QRgb>* colours)
 {
     const QImage::Format format = image.format();
     if (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32
@@ -132,16 +166,15 @@ QImage paletteImage(const QImage& image)
             indexRow[x] = uchar(lastIndex);
         }
     }
-    QVector<QRgb> colours(table.count());
+    colours->resize(table.count());
     for (int i = 0; i < table.count(); ++i)
-        colours[i] = table.colour(i);
-    QImage palette = table.count() <= 2 ? monoFrom(indexed) : indexed;
-    if (palette.isNull())
-        return palette;
-    palette.setColorTable(colours);
-    copyMetadata(image, &palette);
-    return palette;
+        (*colours)[i] = table.colour(i);
+    indexed.setDotsPerMeterX(image.dotsPerMeterX());
+    indexed.setDotsPerMeterY(image.dotsPerMeterY());
+    return indexed;
 }
+
+} // namespace
 
 bool writePicture(const QImage& image, QIODevice* device, const QByteArray& format, int pngLevel,
                   QString* writerError)
@@ -153,6 +186,17 @@ bool writePicture(const QImage& image, QIODevice* device, const QByteArray& form
         if (pngLevel < kMinPngLevel || pngLevel > kMaxPngLevel)
             pngLevel = kDefaultPngLevel;
         writer.setQuality(pngQualityFor(pngLevel));
+        // The own writer where Qt's would write nothing it does not: the smallest
+        // bit depth, deflated on all cores.
+        QVector<QRgb> colours;
+        const QImage indexed = plainMetadata(image) ? indexedImage(image, &colours) : QImage();
+        if (!indexed.isNull() && device && device->isWritable()) {
+            const host::PngWrite written = host::writePalettePng(indexed, colours, pngLevel, device);
+            if (written == host::PngWrite::DeviceFailed && writerError)
+                *writerError = device->errorString();
+            if (written != host::PngWrite::NothingWritten)
+                return written == host::PngWrite::Written;
+        }
         palette = paletteImage(image);
     }
     const bool written = writer.write(palette.isNull() ? image : palette);

@@ -111,10 +111,34 @@ int LineRaster::plot(qint64 x, qint64 y) const
 template <bool Ablatable>
 int LineRaster::drawDeviceLine(qint64 x1, qint64 y1, qint64 x2, qint64 y2) const
 {
+    Run run;
+    const int plotted = planDeviceLine<Ablatable>(x1, y1, x2, y2, &run);
+    if (plotted >= 0)
+        return plotted;
+    return drawRun(run, m_pixel, m_firstRow, m_endRow);
+}
+
+bool LineRaster::plan(int u1, int v1, int u2, int v2, Run* run) const
+{
+    const qint64 x1 = m_mapping.originX + u1;
+    const qint64 x2 = m_mapping.originX + u2;
+    const qint64 y1 = m_mapping.flipY ? m_mapping.originY - v1 : m_mapping.originY + v1;
+    const qint64 y2 = m_mapping.flipY ? m_mapping.originY - v2 : m_mapping.originY + v2;
+    return planDeviceLine<false>(x1, y1, x2, y2, run) < 0;
+}
+
+// The pixels of a line in the whole image as a run (-1), or, with terms dropped
+// for a test, the pixels set straight away (how many). 0: none.
+template <bool Ablatable>
+int LineRaster::planDeviceLine(qint64 x1, qint64 y1, qint64 x2, qint64 y2, Run* run) const
+{
     if (x1 == x2 && y1 == y2) {
         if (Ablatable && dropped(ZeroLengthPoint))
             return 0;
-        return plot(x1, y1);
+        if (x1 < 0 || x1 >= m_width || y1 < 0 || y1 >= m_height)
+            return 0;
+        *run = Run{qint64(x1) << 16, 0, y1, 1, true};
+        return -1;
     }
 
     // The ends in 26.6 fixed point. Ends inside the box need neither clipping nor
@@ -179,11 +203,12 @@ int LineRaster::drawDeviceLine(qint64 x1, qint64 y1, qint64 x2, qint64 y2) const
     const bool lateSample = inc > 0 && !(Ablatable && dropped(PositiveSlopeLateSample));
     n += (inc * (first * 64 - a1 + (lateSample ? 32 : 0))) >> 6;
 
-    // Major pixels outside the image (or the rows) are skipped arithmetically.
-    const qint64 majorLow = yMajor ? m_firstRow : 0;
-    const qint64 majorHigh = yMajor ? m_endRow : m_width;
-    const qint64 minorLow = yMajor ? 0 : m_firstRow;
-    const qint64 minorHigh = yMajor ? m_width : m_endRow;
+    // Major pixels outside the image are skipped arithmetically (the rows drawn
+    // are the run's to choose).
+    const qint64 majorLow = 0;
+    const qint64 majorHigh = yMajor ? m_height : m_width;
+    const qint64 minorLow = 0;
+    const qint64 minorHigh = yMajor ? m_width : m_height;
     qint64 from = std::max(first, majorLow);
     const qint64 to = std::min(end, majorHigh);
     if (from >= to)
@@ -203,47 +228,111 @@ int LineRaster::drawDeviceLine(qint64 x1, qint64 y1, qint64 x2, qint64 y2) const
     }
 
     // The minor coordinate moves one way only: the steps whose minor pixel lies in
-    // the image (or the rows) are one run, found by integer division. Most lines lie
-    // wholly inside and need no division.
-    qint64 steps = to - from;
+    // the image are one run.
+    *run = Run{n, inc, from, to - from, yMajor};
+    if (!keepMinor(*run, minorLow, minorHigh))
+        return 0;
+    return -1;
+}
+
+// Keeps the steps of run whose minor pixel lies in low to high - 1: one run, found
+// by integer division. Most runs lie wholly inside and need no division.
+bool LineRaster::keepMinor(Run& run, qint64 minorLow, qint64 minorHigh)
+{
+    const qint64 n = run.n, inc = run.inc, steps = run.steps;
     const qint64 firstMinor = n >> 16;
     const qint64 lastMinor = (n + inc * (steps - 1)) >> 16;
-    if (std::min(firstMinor, lastMinor) < minorLow || std::max(firstMinor, lastMinor) >= minorHigh) {
-        const qint64 low = minorLow << 16;
-        const qint64 high = minorHigh << 16;
-        qint64 skip = 0;
-        qint64 end = steps;
-        if (inc == 0) {
-            end = firstMinor >= minorLow && firstMinor < minorHigh ? steps : 0;
-        } else if (inc > 0) {
-            // n + inc * k >= low from the first step on, and < high before the last.
-            skip = n >= low ? 0 : (low - n + inc - 1) / inc;
-            end = std::min(steps, n >= high ? 0 : (high - n + inc - 1) / inc);
-        } else {
-            const qint64 down = -inc;
-            skip = n >= high ? (n - high) / down + 1 : 0;
-            end = std::min(steps, n >= low ? (n - low) / down + 1 : 0);
-        }
-        if (skip >= end)
-            return 0;
-        n += inc * skip;
-        from += skip;
-        steps = end - skip;
+    if (std::min(firstMinor, lastMinor) >= minorLow && std::max(firstMinor, lastMinor) < minorHigh)
+        return true;
+    const qint64 low = minorLow << 16;
+    const qint64 high = minorHigh << 16;
+    qint64 skip = 0;
+    qint64 end = steps;
+    if (inc == 0) {
+        end = firstMinor >= minorLow && firstMinor < minorHigh ? steps : 0;
+    } else if (inc > 0) {
+        // n + inc * k >= low from the first step on, and < high before the last.
+        skip = n >= low ? 0 : (low - n + inc - 1) / inc;
+        end = std::min(steps, n >= high ? 0 : (high - n + inc - 1) / inc);
+    } else {
+        const qint64 down = -inc;
+        skip = n >= high ? (n - high) / down + 1 : 0;
+        end = std::min(steps, n >= low ? (n - low) / down + 1 : 0);
     }
+    if (skip >= end)
+        return false;
+    run.n = n + inc * skip;
+    run.from += skip;
+    run.steps = end - skip;
+    return true;
+}
 
+namespace {
+
+// The first k >= 0 with n + inc * k >= target, for inc > 0: the double quotient,
+// off by one at most, put right exactly (no 64-bit division, which a line drawn
+// into many bands would pay in each).
+inline qint64 firstStepReaching(qint64 n, qint64 inc, qint64 target)
+{
+    if (n >= target)
+        return 0;
+    qint64 k = qint64(double(target - n) / double(inc));
+    while (n + inc * k < target)
+        ++k;
+    while (k > 0 && n + inc * (k - 1) >= target)
+        --k;
+    return k;
+}
+
+} // namespace
+
+int LineRaster::drawRun(Run run, uint32_t pixel, int firstRow, int endRow) const
+{
+    if (!run.yMajor) {
+        // The steps whose row n >> 16 lies in firstRow to endRow - 1, as keepMinor finds them.
+        const qint64 low = qint64(firstRow) << 16, high = qint64(endRow) << 16;
+        const qint64 last = run.n + run.inc * (run.steps - 1);
+        if (std::min(run.n, last) < low || std::max(run.n, last) >= high) {
+            qint64 skip = 0, end = 0;
+            if (run.inc > 0) {
+                skip = firstStepReaching(run.n, run.inc, low);
+                end = firstStepReaching(run.n, run.inc, high);
+            } else if (run.inc < 0) {
+                skip = firstStepReaching(-run.n, -run.inc, 1 - high);
+                end = firstStepReaching(-run.n, -run.inc, 1 - low);
+            } else if (run.n >= low && run.n < high) {
+                end = run.steps;
+            }
+            end = std::min(end, run.steps);
+            if (skip >= end)
+                return 0;
+            run.n += run.inc * skip;
+            run.from += skip;
+            run.steps = end - skip;
+        }
+    } else {
+        const qint64 from = std::max<qint64>(run.from, firstRow);
+        const qint64 to = std::min<qint64>(run.from + run.steps, endRow);
+        if (from >= to)
+            return 0;
+        run.n += run.inc * (from - run.from);
+        run.from = from;
+        run.steps = to - from;
+    }
     // Locals, since the pixel stores might otherwise alias the members.
-    const uint32_t pixel = m_pixel;
     const qsizetype stride = m_stride;
-    if (yMajor) {
-        uchar* row = m_bits + qsizetype(from) * stride;
-        for (qint64 i = 0; i < steps; ++i, row += stride, n += inc)
+    qint64 n = run.n;
+    const qint64 inc = run.inc;
+    if (run.yMajor) {
+        uchar* row = m_bits + qsizetype(run.from) * stride;
+        for (qint64 i = 0; i < run.steps; ++i, row += stride, n += inc)
             reinterpret_cast<uint32_t*>(row)[n >> 16] = pixel;
     } else {
         uchar* const bits = m_bits;
-        for (qint64 x = from; x < from + steps; ++x, n += inc)
+        for (qint64 x = run.from; x < run.from + run.steps; ++x, n += inc)
             reinterpret_cast<uint32_t*>(bits + qsizetype(n >> 16) * stride)[x] = pixel;
     }
-    return int(steps);
+    return int(run.steps);
 }
 
 namespace {

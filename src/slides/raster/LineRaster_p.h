@@ -95,12 +95,32 @@ public:
     // Draws one line between drawing coordinates; returns the pixels it set.
     int drawLine(int u1, int v1, int u2, int v2);
 
+    // A line's pixels in the whole image: steps along the major axis from from
+    // (a row when yMajor, else a column), the minor pixel n >> 16, n += inc.
+    struct Run
+    {
+        qint64 n;
+        qint64 inc;
+        qint64 from;
+        qint64 steps;
+        bool yMajor;
+    };
+    // The run of what drawLine would draw in the whole image; false when it sets
+    // no pixel there. Planned once, a line can be drawn into many bands of rows.
+    bool plan(int u1, int v1, int u2, int v2, Run* run) const;
+    // Sets the run's pixels in rows firstRow to endRow - 1 (within the image's) to
+    // pixel; returns how many. Different rows may be drawn on different threads.
+    int drawRun(Run run, uint32_t pixel, int firstRow, int endRow) const;
+
     // For the test only: draws with the given RuleTerm bits left out.
     void dropTermsForTesting(unsigned terms) { m_droppedTerms = terms; }
 
 private:
     template <bool Ablatable>
     int drawDeviceLine(qint64 x1, qint64 y1, qint64 x2, qint64 y2) const;
+    template <bool Ablatable>
+    int planDeviceLine(qint64 x1, qint64 y1, qint64 x2, qint64 y2, Run* run) const;
+    static bool keepMinor(Run& run, qint64 minorLow, qint64 minorHigh);
     int plot(qint64 x, qint64 y) const;
     bool dropped(unsigned term) const { return (m_droppedTerms & term) != 0; }
 

@@ -106,6 +106,13 @@ PolygonRaster::PolygonRaster(QImage& image)
     m_stride = image.bytesPerLine();
     m_width = image.width();
     m_height = image.height();
+    m_endRow = m_height;
+}
+
+void PolygonRaster::setRows(int firstRow, int endRow)
+{
+    m_firstRow = std::max(0, firstRow);
+    m_endRow = std::max(m_firstRow, std::min(endRow, m_height));
 }
 
 // Term 5 for one border: true when nothing of the edge is left to add.
@@ -209,6 +216,9 @@ bool PolygonRaster::fill(const QPoint* points, int count) const
         first = std::min(first, edges.edge[i].top);
         last = std::max(last, edges.edge[i].bottom);
     }
+    // Each row's crossings come from the edges alone: other rows can be left out.
+    first = std::max(first, m_firstRow);
+    last = std::min(last, m_endRow - 1);
     const qint64 rightBorder = qint64(m_width) * kOne;
     const bool exactSlope = dropped(Step16Dot16);
     const bool clamp = dropped(BorderSplit);
@@ -475,7 +485,7 @@ bool PolygonRaster::strokeSegment(double rx1, double ry1, double rx2, double ry2
 
 void PolygonRaster::plot(qint64 x, qint64 y) const
 {
-    if (x >= 0 && x < m_width && y >= 0 && y < m_height)
+    if (x >= 0 && x < m_width && y >= m_firstRow && y < m_endRow)
         reinterpret_cast<uint32_t*>(m_bits + m_stride * y)[x] = m_pixel;
 }
 

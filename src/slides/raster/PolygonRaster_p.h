@@ -91,6 +91,10 @@ public:
     // filled; its pixels are detached here once.
     explicit PolygonRaster(QImage& image);
 
+    // Only rows firstRow to endRow - 1 are written; every rule stays that of the
+    // whole image, so a polygon's pixels in these rows do not change.
+    void setRows(int firstRow, int endRow);
+
     // The 32-bit value stored as it is (see LineRaster::setPixelValue).
     void setPixelValue(uint32_t value) { m_pixel = value; }
 
@@ -129,6 +133,8 @@ private:
     qsizetype m_stride = 0;
     int m_width = 0;
     int m_height = 0;
+    int m_firstRow = 0;
+    int m_endRow = 0;
     uint32_t m_pixel = 0xFF000000u;
     unsigned m_droppedTerms = 0;
 };

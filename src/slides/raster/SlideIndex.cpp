@@ -392,14 +392,14 @@ SlideDrawStatus drawSlideIndexed(const SlideStruct& slide, const SlideIndex& ind
 namespace slides {
 
 SlideDrawCode drawSlideIndexedForTesting(const SlideStruct& slide, const SlideIndex& index, QImage& image,
-                                           const SlideDrawOptions& options, bool layered, int threads,
+                                           const SlideDrawOptions& options, RenderMode mode, int threads,
                                            unsigned droppedTerms, int* selected)
 {
     if (!index.isIndexOf(slide))
         return SlideDrawCode::NoSlide;
     IndexReplay replay(SlideIndexAccess::data(index), droppedTerms);
     const SlideDrawCode result = drawSlideImageReplay(slide, image, options, replay,
-                                                        layered ? RenderMode::Layered : RenderMode::Serial, threads,
+                                                        mode == RenderMode::Automatic ? RenderMode::Serial : mode, threads,
                                                         (droppedTerms & ReachMargin) ? -kReachMargin : kReachMargin);
     if (selected)
         *selected = replay.selectedCount();

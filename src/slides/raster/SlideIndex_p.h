@@ -2,6 +2,7 @@
 #define DOZUVOZE_SLIDEINDEX_P_H
 
 #include "DzSlideIndex.h"
+#include "slides/raster/SlideRenderer_p.h"
 
 class QImage;
 
@@ -16,10 +17,10 @@ enum IndexTerm : unsigned {
     SegmentTest = 1u << 3,   // lines selected by their bounding box only (never wrong, only slower)
 };
 
-// drawSlideIndexed with terms dropped and the mode forced: Layered (threads layers)
-// or Serial.
+// drawSlideIndexed with terms dropped and the mode forced: Layered (threads layers),
+// Banded (threads bands on as many threads) or Serial.
 SlideDrawCode drawSlideIndexedForTesting(const SlideStruct& slide, const SlideIndex& index, QImage& image,
-                                           const SlideDrawOptions& options, bool layered, int threads,
+                                           const SlideDrawOptions& options, RenderMode mode, int threads,
                                            unsigned droppedTerms, int* selected = nullptr);
 
 } // namespace slides

@@ -22,8 +22,12 @@
 #include <QRect>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
+#include <exception>
+#include <memory>
+#include <thread>
 #include <vector>
 
 // The drawing pipeline's entry points: the record walk (SlideWalk_p.h) in slide
@@ -265,6 +269,184 @@ private:
     int m_selected;
 };
 
+// Automatic draws so many selected primitives in bands, fewer with one sink.
+constexpr int kMinBandedPrimitives = 2048;
+// Bands per core: bands differ in what they hold, so the cores that finish
+// first take more of them.
+constexpr int kBandsPerCore = 2;
+// Rows a band holds at least.
+constexpr int kMinBandRows = 8;
+// Rows a polygon's outline may reach beyond its vertices' rows.
+constexpr int kOutlineRowMargin = 2;
+
+// One primitive of a banded drawing, fitted and planned once for all bands: a
+// line's run, or a polygon's vertices; with the value it stores and its rows.
+struct BandPrimitive
+{
+    LineRaster::Run run;
+    uint32_t pixel;
+    int firstRow;
+    int lastRow;
+    int polygon; // first vertex in the stretch's list, or -1 for a line
+    int count;
+};
+
+// Plans the primitives of a stretch of a replay as RasterSink would draw them.
+// Fails on a polygon that only a painter draws.
+class PlanSink
+{
+public:
+    PlanSink(const LineRaster& lines, int height, QRgb startPaint, bool transparent)
+        : m_lines(lines), m_height(height), m_transparent(transparent)
+    {
+        colourTo(startPaint);
+    }
+
+    int32_t stopOffset() const { return INT32_MAX; }
+    bool failed() const { return m_failed; }
+    std::vector<BandPrimitive> primitives;
+    std::vector<QPoint> vertices;
+
+    void colour(const ResolvedColour& colour) { colourTo(colour.paint); }
+
+    void line(int32_t, int x1, int y1, int x2, int y2)
+    {
+        BandPrimitive p;
+        if (!m_lines.plan(x1, y1, x2, y2, &p.run))
+            return;
+        const LineRaster::Run& r = p.run;
+        if (r.yMajor) {
+            p.firstRow = int(r.from);
+            p.lastRow = int(r.from + r.steps - 1);
+        } else {
+            const qint64 a = r.n >> 16, b = (r.n + r.inc * (r.steps - 1)) >> 16;
+            p.firstRow = int(std::min(a, b));
+            p.lastRow = int(std::max(a, b));
+        }
+        p.pixel = m_pixel;
+        p.polygon = -1;
+        p.count = 0;
+        primitives.push_back(p);
+    }
+
+    void polygon(int32_t, const QPoint* points, int count)
+    {
+        if (!m_ownPaint || !PolygonRaster::takes(points, count)) {
+            m_failed = true;
+            return;
+        }
+        BandPrimitive p{};
+        int low = points[0].y(), high = low;
+        for (int i = 1; i < count; ++i) {
+            low = std::min(low, points[i].y());
+            high = std::max(high, points[i].y());
+        }
+        p.firstRow = std::max(0, low - kOutlineRowMargin);
+        p.lastRow = std::min(m_height - 1, high + kOutlineRowMargin);
+        if (p.firstRow > p.lastRow)
+            return;
+        p.pixel = m_pixel;
+        p.polygon = int(vertices.size());
+        p.count = count;
+        vertices.insert(vertices.end(), points, points + count);
+        primitives.push_back(p);
+    }
+
+private:
+    // RasterSink's own fills take these paints (what a painter stores).
+    void colourTo(QRgb paint)
+    {
+        m_pixel = storedPixel(paint);
+        m_ownPaint = qAlpha(paint) == 255 || (m_transparent && qAlpha(paint) == 0);
+    }
+
+    const LineRaster& m_lines;
+    int m_height;
+    bool m_transparent;
+    uint32_t m_pixel = 0;
+    bool m_ownPaint = true;
+    bool m_failed = false;
+};
+
+// Runs work(0) .. work(count - 1) on up to threadCount threads, the calling one
+// among them; each thread takes the next index left.
+template <class Work>
+void shareOut(int count, int threadCount, const Work& work)
+{
+    std::atomic<int> next{0};
+    auto take = [&] {
+        for (int index = next++; index < count; index = next++)
+            work(index);
+    };
+    std::vector<std::thread> threads;
+    for (int t = 1; t < std::min(threadCount, count); ++t) {
+        try {
+            threads.emplace_back(take);
+        } catch (const std::exception&) {
+            break; // the threads running take what is left
+        }
+    }
+    take();
+    for (std::thread& thread : threads)
+        thread.join();
+}
+
+// Draws the selected primitives of replay in bands of rows: first every primitive
+// is fitted and planned once, in stretches on all threads; then each band, on
+// the threads, draws the planned primitives that reach its rows, in record order,
+// straight into its rows of image. A line's or polygon's pixels in a row do not
+// depend on the other rows (LineRaster::drawRun, PolygonRaster::setRows), and
+// every pixel is one band's: the image gets the pixels of one RasterSink drawing
+// everything in record order. False, with nothing drawn, when a polygon is one
+// that only a painter draws.
+bool drawBanded(const DrawJob& job, QImage& image, bool transparent, const RecordReplay& replay, int selected,
+                int bandCount, int threadCount)
+{
+    const int height = image.height();
+    bandCount = std::max(1, std::min(bandCount, height));
+    // Threads share the rules; the rasters take the image's pixels, detached here.
+    job.rules->resolveAll();
+    const LineRaster lines(image, LineRaster::Mapping{});
+    std::vector<PolygonRaster> fills;
+    fills.reserve(size_t(bandCount));
+    for (int band = 0; band < bandCount; ++band) {
+        fills.emplace_back(image);
+        fills.back().setRows(int(qint64(height) * band / bandCount), int(qint64(height) * (band + 1) / bandCount));
+    }
+    const int stretchCount = std::max(1, std::min(threadCount, selected / 256));
+    std::vector<std::unique_ptr<PlanSink>> stretches;
+    for (int i = 0; i < stretchCount; ++i)
+        stretches.push_back(std::make_unique<PlanSink>(lines, height, job.rules->start().paint, transparent));
+    shareOut(stretchCount, threadCount, [&](int i) {
+        replayFitted(job, *stretches[size_t(i)], replay, int(qint64(selected) * i / stretchCount),
+                     int(qint64(selected) * (i + 1) / stretchCount));
+    });
+    for (const std::unique_ptr<PlanSink>& stretch : stretches) {
+        if (stretch->failed())
+            return false;
+    }
+    shareOut(bandCount, threadCount, [&](int band) {
+        const int firstRow = int(qint64(height) * band / bandCount);
+        const int endRow = int(qint64(height) * (band + 1) / bandCount);
+        PolygonRaster& fill = fills[size_t(band)];
+        for (const std::unique_ptr<PlanSink>& stretch : stretches) {
+            for (const BandPrimitive& p : stretch->primitives) {
+                if (p.lastRow < firstRow || p.firstRow >= endRow)
+                    continue;
+                if (p.polygon < 0) {
+                    lines.drawRun(p.run, p.pixel, firstRow, endRow);
+                    continue;
+                }
+                const QPoint* points = stretch->vertices.data() + p.polygon;
+                fill.setPixelValue(p.pixel);
+                fill.fill(points, p.count);
+                fill.outline(points, p.count);
+            }
+        }
+    });
+    return true;
+}
+
 } // namespace
 
 SlideDrawCode drawSlideImageReplay(const SlideStruct& slide, QImage& image, const SlideDrawOptions& options,
@@ -295,6 +477,20 @@ SlideDrawCode drawSlideImageReplay(const SlideStruct& slide, QImage& image, cons
     if (selected == 0)
         return SlideDrawCode::Drawn;
     const bool ownLines = ownLinesApply(image);
+    // Bands where the cores share enough work; painters draw into no band.
+    const int cores = availableCores();
+    // Most of the slide in view: the walk of the data in layers is sooner (and
+    // plans no copy of the records).
+    const bool banded = ownLines && fillRuleVerified()
+        && (mode == RenderMode::Banded
+            || (mode == RenderMode::Automatic && cores > 1 && selected >= kMinBandedPrimitives
+                && selected <= replay.total() / 2 && qint64(image.width()) * image.height() >= kLayeredMinPixels));
+    if (banded) {
+        const bool forced = mode == RenderMode::Banded && threads > 0;
+        const int bands = forced ? threads : std::min(cores * kBandsPerCore, std::max(1, image.height() / kMinBandRows));
+        if (drawBanded(job, image, transparent, replay, selected, bands, forced ? threads : cores))
+            return SlideDrawCode::Drawn;
+    }
     if (mode == RenderMode::Automatic && selected > replay.total() / 2) {
         int result = 1;
         if (!drawImage(job, image, transparent, mode, threads, LineDrawing::Automatic, false, &result))

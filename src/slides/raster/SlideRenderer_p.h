@@ -22,7 +22,9 @@ namespace slides {
 // the target in record order; every primitive is opaque and aliased, so the last
 // primitive that covers a pixel decides it, exactly as in Serial. Automatic picks
 // Layered for large work on targets whose format allows it, else Serial.
-enum class RenderMode { Automatic, Serial, Layered };
+// Banded (replays only) splits the target's rows into bands, each drawn on a
+// thread with the primitives that reach its rows, straight into the target.
+enum class RenderMode { Automatic, Serial, Layered, Banded };
 
 // How lines reach the pixels. Automatic: the own rasterizer (LineRaster_p.h) where
 // it applies, else QPainter. Painter: always QPainter, as the own rasterizer is
@@ -60,7 +62,8 @@ public:
 // drawSlideImage with the records of replay instead of a walk of the data, for
 // the same pixels; margin (device pixels, for tests) widens the reach. Where most
 // primitives can reach the image, Automatic walks the data instead: the same
-// pixels, on all cores, without the selection.
+// pixels, on all cores, without the selection. Zoomed in, on several cores, it
+// draws in bands (Banded).
 SlideDrawCode drawSlideImageReplay(const SlideStruct& slide, QImage& image, const SlideDrawOptions& options,
                                      RecordReplay& replay, RenderMode mode, int threads,
                                      int margin = kReachMargin);
