@@ -29,22 +29,6 @@ constexpr int kMemLevel = 8; // zlib's and libpng's default
 // strategy, at every level from 4 on (about 0.4% on the real slides at 6).
 constexpr int kStrategy = Z_FILTERED;
 
-// Runs work(0) .. work(count - 1), all but the last on threads of their own.
-template <class Work>
-void runConcurrently(int count, const Work& work)
-{
-    std::vector<std::thread> threads;
-    for (int index = 0; index < count - 1; ++index) {
-        try {
-            threads.emplace_back(work, index);
-        } catch (const std::exception&) {
-            work(index);
-        }
-    }
-    work(count - 1);
-    for (std::thread& thread : threads)
-        thread.join();
-}
 
 // The rows firstRow to endRow - 1 as PNG keeps them: filter type 0 (none, as
 // for every palette picture), then the indices packed depth bits each, the first

@@ -5,6 +5,8 @@
 #include "slides/raster/SlideRenderer_p.h"
 #include "slides/rules/DrawReasons_p.h"
 
+#include "DzCores.h"
+
 #include <QImage>
 
 #include <algorithm>
@@ -227,17 +229,7 @@ public:
             filter(marked.size() * size_t(part) / size_t(parts), marked.size() * size_t(part + 1) / size_t(parts),
                    chosen[size_t(part)]);
         };
-        std::vector<std::thread> threads;
-        for (int part = 0; part < parts - 1; ++part) {
-            try {
-                threads.emplace_back(stretch, part);
-            } catch (const std::exception&) {
-                stretch(part);
-            }
-        }
-        stretch(parts - 1);
-        for (std::thread& thread : threads)
-            thread.join();
+        runConcurrently(parts, stretch);
         size_t total = 0;
         for (const std::vector<int32_t>& part : chosen)
             total += part.size();

@@ -4,6 +4,8 @@
 #include "slides/raster/SlideSinks_p.h"
 #include "slides/raster/SlideWorkingCopy_p.h"
 
+#include "DzCores.h"
+
 #include <QImage>
 #include <QPainter>
 
@@ -39,25 +41,6 @@ int automaticLayerCount(int32_t dataSize)
 }
 
 namespace {
-
-// Runs work(0) .. work(count - 1), all but the last on threads of their own, and
-// waits for them. Work whose thread cannot be started runs here instead.
-template <class Work>
-void runConcurrently(int count, const Work& work)
-{
-    std::vector<std::thread> threads;
-    threads.reserve(size_t(count));
-    for (int index = 0; index < count - 1; ++index) {
-        try {
-            threads.emplace_back(work, index);
-        } catch (const std::exception&) {
-            work(index);
-        }
-    }
-    work(count - 1);
-    for (std::thread& thread : threads)
-        thread.join();
-}
 
 // Rows that a primitive can touch beyond its end points' rows.
 constexpr int kRowMargin = 2;
