@@ -66,7 +66,8 @@ set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION libdevel)
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SHLIBDEPS OFF)
 # Building against the library needs Qt's development files as well.
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_DEPENDS "${DOZUVOZE_DEB_ON_LIBRARY}, qtbase5-dev")
-set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SUGGESTS "pkg-config, cmake")
+# pkgconf: Debian 13 has pkg-config only as its obsolete transitional name.
+set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SUGGESTS "pkgconf, cmake")
 set(CPACK_COMPONENT_DEVELOPMENT_DESCRIPTION "slide and image library picture library - development files\n${DOZUVOZE_DEB_ABOUT}\n\nThis package holds the headers of libDoZuvoze, its CMake package and its\npkg-config file.")
 
 set(CPACK_DEBIAN_TOOL_PACKAGE_NAME dozuvoze)

@@ -21,7 +21,7 @@ set -euo pipefail
 # util-linux: setpriv runs the tool as an unprivileged user in the permission tests.
 # fonts-dejavu-core: the names under the thumbnails of the tool's sheets.
 # libqt5svg5-dev: compose draws SVG drawings into slides through Qt Svg.
-default_packages=(cmake ninja-build g++ pkg-config qtbase5-dev qttools5-dev qttools5-dev-tools util-linux
+default_packages=(cmake ninja-build g++ pkgconf qtbase5-dev qttools5-dev qttools5-dev-tools util-linux
                   fonts-dejavu-core libqt5svg5-dev)
 # Qt Svg: the SVG benchmark compares the library's SVG with QSvgGenerator's.
 bench_packages=(libbenchmark-dev libqt5svg5-dev)
