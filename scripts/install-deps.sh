@@ -76,6 +76,11 @@ as_root=()
 export DEBIAN_FRONTEND=noninteractive
 updated=no
 update_lists() {
+  # A plain user on a fresh system (debootstrap's has no sudo) is told what to do.
+  if [ ${#as_root[@]} -gt 0 ] && ! command -v sudo >/dev/null 2>&1; then
+    echo "$0: installing packages needs root: run it as root once (e.g. su -c $0), or install sudo" >&2
+    exit 1
+  fi
   [ "$updated" = yes ] || "${as_root[@]}" apt-get update -qq
   updated=yes
 }
