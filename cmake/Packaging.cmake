@@ -66,7 +66,8 @@ set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION libdevel)
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SHLIBDEPS OFF)
 # Building against the library needs Qt's development files as well.
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_DEPENDS "${DOZUVOZE_DEB_ON_LIBRARY}, qtbase5-dev")
-set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SUGGESTS "pkg-config, cmake")
+# pkgconf: Debian 13 has pkg-config only as its obsolete transitional name.
+set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SUGGESTS "pkgconf, cmake")
 set(CPACK_COMPONENT_DEVELOPMENT_DESCRIPTION "slide and image library picture library - development files\n${DOZUVOZE_DEB_ABOUT}\n\nThis package holds the headers of libDoZuvoze, its CMake package and its\npkg-config file.")
 
 set(CPACK_DEBIAN_TOOL_PACKAGE_NAME dozuvoze)
@@ -94,6 +95,10 @@ if(DOZUVOZE_PYTHON_FOUND)
   set(CPACK_DEBIAN_PYTHON_PACKAGE_SECTION python)
   set(CPACK_DEBIAN_PYTHON_PACKAGE_DEPENDS
       "${DOZUVOZE_DEB_ON_LIBRARY}, python3 (>= ${Python3_VERSION_MAJOR}.${Python3_VERSION_MINOR}), python3 (<< ${Python3_VERSION_MAJOR}.${DOZUVOZE_PYTHON_NEXT_MINOR}), python3-numpy")
+  # dpkg takes maintainer scripts by their file name.
+  configure_file(${PROJECT_SOURCE_DIR}/desktop/debian/python3-dozuvoze.prerm ${DOZUVOZE_DEB_CONTROL_DIR}/python/prerm COPYONLY)
+  set(CPACK_DEBIAN_PYTHON_PACKAGE_CONTROL_EXTRA ${DOZUVOZE_DEB_CONTROL_DIR}/python/prerm)
+  set(CPACK_DEBIAN_PYTHON_PACKAGE_CONTROL_STRICT_PERMISSION ON)
   set(CPACK_COMPONENT_PYTHON_DESCRIPTION "Python 3 module for AutoCAD slides and slide libraries\n${DOZUVOZE_DEB_ABOUT}\n\nThis package holds the Python 3 module dozuvoze.")
 endif()
 

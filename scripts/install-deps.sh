@@ -25,7 +25,7 @@ set -euo pipefail
 # libqt5svg5-dev: compose draws SVG drawings into slides through Qt Svg.
 # python3: writes the manual page from docs/tool.md and checks the documentation.
 # zlib1g-dev: the library deflates palette PNGs itself.
-default_packages=(cmake ninja-build g++ pkg-config qtbase5-dev qttools5-dev qttools5-dev-tools util-linux
+default_packages=(cmake ninja-build g++ pkgconf qtbase5-dev qttools5-dev qttools5-dev-tools util-linux
                   fonts-dejavu-core libqt5svg5-dev python3 strace zlib1g-dev)
 # Qt Svg: the SVG benchmark compares the library's SVG with QSvgGenerator's.
 bench_packages=(libbenchmark-dev libqt5svg5-dev)
@@ -84,6 +84,11 @@ as_root=()
 export DEBIAN_FRONTEND=noninteractive
 updated=no
 update_lists() {
+  # A plain user on a fresh system (debootstrap's has no sudo) is told what to do.
+  if [ ${#as_root[@]} -gt 0 ] && ! command -v sudo >/dev/null 2>&1; then
+    echo "$0: installing packages needs root: run it as root once (e.g. su -c $0), or install sudo" >&2
+    exit 1
+  fi
   [ "$updated" = yes ] || "${as_root[@]}" apt-get update -qq
   updated=yes
 }

@@ -12,7 +12,6 @@ manager=$1
 slide=$2
 shot=${3:-}
 work=$(mktemp -d)
-display=:$((90 + RANDOM % 100))
 xvfb_pid=
 manager_pid=
 cleanup() {
@@ -22,10 +21,22 @@ cleanup() {
 }
 trap cleanup EXIT
 
-Xvfb "$display" -screen 0 1280x800x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+# Xvfb picks a free display and writes its number once it takes clients: a
+# display guessed at random may be taken, and a loaded machine starts it slowly.
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
-export DISPLAY=$display
-for _ in $(seq 50); do xwininfo -root >/dev/null 2>&1 && break; sleep 0.1; done
+for _ in $(seq 300); do
+  [ -s "$work/display" ] && break
+  kill -0 "$xvfb_pid" 2>/dev/null || break
+  sleep 0.1
+done
+if [ ! -s "$work/display" ]; then
+  echo "manager-smoke: Xvfb did not start" >&2
+  cat "$work/xvfb.log" >&2
+  exit 1
+fi
+display=$(head -n 1 "$work/display")
+export DISPLAY=:$display
 
 # A settings folder of its own: no window state or recent files from elsewhere.
 export XDG_CONFIG_HOME=$work/config
