@@ -1,16 +1,31 @@
 #!/usr/bin/env bash
-# Runs dozuvoze-manager in a real X server (Xvfb) on a slide: the window must be
+# Runs dozuvoze-manager in a real X server (Xvfb) on a file: the window must be
 # titled with the file's name, a screenshot of it must hold ink (not one flat
 # colour), and Ctrl+Q must end the program with exit code 0.
 #
-#   scripts/manager-smoke.sh MANAGER SLIDE [SCREENSHOT.png]
+#   scripts/manager-smoke.sh [--drop SLIDE --tool TOOL] MANAGER FILE [SCREENSHOT.png]
+#
+# With --drop, FILE is a writable slide library: SLIDE is dragged from another
+# program (scripts/drag-source.py, PyQt5) onto its tiles and must be added to it
+# (TOOL lists it), and the full view (F11) must draw the slide over the whole
+# window.
 #
 # Needs Xvfb, xdotool, xwininfo (x11-utils) and ImageMagick's import and convert
-# (scripts/install-deps.sh --desktop).
+# (scripts/install-deps.sh --desktop), and for --drop python3-pyqt5 (--peers).
 set -euo pipefail
+drop=
+tool=
+while [ $# -gt 0 ]; do
+  case $1 in
+    --drop) drop=$2; shift 2 ;;
+    --tool) tool=$2; shift 2 ;;
+    *) break ;;
+  esac
+done
 manager=$1
 slide=$2
 shot=${3:-}
+here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 xvfb_pid=
 manager_pid=
@@ -42,7 +57,7 @@ export DISPLAY=:$display
 export XDG_CONFIG_HOME=$work/config
 export LANGUAGE=en LC_ALL=C.UTF-8
 unset QT_QPA_PLATFORM
-"$manager" "$slide" >"$work/manager.log" 2>&1 &
+DOZUVOZE_MANAGER_FRAME_TIMES=1 "$manager" "$slide" >"$work/manager.log" 2>&1 &
 manager_pid=$!
 
 name=$(basename "$slide")
@@ -77,7 +92,66 @@ if [ -n "$shot" ]; then
 fi
 
 # Xvfb has no window manager: the window is given the focus directly, and the
-# keys go to it as typed keys (XTEST), which Qt takes like any other.
+# keys and the pointer reach it as typed and moved (XTEST), which Qt takes like
+# any other. Places in the window are fractions of its size: the tiles pane is
+# on the left of a fresh layout.
+if [ -n "$drop" ]; then
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  at() { echo $((X + WIDTH * $1 / 100)) $((Y + HEIGHT * $2 / 100)); }
+  entries() { "$tool" list "$slide" | tail -n +3 | wc -l; }
+  before=$(entries)
+  /usr/bin/python3 "$here/drag-source.py" "$drop" >"$work/drag.log" 2>&1 &
+  source_pid=$!
+  source=
+  for _ in $(seq 100); do
+    source=$(xdotool search --onlyvisible --name drag-source 2>/dev/null | head -n 1 || true)
+    [ -n "$source" ] && break
+    sleep 0.1
+  done
+  [ -n "$source" ] || { echo "manager-smoke: the drag source did not start" >&2; cat "$work/drag.log" >&2; exit 1; }
+  eval "$(xdotool getwindowgeometry --shell --prefix SOURCE_ "$source")"
+  xdotool mousemove --sync $((SOURCE_X + SOURCE_WIDTH / 2)) $((SOURCE_Y + SOURCE_HEIGHT / 2)) mousedown 1
+  # The drag goes through the window in steps, as a hand moves it.
+  read -r to_x to_y <<<"$(at 16 69)"
+  for step in 1 2 3 4 5 6 7 8; do
+    xdotool mousemove --sync $((SOURCE_X + (to_x - SOURCE_X) * step / 8)) $((SOURCE_Y + (to_y - SOURCE_Y) * step / 8))
+    sleep 0.15
+  done
+  sleep 0.5
+  xdotool mouseup 1
+  added=
+  for _ in $(seq 50); do
+    [ "$(entries)" -eq $((before + 1)) ] && { added=yes; break; }
+    sleep 0.1
+  done
+  wait "$source_pid" || true
+  if [ -z "$added" ]; then
+    echo "manager-smoke: the slide dropped on the tiles was not added ($(entries) entries, $before before)" >&2
+    cat "$work/drag.log" "$work/manager.log" >&2
+    exit 1
+  fi
+  echo "manager-smoke: the dropped slide was added"
+  # The first tile, then the full view.
+  read -r tile_x tile_y <<<"$(at 7 25)"
+  xdotool mousemove --sync "$tile_x" "$tile_y" click 1
+  xdotool windowfocus --sync "$window"
+  xdotool key F11
+  full=
+  for _ in $(seq 50); do
+    frame=$(grep -o 'sharp frame [0-9]*x[0-9]*' "$work/manager.log" | tail -n 1 | grep -o '[0-9]*x[0-9]*' || true)
+    if [ -n "$frame" ] && [ "${frame%x*}" -ge $((WIDTH * 9 / 10)) ] && [ "${frame#*x}" -ge $((HEIGHT * 9 / 10)) ]; then
+      full=yes
+      break
+    fi
+    sleep 0.1
+  done
+  if [ -z "$full" ]; then
+    echo "manager-smoke: the full view did not fill the ${WIDTH}x${HEIGHT} window (last frame ${frame:-none})" >&2
+    exit 1
+  fi
+  echo "manager-smoke: the full view drew a ${frame} frame"
+fi
+
 xdotool windowfocus --sync "$window"
 xdotool key ctrl+q
 status=0
