@@ -19,6 +19,11 @@ if(DOZUVOZE_DOXYGEN)
     WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
     COMMENT "API reference of include/ (Doxygen; every warning fails)"
     VERBATIM)
+  # The suite holds it too, so that an undocumented public name fails the tests.
+  if(BUILD_TESTING)
+    add_test(NAME dozuvoze-api-reference COMMAND ${DOZUVOZE_DOXYGEN} ${PROJECT_BINARY_DIR}/docs/Doxyfile
+             WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
+  endif()
 else()
   message(STATUS "API reference (target docs): not available (no doxygen)")
 endif()

@@ -33,12 +33,12 @@ namespace dz {
 // name's data (replace).
 struct EntryAdd
 {
-    QString library;
-    QString name;
+    QString library;          // the library's path
+    QString name;             // the entry's name
     QString source;           // a path; "-" reads standard input
     unsigned short type = 0;  // an image library's entry type (ImageLibrary.h)
     QString typeWord;         // the type as the caller's user gave it; empty when none was
-    bool replace = false;
+    bool replace = false;     // put the data in place of an entry's of that name
     bool create = false;      // make a new library when none is at library
     // A slide library's add reads its source by path: a stream (a pipe, a FIFO,
     // "-") is made a file by the caller, which returns its path (empty with *error
