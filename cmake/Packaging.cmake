@@ -33,8 +33,10 @@ set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 # packages of this build depend on each other at exactly this version.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_ENABLE_COMPONENT_DEPENDS ON)
-# The programs' libDoZuvoze.so.1 is in another package of this build: found here.
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${PROJECT_BINARY_DIR})
+# The programs' libDoZuvoze.so.1 is in another package of this build: found
+# where it is built.
+get_target_property(DOZUVOZE_DEB_LIBRARY_BUILD_DIR DoZuvoze BINARY_DIR)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${DOZUVOZE_DEB_LIBRARY_BUILD_DIR})
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://dozuvoze.invalid/")
 
 set(DOZUVOZE_DEB_VERSION "${PROJECT_VERSION}")
