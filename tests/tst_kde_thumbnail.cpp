@@ -20,6 +20,7 @@
 #include <QLibrary>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <memory>
 
 using namespace testwriters;
