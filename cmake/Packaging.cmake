@@ -10,6 +10,8 @@
 #   plugin       qt5-image-formats-plugin-dozuvoze    the Qt image plugin and its KImageIO entries
 #   python       python3-dozuvoze                     the Python module
 #   manager      dozuvoze-manager                     the desktop program, its entry, icons, AppStream data
+#   kdethumbnail kio-thumbnail-dozuvoze               the KIO thumbnail plugin and its service entry
+#                                                     (built only where KIO's development files are)
 #
 # Every install() rule names its component; a rule without one would land in a
 # package named for CMake's default component ("Unspecified"), which the
@@ -31,8 +33,10 @@ set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 # packages of this build depend on each other at exactly this version.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_ENABLE_COMPONENT_DEPENDS ON)
-# The programs' libDoZuvoze.so.1 is in another package of this build: found here.
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${PROJECT_BINARY_DIR})
+# The programs' libDoZuvoze.so.1 is in another package of this build: found
+# where it is built.
+get_target_property(DOZUVOZE_DEB_LIBRARY_BUILD_DIR DoZuvoze BINARY_DIR)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${DOZUVOZE_DEB_LIBRARY_BUILD_DIR})
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://dozuvoze.invalid/")
 
 set(DOZUVOZE_DEB_VERSION "${PROJECT_VERSION}")
@@ -86,6 +90,13 @@ set(CPACK_DEBIAN_MANAGER_PACKAGE_NAME dozuvoze-manager)
 set(CPACK_DEBIAN_MANAGER_PACKAGE_DEPENDS "${DOZUVOZE_DEB_ON_LIBRARY}")
 set(CPACK_DEBIAN_MANAGER_PACKAGE_RECOMMENDS "dozuvoze (= ${DOZUVOZE_DEB_VERSION})")
 set(CPACK_COMPONENT_MANAGER_DESCRIPTION "desktop manager of slides, slide libraries and image libraries\n${DOZUVOZE_DEB_ABOUT}\n\nThis package holds dozuvoze-manager, a desktop program that browses, views\nand changes slides, slide libraries and image libraries.")
+
+set(CPACK_DEBIAN_KDETHUMBNAIL_PACKAGE_NAME kio-thumbnail-dozuvoze)
+set(CPACK_DEBIAN_KDETHUMBNAIL_PACKAGE_SECTION kde)
+set(CPACK_DEBIAN_KDETHUMBNAIL_PACKAGE_DEPENDS "${DOZUVOZE_DEB_ON_LIBRARY}")
+# The MIME types the service entry names come with the tool's package.
+set(CPACK_DEBIAN_KDETHUMBNAIL_PACKAGE_RECOMMENDS "dozuvoze (= ${DOZUVOZE_DEB_VERSION})")
+set(CPACK_COMPONENT_KDETHUMBNAIL_DESCRIPTION "thumbnails of slides and libraries for KDE file managers\n${DOZUVOZE_DEB_ABOUT}\n\nThis package holds a KIO thumbnail plugin that shows slides, slide libraries\nand image libraries in Dolphin and other KDE file managers, drawn at the\nthumbnail's size.")
 
 # The Python module (in Debian's lib/python3/dist-packages) is built for one
 # Python version; numpy views its pictures.

@@ -33,6 +33,7 @@
 #include "DzSlideLibraryChange.h"
 #include "DzSlideLibraryWriter.h"
 #include "DzDrawingChoice.h"
+#include "DzThumbnail.h"
 #include "DzEntryChecks.h"
 #include "DzLibraryEdit.h"
 

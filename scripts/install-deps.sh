@@ -11,7 +11,8 @@
 #   --python   pybind11 and Python 3's headers, for the Python module (python/),
 #              and numpy and pytest for its tests
 #   --desktop  what runs dozuvoze-manager in a real X server for its smoke test
-#              (scripts/manager-smoke.sh) and checks its desktop entry
+#              (scripts/manager-smoke.sh) and checks its desktop entry, and KIO's
+#              development files for the KIO thumbnail plugin
 #   --docs     Doxygen, for the API reference (cmake --build build --target docs)
 #   --all      every group
 #
@@ -52,8 +53,9 @@ package_packages=(dpkg-dev file man-db lintian appstream "${python_packages[@]}"
 # The manager's smoke test: an X server of its own (Xvfb), xdotool to find the
 # window and press Ctrl+Q, xwininfo (x11-utils) to wait for the server,
 # ImageMagick's import and convert for the screenshot, x11-apps' xwd for looking
-# by hand; desktop-file-validate checks the desktop entry.
-desktop_packages=(xvfb xdotool x11-utils x11-apps imagemagick desktop-file-utils)
+# by hand; desktop-file-validate checks the desktop entry. libkf5kio-dev: the KIO
+# thumbnail plugin (kde/) is built where it is there.
+desktop_packages=(xvfb xdotool x11-utils x11-apps imagemagick desktop-file-utils libkf5kio-dev)
 
 # The API reference of include/.
 docs_packages=(doxygen)

@@ -1742,6 +1742,10 @@ a usage error.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>a thumbnail is 1 to %1 pixels on a side, not %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>unknown option %1 (a file whose name starts with a dash can be given as ./%1)</source>
         <translation type="unfinished"></translation>
     </message>

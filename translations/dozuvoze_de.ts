@@ -1396,6 +1396,10 @@ bei einem Aufruffehler.</translation>
         <translation>thumbnail: %1: keine Miniaturgröße; 1 bis %2 angeben</translation>
     </message>
     <message>
+        <source>a thumbnail is 1 to %1 pixels on a side, not %2</source>
+        <translation>eine Miniatur hat 1 bis %1 Pixel je Seite, nicht %2</translation>
+    </message>
+    <message>
         <source>a file stands at its backup path %1: it may be a copy someone keeps or another program&apos;s backup in use, so it was left alone and nothing was changed; move it away, or remove it if it is not needed</source>
         <translation>am Pfad ihrer Sicherungsdatei %1 liegt eine Datei: sie kann eine Kopie sein, die jemand aufbewahrt, oder die gerade benutzte Sicherung eines anderen Programms; sie wurde daher nicht angetastet und nichts wurde geändert; verschieben Sie sie, oder entfernen Sie sie, wenn sie nicht gebraucht wird</translation>
     </message>

@@ -6,7 +6,6 @@
 #include "ParallelWork.h"
 #include "PictureEntries.h"
 #include "RasterOutput.h"
-#include "SheetThumbnail.h"
 #include "DzSlideValue.h"
 #include "ToolApplication.h"
 #include "ToolCommandLine.h"
@@ -311,40 +310,6 @@ int writePdf(const SheetJob& job)
 }
 
 } // namespace
-
-QImage drawSheetThumbnail(const QVector<PictureEntry>& entries, int side, const DrawingChoice& drawing)
-{
-    const int shown = std::min(int(entries.size()), side >= 192 ? 9 : 4);
-    int columns = shown <= 1 ? 1 : shown <= 4 ? 2 : 3;
-    const int gap = std::max(2, side / 40);
-    // Cells of a few pixels show nothing: fewer of them then.
-    while (columns > 1 && (side - (columns + 1) * gap) / columns < 8)
-        --columns;
-    const int count = std::min(shown, columns * columns);
-    const int cellSide = std::max(1, (side - (columns + 1) * gap) / columns);
-    QImage sheet(side, side, QImage::Format_RGB32);
-    if (sheet.isNull())
-        return sheet;
-    sheet.fill(Qt::white);
-    const int rows = (count + columns - 1) / columns;
-    // The grid is centred, also when its last row is not full.
-    const int top = (side - rows * cellSide - (rows - 1) * gap) / 2;
-    const int left = (side - columns * cellSide - (columns - 1) * gap) / 2;
-    QPainter painter(&sheet);
-    for (int index = 0; index < count; ++index) {
-        const QRect place(left + (index % columns) * (cellSide + gap), top + (index / columns) * (cellSide + gap),
-                          cellSide, cellSide);
-        const Cell cell = makeCell(entries.at(index), place.size(), drawing);
-        if (cell.thumbnail.isNull())
-            painter.fillRect(place, kPlaceholderColour);
-        else
-            painter.drawImage(place.topLeft(), cell.thumbnail);
-        painter.setPen(QPen(kFrameColour, 1));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRect(QRectF(place).adjusted(-0.5, -0.5, 0.5, 0.5));
-    }
-    return sheet;
-}
 
 int sheetCommand(const QStringList& arguments)
 {

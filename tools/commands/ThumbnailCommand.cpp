@@ -2,10 +2,8 @@
 // drawn at the size asked and written where the thumbnailer's caller reads it.
 
 #include "Commands.h"
-#include "DrawingChoice.h"
 #include "PictureEntries.h"
-#include "SheetThumbnail.h"
-#include "DzSlideValue.h"
+#include "DzThumbnail.h"
 #include "ToolCommandLine.h"
 #include "ToolOptionValues.h"
 #include "ToolOutputTarget.h"
@@ -13,29 +11,10 @@
 #include "ToolSearchRule.h"
 #include "ToolText.h"
 
-#include <QFileInfo>
-
-#include <algorithm>
-
 namespace dztool {
 namespace {
 
-constexpr int kMaxThumbnailSide = 4096;
-
-// The slide's own proportions, its longer side side pixels long.
-QString drawSlideThumbnail(const PictureEntry& entry, int side, const DrawingChoice& drawing, QImage* image)
-{
-    dz::Slide slide;
-    QString problem = loadSlide(entry, &slide);
-    if (!problem.isEmpty())
-        return problem;
-    QSize own;
-    problem = ownSlideSize(slide, drawing, &own);
-    if (!problem.isEmpty())
-        return problem;
-    const QSize fitted = own.scaled(side, side, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
-    return dz::drawSlideInto(slide.record(), fitted, drawing, image);
-}
+constexpr int kMaxThumbnailSide = dz::kMaxThumbnailSide;
 
 } // namespace
 
@@ -91,18 +70,13 @@ int thumbnailCommand(const QStringList& arguments)
     if (!problem.isEmpty())
         return fail(outputPath, problem);
 
-    const DrawingChoice drawing;
+    // The library draws it, from the file already open, as for every other
+    // program that makes thumbnails.
     QImage image;
     const PictureEntry& first = inputs.entries.first();
-    if (first.wholeFile) {
-        const QString why = drawSlideThumbnail(first, side, drawing, &image);
-        if (!why.isEmpty())
-            return fail(first.source, why);
-    } else {
-        image = drawSheetThumbnail(inputs.entries, side, drawing);
-        if (image.isNull())
-            return fail(outputPath, dozuvoze::tr("cannot allocate a %1x%2 picture").arg(side).arg(side));
-    }
+    const dz::ThumbnailStatus drawn = dz::drawThumbnail(&first.file->file, side, &image);
+    if (!drawn.ok())
+        return fail(drawn.code == dz::ThumbnailCode::NoMemory ? outputPath : first.source, drawn.reason);
     // Every picture is read: the PNG needs no image plugin.
     leaveOutImagePlugins();
     QString error;
