@@ -25,8 +25,10 @@ class QFile;
 
 namespace dz {
 
+// The longest side a thumbnail may have, in pixels.
 constexpr int kMaxThumbnailSide = 4096;
 
+// Whether a thumbnail was drawn, and if not, why.
 enum class ThumbnailCode {
     Drawn,
     BadSide,     // side is not 1 to kMaxThumbnailSide
@@ -36,6 +38,7 @@ enum class ThumbnailCode {
     CannotDraw,  // the slide cannot be read or drawn
     NoMemory     // the picture cannot be allocated
 };
+// A ThumbnailCode with its reason in words (DzStatus.h).
 using ThumbnailStatus = Status<ThumbnailCode>;
 
 // The thumbnail of the slide file or library open in file (read from its start,
