@@ -1,11 +1,11 @@
-// The module dozuvoze-svg: compose's drawing of SVG drawings into slides, apart
-// from the tool so that only this module links Qt Svg (see SvgModule.h).
+// The module dozuvoze-svg: the library's drawing of SVG drawings into slides
+// (DzSlideFromSvg.h), apart from it so that only this module links Qt Svg.
 
-#include "SvgModule.h"
-#include "ToolText.h"
+#include "slides/authoring/SvgModuleEntry_p.h"
 
 #include "DzSlidePainter.h"
 
+#include <QCoreApplication>
 #include <QPainter>
 #include <QSvgRenderer>
 
@@ -13,8 +13,8 @@ namespace dzsvg {
 namespace {
 
 // Draws the SVG drawing onto a slide of the given size (the drawing's own when
-// empty). Empty bytes and the reason in *error when it cannot. The tool has made
-// the application a QGuiApplication before loading the module.
+// empty). Empty bytes and the reason in *error when it cannot. The library has
+// made sure a QGuiApplication runs.
 QByteArray slideFromSvg(const QByteArray& svg, const QSize& requested, QString* error)
 {
     // What the library leaves of the drawing and the bounds it sets decide; the
@@ -26,7 +26,7 @@ QByteArray slideFromSvg(const QByteArray& svg, const QSize& requested, QString* 
     }
     QSvgRenderer renderer(safe.drawing);
     if (!renderer.isValid()) {
-        *error = dozuvoze::tr("not an SVG drawing that Qt Svg can read");
+        *error = QCoreApplication::translate("dozuvoze", "not an SVG drawing that Qt Svg can read");
         return QByteArray();
     }
     QSize size = requested;
@@ -34,7 +34,7 @@ QByteArray slideFromSvg(const QByteArray& svg, const QSize& requested, QString* 
         size = renderer.defaultSize();
     if (size.isEmpty() || size.width() > dz::SlidePaintDevice::kMaxSide || size.height() > dz::SlidePaintDevice::kMaxSide
         || size.width() < 2 || size.height() < 2) {
-        *error = dozuvoze::tr("the drawing is %1x%2; a slide is 2 to %3 on a side (give --size)")
+        *error = QCoreApplication::translate("dozuvoze", "the drawing is %1x%2; a slide is 2 to %3 on a side (give --size)")
                      .arg(size.width())
                      .arg(size.height())
                      .arg(dz::SlidePaintDevice::kMaxSide);
@@ -58,8 +58,8 @@ QByteArray slideFromSvg(const QByteArray& svg, const QSize& requested, QString* 
 extern "C" Q_DECL_EXPORT bool dozuvozeSlideFromSvg(const QByteArray* svg, const QSize* requested, QByteArray* slide,
                                                    QString* error)
 {
-    // Checked at build time against the tool's side of the call.
-    const dztool::SlideFromSvgEntry entry = &dozuvozeSlideFromSvg;
+    // Checked at build time against the library's side of the call.
+    const dz::internal::SlideFromSvgEntry entry = &dozuvozeSlideFromSvg;
     Q_UNUSED(entry)
     *slide = dzsvg::slideFromSvg(*svg, *requested, error);
     return !slide->isEmpty();
