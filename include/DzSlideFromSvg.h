@@ -5,7 +5,8 @@
 //
 // The drawing is made safe by svgForSlide (DzSlidePainter.h) and painted by
 // Qt Svg onto a SlidePaintDevice of the requested size, or of the drawing's own
-// size when the request is empty; a side must be 2 to SlidePaintDevice::kMaxSide.
+// size when the request is QSize(); either way a side must be 2 to
+// SlidePaintDevice::kMaxSide.
 // Qt Svg, and the Qt Widgets it links, are never linked by the library: the
 // painting is done by a module of its own, dozuvoze-svg, which the first call
 // loads (and keeps loaded) from beside the library file (a build tree), or from
@@ -37,15 +38,16 @@ enum class SvgSlideCode {
     ModuleMissing,    // the module is in none of svgModulePlaces()
     ModuleUnusable,   // the file there does not load, or is not the module
     NoGuiApplication, // a QCoreApplication runs that is not a QGuiApplication
-    Refused,          // the drawing: refused by svgForSlide, unreadable by Qt Svg, of
-                      // a size no slide has, or its painting ran out of time or room
+    Refused,          // a requested size no slide has, or the drawing: refused by
+                      // svgForSlide, unreadable by Qt Svg, of a size no slide has,
+                      // or its painting ran out of time or room
 };
 
 // How it ended, with the reason in words when no slide was made (DzStatus.h).
 using SvgSlideStatus = Status<SvgSlideCode>;
 
 // Makes *slide the slide file painted from svg at the requested size (the
-// drawing's own when requested is empty); *slide is left empty on failure.
+// drawing's own when requested is QSize()); *slide is left empty on failure.
 DOZUVOZE_EXPORT SvgSlideStatus slideFromSvg(const QByteArray& svg, const QSize& requested, QByteArray* slide);
 
 // The file name of the module on this system (dozuvoze-svg.so, ...).

@@ -2,6 +2,7 @@
 // which alone links Qt Svg, and hands it the drawing.
 
 #include "DzSlideFromSvg.h"
+#include "DzSlidePainter.h"
 
 #include "slides/authoring/SvgModuleEntry_p.h"
 
@@ -127,6 +128,12 @@ QStringList svgModulePlaces()
 SvgSlideStatus slideFromSvg(const QByteArray& svg, const QSize& requested, QByteArray* slide)
 {
     slide->clear();
+    // QSize() asks for the drawing's own size, which the module checks.
+    const auto fits = [](int side) { return side >= 2 && side <= SlidePaintDevice::kMaxSide; };
+    if (requested != QSize() && (!fits(requested.width()) || !fits(requested.height())))
+        return SvgSlideStatus::failed(SvgSlideCode::Refused,
+                                      QCoreApplication::translate("dozuvoze", "a slide is 2 to %1 on a side")
+                                          .arg(SlidePaintDevice::kMaxSide));
 #ifdef DOZUVOZE_SVG
     SvgSlideCode code = SvgSlideCode::Made;
     QString reason;
