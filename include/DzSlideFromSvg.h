@@ -6,7 +6,8 @@
 // The drawing is made safe by svgForSlide (DzSlidePainter.h) and painted by
 // Qt Svg onto a SlidePaintDevice of the requested size, or of the drawing's own
 // size when the request is QSize(); either way a side must be 2 to
-// SlidePaintDevice::kMaxSide.
+// SlidePaintDevice::kMaxSide. The reasons name no option of any program: a
+// program that takes the size adds its own advice (compose: "give --size").
 // Qt Svg, and the Qt Widgets it links, are never linked by the library: the
 // painting is done by a module of its own, dozuvoze-svg, which the first call
 // loads (and keeps loaded) from beside the library file (a build tree), or from
@@ -38,6 +39,7 @@ enum class SvgSlideCode {
     ModuleMissing,    // the module is in none of svgModulePlaces()
     ModuleUnusable,   // the file there does not load, or is not the module
     NoGuiApplication, // a QCoreApplication runs that is not a QGuiApplication
+    OwnSizeUnfit,     // no size was requested and the drawing's own is none a slide has
     Refused,          // a requested size no slide has, or the drawing: refused by
                       // svgForSlide, unreadable by Qt Svg, of a size no slide has,
                       // or its painting ran out of time or room

@@ -3,6 +3,7 @@
 
 #include "slides/authoring/SvgModuleEntry_p.h"
 
+#include "DzSlideFromSvg.h"
 #include "DzSlidePainter.h"
 
 #include <QCoreApplication>
@@ -12,33 +13,33 @@
 namespace dzsvg {
 namespace {
 
-// Draws the SVG drawing onto a slide of the given size (the drawing's own when
-// empty). Empty bytes and the reason in *error when it cannot. The library has
-// made sure a QGuiApplication runs.
-QByteArray slideFromSvg(const QByteArray& svg, const QSize& requested, QString* error)
+// Draws the SVG drawing onto *slide at the given size (the drawing's own when
+// QSize()); the reason in *error when it cannot. The library has checked a
+// requested size and made sure a QGuiApplication runs.
+dz::SvgSlideCode slideFromSvg(const QByteArray& svg, const QSize& requested, QByteArray* slide, QString* error)
 {
     // What the library leaves of the drawing and the bounds it sets decide; the
     // renderer never sees what it would open or decode.
     const dz::SvgForSlide safe = dz::svgForSlide(svg);
     if (!safe.reason.isEmpty()) {
         *error = safe.reason;
-        return QByteArray();
+        return dz::SvgSlideCode::Refused;
     }
     QSvgRenderer renderer(safe.drawing);
     if (!renderer.isValid()) {
         *error = QCoreApplication::translate("dozuvoze", "not an SVG drawing that Qt Svg can read");
-        return QByteArray();
+        return dz::SvgSlideCode::Refused;
     }
     QSize size = requested;
-    if (size.isEmpty())
+    if (size == QSize())
         size = renderer.defaultSize();
     if (size.isEmpty() || size.width() > dz::SlidePaintDevice::kMaxSide || size.height() > dz::SlidePaintDevice::kMaxSide
         || size.width() < 2 || size.height() < 2) {
-        *error = QCoreApplication::translate("dozuvoze", "the drawing is %1x%2; a slide is 2 to %3 on a side (give --size)")
+        *error = QCoreApplication::translate("dozuvoze", "the drawing is %1x%2; a slide is 2 to %3 on a side")
                      .arg(size.width())
                      .arg(size.height())
                      .arg(dz::SlidePaintDevice::kMaxSide);
-        return QByteArray();
+        return dz::SvgSlideCode::OwnSizeUnfit;
     }
     dz::SlidePaintDevice device(size);
     device.setTimeLimit(dz::kSvgPaintMilliseconds);
@@ -47,20 +48,20 @@ QByteArray slideFromSvg(const QByteArray& svg, const QSize& requested, QString* 
     painter.end();
     if (!device.refusal().isEmpty()) {
         *error = device.refusal();
-        return QByteArray();
+        return dz::SvgSlideCode::Refused;
     }
-    return device.slideBytes();
+    *slide = device.slideBytes();
+    return dz::SvgSlideCode::Made;
 }
 
 } // namespace
 } // namespace dzsvg
 
-extern "C" Q_DECL_EXPORT bool dozuvozeSlideFromSvg(const QByteArray* svg, const QSize* requested, QByteArray* slide,
-                                                   QString* error)
+extern "C" Q_DECL_EXPORT int dozuvozeSlideFromSvg(const QByteArray* svg, const QSize* requested, QByteArray* slide,
+                                                  QString* error)
 {
     // Checked at build time against the library's side of the call.
     const dz::internal::SlideFromSvgEntry entry = &dozuvozeSlideFromSvg;
     Q_UNUSED(entry)
-    *slide = dzsvg::slideFromSvg(*svg, *requested, error);
-    return !slide->isEmpty();
+    return int(dzsvg::slideFromSvg(*svg, *requested, slide, error));
 }

@@ -177,6 +177,8 @@ int composeCommand(const QStringList& arguments)
         if (!requireGuiApplication())
             return fail(input, dozuvoze::tr("cannot start the drawing of an SVG drawing"));
         const dz::SvgSlideStatus drawn = dz::slideFromSvg(text, size, &slide);
+        if (drawn == dz::SvgSlideCode::OwnSizeUnfit)
+            return fail(input, dozuvoze::tr("%1 (give --size)").arg(drawn.reason));
         if (!drawn.ok())
             return fail(input, drawn.reason);
     } else {

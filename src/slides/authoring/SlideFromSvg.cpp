@@ -144,9 +144,11 @@ SvgSlideStatus slideFromSvg(const QByteArray& svg, const QSize& requested, QByte
         return SvgSlideStatus::failed(SvgSlideCode::NoGuiApplication,
                                       QCoreApplication::translate("dozuvoze", "cannot start the drawing of an SVG drawing"));
     QString error;
-    if (!entry(&svg, &requested, slide, &error) || slide->isEmpty()) {
+    const int painted = entry(&svg, &requested, slide, &error);
+    if (painted != int(SvgSlideCode::Made) || slide->isEmpty()) {
         slide->clear();
-        return SvgSlideStatus::failed(SvgSlideCode::Refused, error);
+        return SvgSlideStatus::failed(
+            painted == int(SvgSlideCode::OwnSizeUnfit) ? SvgSlideCode::OwnSizeUnfit : SvgSlideCode::Refused, error);
     }
     return SvgSlideStatus();
 #else
