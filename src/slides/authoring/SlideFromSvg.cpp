@@ -12,6 +12,7 @@
 #include <QGuiApplication>
 #include <QLibrary>
 
+#include <atomic>
 #include <mutex>
 
 #if defined(Q_OS_UNIX) && defined(DOZUVOZE_SVG)
@@ -38,6 +39,60 @@ QString libraryFolder()
     return QString();
 }
 
+// Qt Svg reports what it does not understand, and Qt what it misses as an
+// application starts, through Qt's message handler, which prints; the library
+// never prints. Meanwhile messages from this thread are dropped, those of every
+// other thread passed on.
+class MessagesDropped
+{
+public:
+    MessagesDropped()
+    {
+        const std::lock_guard<std::mutex> lock(mutex());
+        t_dropping = true;
+        if (s_dropping++ == 0)
+            s_passedOn = qInstallMessageHandler(&handle);
+    }
+
+    ~MessagesDropped()
+    {
+        const std::lock_guard<std::mutex> lock(mutex());
+        t_dropping = false;
+        if (--s_dropping == 0) {
+            const QtMessageHandler current = qInstallMessageHandler(s_passedOn);
+            // A handler the host installed meanwhile stays; it passes on to ours.
+            if (current != &handle)
+                qInstallMessageHandler(current);
+        }
+    }
+
+    MessagesDropped(const MessagesDropped&) = delete;
+    MessagesDropped& operator=(const MessagesDropped&) = delete;
+
+private:
+    static std::mutex& mutex()
+    {
+        static std::mutex instance;
+        return instance;
+    }
+
+    static void handle(QtMsgType type, const QMessageLogContext& context, const QString& message)
+    {
+        if (t_dropping && type != QtFatalMsg)
+            return;
+        if (const QtMessageHandler passedOn = s_passedOn.load())
+            passedOn(type, context, message);
+    }
+
+    static thread_local bool t_dropping;
+    static int s_dropping;
+    static std::atomic<QtMessageHandler> s_passedOn;
+};
+
+thread_local bool MessagesDropped::t_dropping = false;
+int MessagesDropped::s_dropping = 0;
+std::atomic<QtMessageHandler> MessagesDropped::s_passedOn{nullptr};
+
 // The process needs a QGuiApplication for the font database Qt Svg draws text
 // with. A host without any Qt application gets one, never destroyed: Qt allows
 // one application per process, and its end would take the fonts away.
@@ -58,6 +113,7 @@ bool guiApplicationRuns()
             argumentCount = 3;
 #endif
         static QGuiApplication* own = nullptr;
+        const MessagesDropped quiet;
         own = new QGuiApplication(argumentCount, arguments);
         Q_UNUSED(own)
     }
@@ -144,7 +200,11 @@ SvgSlideStatus slideFromSvg(const QByteArray& svg, const QSize& requested, QByte
         return SvgSlideStatus::failed(SvgSlideCode::NoGuiApplication,
                                       QCoreApplication::translate("dozuvoze", "cannot start the drawing of an SVG drawing"));
     QString error;
-    const int painted = entry(&svg, &requested, slide, &error);
+    int painted = int(SvgSlideCode::Refused);
+    {
+        const MessagesDropped quiet;
+        painted = entry(&svg, &requested, slide, &error);
+    }
     if (painted != int(SvgSlideCode::Made) || slide->isEmpty()) {
         slide->clear();
         return SvgSlideStatus::failed(
