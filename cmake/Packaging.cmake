@@ -4,9 +4,10 @@
 #   component    package                              holds
 #   library      libdozuvoze1                         libDoZuvoze.so.1, the translations of its texts
 #   development  libdozuvoze-dev                      headers, libDoZuvoze.so, CMake package, pkg-config file
-#   tool         dozuvoze                             the tool and its SVG drawing module (in
-#                                                     <libdir>/dozuvoze), its manual page and completion, the
-#                                                     MIME types and the thumbnailer entry (which runs the tool)
+#   tool         dozuvoze                             the tool, the library's SVG drawing module (in
+#                                                     <libdir>/dozuvoze, kept here so that the library's
+#                                                     package needs no Qt Svg or Qt Widgets), its manual page
+#                                                     and completion, the MIME types and the thumbnailer entry
 #   plugin       qt5-image-formats-plugin-dozuvoze    the Qt image plugin and its KImageIO entries
 #   python       python3-dozuvoze                     the Python module
 #   manager      dozuvoze-manager                     the desktop program, its entry, icons, AppStream data
@@ -77,7 +78,7 @@ set(CPACK_COMPONENT_DEVELOPMENT_DESCRIPTION "slide and image library picture lib
 set(CPACK_DEBIAN_TOOL_PACKAGE_NAME dozuvoze)
 set(CPACK_DEBIAN_TOOL_PACKAGE_DEPENDS "${DOZUVOZE_DEB_ON_LIBRARY}")
 set(CPACK_DEBIAN_TOOL_PACKAGE_RECOMMENDS "fonts-dejavu-core")
-set(CPACK_COMPONENT_TOOL_DESCRIPTION "draws, converts and edits AutoCAD slides and slide libraries\n${DOZUVOZE_DEB_ABOUT}\n\nThis package holds the dozuvoze command-line tool with the module that\ndraws SVG drawings into slides, its manual page and bash completion, and the\nshared MIME types and thumbnailer entry that bring slides to the desktop.")
+set(CPACK_COMPONENT_TOOL_DESCRIPTION "draws, converts and edits AutoCAD slides and slide libraries\n${DOZUVOZE_DEB_ABOUT}\n\nThis package holds the dozuvoze command-line tool with the library's module\nthat draws SVG drawings into slides, its manual page and bash completion, and\nthe shared MIME types and thumbnailer entry that bring slides to the desktop.")
 
 set(CPACK_DEBIAN_PLUGIN_PACKAGE_NAME qt5-image-formats-plugin-dozuvoze)
 set(CPACK_DEBIAN_PLUGIN_PACKAGE_SECTION libs)
@@ -106,6 +107,8 @@ if(DOZUVOZE_PYTHON_FOUND)
   set(CPACK_DEBIAN_PYTHON_PACKAGE_SECTION python)
   set(CPACK_DEBIAN_PYTHON_PACKAGE_DEPENDS
       "${DOZUVOZE_DEB_ON_LIBRARY}, python3 (>= ${Python3_VERSION_MAJOR}.${Python3_VERSION_MINOR}), python3 (<< ${Python3_VERSION_MAJOR}.${DOZUVOZE_PYTHON_NEXT_MINOR}), python3-numpy")
+  # Slide.from_svg draws through the SVG module, which comes with the tool's package.
+  set(CPACK_DEBIAN_PYTHON_PACKAGE_RECOMMENDS "dozuvoze (= ${DOZUVOZE_DEB_VERSION})")
   # dpkg takes maintainer scripts by their file name.
   configure_file(${PROJECT_SOURCE_DIR}/desktop/debian/python3-dozuvoze.prerm ${DOZUVOZE_DEB_CONTROL_DIR}/python/prerm COPYONLY)
   set(CPACK_DEBIAN_PYTHON_PACKAGE_CONTROL_EXTRA ${DOZUVOZE_DEB_CONTROL_DIR}/python/prerm)

@@ -20,6 +20,7 @@
 #include "DzSlide.h"
 #include "DzSlideText.h"
 #include "DzSlidePainter.h"
+#include "DzSlideFromSvg.h"
 #include "DzDrawing.h"
 #include "DzSlideIndex.h"
 #include "DzVector.h"

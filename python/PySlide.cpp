@@ -8,11 +8,14 @@
 #include "CDoZuvoze.h"
 #include "DzLimits.h"
 #include "DzReading.h"
+#include "DzSlideFromSvg.h"
+#include "DzSlidePainter.h"
 #include "DzSlideText.h"
 
 #include <pybind11/stl.h>
 
 #include <QBuffer>
+#include <QFile>
 
 #include <climits>
 
@@ -233,6 +236,88 @@ Slide Slide::fromText(const py::object& text)
     return Slide(fromSlideBytes(composed.bytes, QString()));
 }
 
+namespace {
+
+// A str is the drawing itself when it starts as XML does, otherwise a path.
+bool isSvgText(const py::object& value)
+{
+    if (!PyUnicode_Check(value.ptr()))
+        return false;
+    const QString text = fromUtf8(value.cast<std::string>().substr(0, 4096));
+    for (const QChar c : text) {
+        if (c.isSpace() || c == QChar(0xFEFF))
+            continue;
+        return c == QLatin1Char('<');
+    }
+    return false;
+}
+
+// The bytes of an SVG file, one past the most a drawing may have at most (enough
+// for its refusal), as compose reads them.
+QByteArray svgFileBytes(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        raise(path, dz::readProblem(path), openError(path));
+    QByteArray text;
+    while (text.size() <= dz::kMaxSvgBytes) {
+        const QByteArray chunk = file.read(qMin<qint64>(qint64(1) << 20, dz::kMaxSvgBytes + 1 - text.size()));
+        if (chunk.isEmpty())
+            break;
+        text += chunk;
+    }
+    if (file.error() != QFileDevice::NoError)
+        raise(path, QStringLiteral("cannot read: %1").arg(file.errorString()));
+    return text;
+}
+
+// A slide side as Python gives it, within int; the library judges its value.
+int svgSide(const py::handle& value)
+{
+    if (!PyLong_Check(value.ptr()) || PyBool_Check(value.ptr()))
+        throw py::type_error("size must be a (width, height) tuple of ints, or None");
+    int overflow = 0;
+    const long long number = PyLong_AsLongLongAndOverflow(value.ptr(), &overflow);
+    if (overflow > 0 || number > INT_MAX)
+        return INT_MAX;
+    // Below 0 is as far from a slide's side as 0 (QSize() stands for the drawing's own).
+    return overflow < 0 || number < 0 ? 0 : int(number);
+}
+
+} // namespace
+
+Slide Slide::fromSvg(const py::object& dataOrPath, const py::object& size)
+{
+    QSize requested;
+    if (!size.is_none()) {
+        if (!py::isinstance<py::tuple>(size) || py::len(size) != 2)
+            throw py::type_error("size must be a (width, height) tuple of ints, or None");
+        const py::tuple sides = py::reinterpret_borrow<py::tuple>(size);
+        requested = QSize(svgSide(sides[0]), svgSide(sides[1]));
+    }
+    QString origin;
+    QByteArray svg;
+    if (isSvgText(dataOrPath)) {
+        const std::string text = dataOrPath.cast<std::string>();
+        svg = QByteArray(text.data(), int(qMin<size_t>(text.size(), size_t(dz::kMaxSvgBytes) + 1)));
+    } else if (PyObject_CheckBuffer(dataOrPath.ptr())) {
+        svg = bytesArgument(py::reinterpret_borrow<py::buffer>(dataOrPath));
+    } else {
+        origin = pathArgument(dataOrPath);
+    }
+    QByteArray slide;
+    dz::SvgSlideStatus drawn;
+    {
+        py::gil_scoped_release released;
+        if (!origin.isEmpty())
+            svg = svgFileBytes(origin);
+        drawn = dz::slideFromSvg(svg, requested, &slide);
+    }
+    if (!drawn.ok())
+        raise(origin, drawn.reason);
+    return Slide(fromSlideBytes(slide, QString()));
+}
+
 py::str Slide::text() const
 {
     QByteArray text;
@@ -411,6 +496,15 @@ void bindSlide(py::module_& module)
         .def_static("from_text", &Slide::fromText, py::arg("text"),
                     "The slide that slide text (str, or its UTF-8 bytes) makes, byte for byte, as dozuvoze\n"
                     "compose makes it; Error with the line at fault and why when it makes none.")
+        .def_static("from_svg", &Slide::fromSvg, py::arg("data_or_path"), py::arg("size") = py::none(),
+                    "The slide dozuvoze compose paints from an SVG drawing, byte for byte: data_or_path is\n"
+                    "the drawing (bytes, or a str that starts with \"<\") or the path of its file (str or\n"
+                    "os.PathLike). size: (width, height) of the slide in pixels, each 2 to 32768, or None for\n"
+                    "the drawing's own size. Nothing outside the drawing is opened (images are left out).\n"
+                    "Raises Error with the reason when it makes none: a drawing refused or unreadable, or\n"
+                    "the library's SVG module missing. The first call in a process without a Qt\n"
+                    "application starts a QGuiApplication on the offscreen platform (Qt Svg draws text\n"
+                    "through the font database); make your own first if you want one.")
         .def("picture_size", [](const Slide& s, bool hostView, const std::optional<std::string>& aspect) {
             return s.ownPictureSize(hostView, aspect);
         }, py::arg("host_view") = false, py::arg("aspect") = py::none(),

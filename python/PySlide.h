@@ -33,6 +33,7 @@ public:
     static Slide read(const py::object& path);
     static Slide fromBytes(const py::buffer& buffer);
     static Slide fromText(const py::object& text);
+    static Slide fromSvg(const py::object& dataOrPath, const py::object& size);
 
     const SlideStruct& record() const { return m_data->slide.record(); }
     dz::SlideHeader header() const { return m_data->slide.header(); }

@@ -11,6 +11,7 @@
 
 #include "DzLibraryChange.h"
 #include "DzSlideDescription.h"
+#include "DzSlideFromSvg.h"
 #include "DzSlideLibraryChange.h"
 #include "DzSlideValue.h"
 
@@ -276,6 +277,13 @@ void CrossClientTest::oneAnswer_data()
     // The lookups find names ignoring case: the first of the two.
     QTest::newRow("names differing only in case")
         << slideLibrary({entry("door", doorSlide()), entry("DOOR", planSlide())}) << "slb" << "DOOR" << 0 << 0 << true;
+    // A slide the library paints from an SVG drawing, where it has its module.
+    QByteArray painted;
+    if (dz::slideFromSvg("<svg xmlns='http://www.w3.org/2000/svg' width='90' height='60'><circle cx='40' cy='30' "
+                         "r='20' fill='#ff0000'/><text x='5' y='55'>Plan</text></svg>",
+                         QSize(), &painted)
+            .ok())
+        QTest::newRow("slide painted from an SVG drawing") << painted << "sld" << "" << 0 << 0 << true;
     QTest::newRow("too large at its own size") << hugeSlide() << "sld" << "" << 0 << 0 << false;
     QTest::newRow("too large, in a slide library")
         << slideLibrary({entry("HUGE", hugeSlide())}) << "slb" << "HUGE" << 0 << 0 << false;

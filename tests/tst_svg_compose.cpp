@@ -4,6 +4,8 @@
 // refusal; nothing left out is opened or decoded, and what is left out changes
 // nothing in the slide of an ordinary drawing.
 
+#include "DzSlide.h"
+#include "DzSlideFromSvg.h"
 #include "DzSlidePainter.h"
 #include "DzSlideText.h"
 #include "ProgramRun.h"
@@ -120,6 +122,7 @@ Composed compose(const QString& svg, const QString& slide)
 } // namespace
 
 Q_DECLARE_METATYPE(Outcome)
+Q_DECLARE_METATYPE(dz::SvgSlideCode)
 
 class SvgComposeTest : public QObject
 {
@@ -133,6 +136,8 @@ private slots:
     void leftOutChangesNothing();
     void whatTheRendererIsGiven_data();
     void whatTheRendererIsGiven();
+    void slideFromSvgTellsHow_data();
+    void slideFromSvgTellsHow();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -353,6 +358,55 @@ void SvgComposeTest::whatTheRendererIsGiven()
         QVERIFY2(safe.drawing.contains(part), qPrintable(part + " not in " + safe.drawing));
     for (const QByteArray& part : leftOut)
         QVERIFY2(!safe.drawing.contains(part), qPrintable(part + " in " + safe.drawing));
+}
+
+void SvgComposeTest::slideFromSvgTellsHow_data()
+{
+    QTest::addColumn<QByteArray>("svg");
+    QTest::addColumn<QSize>("requested");
+    QTest::addColumn<dz::SvgSlideCode>("code");
+    QTest::addColumn<QSize>("slideSize"); // high X and Y dot plus one, when made
+    QTest::addColumn<QString>("reason");
+    const QByteArray square = drawing(QByteArray());
+    QTest::newRow("own size") << square << QSize() << dz::SvgSlideCode::Made << QSize(100, 100) << QString();
+    QTest::newRow("requested") << square << QSize(300, 2) << dz::SvgSlideCode::Made << QSize(300, 2) << QString();
+    QTest::newRow("largest") << square << QSize(32768, 32768) << dz::SvgSlideCode::Made << QSize(32768, 32768)
+                             << QString();
+    for (const QSize& size : {QSize(1, 50), QSize(50, 32769), QSize(0, 0), QSize(-1, 5)})
+        QTest::addRow("requested %dx%d", size.width(), size.height())
+            << square << size << dz::SvgSlideCode::Refused << QSize() << QStringLiteral("a slide is 2 to 32768 on a side");
+    QTest::newRow("own size too wide")
+        << QByteArray("<svg xmlns='http://www.w3.org/2000/svg' width='40000' height='3'/>") << QSize()
+        << dz::SvgSlideCode::OwnSizeUnfit << QSize() << QStringLiteral("the drawing is 40000x3; a slide is 2 to 32768 on a side");
+    QTest::newRow("no own size") << QByteArray("<svg xmlns='http://www.w3.org/2000/svg' width='0' height='0'/>")
+                                 << QSize() << dz::SvgSlideCode::OwnSizeUnfit << QSize() << QStringLiteral("the drawing is");
+    QTest::newRow("not well-formed") << QByteArray("<svg") << QSize(10, 10) << dz::SvgSlideCode::Refused << QSize()
+                                     << QStringLiteral("not an SVG drawing: line 1");
+    QTest::newRow("not SVG") << QByteArray("<html/>") << QSize(10, 10) << dz::SvgSlideCode::Refused << QSize()
+                             << QStringLiteral("not an SVG drawing that Qt Svg can read");
+}
+
+// The library's own answer, which compose and the Python module pass on.
+void SvgComposeTest::slideFromSvgTellsHow()
+{
+    QFETCH(QByteArray, svg);
+    QFETCH(QSize, requested);
+    QFETCH(dz::SvgSlideCode, code);
+    QFETCH(QSize, slideSize);
+    QFETCH(QString, reason);
+    QByteArray slide("left over");
+    const dz::SvgSlideStatus made = dz::slideFromSvg(svg, requested, &slide);
+    if (made == dz::SvgSlideCode::ModuleMissing || made == dz::SvgSlideCode::NotBuilt)
+        QSKIP("the library's SVG module is not built");
+    QVERIFY2(made.code == code, qPrintable(made.reason));
+    QVERIFY2(made.reason.startsWith(reason), qPrintable(made.reason));
+    if (code != dz::SvgSlideCode::Made) {
+        QVERIFY(slide.isEmpty());
+        return;
+    }
+    const dz::SlideHeader header = dz::decodeSlideHeader(slide);
+    QVERIFY(header.isSlide);
+    QCOMPARE(QSize(header.highX + 1, header.highY + 1), slideSize);
 }
 
 DOZUVOZE_TEST_MAIN_REQUIRING(SvgComposeTest, testsupport::toolMissing())

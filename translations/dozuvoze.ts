@@ -1640,7 +1640,15 @@ a usage error.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>the drawing is %1x%2; a slide is 2 to %3 on a side (give --size)</source>
+        <source>the drawing is %1x%2; a slide is 2 to %3 on a side</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 (give --size)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a slide is 2 to %1 on a side</source>
         <translation type="unfinished"></translation>
     </message>
     <message>

@@ -1671,8 +1671,16 @@ bei einem Aufruffehler.</translation>
         <translation>keine SVG-Zeichnung, die Qt Svg lesen kann</translation>
     </message>
     <message>
-        <source>the drawing is %1x%2; a slide is 2 to %3 on a side (give --size)</source>
-        <translation>die Zeichnung ist %1x%2 groß; ein Dia hat 2 bis %3 je Seite (geben Sie --size an)</translation>
+        <source>the drawing is %1x%2; a slide is 2 to %3 on a side</source>
+        <translation>die Zeichnung ist %1x%2 groß; ein Dia hat 2 bis %3 je Seite</translation>
+    </message>
+    <message>
+        <source>%1 (give --size)</source>
+        <translation>%1 (geben Sie --size an)</translation>
+    </message>
+    <message>
+        <source>a slide is 2 to %1 on a side</source>
+        <translation>ein Dia hat 2 bis %1 je Seite</translation>
     </message>
     <message>
         <source>the SVG drawing is larger than %1 MB</source>

@@ -669,3 +669,82 @@ def test_damaged_entries_give_the_tool_reasons(tmp_path):
                 read()
             assert str(raised.value) == reason, (library.name, name)
     assert [e.damage != "" for e in dozuvoze.Library(images).entries()] == [False, True]
+
+
+# ---- slides from SVG drawings against compose ----------------------------------------
+
+SVG_HEAD = b"<svg xmlns='http://www.w3.org/2000/svg' xmlns:xlink='http://www.w3.org/1999/xlink' "
+SVG_DRAWINGS = {
+    "shapes": SVG_HEAD + b"width='120' height='90'><rect x='5.5' y='5.5' width='60' height='40' fill='none' "
+              b"stroke='#000'/><circle cx='80' cy='50' r='25' fill='#ff0000'/><path d='M10 80 C 40 10, 65 10, 95 80' "
+              b"fill='none' stroke='#0000ff' stroke-width='4' stroke-dasharray='6 3'/></svg>",
+    "text and a left-out image": SVG_HEAD + b"width='64' height='48'><text x='4' y='30' font-size='14'>Door</text>"
+                                 b"<image x='0' y='0' width='10' height='10' xlink:href='missing.png'/></svg>",
+    "a view box": SVG_HEAD + b"viewBox='0 0 10 10'><polygon points='1,1 9,1 5,9' fill='#00ff00'/></svg>",
+}
+
+
+def compose_svg(tmp_path, drawing, size):
+    path = tmp_path / "drawing.svg"
+    path.write_bytes(drawing)
+    size_options = ["--size", f"{size[0]}x{size[1]}"] if size else []
+    run = tool("compose", path, "-o", tmp_path / "composed.sld", *size_options, check=False)
+    if b"without Qt Svg" in run.stderr or b"module" in run.stderr:
+        pytest.skip(run.stderr.decode().strip())
+    assert run.returncode == 0, run.stderr
+    return path, (tmp_path / "composed.sld").read_bytes()
+
+
+@pytest.mark.parametrize("size", [None, (257, 129), (2, 2)], ids=["own size", "257x129", "2x2"])
+@pytest.mark.parametrize("name", SVG_DRAWINGS)
+def test_svg_slides_equal_compose(tmp_path, name, size):
+    drawing = SVG_DRAWINGS[name]
+    path, composed = compose_svg(tmp_path, drawing, size)
+    for given in [drawing, bytearray(drawing), drawing.decode(), path, str(path)]:
+        assert dozuvoze.Slide.from_svg(given, size=size).to_bytes() == composed, type(given)
+
+
+SVG_REFUSALS = {
+    "not well-formed": b"<svg xmlns='http://www.w3.org/2000/svg'><rect></svg>",
+    "cut short": b"<svg",
+    "nested too deep": SVG_HEAD + b"width='10' height='10'>" + b"<g>" * 1001 + b"</g>" * 1001 + b"</svg>",
+    "a <use> of itself": SVG_HEAD + b"width='10' height='10'><g id='g'><use xlink:href='#g'/></g></svg>",
+    "not SVG": b"<html><svg/></html>",
+}
+
+
+@pytest.mark.parametrize("name", SVG_REFUSALS)
+def test_svg_refusals_give_the_tools_reason(tmp_path, name):
+    compose_svg(tmp_path, SVG_DRAWINGS["a view box"], None)  # skips without the module
+    path = tmp_path / "refused.svg"
+    path.write_bytes(SVG_REFUSALS[name])
+    said = tool_error("compose", path, "-o", tmp_path / "refused.sld")
+    with pytest.raises(dozuvoze.Error) as raised:
+        dozuvoze.Slide.from_svg(SVG_REFUSALS[name])
+    assert said == f"{path}: {raised.value}"
+    with pytest.raises(dozuvoze.Error) as named:
+        dozuvoze.Slide.from_svg(path)
+    assert str(named.value) == said
+
+
+def test_svg_sizes_and_files_refused(tmp_path):
+    compose_svg(tmp_path, SVG_DRAWINGS["a view box"], None)  # skips without the module
+    # A drawing whose own size no slide has: the tool adds advice about its --size, the module does not.
+    tall = SVG_HEAD + b"width='1' height='40000'><rect width='1' height='5'/></svg>"
+    (tmp_path / "tall.svg").write_bytes(tall)
+    said = tool_error("compose", tmp_path / "tall.svg", "-o", tmp_path / "tall.sld")
+    with pytest.raises(dozuvoze.Error) as raised:
+        dozuvoze.Slide.from_svg(tall)
+    assert said == f"{tmp_path / 'tall.svg'}: {raised.value} (give --size)"
+    assert "--" not in str(raised.value)
+    assert dozuvoze.Slide.from_svg(tall, size=(10, 400)).high_y == 399
+    for size in [(1, 10), (10, 32769), (0, 0), (-1, -1), (2**70, 5)]:
+        with pytest.raises(dozuvoze.Error, match="a slide is 2 to 32768 on a side"):
+            dozuvoze.Slide.from_svg(tall, size=size)
+    for size in [(10,), [10, 10], (10.0, 10), (True, 10), "10x10"]:
+        with pytest.raises(TypeError):
+            dozuvoze.Slide.from_svg(tall, size=size)
+    with pytest.raises(dozuvoze.NotFoundError):
+        dozuvoze.Slide.from_svg(tmp_path / "missing.svg")
+    with pytest.raises(TypeError):
+        dozuvoze.Slide.from_svg(42)

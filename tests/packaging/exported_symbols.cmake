@@ -81,6 +81,7 @@ foreach(wanted
     "KTLB_GetLibraryType(CKtString)"
     "dz::readSlideFile(QString const&, SlideStruct*)"
     "dz::judgeStream(QByteArray const&)"
+    "dz::slideFromSvg(QByteArray const&, QSize const&, QByteArray*)"
     "typeinfo for dz::SlideRecordVisitor")
   list(FIND lines "${wanted}" found)
   if(found EQUAL -1)

@@ -39,7 +39,7 @@ bool copyInto(const QString& source, const QString& target, QFileDevice::Permiss
     return QFileInfo::exists(target) || (QFile::copy(source, target) && QFile::setPermissions(target, permissions));
 }
 
-// The tool and its library copied where nobody reaches them: a build tree under
+// The tool, its library and the library's SVG module copied where nobody reaches them: a build tree under
 // a closed folder (/root) is out of the unprivileged user's reach. The copy finds
 // the library through LD_LIBRARY_PATH, which comes before the build tree's runpath.
 QString reachableTool()
@@ -51,6 +51,12 @@ QString reachableTool()
     if (!dir.isValid() || !copyInto(QStringLiteral(DOZUVOZE_TOOL_PATH), dir.filePath("dozuvoze"), executable)
         || !copyInto(QStringLiteral(DOZUVOZE_LIBRARY_PATH), dir.filePath(library), executable))
         return QString();
+    // The library looks for its SVG module beside its own file.
+    const QDir libraryDir = QFileInfo(QStringLiteral(DOZUVOZE_LIBRARY_PATH)).dir();
+    for (const QString& module : libraryDir.entryList({QStringLiteral("dozuvoze-svg.*")}, QDir::Files)) {
+        if (!copyInto(libraryDir.filePath(module), dir.filePath(module), executable))
+            return QString();
+    }
     return dir.filePath("dozuvoze");
 #else
     return QString();

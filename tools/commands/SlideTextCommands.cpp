@@ -2,7 +2,6 @@
 
 #include "Commands.h"
 #include "RenderSource.h"
-#include "SvgModule.h"
 #include "ToolCommandLine.h"
 #include "ToolInput.h"
 #include "ToolOutputTarget.h"
@@ -13,6 +12,7 @@
 #include "DzDeviceReading.h"
 #include "DzLibraries.h"
 #include "DzSlide.h"
+#include "DzSlideFromSvg.h"
 #include "DzSlidePainter.h"
 #include "DzSlideText.h"
 #include "KtKernel.h"
@@ -173,9 +173,14 @@ int composeCommand(const QStringList& arguments)
         }
         if (file.error() != QFileDevice::NoError)
             return fail(input, dozuvoze::tr("cannot read: %1").arg(file.errorString()));
-        slide = slideFromSvg(text, size, &error);
-        if (slide.isEmpty())
-            return fail(input, error);
+        // The library draws under a QGuiApplication, which the tool starts only now.
+        if (!requireGuiApplication())
+            return fail(input, dozuvoze::tr("cannot start the drawing of an SVG drawing"));
+        const dz::SvgSlideStatus drawn = dz::slideFromSvg(text, size, &slide);
+        if (drawn == dz::SvgSlideCode::OwnSizeUnfit)
+            return fail(input, dozuvoze::tr("%1 (give --size)").arg(drawn.reason));
+        if (!drawn.ok())
+            return fail(input, drawn.reason);
     } else {
         const dz::SlideTextStatus composed = dz::slideFromText(&file);
         if (!composed.ok())
