@@ -30,6 +30,8 @@
 #include <QString>
 #include <QStringList>
 
+class QIODevice;
+
 namespace dz {
 
 // How making a slide from an SVG drawing ended; Made is success.
@@ -51,6 +53,12 @@ using SvgSlideStatus = Status<SvgSlideCode>;
 // Makes *slide the slide file painted from svg at the requested size (the
 // drawing's own when requested is QSize()); *slide is left empty on failure.
 DOZUVOZE_EXPORT SvgSlideStatus slideFromSvg(const QByteArray& svg, const QSize& requested, QByteArray* slide);
+
+// Reads an SVG drawing from device (a file, a pipe, standard input) as
+// slideFromSvg takes it: to its end, or to one byte past kMaxSvgBytes
+// (DzSlidePainter.h), which is enough for its refusal. False, with the device's
+// error text in *error, when a read fails.
+DOZUVOZE_EXPORT bool readSvgDrawing(QIODevice* device, QByteArray* svg, QString* error);
 
 // The file name of the module on this system (dozuvoze-svg.so, ...).
 DOZUVOZE_EXPORT QString svgModuleFileName();

@@ -18,7 +18,9 @@
 #include "DoZuvozeExport.h"
 #include "DzStatus.h"
 
+#include <QColor>
 #include <QImage>
+#include <QSize>
 #include <QString>
 
 class QFile;
@@ -46,6 +48,12 @@ using ThumbnailStatus = Status<ThumbnailCode>;
 DOZUVOZE_EXPORT ThumbnailStatus drawThumbnail(QFile* file, int side, QImage* image);
 // The same for the file at path.
 DOZUVOZE_EXPORT ThumbnailStatus drawThumbnail(const QString& path, int side, QImage* image);
+
+// A bitmap entry's picture in a cell of size on background, as thumbnails
+// and contact sheets show it: fitted with its proportions kept and centred,
+// small icons enlarged pixel by pixel and large pictures smoothed down. Null
+// when the picture cannot be allocated.
+DOZUVOZE_EXPORT QImage bitmapThumbnail(const QImage& bitmap, const QSize& size, const QColor& background);
 
 } // namespace dz
 

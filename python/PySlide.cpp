@@ -252,22 +252,16 @@ bool isSvgText(const py::object& value)
     return false;
 }
 
-// The bytes of an SVG file, one past the most a drawing may have at most (enough
-// for its refusal), as compose reads them.
+// The bytes of an SVG file as the library reads a drawing (readSvgDrawing).
 QByteArray svgFileBytes(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         raise(path, dz::readProblem(path), openError(path));
     QByteArray text;
-    while (text.size() <= dz::kMaxSvgBytes) {
-        const QByteArray chunk = file.read(qMin<qint64>(qint64(1) << 20, dz::kMaxSvgBytes + 1 - text.size()));
-        if (chunk.isEmpty())
-            break;
-        text += chunk;
-    }
-    if (file.error() != QFileDevice::NoError)
-        raise(path, QStringLiteral("cannot read: %1").arg(file.errorString()));
+    QString readError;
+    if (!dz::readSvgDrawing(&file, &text, &readError))
+        raise(path, QStringLiteral("cannot read: %1").arg(readError));
     return text;
 }
 

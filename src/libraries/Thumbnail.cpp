@@ -58,22 +58,6 @@ QString readSlideAt(QFile* file, qint64 offset, qint64 size, Slide* slide)
     return Slide::read(file, size, slide).reason;
 }
 
-QImage bitmapThumbnail(const QImage& bitmap, const QSize& size)
-{
-    QImage thumbnail(size, QImage::Format_RGB32);
-    if (thumbnail.isNull())
-        return thumbnail;
-    thumbnail.fill(Qt::white);
-    const QSize fitted = bitmap.size().scaled(size, Qt::KeepAspectRatio);
-    const QRect placed(QPoint((size.width() - fitted.width()) / 2, (size.height() - fitted.height()) / 2), fitted);
-    // Small icons are enlarged pixel by pixel, large pictures smoothed down.
-    const bool enlarged = fitted.width() > bitmap.width();
-    QPainter painter(&thumbnail);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, !enlarged);
-    painter.drawImage(placed, bitmap);
-    return thumbnail;
-}
-
 // A cell's picture; null where the entry shows as a placeholder.
 QImage cellPicture(QFile* file, const EntryPlace& entry, const QSize& size, const DrawingChoice& drawing)
 {
@@ -94,7 +78,7 @@ QImage cellPicture(QFile* file, const EntryPlace& entry, const QSize& size, cons
         QImage bitmap;
         if (!reader.read(&bitmap) || bitmap.isNull())
             return QImage();
-        return bitmapThumbnail(bitmap, size);
+        return bitmapThumbnail(bitmap, size, Qt::white);
     }
     if (entry.kind != EntryKind::Slide)
         return QImage();
@@ -199,6 +183,22 @@ ThumbnailStatus drawThumbnail(const QString& path, int side, QImage* image)
     if (!file.open(QIODevice::ReadOnly))
         return failed(ThumbnailCode::CannotRead, text("cannot open: %1").arg(file.errorString()));
     return drawThumbnail(&file, side, image);
+}
+
+QImage bitmapThumbnail(const QImage& bitmap, const QSize& size, const QColor& background)
+{
+    QImage thumbnail(size, QImage::Format_RGB32);
+    if (thumbnail.isNull())
+        return thumbnail;
+    thumbnail.fill(background);
+    const QSize fitted = bitmap.size().scaled(size, Qt::KeepAspectRatio);
+    const QRect placed(QPoint((size.width() - fitted.width()) / 2, (size.height() - fitted.height()) / 2), fitted);
+    // Small icons are enlarged pixel by pixel, large pictures smoothed down.
+    const bool enlarged = fitted.width() > bitmap.width();
+    QPainter painter(&thumbnail);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, !enlarged);
+    painter.drawImage(placed, bitmap);
+    return thumbnail;
 }
 
 } // namespace dz

@@ -7,6 +7,7 @@
 #include "PictureEntries.h"
 #include "RasterOutput.h"
 #include "DzSlideValue.h"
+#include "DzThumbnail.h"
 #include "ToolApplication.h"
 #include "ToolCommandLine.h"
 #include "ToolOptionValues.h"
@@ -86,22 +87,6 @@ QFont labelFont(int pixels = kLabelFontPixels)
     return font;
 }
 
-QImage bitmapThumbnail(const QImage& bitmap, const QSize& size, const QColor& background)
-{
-    QImage thumbnail(size, QImage::Format_RGB32);
-    if (thumbnail.isNull())
-        return thumbnail;
-    thumbnail.fill(background);
-    const QSize fitted = bitmap.size().scaled(size, Qt::KeepAspectRatio);
-    const QRect placed(QPoint((size.width() - fitted.width()) / 2, (size.height() - fitted.height()) / 2), fitted);
-    // Small icons are enlarged pixel by pixel, large pictures smoothed down.
-    const bool enlarged = fitted.width() > bitmap.width();
-    QPainter painter(&thumbnail);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, !enlarged);
-    painter.drawImage(placed, bitmap);
-    return thumbnail;
-}
-
 Cell makeCell(const PictureEntry& entry, const QSize& size, const DrawingChoice& drawing)
 {
     Cell cell;
@@ -123,7 +108,7 @@ Cell makeCell(const PictureEntry& entry, const QSize& size, const DrawingChoice&
         const QString problem = loadBitmap(entry, &bitmap);
         if (!problem.isEmpty())
             return placeholder(dozuvoze::tr("not an image"), problem);
-        cell.thumbnail = bitmapThumbnail(bitmap, size, drawing.background);
+        cell.thumbnail = dz::bitmapThumbnail(bitmap, size, drawing.background);
         if (cell.thumbnail.isNull())
             return placeholder(dozuvoze::tr("too large"), dozuvoze::tr("cannot allocate its thumbnail"));
         return cell;

@@ -163,16 +163,10 @@ int composeCommand(const QStringList& arguments)
     QString error;
     QByteArray slide;
     if (!dz::looksLikeSlideText(start) && looksLikeSvg(start)) {
-        // One byte past the largest drawing taken is enough for its refusal.
         QByteArray text;
-        while (text.size() <= dz::kMaxSvgBytes) {
-            const QByteArray chunk = file.read(qMin<qint64>(qint64(1) << 20, dz::kMaxSvgBytes + 1 - text.size()));
-            if (chunk.isEmpty())
-                break;
-            text += chunk;
-        }
-        if (file.error() != QFileDevice::NoError)
-            return fail(input, dozuvoze::tr("cannot read: %1").arg(file.errorString()));
+        QString readError;
+        if (!dz::readSvgDrawing(&file, &text, &readError))
+            return fail(input, dozuvoze::tr("cannot read: %1").arg(readError));
         // The library draws under a QGuiApplication, which the tool starts only now.
         if (!requireGuiApplication())
             return fail(input, dozuvoze::tr("cannot start the drawing of an SVG drawing"));

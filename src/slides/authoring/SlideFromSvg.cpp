@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileDevice>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLibrary>
@@ -217,6 +218,22 @@ SvgSlideStatus slideFromSvg(const QByteArray& svg, const QSize& requested, QByte
     return SvgSlideStatus::failed(SvgSlideCode::NotBuilt,
                                   QCoreApplication::translate("dozuvoze", "this dozuvoze was built without Qt Svg, so it cannot draw SVG drawings"));
 #endif
+}
+
+bool readSvgDrawing(QIODevice* device, QByteArray* svg, QString* error)
+{
+    svg->clear();
+    while (svg->size() <= kMaxSvgBytes) {
+        const QByteArray chunk = device->read(qMin<qint64>(qint64(1) << 20, kMaxSvgBytes + 1 - svg->size()));
+        if (chunk.isEmpty())
+            break;
+        *svg += chunk;
+    }
+    if (auto* file = qobject_cast<QFileDevice*>(device); file && file->error() != QFileDevice::NoError) {
+        *error = file->errorString();
+        return false;
+    }
+    return true;
 }
 
 } // namespace dz
