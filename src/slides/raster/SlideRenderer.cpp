@@ -159,6 +159,35 @@ void fillTarget(QPainter& painter, const SlideDrawOptions& options, QRgb backgro
     painter.restore();
 }
 
+// The ground of an image target and the colour rules drawn on it.
+struct ImageGround
+{
+    bool transparent;
+    QRgb background;
+    ColourRules rules;
+};
+
+ImageGround imageGround(const SlideDrawOptions& options, const QImage& image)
+{
+    const bool transparent = erasesToTransparent(options, image);
+    const QRgb background = options.sampleBackground ? backgroundSample(image) : opaque(options.background.rgb());
+    return {transparent, background,
+            ColourRules(options.colourZero, options.visibility, background, transparent ? QRgb(0) : background)};
+}
+
+// Fills the target rectangle of image when the options ask; false when no painter
+// takes the image.
+bool fillImageTarget(QImage& image, const SlideDrawOptions& options, const ImageGround& ground)
+{
+    if (!options.fillTarget)
+        return true;
+    QPainter painter(&image);
+    if (!painter.isActive())
+        return false;
+    fillTarget(painter, options, ground.background, ground.transparent);
+    return true;
+}
+
 } // namespace
 
 bool prefersLayered(const SlideStruct& slide, const QPixmap& pixmap)
@@ -219,22 +248,16 @@ SlideDrawCode drawSlideImage(const SlideStruct& slide, QImage& image, const Slid
     if (image.isNull() || image.format() == QImage::Format_Indexed8 || image.paintingActive())
         return SlideDrawCode::UnusableTarget;
 
-    const bool transparent = erasesToTransparent(options, image);
-    const QRgb background = options.sampleBackground ? backgroundSample(image) : opaque(options.background.rgb());
-    const ColourRules rules(options.colourZero, options.visibility, background,
-                            transparent ? QRgb(0) : background);
-    job.rules = &rules;
+    const ImageGround ground = imageGround(options, image);
+    const bool transparent = ground.transparent;
+    job.rules = &ground.rules;
 
     // A slide that cannot be drawn is known before anything is drawn, so the
     // image is drawn into in place, without a copy to fall back on.
     if (slide.dataSize > 0 && resultOnly(slide, job.swap) == 0)
         return SlideDrawCode::CutShort;
-    if (options.fillTarget) {
-        QPainter painter(&image);
-        if (!painter.isActive())
-            return SlideDrawCode::UnusableTarget;
-        fillTarget(painter, options, background, transparent);
-    }
+    if (!fillImageTarget(image, options, ground))
+        return SlideDrawCode::UnusableTarget;
     int result = 1;
     if (slide.dataSize > 0 && !drawImage(job, image, transparent, mode, threads, lines, false, &result))
         result = drawSerial(job, &image, transparent);
@@ -458,19 +481,13 @@ SlideDrawCode drawSlideImageReplay(const SlideStruct& slide, QImage& image, cons
         return prepared;
     if (image.isNull() || image.format() == QImage::Format_Indexed8 || image.paintingActive())
         return SlideDrawCode::UnusableTarget;
-    const bool transparent = erasesToTransparent(options, image);
-    const QRgb background = options.sampleBackground ? backgroundSample(image) : opaque(options.background.rgb());
-    const ColourRules rules(options.colourZero, options.visibility, background,
-                            transparent ? QRgb(0) : background);
-    job.rules = &rules;
+    const ImageGround ground = imageGround(options, image);
+    const bool transparent = ground.transparent;
+    job.rules = &ground.rules;
     if (slide.dataSize > 0 && !replay.drawable())
         return SlideDrawCode::CutShort;
-    if (options.fillTarget) {
-        QPainter painter(&image);
-        if (!painter.isActive())
-            return SlideDrawCode::UnusableTarget;
-        fillTarget(painter, options, background, transparent);
-    }
+    if (!fillImageTarget(image, options, ground))
+        return SlideDrawCode::UnusableTarget;
     if (slide.dataSize <= 0)
         return SlideDrawCode::Drawn;
     const int selected = replay.select(reachOf(job.fit, image.width(), image.height(), margin));
@@ -510,7 +527,7 @@ SlideDrawCode drawSlideImageReplay(const SlideStruct& slide, QImage& image, cons
     if (layered && drawLayered(job, image, transparent, layers, ownLines, &result, ReplayRuns(replay, selected)))
         return result == 1 ? SlideDrawCode::Drawn : SlideDrawCode::UnusableTarget;
     if (ownLines) {
-        RasterSink sink(image, rules.start().paint, transparent);
+        RasterSink sink(image, ground.rules.start().paint, transparent);
         replayFitted(job, sink, replay, 0, selected);
         if (!sink.failed())
             return SlideDrawCode::Drawn;
@@ -521,7 +538,7 @@ SlideDrawCode drawSlideImageReplay(const SlideStruct& slide, QImage& image, cons
     clipToDevice(painter);
     if (transparent)
         painter.setCompositionMode(QPainter::CompositionMode_Source);
-    PainterSink sink(&painter, rules.start().paint);
+    PainterSink sink(&painter, ground.rules.start().paint);
     replayFitted(job, sink, replay, 0, selected);
     return SlideDrawCode::Drawn;
 }
