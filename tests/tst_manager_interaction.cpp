@@ -56,12 +56,10 @@ QByteArray cutSlide()
     return SlideWriter(99, 99).colour(7).vector(0, 50, 99, 50).word(10).raw(le16(5)).bytes();
 }
 
+// The path written, or empty when it could not be.
 QString write(const QString& path, const QByteArray& bytes)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        return QString();
-    return path;
+    return writeFile(path, bytes) ? path : QString();
 }
 
 QStringList shownNames(const dzm::DocumentTab* tab)
