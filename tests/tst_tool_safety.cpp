@@ -124,6 +124,8 @@ private slots:
     void createReplacesOnlyASlideLibrary();
     void unwritableTargetsAreRefusedAlike_data();
     void unwritableTargetsAreRefusedAlike();
+    void inputsBehindAClosedFolderAreNotMissing_data();
+    void inputsBehindAClosedFolderAreNotMissing();
     void replacedFilesKeepOwnerGroupAndMode_data();
     void replacedFilesKeepOwnerGroupAndMode();
     void addRefusesNameThatOnlyDiffersInCase();
@@ -402,6 +404,42 @@ void ToolSafetyTest::unwritableTargetsAreRefusedAlike()
     QCOMPARE(snapshot(m_dir->path()), before);
     QCOMPARE(snapshot(path("closed")), closedBefore);
     QFile::setPermissions(path("closed"), QFileDevice::Permissions(0x7777));
+}
+
+// An input in a folder the user may not enter is there, only closed to them: the
+// reason is the system's, never "no such file".
+void ToolSafetyTest::inputsBehindAClosedFolderAreNotMissing_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("named");
+    QTest::newRow("render") << QStringList{"render", "@hidden/door.sld", "-o", "@out.png"} << "door.sld";
+    QTest::newRow("thumbnail") << QStringList{"thumbnail", "@hidden/door.sld", "@out.png", "128"} << "door.sld";
+    QTest::newRow("info") << QStringList{"info", "@hidden/door.sld"} << "door.sld";
+    QTest::newRow("list") << QStringList{"list", "@hidden/doors.slb"} << "doors.slb";
+    QTest::newRow("add's source") << QStringList{"add", "@doors.slb", "NEW", "@hidden/door.sld"} << "door.sld";
+}
+
+void ToolSafetyTest::inputsBehindAClosedFolderAreNotMissing()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, named);
+    const QString missing = testsupport::unprivilegedMissing();
+    if (!missing.isEmpty())
+        QSKIP(qPrintable(missing));
+    QVERIFY(QDir(m_dir->path()).mkdir("hidden"));
+    QVERIFY(writeFile(path("hidden/door.sld"), windowSlide()));
+    QVERIFY(writeFile(path("hidden/doors.slb"), slideLibrary({{"DOOR", windowSlide()}})));
+    QVERIFY(writeFile(path("doors.slb"), slideLibrary({{"DOOR", windowSlide()}})));
+    QVERIFY(QFile::setPermissions(path("doors.slb"), QFileDevice::Permissions(0x6666)));
+    QVERIFY(QFile::setPermissions(path("hidden"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+
+    const ProgramRun run = runTool(resolved(arguments), true);
+    QFile::setPermissions(path("hidden"), QFileDevice::Permissions(0x7777));
+
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(lineCount(run.err) == 1 && run.err.contains(named), qPrintable(run.err));
+    QVERIFY2(run.err.contains(QLatin1String("Permission denied")), qPrintable(run.err));
+    QVERIFY2(!run.err.contains(QLatin1String("no such file")), qPrintable(run.err));
 }
 
 void ToolSafetyTest::replacedFilesKeepOwnerGroupAndMode_data()

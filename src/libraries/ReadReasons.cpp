@@ -1,5 +1,6 @@
 #include "libraries/ReadReasons_p.h"
 
+#include "DzDeviceReading.h"
 #include "DzDrawingChoice.h"
 #include "DzLimits.h"
 #include "DzReading.h"
@@ -14,7 +15,6 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QFileInfo>
 #include <QtEndian>
 #include <cerrno>
 #include <climits>
@@ -36,23 +36,8 @@ namespace reasons {
 
 QString openReason(const QString& path, int* systemError)
 {
-    *systemError = 0;
-    if (path.isEmpty())
-        return QCoreApplication::translate("dozuvoze", "no file name given");
-    const QFileInfo info(path);
-    if (!info.exists()) {
-        *systemError = ENOENT;
-        return QCoreApplication::translate("dozuvoze", "no such file");
-    }
-    if (info.isDir()) {
-        *systemError = EISDIR;
-        return QCoreApplication::translate("dozuvoze", "is a directory");
-    }
-    QFile file(path);
-    errno = 0;
-    file.open(QIODevice::ReadOnly);
-    *systemError = errno;
-    return QCoreApplication::translate("dozuvoze", "cannot open: %1").arg(file.errorString());
+    const QString problem = openProblem(path, systemError);
+    return problem.isEmpty() ? QCoreApplication::translate("dozuvoze", "cannot open it") : problem;
 }
 
 QString openErrorReason(int error, const QString& fileError)

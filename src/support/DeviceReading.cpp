@@ -221,6 +221,50 @@ DeviceReadStatus copyDevice(QIODevice* source, QIODevice* target, const DeviceRe
     return transfer(source, reading, to);
 }
 
+namespace {
+
+// "no such file" or "is a directory" when stat tells so, or the system's text when
+// stat fails otherwise (a folder on the way that may not be entered); empty when
+// the path names something that is no directory.
+QString missingOrDirectory(const QString& path, int* systemError = nullptr)
+{
+    struct stat status;
+    int error = 0;
+    QString reason;
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0) {
+        error = errno;
+        reason = error == ENOENT || error == ENOTDIR
+            ? QCoreApplication::translate("dozuvoze", "no such file")
+            : QCoreApplication::translate("dozuvoze", "cannot open: %1").arg(systemText(error));
+    } else if (S_ISDIR(status.st_mode)) {
+        error = EISDIR;
+        reason = QCoreApplication::translate("dozuvoze", "is a directory");
+    }
+    if (systemError)
+        *systemError = error;
+    return reason;
+}
+
+} // namespace
+
+QString openProblem(const QString& path, int* systemError)
+{
+    if (systemError)
+        *systemError = 0;
+    if (path.isEmpty())
+        return QCoreApplication::translate("dozuvoze", "no file name given");
+    const QString missing = missingOrDirectory(path, systemError);
+    if (!missing.isEmpty())
+        return missing;
+    QFile file(path);
+    errno = 0;
+    if (file.open(QIODevice::ReadOnly))
+        return QString();
+    if (systemError)
+        *systemError = errno;
+    return QCoreApplication::translate("dozuvoze", "cannot open: %1").arg(errno != 0 ? systemText(errno) : file.errorString());
+}
+
 QString openInput(const QString& path, QFile* file)
 {
     if (path == QLatin1String("-")) {
@@ -228,13 +272,11 @@ QString openInput(const QString& path, QFile* file)
             return QCoreApplication::translate("dozuvoze", "cannot read standard input: %1").arg(file->errorString());
         return QString();
     }
-    const QFileInfo info(path);
     if (path.isEmpty())
         return QCoreApplication::translate("dozuvoze", "no file name given");
-    if (!info.exists())
-        return QCoreApplication::translate("dozuvoze", "no such file");
-    if (info.isDir())
-        return QCoreApplication::translate("dozuvoze", "is a directory");
+    const QString missing = missingOrDirectory(path);
+    if (!missing.isEmpty())
+        return missing;
     file->setFileName(path);
     errno = 0;
     if (!file->open(QIODevice::ReadOnly))

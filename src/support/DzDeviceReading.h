@@ -81,6 +81,11 @@ DeviceReadStatus readDevice(QIODevice* source, const DeviceReading& reading, QBy
 // <target's error string>"). The other reasons as for readDevice.
 DeviceReadStatus copyDevice(QIODevice* source, QIODevice* target, const DeviceReading& reading);
 
+// Why the file at path does not open for reading: "no such file" (it, or a folder
+// on its way, is absent), "is a directory", "cannot open: <the system's text>"
+// (also for a folder on its way that may not be entered); empty when it opens.
+// *systemError, when given, gets the errno behind the reason (0 for none).
+QString openProblem(const QString& path, int* systemError = nullptr);
 // Opens an input once, for reading: "-" is standard input, anything else the file
 // named (a FIFO waits here for its writer). Empty when open, else the reason.
 QString openInput(const QString& path, QFile* file);

@@ -2,12 +2,12 @@
 
 #include "DzDrawingChoice.h"
 
+#include "DzDeviceReading.h"
 #include "DzSlide.h"
 #include "DzSlideDescription.h"
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QFileInfo>
 
 namespace dz {
 
@@ -86,15 +86,7 @@ QString drawSlideInto(const SlideStruct& slide, const QSize& size, const Drawing
 
 QString readProblem(const QString& path)
 {
-    const QFileInfo info(path);
-    if (!info.exists())
-        return QCoreApplication::translate("dozuvoze", "no such file");
-    if (info.isDir())
-        return QCoreApplication::translate("dozuvoze", "is a directory");
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QCoreApplication::translate("dozuvoze", "cannot open: %1").arg(file.errorString());
-    return QString();
+    return openProblem(path);
 }
 
 QString countedText(QString translated, int n)
