@@ -63,8 +63,9 @@ DOZUVOZE_EXPORT QString drawSlideInto(const SlideStruct& slide, const QSize& siz
                                       QImage* image);
 
 // Why path cannot be read: "no such file", "is a directory", "cannot open: ...",
-// or empty when it opens for reading.
-DOZUVOZE_EXPORT QString readProblem(const QString& path);
+// or empty when it opens for reading; *systemError, when given, gets the errno
+// behind the reason (ENOENT, EISDIR, EACCES, ...; 0 for none).
+DOZUVOZE_EXPORT QString readProblem(const QString& path, int* systemError = nullptr);
 
 // A text translated with a count n ("%n byte(s)"), in English forms where no
 // translation gave them: "(s)" and "y(ies)" become the singular or the plural.

@@ -27,8 +27,6 @@ struct Failure
 };
 
 [[noreturn]] void raise(const QString& subject, const QString& reason, int systemError = 0);
-// The errno of opening path for reading (ENOENT, EISDIR, EACCES...), 0 when it opens.
-int openError(const QString& path);
 
 std::string utf8(const QString& text);
 QString fromUtf8(const std::string& text);

@@ -6,8 +6,6 @@
 
 #include <pybind11/eval.h>
 
-#include <QFile>
-#include <QFileInfo>
 
 #include <cerrno>
 
@@ -33,18 +31,6 @@ PyObject* errorTypeFor(int systemError)
 [[noreturn]] void raise(const QString& subject, const QString& reason, int systemError)
 {
     throw Failure{subject, reason, systemError};
-}
-
-int openError(const QString& path)
-{
-    const QFileInfo info(path);
-    if (!info.exists())
-        return ENOENT;
-    if (info.isDir())
-        return EISDIR;
-    QFile file(path);
-    errno = 0;
-    return file.open(QIODevice::ReadOnly) ? 0 : errno;
 }
 
 void warnSlide(const QStringList& warnings)

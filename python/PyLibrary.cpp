@@ -368,8 +368,11 @@ private:
     dz::LibraryDirectory directory() const
     {
         QFile file(m_path);
-        if (!file.open(QIODevice::ReadOnly))
-            raise(m_path, dz::readProblem(m_path), openError(m_path));
+        if (!file.open(QIODevice::ReadOnly)) {
+            int error = 0;
+            const QString why = dz::readProblem(m_path, &error);
+            raise(m_path, why, error);
+        }
         const dz::LibraryDirectory listed = dz::readLibraryDirectory(&file);
         if (listed.kind == dz::LibraryKind::Neither)
             raise(m_path, dz::notALibraryReason(listed));

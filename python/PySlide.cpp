@@ -256,8 +256,11 @@ bool isSvgText(const py::object& value)
 QByteArray svgFileBytes(const QString& path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        raise(path, dz::readProblem(path), openError(path));
+    if (!file.open(QIODevice::ReadOnly)) {
+        int error = 0;
+        const QString why = dz::readProblem(path, &error);
+        raise(path, why, error);
+    }
     QByteArray text;
     QString readError;
     if (!dz::readSvgDrawing(&file, &text, &readError))

@@ -121,7 +121,10 @@ ChangeCode LibraryChange::openLibrary(const QString& libraryPath, int waitMillis
 {
     const QFileInfo info(libraryPath);
     if (!info.exists()) {
-        failAt(&m_failure, Step::OpenLibrary, ENOENT);
+        // Absent, or behind a folder that may not be entered: stat tells which.
+        struct stat status;
+        const int error = ::stat(QFile::encodeName(libraryPath).constData(), &status) == 0 ? ENOENT : errno;
+        failAt(&m_failure, Step::OpenLibrary, error);
         return ChangeCode::Failed;
     }
     errno = 0;

@@ -84,9 +84,9 @@ QString drawSlideInto(const SlideStruct& slide, const QSize& size, const Drawing
     return QCoreApplication::translate("dozuvoze", "the slide cannot be drawn");
 }
 
-QString readProblem(const QString& path)
+QString readProblem(const QString& path, int* systemError)
 {
-    return openProblem(path);
+    return openProblem(path, systemError);
 }
 
 QString countedText(QString translated, int n)
